@@ -1,0 +1,120 @@
+#include "drawing/TextIO.h"
+
+#include "drawing/Numbers.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+bool LineReader::next(std::string_view& line)
+{
+    if (m_pos >= m_buf.size())
+        return false;
+    const std::size_t start = m_pos;
+    std::size_t end = m_buf.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = m_buf.size();
+        m_pos = end;
+    } else {
+        m_pos = end + 1;
+    }
+    std::size_t stop = end;
+    if (stop > start && m_buf[stop - 1] == '\r')
+        --stop;
+    line = m_buf.substr(start, stop - start);
+    ++m_line;
+    return true;
+}
+
+std::string_view LineReader::require()
+{
+    std::string_view line;
+    if (!next(line))
+        throw FileFormatError("unexpected end of file");
+    return line;
+}
+
+void LineReader::expect(std::string_view marker)
+{
+    if (require() != marker)
+        throw FileFormatError("expected \"" + std::string(marker) + "\" at line "
+                              + std::to_string(m_line));
+}
+
+double LineReader::requireReal()
+{
+    double v = 0;
+    if (!ParseRealPrefix(require(), v))
+        throw FileFormatError("bad real at line " + std::to_string(m_line));
+    return v;
+}
+
+long double LineReader::requireReal10()
+{
+    long double v = 0;
+    if (!ParseLongDoublePrefix(require(), v))
+        throw FileFormatError("bad real at line " + std::to_string(m_line));
+    return v;
+}
+
+std::int64_t LineReader::requireInt()
+{
+    std::int64_t v = 0;
+    if (!ParseIntPrefix(require(), v))
+        throw FileFormatError("bad integer at line " + std::to_string(m_line));
+    return v;
+}
+
+std::int64_t LineReader::requireIntIn(std::int64_t lo, std::int64_t hi)
+{
+    const std::int64_t v = requireInt();
+    if (v < lo || v > hi)
+        throw FileFormatError("integer out of range at line " + std::to_string(m_line));
+    return v;
+}
+
+void LineWriter::line(std::string_view text)
+{
+    m_data.append(text);
+    m_data.append("\r\n");
+}
+
+void LineWriter::text(const QString& text)
+{
+    const QByteArray utf8 = OneLine(text).toUtf8();
+    line(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void LineWriter::integer(std::int64_t v) { line(std::to_string(v)); }
+void LineWriter::real8(double v) { line(FormatReal8(v)); }
+void LineWriter::real10(long double v) { line(FormatReal10(v)); }
+void LineWriter::real4(float v) { line(FormatReal4(v)); }
+
+QString OneLine(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return out;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    out = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+bool SaveFileAtomically(const QString& path, std::string_view data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(data.data(), qint64(data.size())) != qint64(data.size())) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
