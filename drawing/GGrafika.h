@@ -1,0 +1,67 @@
+#pragma once
+// A vector drawing: an ordered list of elements with its extents.
+
+#include "drawing/DPunkt.h"
+#include "drawing/DrawingTypes.h"
+#include "drawing/GElement.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// Parse buffer of the DXF import; defined by the DXF library.
+class DTempDxf;
+
+class GGrafika {
+public:
+    // Fields in their declared order.
+    int Width = 0;              // Max.x rounded (UstalMinMax)
+    int Height = 0;             // Max.y rounded
+    DPunkt SelectionSize;       // extent of the selected elements (UstalRozmZazn)
+    DPunkt SelectionMin;
+    DPunkt SelectionMax;
+    DPunkt Min;                 // smallest x, y of all elements
+    DPunkt Max;                 // largest x, y (starts at 0, so never negative)
+    DPunkt Centre;              // midpoint of Min and Max
+    std::vector<GElement> Imported; // staging list: DXF import, undo copies, crop result
+    std::vector<GElement> Elements; // drawing order: later ones are painted over earlier
+    std::shared_ptr<DTempDxf> DxfBuffer; // parse buffer of the running DXF import
+
+    // Empties both lists and zeroes Width, Height, Min and Max.
+    void Inicjuj();
+    // Recomputes Min, Max, Width, Height and Centre.
+    void UstalMinMax();
+    // Recomputes SelectionMin, SelectionMax and SelectionSize over state 4.
+    void UstalRozmZazn();
+    // Shifts the drawing so that a positive minimum (of the last UstalMinMax) becomes 0.
+    void ObetnijMinimum();
+    // Subtracts (dx, dy) from the points of every element.
+    void Obetnij(double dx, double dy);
+    // Rotates the elements in `state` together about the centre of their box,
+    // counter-clockwise by `angle` whole degrees.
+    void Obroc(int angle, int state);
+    // Scales the elements in `state` about the sheet origin.
+    void PowiekszStan(int state, double factor);
+    // Scales the elements of one group about the sheet origin.
+    void Powieksz(int group, double factor);
+    // Moves the elements of one group.
+    void Przesun(int group, double dx, double dy);
+    // Moves the elements in `state`.
+    void PrzesunStan(int state, double dx, double dy);
+    // Keeps only the elements strictly inside the rectangle, shifted by (-left, -top).
+    void Wytnij(int left, int top, int right, int bottom);
+
+    // DXF import. CzytajDXF and OdpiszOdDXF are defined by the DXF library.
+    // CzytajDXF creates DxfBuffer and reads the file into it (coordinates scaled
+    // by the background unit factor); OdpiszOdDXF converts the buffer's
+    // entities into elements appended to Imported.
+    void CzytajDXF(const QString& fileName, double backgroundUnitFactor = 10.0);
+    void OdpiszOdDXF();
+    // Moves Imported into Elements shifted by -extMin, completes line widths,
+    // dash patterns, ellipse outlines and text boxes, releases DxfBuffer,
+    // empties Imported and recomputes the extents.
+    void PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
+    // The same with DxfBuffer's ExtMin; defined by the DXF library.
+    void PrzepiszDXF(double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
+};
