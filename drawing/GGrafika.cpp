@@ -1,0 +1,410 @@
+#include "drawing/GGrafika.h"
+
+#include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Highest point index that positions an element of this kind: a rounded
+// rectangle's point 2 is a size, not a position.
+size_t HighPositionIndex(const GElement& e)
+{
+    const size_t high = e.Points.size() - 1;
+    return e.Kind == ekRoundRect ? std::min<size_t>(1, high) : high;
+}
+
+// Highest index the extents scan uses.
+size_t HighExtentIndex(const GElement& e)
+{
+    const size_t high = e.Points.size() - 1;
+    switch (e.Kind) {
+    case ekRoundRect:
+        return std::min<size_t>(1, high);
+    case ekText:
+    case ekLabelledRect:
+        return std::min<size_t>(3, high);
+    default:
+        return high;
+    }
+}
+
+void Widen(const DPunkt& p, DPunkt& mn, DPunkt& mx)
+{
+    if (p.x < mn.x)
+        mn.x = p.x;
+    if (p.y < mn.y)
+        mn.y = p.y;
+    if (p.x > mx.x)
+        mx.x = p.x;
+    if (p.y > mx.y)
+        mx.y = p.y;
+}
+
+bool Finite(double a, double b = 0.0) { return std::isfinite(a) && std::isfinite(b); }
+
+void ScaleElement(GElement& e, double f)
+{
+    for (DPunkt& p : e.Points) {
+        p.x *= f;
+        p.y *= f;
+    }
+    e.TextHeightReal *= f;
+    e.TextHeight = nearest(e.TextHeightReal);
+    e.Radii.x *= f;
+    e.Radii.y *= f;
+    e.Centre.x *= f;
+    e.Centre.y *= f;
+    e.UpdateBounds();
+}
+
+} // namespace
+
+void GGrafika::Inicjuj()
+{
+    Width = 0;
+    Height = 0;
+    Min.x = Min.y = 0.0;
+    Max.x = Max.y = 0.0;
+    Imported.clear();
+    Elements.clear();
+}
+
+void GGrafika::UstalMinMax()
+{
+    if (Elements.empty())
+        return;
+    Min.x = Min.y = ExtentsMinStart;
+    Max.x = Max.y = 0.0;
+    for (const GElement& e : Elements) {
+        if (e.Points.empty())
+            continue;
+        const size_t n = HighExtentIndex(e);
+        for (size_t i = 0; i <= n; ++i)
+            Widen(e.Points[i], Min, Max);
+    }
+    Width = nearest(Max.x);
+    Height = nearest(Max.y);
+    Centre.x = (Max.x + Min.x) * 0.5;
+    Centre.y = (Max.y + Min.y) * 0.5;
+}
+
+void GGrafika::UstalRozmZazn()
+{
+    if (Elements.empty())
+        return;
+    SelectionMin.x = SelectionMin.y = ExtentsMinStart;
+    SelectionMax.x = SelectionMax.y = 0.0;
+    for (const GElement& e : Elements) {
+        if (e.State != esSelected || e.Points.empty())
+            continue;
+        const size_t n = e.Kind == ekText ? std::min<size_t>(3, e.Points.size() - 1)
+                                          : e.Points.size() - 1;
+        for (size_t i = 0; i <= n; ++i)
+            Widen(e.Points[i], SelectionMin, SelectionMax);
+    }
+    SelectionSize.x = SelectionMax.x - SelectionMin.x;
+    SelectionSize.y = SelectionMax.y - SelectionMin.y;
+}
+
+void GGrafika::ObetnijMinimum()
+{
+    const double dx = Min.x > 0.0 ? Min.x : 0.0;
+    const double dy = Min.y > 0.0 ? Min.y : 0.0;
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    Obetnij(dx, dy);
+}
+
+void GGrafika::Obetnij(double dx, double dy)
+{
+    if (!Finite(dx, dy))
+        return;
+    for (GElement& e : Elements) {
+        if (e.Points.empty())
+            continue;
+        const size_t n = HighPositionIndex(e);
+        for (size_t i = 0; i <= n; ++i) {
+            e.Points[i].x -= dx;
+            e.Points[i].y -= dy;
+        }
+        e.UpdateBounds();
+    }
+}
+
+void GGrafika::Obroc(int angle, int state)
+{
+    const int a16 = angle & 0xFFFF;
+    DPunkt mn{10000000.0, 10000000.0, 0.0};
+    DPunkt mx{-10000000.0, -10000000.0, 0.0};
+    for (GElement& e : Elements) {
+        if (e.State != state)
+            continue;
+        e.Angle = (a16 + e.Angle) & 0xFFFF;
+        if (e.Angle > 360)
+            e.Angle -= 360;
+        for (const DPunkt& p : e.Points)
+            Widen(p, mn, mx);
+    }
+    const double cx = (mx.x + mn.x) * 0.5;
+    const double cy = (mx.y + mn.y) * 0.5;
+    const double a = a16 * std::numbers::pi / 180.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+    for (GElement& e : Elements) {
+        if (e.State != state)
+            continue;
+        for (DPunkt& p : e.Points) {
+            const double dx = p.x - cx, dy = p.y - cy;
+            p.x = cx + ca * dx - sa * dy;
+            p.y = cy + sa * dx + ca * dy;
+        }
+        if (e.Kind == ekText) {
+            e.Orientation = (e.Orientation + 10 * a16) & 0xFFFF;
+            if (e.Orientation >= 3600)
+                e.Orientation -= 3600;
+            e.Escapement = e.Orientation;
+        }
+        e.UpdateBounds();
+    }
+}
+
+void GGrafika::PowiekszStan(int state, double factor)
+{
+    if (!Finite(factor))
+        return;
+    for (GElement& e : Elements)
+        if (!e.Points.empty() && e.State == state)
+            ScaleElement(e, factor);
+}
+
+void GGrafika::Powieksz(int group, double factor)
+{
+    if (!Finite(factor))
+        return;
+    for (GElement& e : Elements)
+        if (!e.Points.empty() && e.GroupId == group)
+            ScaleElement(e, factor);
+}
+
+void GGrafika::Przesun(int group, double dx, double dy)
+{
+    if (!Finite(dx, dy))
+        return;
+    for (GElement& e : Elements) {
+        if (e.Points.empty())
+            continue;
+        if (e.GroupId == group) {
+            const size_t n = HighPositionIndex(e);
+            for (size_t i = 0; i <= n; ++i) {
+                e.Points[i].x += dx;
+                e.Points[i].y += dy;
+            }
+        }
+        e.UpdateBounds();
+    }
+}
+
+void GGrafika::PrzesunStan(int state, double dx, double dy)
+{
+    if (!Finite(dx, dy))
+        return;
+    for (GElement& e : Elements) {
+        if (e.Points.empty())
+            continue;
+        if (e.State == state) {
+            for (DPunkt& p : e.Points) {
+                p.x += dx;
+                p.y += dy;
+            }
+        }
+        e.UpdateBounds();
+    }
+}
+
+void GGrafika::Wytnij(int left, int top, int right, int bottom)
+{
+    for (GElement& e : Elements) {
+        const ElementBounds& b = e.Bounds;
+        const bool inside = left < b.Left && top < b.Top && right > b.Right && bottom > b.Bottom;
+        e.State = inside ? esMarked : esNormal;
+    }
+    GGrafika cropped;
+    for (const GElement& e : Elements) {
+        if (e.State != esMarked)
+            continue;
+        cropped.Imported.emplace_back();
+        GElement& c = cropped.Imported.back();
+        c.CopyFrom(e);
+        c.State = esNormal;
+        c.InProgress = 0;
+        if (c.Points.empty())
+            continue;
+        for (DPunkt& p : c.Points) {
+            p.x -= left;
+            p.y -= top;
+        }
+        int l = nearest(c.Points[0].x), r = l;
+        int t = nearest(c.Points[0].y), bt = t;
+        double sx = 0.0, sy = 0.0;
+        for (const DPunkt& p : c.Points) {
+            const int x = nearest(p.x), y = nearest(p.y);
+            l = std::min(l, x);
+            r = std::max(r, x);
+            t = std::min(t, y);
+            bt = std::max(bt, y);
+            sx += p.x;
+            sy += p.y;
+        }
+        c.Bounds = ElementBounds{l, t, r, bt};
+        if (c.Kind == ekArc || c.Kind == ekRodJoint) {
+            // The centre of an arc or a joint is not the mean of its points.
+            c.Centre.x -= left;
+            c.Centre.y -= top;
+        } else {
+            c.Centre.x = sx / double(c.Points.size());
+            c.Centre.y = sy / double(c.Points.size());
+        }
+    }
+    Elements = std::move(cropped.Imported);
+}
+
+namespace {
+
+// Pattern values other than exactly 1 are scaled by offset / width and rounded;
+// nothing stays below 1.
+void ScaleDashPattern(std::vector<float>& pattern, double offset, int width)
+{
+    for (float& v : pattern) {
+        if (v != 1.0f)
+            v = float(nearest(double(v) * offset / double(width)));
+        if (v < 1.0f)
+            v = 1.0f;
+    }
+}
+
+void RotateAbout(DPunkt& p, const DPunkt& c, double a)
+{
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double dx = p.x - c.x, dy = p.y - c.y;
+    p.x = c.x + dx * ca - dy * sa;
+    p.y = c.y + dx * sa + dy * ca;
+}
+
+} // namespace
+
+void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
+{
+    const double ox = std::isfinite(extMin.x) ? extMin.x : 0.0;
+    const double oy = std::isfinite(extMin.y) ? extMin.y : 0.0;
+    Elements.clear();
+    Elements.resize(Imported.size());
+    for (size_t idx = 0; idx < Imported.size(); ++idx) {
+        const GElement& S = Imported[idx];
+        GElement& E = Elements[idx];
+        E.Kind = S.Kind;
+        E.GroupId = 0;
+        E.State = esNormal;
+        E.InProgress = 0;
+        E.Radii.x = std::fabs(S.Radii.x);
+        E.Radii.y = std::fabs(S.Radii.y);
+        E.Angle = S.Angle;
+
+        E.Points.resize(S.Points.size());
+        double sx = 0.0, sy = 0.0;
+        for (size_t j = 0; j < S.Points.size(); ++j) {
+            E.Points[j] = DPunkt{S.Points[j].x - ox, S.Points[j].y - oy, 0.0};
+            sx += E.Points[j].x;
+            sy += E.Points[j].y;
+        }
+        if (!E.Points.empty()) {
+            E.Centre.x = sx / double(E.Points.size());
+            E.Centre.y = sy / double(E.Points.size());
+        }
+
+        auto takeLine = [&] {
+            E.LineWidth = std::clamp(S.LineWidth, 1, 10);
+            E.LineColor = S.LineColor;
+            E.LineStyle = S.LineStyle;
+            if (E.LineStyle != lsSolid) {
+                E.DashPattern = S.DashPattern;
+                E.CustomDashPattern = S.CustomDashPattern;
+                E.DashOffset = S.DashOffset == 0.0 ? 1.0 : S.DashOffset;
+                E.CustomDashOffset = S.CustomDashOffset == 0.0 ? 1.0 : S.CustomDashOffset;
+                ScaleDashPattern(E.DashPattern, E.DashOffset, E.LineWidth);
+                ScaleDashPattern(E.CustomDashPattern, E.CustomDashOffset, E.LineWidth);
+            }
+        };
+
+        switch (E.Kind) {
+        case ekLine:
+        case ekPolyline:
+        case ekArc:
+            takeLine();
+            E.FillStyle = fsClear;
+            break;
+        case ekRectangle:
+        case ekEllipse:
+        case ekPolygon:
+            takeLine();
+            E.FillColor = S.FillColor;
+            E.FillStyle = S.FillStyle;
+            E.FillAux = 100;
+            if (E.Kind == ekEllipse) {
+                const double a = E.Angle * std::numbers::pi / 180.0;
+                const DPunkt C = E.Centre;
+                E.Points.assign(60, DPunkt{});
+                for (int k = 0; k < 60; ++k) {
+                    const double t = 2.0 * std::numbers::pi * k / 60.0;
+                    E.Points[k] = DPunkt{C.x + E.Radii.x * std::cos(t),
+                                         C.y + E.Radii.y * std::sin(t), 0.0};
+                    RotateAbout(E.Points[k], C, a);
+                }
+            }
+            break;
+        case ekText: {
+            E.LineColor = S.LineColor;
+            E.FillStyle = fsClear;
+            E.Escapement = S.Escapement;
+            E.Orientation = S.Orientation;
+            E.TextHeightReal = S.TextHeightReal * sheetUnitsPerPixel;
+            E.TextHeight = nearest(E.TextHeightReal);
+            E.FontWidth = nearest(S.FontWidth * sheetUnitsPerPixel);
+            E.FontWeight = S.FontWeight;
+            E.Underline = S.Underline;
+            E.StrikeOut = S.StrikeOut;
+            E.Italic = S.Italic;
+            E.CharSet = 0;
+            E.TextMode = 1;
+            E.FontName = QString::fromLatin1(DefaultElementFontName);
+            E.Text = S.Text;
+            if (E.Points.size() < 2)
+                break; // no anchor to lay a box out from
+            if (E.Points.size() < 4)
+                E.Points.resize(4);
+            const int orient = E.Orientation & 0xFFFF;
+            if (orient == 0) {
+                E.SetTextBoxFromBottomLeft();
+            } else {
+                const double a = (orient / 10.0) * std::numbers::pi / 180.0;
+                RotateAbout(E.Points[1], E.Points[0], a);
+                const double x1 = E.Points[1].x, y1 = E.Points[1].y;
+                const double h = E.TextHeight;
+                const double w = ElementTextWidth(E);
+                E.Points[0] = DPunkt{x1 + h, y1, 0.0};
+                E.Points[2] = DPunkt{x1, y1 + w, 0.0};
+                E.Points[3] = DPunkt{x1 + h, y1 + w, 0.0};
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        E.UpdateBounds();
+    }
+    DxfBuffer.reset();
+    Imported.clear();
+    UstalMinMax();
+}
