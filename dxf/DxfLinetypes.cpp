@@ -1,0 +1,103 @@
+#include "dxf/DxfLinetypes.h"
+
+#include "dxf/DTempDxf.h"
+#include "dxf/DxfPairReader.h"
+
+#include "drawing/Numbers.h"
+#include "drawing/TextIO.h"
+
+#include <cmath>
+
+void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
+{
+    table.DxfWeightUnit = 15.0;
+    data = DxfSkipBom(data);
+    const DxfReadContext codec(data, DxfReadParams{});
+    std::vector<std::vector<std::string>> found;
+    DxfPairReader r(codec.Data);
+    DxfPair p;
+    bool inEntry = false, sectionStart = false;
+    while (r.next(p) == DxfPairReader::Pair) {
+        if (p.Code == 0) {
+            inEntry = p.Value == "LTYPE";
+            if (inEntry)
+                found.push_back({std::string()});
+            sectionStart = p.Value == "SECTION";
+            continue;
+        }
+        if (sectionStart && p.Code == 2 && (p.Value == "BLOCKS" || p.Value == "ENTITIES"))
+            break; // line types live in the tables only
+        sectionStart = false;
+        if (!inEntry)
+            continue;
+        if (p.Code == 2)
+            found.back()[0] = codec.decode(p.Value);
+        else if (p.Code == 49)
+            found.back().emplace_back(p.Value);
+    }
+    if (!found.empty())
+        table.LinetypeTable = std::move(found);
+}
+
+bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        if (message)
+            *message = QString::fromUtf8("Błąd przy odczytywaniu typów linii!");
+        return false;
+    }
+    ReadDxfLinetypes(std::string_view(bytes.constData(), std::size_t(bytes.size())), table);
+    return true;
+}
+
+int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name)
+{
+    int result = 0;
+    for (const auto& entry : table.LinetypeTable) {
+        if (entry.size() < 3 || entry[0] != name)
+            continue;
+        std::vector<float> pattern;
+        pattern.reserve(entry.size() - 1);
+        bool ok = true;
+        for (std::size_t i = 1; i < entry.size() && ok; ++i) {
+            double len = 0;
+            ok = DxfParseReal(entry[i], len);
+            if (!ok)
+                break;
+            const double v = std::fabs(len * 100.0 / table.DxfWeightUnit);
+            int px = nearest(v);
+            if (px == 0)
+                px = 1;
+            pattern.push_back(float(px));
+        }
+        if (!ok)
+            continue; // a length that is not a number: not a usable pattern
+        result = 1;
+        table.LinetypeDashPattern = std::move(pattern);
+    }
+    return result;
+}
+
+namespace {
+DxfLinetypeNameGroups& groups()
+{
+    static DxfLinetypeNameGroups g;
+    return g;
+}
+} // namespace
+
+void FillLinetypeNameGroups()
+{
+    DxfLinetypeNameGroups& g = groups();
+    g.Dotted = {"DOT", "DOT2", "DOTX2", "ACAD_ISO07W100"};
+    g.Dashed = {"DASHED", "DASHED2", "DASHEDX2", "HIDDEN", "HIDDEN2", "HIDDENX2", "ACAD_ISO02W100",
+                "ACAD_ISO03W100", "ACAD_ISO08W100", "ACAD_ISO09W100", "DASH", "HIDDEN_LINE", "CRESKOWA",
+                "KRESKOWA", "KRESKOWA2", "KRESKOWAX2"};
+    g.DashDot = {"DASHDOT", "DASHDOT2", "DASHDOTX2", "CENTER", "CENTER2", "CENTERX2", "ACAD_ISO04W100",
+                 "ACAD_ISO10W100"};
+    g.DashDotDot = {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
+                    "ACAD_ISO12W100"};
+}
+
+const DxfLinetypeNameGroups& LinetypeNameGroups() { return groups(); }

@@ -1,0 +1,36 @@
+#pragma once
+// DXF line types: the LTYPE table of a file and the dash patterns made from it.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DxfLinetypes {
+    // One entry per LTYPE record in file order: name, then the dash lengths as written.
+    std::vector<std::vector<std::string>> LinetypeTable;
+    // Pattern (pixels) of the last lookup that found its name.
+    std::vector<float> LinetypeDashPattern;
+    // Lineweight units (hundredths of a millimetre) per pixel.
+    double DxfWeightUnit = 15.0;
+};
+
+// Reads the LTYPE records of an ASCII DXF. The table is replaced only when the
+// data holds at least one LTYPE record. Group codes are compared trimmed.
+void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table);
+// The same from a file; false (table unchanged) with "Błąd przy odczytywaniu
+// typów linii!" in message when the file cannot be read.
+bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message = nullptr);
+
+// 1 when the last entry of that exact name has at least two dash lengths
+// (LinetypeDashPattern then holds its pattern), else 0. The program's decimal
+// separator is not touched.
+int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name);
+
+// The four groups of linetype names by which a linetype is classed.
+struct DxfLinetypeNameGroups {
+    std::vector<std::string> Dotted, Dashed, DashDot, DashDotDot;
+};
+void FillLinetypeNameGroups();
+const DxfLinetypeNameGroups& LinetypeNameGroups();

@@ -1,0 +1,131 @@
+#include "dxf/DxfPairReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+inline bool isBlank(unsigned char c) { return c <= 32 || c == 127; }
+
+} // namespace
+
+std::string_view DxfTrim(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && isBlank(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+bool DxfParseReal(std::string_view value, double& out)
+{
+    std::string_view t = DxfTrim(value);
+    // Only the first token counts; the rest of the line is dropped.
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (isBlank(static_cast<unsigned char>(t[i]))) {
+            t = t.substr(0, i);
+            break;
+        }
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    if (t.empty())
+        return false;
+    // from_chars would accept "inf" and "nan": only digits, sign, point and exponent here.
+    const char c0 = t[0];
+    if (!((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '.'))
+        return false;
+    double v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool DxfParseInt(std::string_view value, std::int64_t& out)
+{
+    std::string_view t = DxfTrim(value);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (isBlank(static_cast<unsigned char>(t[i]))) {
+            t = t.substr(0, i);
+            break;
+        }
+    if (!t.empty() && t[0] == '+')
+        t.remove_prefix(1);
+    if (t.empty())
+        return false;
+    std::int64_t v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size())
+        return false;
+    out = v;
+    return true;
+}
+
+DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
+{
+    std::string_view codeLine;
+    if (!m_lines.next(codeLine))
+        return End;
+    std::string_view code = DxfTrim(codeLine);
+    if (code.empty()) {
+        // Trailing blank lines (or Ctrl-Z) end the file; a blank code line
+        // with more data after it is malformed.
+        for (std::size_t i = m_lines.position(); i < m_data.size(); ++i)
+            if (!isBlank(static_cast<unsigned char>(m_data[i])))
+                return Malformed;
+        return End;
+    }
+    std::int64_t c = 0;
+    if (!DxfParseInt(code, c) || c < -32768 || c > 32767 || code.find_first_of(" \t") != std::string_view::npos)
+        return Malformed;
+    std::string_view value;
+    if (!m_lines.next(value))
+        return End; // a code without its value at the very end: nothing to read
+    pair.Code = int(c);
+    pair.Value = value;
+    if (c == 0 && DxfTrim(value) == "EOF")
+        return End;
+    return Pair;
+}
+
+std::string DxfNormalizeLineEnds(std::string_view data)
+{
+    // Only a file whose line ends are lone CRs needs a copy.
+    const std::size_t cr = data.find('\r');
+    if (cr == std::string_view::npos)
+        return {};
+    if (cr + 1 < data.size() && data[cr + 1] == '\n')
+        return {};
+    const std::size_t lf = data.find('\n');
+    if (lf != std::string_view::npos && lf < cr)
+        return {};
+    std::string out(data);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i] == '\r' && (i + 1 >= out.size() || out[i + 1] != '\n'))
+            out[i] = '\n';
+    return out;
+}
+
+std::string_view DxfSkipBom(std::string_view data)
+{
+    if (data.size() >= 3 && static_cast<unsigned char>(data[0]) == 0xEF
+        && static_cast<unsigned char>(data[1]) == 0xBB && static_cast<unsigned char>(data[2]) == 0xBF)
+        data.remove_prefix(3);
+    return data;
+}
+
+const char* DxfUnsupportedFormatMessage(std::string_view data)
+{
+    static constexpr std::string_view binarySentinel = "AutoCAD Binary DXF";
+    if (data.substr(0, binarySentinel.size()) == binarySentinel)
+        return "Binarny format DXF nie jest obsługiwany. Zapisz rysunek jako DXF w formacie tekstowym (ASCII).";
+    // DWG files begin with their version, "AC1012" ... "AC1032", then binary data.
+    if (data.size() >= 6 && data.substr(0, 4) == "AC10" && data[4] >= '0' && data[4] <= '9'
+        && data[5] >= '0' && data[5] <= '9')
+        return "Pliki DWG nie są obsługiwane. Zapisz rysunek w formacie DXF.";
+    return nullptr;
+}

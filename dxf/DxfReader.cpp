@@ -1,0 +1,950 @@
+// The two reading passes and the table of group-code handlers.
+
+#include "dxf/DTempDxf.h"
+#include "dxf/DxfLinetypes.h"
+#include "dxf/DxfPairReader.h"
+
+#include "drawing/Cp1250.h"
+#include "drawing/TextIO.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* kMsgGraphics = "Błąd odczytu grafiki DXF";
+constexpr const char* kMsgRead = "Błąd odczytu pliku .dxf!";
+constexpr const char* kMsgCountBlocks = "Błąd przy zliczaniu bloków!";
+
+// ---------------------------------------------------------------- words of group 0
+
+enum : std::uint8_t { kWordBlock = 100, kWordEndBlk, kWordVertex };
+
+struct WordInfo {
+    std::uint8_t outside, inside;
+};
+
+// Exact, case-sensitive comparison with the whole value line.
+WordInfo classifyWord(std::string_view w)
+{
+    switch (w.size()) {
+    case 3:
+        if (w == "RAY") return {dxRay, dxRay};
+        if (w == "ARC") return {dxArc, dxArc};
+        break;
+    case 4:
+        if (w == "LINE") return {dxLine, dxLine};
+        if (w == "TEXT") return {dxText, dxText};
+        break;
+    case 5:
+        if (w == "POINT") return {dxPoint, dxPoint};
+        if (w == "XLINE") return {dxXLine, dxXLine};
+        if (w == "SOLID") return {dxSolid, dxSolid};
+        if (w == "MLINE") return {dxMLine, dxMLine};
+        if (w == "MTEXT") return {dxMText, dxMText};
+        if (w == "HATCH") return {dxHatch, dxHatch};
+        if (w == "LAYER") return {dxLayer, dxIgnored};
+        if (w == "BLOCK") return {kWordBlock, kWordBlock};
+        break;
+    case 6:
+        if (w == "LEADER") return {dxLeader, dxLeader};
+        if (w == "SPLINE") return {dxSpline, dxSpline};
+        if (w == "CIRCLE") return {dxCircle, dxCircle};
+        if (w == "INSERT") return {dxInsert, dxIgnored};
+        if (w == "VERTEX") return {kWordVertex, kWordVertex};
+        if (w == "ENDBLK") return {kWordEndBlk, kWordEndBlk};
+        break;
+    case 7:
+        if (w == "ELLIPSE") return {dxEllipse, dxEllipse};
+        break;
+    case 8:
+        if (w == "POLYLINE") return {dxPolyline, dxPolyline};
+        break;
+    case 9:
+        if (w == "DIMENSION") return {dxDimension, dxIgnored};
+        break;
+    case 10:
+        if (w == "LWPOLYLINE") return {dxLWPolyline, dxLWPolyline};
+        break;
+    default:
+        break;
+    }
+    return {dxIgnored, dxIgnored};
+}
+
+// ---------------------------------------------------------------- values and handlers
+
+struct DxfValue {
+    std::string_view text;
+    double real = 0;
+    std::int64_t integer = 0;
+};
+
+using Handler = void (*)(DxfReadContext&, const DxfValue&);
+
+enum class ValueKind : std::uint8_t { Text, Real, Int };
+
+// The group codes that reach a handler, with the kind of their value.
+struct GroupInfo {
+    int code;
+    ValueKind kind;
+    bool prescaled;       // 10, 12, 20, 22: multiplied by the unit before the handler
+    bool vertexProtected; // a VERTEX must not overwrite its POLYLINE's field
+};
+
+constexpr GroupInfo kGroups[] = {
+    {1, ValueKind::Text, false, false},   {2, ValueKind::Text, false, false},
+    {5, ValueKind::Text, false, true},    {6, ValueKind::Text, false, true},
+    {7, ValueKind::Text, false, false},   {8, ValueKind::Text, false, true},
+    {10, ValueKind::Real, true, false},   {11, ValueKind::Real, false, false},
+    {12, ValueKind::Real, true, false},   {13, ValueKind::Real, false, false},
+    {20, ValueKind::Real, true, false},   {21, ValueKind::Real, false, false},
+    {22, ValueKind::Real, true, false},   {23, ValueKind::Real, false, false},
+    {40, ValueKind::Real, false, false},  {41, ValueKind::Real, false, false},
+    {42, ValueKind::Real, false, false},  {48, ValueKind::Real, false, true},
+    {50, ValueKind::Real, false, false},  {51, ValueKind::Real, false, false},
+    {62, ValueKind::Int, false, true},    {70, ValueKind::Int, false, true},
+    {71, ValueKind::Int, false, false},   {72, ValueKind::Int, false, false},
+    {73, ValueKind::Int, false, false},   {74, ValueKind::Int, false, false},
+    {75, ValueKind::Int, false, false},   {91, ValueKind::Int, false, false},
+    {92, ValueKind::Int, false, false},   {97, ValueKind::Int, false, false},
+    {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
+};
+constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
+constexpr int kTypeCount = 22; // type codes 0..21 can own a handler
+
+template <int K> struct ClassOf;
+template <> struct ClassOf<dxPoint> { using T = DPoint; };
+template <> struct ClassOf<dxLine> { using T = DLine; };
+template <> struct ClassOf<dxXLine> { using T = DXLine; };
+template <> struct ClassOf<dxRay> { using T = DXLine; };
+template <> struct ClassOf<dxPolyline> { using T = DPolyline; };
+template <> struct ClassOf<dxLWPolyline> { using T = DPolyline; };
+template <> struct ClassOf<dxLeader> { using T = DLeader; };
+template <> struct ClassOf<dxSolid> { using T = DSolid; };
+template <> struct ClassOf<dxMLine> { using T = DMLine; };
+template <> struct ClassOf<dxSpline> { using T = DSpline; };
+template <> struct ClassOf<dxArc> { using T = DArc; };
+template <> struct ClassOf<dxCircle> { using T = DCircle; };
+template <> struct ClassOf<dxEllipse> { using T = DEllipse; };
+template <> struct ClassOf<dxText> { using T = DText; };
+template <> struct ClassOf<dxMText> { using T = DMText; };
+template <> struct ClassOf<dxHatch> { using T = DHatch; };
+
+template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current); }
+
+double unit(const DxfReadContext& c) { return c.Params.BackgroundUnitFactor; }
+
+// Scaled value; a product that overflows stops the read like a bad number.
+double scaled(DxfReadContext& c, double v)
+{
+    const double r = v * unit(c);
+    if (!std::isfinite(r)) {
+        c.Fatal = true;
+        c.Error = QString::fromUtf8(kMsgGraphics);
+    }
+    return std::isfinite(r) ? r : 0.0;
+}
+
+std::int32_t clamp32(std::int64_t v)
+{
+    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
+bool takePoint(DxfReadContext& c)
+{
+    if (++c.PointsRead > c.Params.MaxPoints) {
+        c.Fatal = true;
+        c.Error = QString::fromUtf8(kMsgGraphics);
+        return false;
+    }
+    return true;
+}
+
+// Field setters, one instantiation per class and field.
+template <class T, std::string T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = c.decode(v.text);
+}
+template <class T, std::int32_t T::*F> void hI32(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = clamp32(v.integer);
+}
+template <class T, std::int16_t T::*F> void hI16(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = std::int16_t(std::uint16_t(v.integer)); // low 16 bits
+}
+template <class T, std::uint8_t T::*F> void hU8(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = std::uint8_t(v.integer); // low 8 bits
+}
+template <class T, double T::*F> void hReal(DxfReadContext& c, const DxfValue& v) { obj<T>(c).*F = v.real; }
+template <class T, double T::*F> void hRealU(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = scaled(c, v.real);
+}
+template <class T, double T::*F> void hReal10(DxfReadContext& c, const DxfValue& v) { obj<T>(c).*F = v.real * 10.0; }
+template <class T, double T::*F> void hWeight(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = v.real / c.Params.DxfWeightUnit;
+}
+// x or y of a point field; Scale: the handler multiplies by the unit.
+template <class T, DPunkt T::*F, bool Y, bool Scale> void hXY(DxfReadContext& c, const DxfValue& v)
+{
+    const double r = Scale ? scaled(c, v.real) : v.real;
+    if (Y)
+        (obj<T>(c).*F).y = r;
+    else
+        (obj<T>(c).*F).x = r;
+}
+// Starts a new point of a list; Idx is the index that follows it.
+template <class T, std::vector<DPunkt> T::*F, std::int32_t DxfReadContext::*Idx, bool Scale>
+void hAppend(DxfReadContext& c, const DxfValue& v)
+{
+    if (!takePoint(c))
+        return;
+    auto& list = obj<T>(c).*F;
+    list.push_back(DPunkt{Scale ? scaled(c, v.real) : v.real, 0.0, 0.0});
+    c.*Idx = std::int32_t(list.size()) - 1;
+}
+// y (or z: the bulge) of the current point of a list; dropped without one.
+template <class T, std::vector<DPunkt> T::*F, std::int32_t DxfReadContext::*Idx, int Coord, bool Scale>
+void hCurrent(DxfReadContext& c, const DxfValue& v)
+{
+    auto& list = obj<T>(c).*F;
+    const std::int32_t i = c.*Idx;
+    if (i < 0 || std::size_t(i) >= list.size())
+        return;
+    const double r = Scale ? scaled(c, v.real) : v.real;
+    if (Coord == 1)
+        list[std::size_t(i)].y = r;
+    else
+        list[std::size_t(i)].z = r;
+}
+
+// $EXTMIN / $EXTMAX: the current object is the DPunkt itself.
+void hHeaderX(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Current)->x = v.real; }
+void hHeaderY(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Current)->y = v.real; }
+
+// MLINE 13/23: the miter direction of the current vertex, as read.
+void hMiterX(DxfReadContext& c, const DxfValue& v)
+{
+    auto& m = obj<DMLine>(c);
+    const std::int32_t i = c.DxfVertexIndex;
+    if (i < 0 || std::size_t(i) >= m.Points.size())
+        return;
+    if (m.MiterDirections.size() < std::size_t(i) + 1)
+        m.MiterDirections.resize(std::size_t(i) + 1);
+    m.MiterDirections[std::size_t(i)].x = v.real;
+}
+void hMiterY(DxfReadContext& c, const DxfValue& v)
+{
+    auto& m = obj<DMLine>(c);
+    const std::int32_t i = c.DxfVertexIndex;
+    if (i < 0 || std::size_t(i) >= m.MiterDirections.size())
+        return;
+    m.MiterDirections[std::size_t(i)].y = v.real;
+}
+
+// Ends the current path of a hatch: its handle list keeps the handles given.
+void closeHatchPath(DxfReadContext& c, DHatch& h)
+{
+    const std::int32_t p = c.DxfPathIndex;
+    if (p < 0 || std::size_t(p) >= h.Paths.size())
+        return;
+    auto& path = h.Paths[std::size_t(p)];
+    const std::size_t given = std::size_t(std::max(c.DxfSourceIndex + 1, 0));
+    if (path.SourceHandles.size() > given)
+        path.SourceHandles.resize(given);
+    path.SourceCount = std::int32_t(path.SourceHandles.size());
+}
+
+void hHatchPaths(DxfReadContext& c, const DxfValue& v) // 91
+{
+    auto& h = obj<DHatch>(c);
+    // Every path needs at least one pair after this one.
+    const std::int64_t n = std::min<std::int64_t>(v.integer, std::int64_t(c.PairsLeft));
+    h.PathCount = clamp32(v.integer);
+    if (n >= 1) {
+        c.PointsRead += std::size_t(n);
+        if (c.PointsRead > c.Params.MaxPoints) {
+            c.Fatal = true;
+            c.Error = QString::fromUtf8(kMsgGraphics);
+            return;
+        }
+        h.Paths.assign(std::size_t(n), DGranica{});
+        h.PathCount = std::int32_t(n);
+        c.DxfPathIndex = -1;
+        c.DxfSourceIndex = -1;
+    }
+}
+void hHatchNextPath(DxfReadContext& c, const DxfValue&) // 92
+{
+    auto& h = obj<DHatch>(c);
+    closeHatchPath(c, h);
+    ++c.DxfPathIndex;
+    c.DxfSourceIndex = -1;
+}
+void hHatchSources(DxfReadContext& c, const DxfValue& v) // 97
+{
+    auto& h = obj<DHatch>(c);
+    const std::int32_t p = c.DxfPathIndex;
+    if (p < 0 || std::size_t(p) >= h.Paths.size())
+        return;
+    const std::int64_t n = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
+    c.PointsRead += std::size_t(n);
+    if (c.PointsRead > c.Params.MaxPoints) {
+        c.Fatal = true;
+        c.Error = QString::fromUtf8(kMsgGraphics);
+        return;
+    }
+    auto& path = h.Paths[std::size_t(p)];
+    path.SourceCount = std::int32_t(n);
+    path.SourceHandles.assign(std::size_t(n), std::string());
+    c.DxfSourceIndex = -1;
+}
+void hHatchSource(DxfReadContext& c, const DxfValue& v) // 330
+{
+    auto& h = obj<DHatch>(c);
+    if (h.Paths.empty())
+        return; // the hatch's own owner reference
+    const std::int32_t p = c.DxfPathIndex;
+    if (p < 0 || std::size_t(p) >= h.Paths.size())
+        return;
+    auto& path = h.Paths[std::size_t(p)];
+    const std::int32_t next = c.DxfSourceIndex + 1;
+    if (next < 0 || std::size_t(next) >= path.SourceHandles.size())
+        return; // beyond the announced count
+    c.DxfSourceIndex = next;
+    path.SourceHandles[std::size_t(next)] = c.decode(v.text);
+}
+
+// ---------------------------------------------------------------- the table
+
+struct HandlerTable {
+    Handler h[2][kGroupCount][kTypeCount] = {};
+    std::int8_t slot[400];
+
+    HandlerTable();
+    void add(int code, int type, Handler fn, bool outside = true, bool inside = true)
+    {
+        const int s = slot[code];
+        if (outside)
+            h[0][s][type] = fn;
+        if (inside)
+            h[1][s][type] = fn;
+    }
+    template <int K> void addEntity();
+};
+
+template <int K> void HandlerTable::addEntity()
+{
+    using T = typename ClassOf<K>::T;
+    add(5, K, &hStr<T, &T::Handle>);
+    add(8, K, &hStr<T, &T::Layer>);
+    add(62, K, &hI32<T, &T::Color>);
+    if constexpr (K >= dxLine && K <= dxEllipse) {
+        add(6, K, &hStr<T, &T::LineType>);
+        add(48, K, &hReal<T, &T::LineTypeScale>);
+        add(370, K, &hWeight<T, &T::LineWeight>);
+    }
+}
+
+using C = DxfReadContext;
+
+HandlerTable::HandlerTable()
+{
+    std::fill(std::begin(slot), std::end(slot), std::int8_t(-1));
+    for (int i = 0; i < kGroupCount; ++i)
+        slot[kGroups[i].code] = std::int8_t(i);
+
+    addEntity<dxPoint>(); addEntity<dxLine>(); addEntity<dxXLine>(); addEntity<dxRay>();
+    addEntity<dxPolyline>(); addEntity<dxLWPolyline>(); addEntity<dxLeader>(); addEntity<dxSolid>();
+    addEntity<dxMLine>(); addEntity<dxSpline>(); addEntity<dxArc>(); addEntity<dxCircle>();
+    addEntity<dxEllipse>(); addEntity<dxText>(); addEntity<dxMText>(); addEntity<dxHatch>();
+
+    constexpr bool Out = true, In = true, No = false;
+
+    // Texts and names.
+    add(1, dxText, &hStr<DText, &DText::Text>);
+    add(1, dxMText, &hStr<DMText, &DMText::Text>);
+    add(1, dxDimension, &hStr<DDimension, &DDimension::Text>, Out, No);
+    add(2, dxHatch, &hStr<DHatch, &DHatch::PatternName>);
+    add(2, dxDimension, &hStr<DDimension, &DDimension::BlockName>, Out, No);
+    add(2, dxInsert, &hStr<DInsert, &DInsert::BlockName>, Out, No);
+    add(2, dxLayer, &hStr<DLayer, &DLayer::Name>, Out, No);
+    add(2, dxBlock, &hStr<DBlock, &DBlock::Name>, No, In);
+    add(7, dxText, &hStr<DText, &DText::Style>);
+    add(7, dxMText, &hStr<DMText, &DMText::Style>);
+    add(8, dxDimension, &hStr<DDimension, &DDimension::Layer>, Out, No);
+    add(8, dxInsert, &hStr<DInsert, &DInsert::Layer>, Out, No);
+    add(8, dxBlock, &hStr<DBlock, &DBlock::Layer>, No, In);
+    add(62, dxDimension, &hI32<DDimension, &DDimension::Color>, Out, No);
+    add(62, dxInsert, &hI32<DInsert, &DInsert::Color>, Out, No);
+    add(62, dxLayer, &hI32<DLayer, &DLayer::Color>, Out, No);
+    add(62, dxBlock, &hI32<DBlock, &DBlock::Color>, No, In);
+
+    // Group 10/20 (already scaled).
+    add(10, dxPoint, &hXY<DPoint, &DPoint::Position, false, false>);
+    add(20, dxPoint, &hXY<DPoint, &DPoint::Position, true, false>);
+    add(10, dxLine, &hXY<DLine, &DLine::Start, false, false>);
+    add(20, dxLine, &hXY<DLine, &DLine::Start, true, false>);
+    for (int k : {int(dxXLine), int(dxRay)}) {
+        add(10, k, &hXY<DXLine, &DXLine::BasePoint, false, false>);
+        add(20, k, &hXY<DXLine, &DXLine::BasePoint, true, false>);
+        add(11, k, &hXY<DXLine, &DXLine::Direction, false, false>);
+        add(21, k, &hXY<DXLine, &DXLine::Direction, true, false>);
+    }
+    add(10, dxArc, &hXY<DArc, &DArc::Centre, false, false>);
+    add(20, dxArc, &hXY<DArc, &DArc::Centre, true, false>);
+    add(10, dxCircle, &hXY<DCircle, &DCircle::Centre, false, false>);
+    add(20, dxCircle, &hXY<DCircle, &DCircle::Centre, true, false>);
+    add(10, dxEllipse, &hXY<DEllipse, &DEllipse::Centre, false, false>);
+    add(20, dxEllipse, &hXY<DEllipse, &DEllipse::Centre, true, false>);
+    add(10, dxText, &hXY<DText, &DText::Position, false, false>);
+    add(20, dxText, &hXY<DText, &DText::Position, true, false>);
+    add(10, dxMText, &hXY<DMText, &DMText::Position, false, false>);
+    add(20, dxMText, &hXY<DMText, &DMText::Position, true, false>);
+    add(10, dxInsert, &hXY<DInsert, &DInsert::Position, false, false>, Out, No);
+    add(20, dxInsert, &hXY<DInsert, &DInsert::Position, true, false>, Out, No);
+    add(10, dxBlock, &hXY<DBlock, &DBlock::BasePoint, false, false>, No, In);
+    add(20, dxBlock, &hXY<DBlock, &DBlock::BasePoint, true, false>, No, In);
+    for (int k : {int(dxExtMin), int(dxExtMax)}) {
+        add(10, k, &hHeaderX);
+        add(20, k, &hHeaderY);
+    }
+
+    // Point lists.
+    add(10, dxPolyline, &hAppend<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, false>);
+    add(20, dxPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 1, false>);
+    add(42, dxPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>, Out, No);
+    add(10, dxLWPolyline, &hAppend<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, false>);
+    add(20, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 1, false>);
+    add(42, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>, Out, No);
+    add(70, dxPolyline, &hU8<DPolyline, &DPolyline::Flags>);
+    add(70, dxLWPolyline, &hU8<DPolyline, &DPolyline::Flags>);
+    add(10, dxLeader, &hAppend<DLeader, &DLeader::Points, &C::DxfVertexIndex, false>);
+    add(20, dxLeader, &hCurrent<DLeader, &DLeader::Points, &C::DxfVertexIndex, 1, false>);
+    add(71, dxLeader, &hU8<DLeader, &DLeader::ArrowHead>);
+    add(10, dxSolid, &hAppend<DSolid, &DSolid::Points, &C::DxfVertexIndex, false>);
+    add(20, dxSolid, &hCurrent<DSolid, &DSolid::Points, &C::DxfVertexIndex, 1, false>);
+    add(11, dxSolid, &hAppend<DSolid, &DSolid::Points, &C::DxfVertexIndex, true>);
+    add(21, dxSolid, &hCurrent<DSolid, &DSolid::Points, &C::DxfVertexIndex, 1, true>);
+    add(12, dxSolid, &hAppend<DSolid, &DSolid::Points, &C::DxfVertexIndex, false>);
+    add(22, dxSolid, &hCurrent<DSolid, &DSolid::Points, &C::DxfVertexIndex, 1, false>);
+    add(13, dxSolid, &hAppend<DSolid, &DSolid::Points, &C::DxfVertexIndex, true>);
+    add(23, dxSolid, &hCurrent<DSolid, &DSolid::Points, &C::DxfVertexIndex, 1, true>);
+    add(70, dxSolid, &hU8<DSolid, &DSolid::Flags>);
+    add(11, dxMLine, &hAppend<DMLine, &DMLine::Points, &C::DxfVertexIndex, true>);
+    add(21, dxMLine, &hCurrent<DMLine, &DMLine::Points, &C::DxfVertexIndex, 1, true>);
+    add(13, dxMLine, &hMiterX);
+    add(23, dxMLine, &hMiterY);
+    add(40, dxMLine, &hRealU<DMLine, &DMLine::Scale>);
+    add(10, dxSpline, &hAppend<DSpline, &DSpline::ControlPoints, &C::DxfVertexIndex, false>);
+    add(20, dxSpline, &hCurrent<DSpline, &DSpline::ControlPoints, &C::DxfVertexIndex, 1, false>);
+    add(11, dxSpline, &hAppend<DSpline, &DSpline::FitPoints, &C::DxfFitPointIndex, true>);
+    add(21, dxSpline, &hCurrent<DSpline, &DSpline::FitPoints, &C::DxfFitPointIndex, 1, true>);
+    add(70, dxSpline, &hU8<DSpline, &DSpline::Flags>);
+    add(74, dxSpline, &hI32<DSpline, &DSpline::FitPointCount>);
+    for (int g : {10, 11, 13})
+        add(g, dxDimension, g == 10 ? &hAppend<DDimension, &DDimension::Points, &C::DxfVertexIndex, false>
+                                    : &hAppend<DDimension, &DDimension::Points, &C::DxfVertexIndex, true>,
+            Out, No);
+    add(20, dxDimension, &hCurrent<DDimension, &DDimension::Points, &C::DxfVertexIndex, 1, false>, Out, No);
+    add(21, dxDimension, &hCurrent<DDimension, &DDimension::Points, &C::DxfVertexIndex, 1, true>, Out, No);
+    add(23, dxDimension, &hCurrent<DDimension, &DDimension::Points, &C::DxfVertexIndex, 1, true>, Out, No);
+
+    // Other geometry.
+    add(11, dxLine, &hXY<DLine, &DLine::End, false, true>);
+    add(21, dxLine, &hXY<DLine, &DLine::End, true, true>);
+    add(11, dxEllipse, &hXY<DEllipse, &DEllipse::MajorAxis, false, true>);
+    add(21, dxEllipse, &hXY<DEllipse, &DEllipse::MajorAxis, true, true>);
+    add(11, dxText, &hXY<DText, &DText::AlignPoint, false, true>);
+    add(21, dxText, &hXY<DText, &DText::AlignPoint, true, true>);
+    add(11, dxMText, &hXY<DMText, &DMText::Direction, false, false>);
+    add(21, dxMText, &hXY<DMText, &DMText::Direction, true, false>);
+    add(40, dxArc, &hRealU<DArc, &DArc::Radius>);
+    add(40, dxCircle, &hRealU<DCircle, &DCircle::Radius>);
+    add(40, dxEllipse, &hReal<DEllipse, &DEllipse::AxisRatio>);
+    add(40, dxText, &hRealU<DText, &DText::Height>);
+    add(40, dxMText, &hRealU<DMText, &DMText::Height>);
+    add(41, dxEllipse, &hReal<DEllipse, &DEllipse::StartParam>);
+    add(41, dxMText, &hRealU<DMText, &DMText::RectWidth>);
+    add(41, dxInsert, &hReal<DInsert, &DInsert::ScaleX>, Out, No);
+    add(42, dxEllipse, &hReal<DEllipse, &DEllipse::EndParam>);
+    add(42, dxInsert, &hReal<DInsert, &DInsert::ScaleY>, Out, No);
+    add(50, dxArc, &hReal<DArc, &DArc::StartAngle>);
+    add(50, dxText, &hReal10<DText, &DText::Rotation>);
+    add(50, dxMText, &hReal10<DMText, &DMText::Rotation>);
+    add(50, dxInsert, &hReal<DInsert, &DInsert::Rotation>, Out, No);
+    add(51, dxArc, &hReal<DArc, &DArc::EndAngle>);
+    add(51, dxText, &hReal<DText, &DText::Oblique>, Out, No);
+    add(71, dxMText, &hU8<DMText, &DMText::Attachment>);
+    add(72, dxText, &hI16<DText, &DText::HorizontalAlign>);
+    add(73, dxText, &hI16<DText, &DText::VerticalAlign>);
+
+    // Hatch boundaries: references only.
+    add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
+    add(91, dxHatch, &hHatchPaths);
+    add(92, dxHatch, &hHatchNextPath);
+    add(97, dxHatch, &hHatchSources);
+    add(330, dxHatch, &hHatchSource);
+}
+
+const HandlerTable& handlers()
+{
+    static const HandlerTable table;
+    return table;
+}
+
+// ---------------------------------------------------------------- current objects
+
+void* entityAt(DEntities& e, int type, std::int32_t i)
+{
+    auto at = [i](auto& v) -> void* {
+        return i >= 0 && std::size_t(i) < v.size() ? static_cast<void*>(&v[std::size_t(i)]) : nullptr;
+    };
+    auto atBase = [i]<class B>(auto& v, B*) -> void* {
+        return i >= 0 && std::size_t(i) < v.size() ? static_cast<void*>(static_cast<B*>(&v[std::size_t(i)])) : nullptr;
+    };
+    switch (type) {
+    case dxPoint: return at(e.Points);
+    case dxLine: return at(e.Lines);
+    case dxXLine: return at(e.XLines);
+    case dxRay: return atBase(e.Rays, static_cast<DXLine*>(nullptr));
+    case dxPolyline: return at(e.Polylines);
+    case dxLWPolyline: return atBase(e.LWPolylines, static_cast<DPolyline*>(nullptr));
+    case dxLeader: return at(e.Leaders);
+    case dxSolid: return at(e.Solids);
+    case dxMLine: return at(e.MLines);
+    case dxSpline: return at(e.Splines);
+    case dxArc: return at(e.Arcs);
+    case dxCircle: return at(e.Circles);
+    case dxEllipse: return at(e.Ellipses);
+    case dxText: return at(e.Texts);
+    case dxMText: return at(e.MTexts);
+    case dxHatch: return at(e.Hatches);
+    default: return nullptr;
+    }
+}
+
+// What the pairs of an object leave to be checked when the object ends.
+void finishObject(DxfReadContext& c)
+{
+    if (!c.Current)
+        return;
+    if (c.DxfEntityType == dxHatch) {
+        auto& h = obj<DHatch>(c);
+        closeHatchPath(c, h);
+        // Paths announced but never begun are dropped.
+        const std::size_t begun = std::size_t(std::max(c.DxfPathIndex + 1, 0));
+        if (h.Paths.size() > begun)
+            h.Paths.resize(begun);
+        if (!h.Paths.empty() || h.PathCount > 0)
+            h.PathCount = std::int32_t(h.Paths.size());
+    } else if (c.DxfEntityType == dxSpline) {
+        auto& s = obj<DSpline>(c);
+        s.FitPointCount = std::clamp<std::int32_t>(s.FitPointCount, 0, std::int32_t(s.FitPoints.size()));
+    }
+}
+
+// ---------------------------------------------------------------- code pages
+
+struct HeaderInfo {
+    std::string version;  // $ACADVER
+    std::string codePage; // $DWGCODEPAGE
+};
+
+HeaderInfo scanHeader(std::string_view data)
+{
+    HeaderInfo info;
+    DxfPairReader r(data);
+    DxfPair p;
+    std::string_view pendingVar;
+    for (int n = 0; n < 20000 && r.next(p) == DxfPairReader::Pair; ++n) {
+        if (p.Code == 0 && DxfTrim(p.Value) == "ENDSEC")
+            break;
+        if (p.Code == 9) {
+            pendingVar = DxfTrim(p.Value);
+            continue;
+        }
+        if (pendingVar == "$ACADVER" && p.Code == 1)
+            info.version = std::string(DxfTrim(p.Value));
+        else if (pendingVar == "$DWGCODEPAGE" && p.Code == 3)
+            info.codePage = std::string(DxfTrim(p.Value));
+        pendingVar = {};
+    }
+    return info;
+}
+
+bool isAscii(std::string_view s)
+{
+    for (char ch : s)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void DetectDxfCodec(std::string_view data, DxfCodec& codec, QString& name)
+{
+    const HeaderInfo h = scanHeader(data);
+    codec = DxfCodec::Cp1250;
+    name.clear();
+    if (h.version.size() >= 6 && h.version.compare(0, 2, "AC") == 0) {
+        int v = 0;
+        bool digits = true;
+        for (std::size_t i = 2; i < 6; ++i) {
+            if (h.version[i] < '0' || h.version[i] > '9')
+                digits = false;
+            v = v * 10 + (h.version[i] - '0');
+        }
+        if (digits && v >= 1021) {
+            codec = DxfCodec::Utf8;
+            return;
+        }
+    }
+    QString cp = QString::fromLatin1(h.codePage.c_str()).toUpper();
+    if (cp.isEmpty() || cp == QLatin1String("ANSI_1250"))
+        return;
+    if (cp.startsWith(QLatin1String("ANSI_"))) {
+        const QString win = QLatin1String("windows-") + cp.mid(5);
+        QStringDecoder probe(win.toLatin1().constData());
+        if (probe.isValid()) {
+            codec = DxfCodec::Other;
+            name = win;
+            return;
+        }
+        if (cp == QLatin1String("ANSI_1252"))
+            codec = DxfCodec::Latin1;
+    }
+}
+
+DxfReadContext::DxfReadContext(std::string_view data, const DxfReadParams& params)
+    : Data(DxfSkipBom(data)), Params(params)
+{
+    DetectDxfCodec(Data, Codec, CodecName);
+}
+
+std::string DxfReadContext::decode(std::string_view raw) const
+{
+    std::string out;
+    if (Codec == DxfCodec::Utf8 || isAscii(raw)) {
+        out.assign(raw);
+    } else {
+        QString s;
+        switch (Codec) {
+        case DxfCodec::Cp1250: s = FromCp1250(raw); break;
+        case DxfCodec::Latin1: s = QString::fromLatin1(raw.data(), qsizetype(raw.size())); break;
+        default: {
+            QStringDecoder dec(CodecName.toLatin1().constData());
+            s = dec.isValid() ? QString(dec(QByteArrayView(raw.data(), qsizetype(raw.size())))) : FromCp1250(raw);
+            break;
+        }
+        }
+        const QByteArray u = s.toUtf8();
+        out.assign(u.constData(), std::size_t(u.size()));
+    }
+    if (out.find("\\U+") != std::string::npos || out.find("\\u+") != std::string::npos)
+        out = DecodeDxfUnicodeEscapes(out);
+    return out;
+}
+
+std::string DecodeDxfUnicodeEscapes(std::string_view text)
+{
+    auto hex = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 6 < text.size() + 0 && (text[i + 1] == 'U' || text[i + 1] == 'u')
+            && text[i + 2] == '+') {
+            char32_t cp = 0;
+            bool ok = true;
+            for (std::size_t k = 3; k < 7; ++k) {
+                const int d = hex(text[i + k]);
+                if (d < 0) {
+                    ok = false;
+                    break;
+                }
+                cp = cp * 16 + char32_t(d);
+            }
+            if (ok && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0) {
+                const QByteArray u = QString::fromUcs4(&cp, 1).toUtf8();
+                out.append(u.constData(), std::size_t(u.size()));
+                i += 6;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- counting pass
+
+bool DTempDxf::ZliczObiekty(DxfReadContext& c)
+{
+    c.DxfTypeCounters.fill(0);
+    c.DxfBlockCounters.clear();
+    c.DxfBlockWordCount = 0;
+    c.DxfBlockIndex = -1;
+    c.InBlock = false;
+
+    std::size_t pairs = 0;
+    DxfPairReader r(c.Data);
+    DxfPair p;
+    DxfPairReader::Status st;
+    while ((st = r.next(p)) == DxfPairReader::Pair) {
+        ++pairs;
+        if (p.Code != 0)
+            continue;
+        const WordInfo w = classifyWord(p.Value);
+        if (w.outside == kWordBlock) {
+            c.InBlock = true;
+            ++c.DxfBlockIndex;
+            c.DxfBlockCounters.push_back({});
+        } else if (w.outside == kWordEndBlk) {
+            c.InBlock = false;
+        } else if (c.InBlock) {
+            if (w.inside <= dxHatch)
+                ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][w.inside];
+        } else if (w.outside <= dxLayer) {
+            ++c.DxfTypeCounters[w.outside];
+        }
+    }
+    if (st == DxfPairReader::Malformed) {
+        c.Fatal = true;
+        c.Error = QString::fromUtf8(kMsgGraphics);
+        return false;
+    }
+    c.DxfBlockWordCount = std::int32_t(c.DxfBlockCounters.size());
+    c.PairsLeft = pairs;
+
+    std::size_t total = c.DxfBlockCounters.size();
+    for (auto n : c.DxfTypeCounters)
+        total += std::size_t(n);
+    for (const auto& b : c.DxfBlockCounters)
+        for (auto n : b)
+            total += std::size_t(n);
+    if (total > c.Params.MaxEntities) {
+        c.Fatal = true;
+        c.Error = QString::fromUtf8(kMsgGraphics);
+        return false;
+    }
+
+    Entities = DEntities{};
+    for (int k = 0; k <= dxHatch; ++k)
+        Entities.resize(k, std::size_t(c.DxfTypeCounters[std::size_t(k)]));
+    Dimensions.assign(std::size_t(c.DxfTypeCounters[dxDimension]), DDimension{});
+    Inserts.assign(std::size_t(c.DxfTypeCounters[dxInsert]), DInsert{});
+    Layers.assign(std::size_t(c.DxfTypeCounters[dxLayer]), DLayer{});
+    Blocks.clear();
+    Blocks.resize(c.DxfBlockCounters.size());
+    for (std::size_t b = 0; b < Blocks.size(); ++b)
+        for (int k = 0; k <= dxHatch; ++k)
+            Blocks[b].Entities.resize(k, std::size_t(c.DxfBlockCounters[b][std::size_t(k)]));
+    return true;
+}
+
+// ---------------------------------------------------------------- reading pass
+
+bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
+{
+    const HandlerTable& table = handlers();
+    c.DxfTypeCounters.fill(-1);
+    for (auto& b : c.DxfBlockCounters)
+        b.fill(-1);
+    c.DxfBlockIndex = -1;
+    c.InBlock = false;
+    c.InVertex = false;
+    c.DxfEntityType = dxIgnored;
+    c.Current = nullptr;
+    c.PointsRead = 0;
+
+    const std::size_t totalPairs = c.PairsLeft;
+    std::size_t index = 0;
+    bool polylineOpen = false; // the last object word was POLYLINE or VERTEX
+
+    DxfPairReader r(c.Data);
+    DxfPair p;
+    DxfPairReader::Status st;
+    bool ok = true;
+    while ((st = r.next(p)) == DxfPairReader::Pair) {
+        ++index;
+        c.PairsLeft = totalPairs > index ? totalPairs - index : 0;
+        if (p.Code == 0) {
+            finishObject(c);
+            const WordInfo w = classifyWord(p.Value);
+            c.InVertex = false;
+            if (w.outside == kWordBlock) {
+                c.DxfEntityType = dxBlock;
+                c.InBlock = true;
+                ++c.DxfBlockIndex;
+                c.Current = std::size_t(c.DxfBlockIndex) < Blocks.size() ? &Blocks[std::size_t(c.DxfBlockIndex)] : nullptr;
+                polylineOpen = false;
+                continue;
+            }
+            if (w.outside == kWordEndBlk) {
+                c.DxfEntityType = dxIgnored;
+                c.InBlock = false;
+                c.Current = nullptr;
+                polylineOpen = false;
+                continue;
+            }
+            if (w.outside == kWordVertex) {
+                // Continues the POLYLINE right before it; a stray VERTEX is dropped.
+                if (polylineOpen && c.DxfEntityType == dxPolyline && c.Current) {
+                    c.InVertex = true;
+                } else {
+                    c.DxfEntityType = dxIgnored;
+                    c.Current = nullptr;
+                    polylineOpen = false;
+                }
+                continue;
+            }
+            const std::uint8_t type = c.InBlock ? w.inside : w.outside;
+            c.DxfEntityType = type;
+            c.Current = nullptr;
+            polylineOpen = type == dxPolyline;
+            c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
+            if (c.InBlock) {
+                if (type <= dxHatch && c.DxfBlockIndex >= 0
+                    && std::size_t(c.DxfBlockIndex) < c.DxfBlockCounters.size()) {
+                    const std::int32_t i = ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+                    c.Current = entityAt(Blocks[std::size_t(c.DxfBlockIndex)].Entities, type, i);
+                }
+            } else if (type <= dxLayer) {
+                const std::int32_t i = ++c.DxfTypeCounters[type];
+                if (type <= dxHatch)
+                    c.Current = entityAt(Entities, type, i);
+                else if (type == dxDimension)
+                    c.Current = std::size_t(i) < Dimensions.size() ? &Dimensions[std::size_t(i)] : nullptr;
+                else if (type == dxInsert)
+                    c.Current = std::size_t(i) < Inserts.size() ? &Inserts[std::size_t(i)] : nullptr;
+                else
+                    c.Current = std::size_t(i) < Layers.size() ? &Layers[std::size_t(i)] : nullptr;
+            }
+            if (!c.Current)
+                c.DxfEntityType = dxIgnored;
+            continue;
+        }
+        if (p.Code == 9) {
+            finishObject(c);
+            const std::string_view var = p.Value;
+            c.InVertex = false;
+            polylineOpen = false;
+            if (var == "$EXTMIN") {
+                c.DxfEntityType = dxExtMin;
+                c.Current = &ExtMin;
+            } else if (var == "$EXTMAX") {
+                c.DxfEntityType = dxExtMax;
+                c.Current = &ExtMax;
+            } else {
+                c.DxfEntityType = dxIgnored;
+                c.Current = nullptr;
+            }
+            continue;
+        }
+        if (!c.Current || p.Code < 0 || p.Code >= 400)
+            continue;
+        const int s = table.slot[p.Code];
+        if (s < 0)
+            continue;
+        const Handler fn = table.h[c.InBlock ? 1 : 0][s][c.DxfEntityType];
+        if (!fn)
+            continue;
+        const GroupInfo& g = kGroups[s];
+        if (c.InVertex && g.vertexProtected)
+            continue;
+        DxfValue v;
+        v.text = p.Value;
+        if (g.kind == ValueKind::Real) {
+            if (!DxfParseReal(p.Value, v.real)) {
+                ok = false;
+                break;
+            }
+            if (g.prescaled) {
+                v.real *= c.Params.BackgroundUnitFactor;
+                if (!std::isfinite(v.real)) {
+                    ok = false;
+                    break;
+                }
+            }
+        } else if (g.kind == ValueKind::Int) {
+            if (!DxfParseInt(p.Value, v.integer)) {
+                ok = false;
+                break;
+            }
+        }
+        fn(c, v);
+        if (c.Fatal)
+            return false;
+    }
+    finishObject(c);
+    c.Current = nullptr;
+    if (st == DxfPairReader::Malformed)
+        ok = false; // the counting pass refuses such a file first
+    if (!ok)
+        c.Warnings << QString::fromUtf8(kMsgRead);
+    return ok;
+}
+
+// ---------------------------------------------------------------- entry points
+
+DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, DxfLinetypes* linetypes)
+{
+    DxfReadResult res;
+    data = DxfSkipBom(data);
+    if (const char* msg = DxfUnsupportedFormatMessage(data)) {
+        res.Error = QString::fromUtf8(msg);
+        return res;
+    }
+    const std::string normalized = DxfNormalizeLineEnds(data);
+    if (!normalized.empty())
+        data = normalized;
+
+    if (linetypes)
+        ReadDxfLinetypes(data, *linetypes);
+
+    DxfReadContext ctx(data, params);
+    auto buf = std::make_unique<DTempDxf>();
+    if (!buf->ZliczObiekty(ctx)) {
+        res.Error = ctx.Error;
+        return res;
+    }
+    if (!buf->OdczytajObiekty(ctx) && ctx.Fatal) {
+        res.Error = ctx.Error;
+        return res;
+    }
+    if (!buf->PrzepiszZBlokow(params)) {
+        res.Error = QString::fromUtf8(kMsgGraphics);
+        return res;
+    }
+    buf->PrzepiszDoObiektow();
+    res.Buffer = std::move(buf);
+    res.Warnings = ctx.Warnings;
+    res.Ok = true;
+    return res;
+}
+
+DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        DxfReadResult res;
+        res.Error = QString::fromUtf8(kMsgCountBlocks);
+        return res;
+    }
+    return ReadDxfBuffer(std::string_view(bytes.constData(), std::size_t(bytes.size())), params, linetypes);
+}

@@ -1,0 +1,113 @@
+#include "dxf/DxfSpline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+int fitCount(const DSpline& s)
+{
+    return std::clamp<int>(s.FitPointCount, 0, int(s.FitPoints.size()));
+}
+} // namespace
+
+void PrepareSpline(DSpline& s)
+{
+    const int n = fitCount(s);
+    s.Coefficients.assign(std::size_t(n) + 2, DPunkt{});
+    for (int i = 1; i <= n; ++i) {
+        s.WorkIndex = i;
+        s.Coefficients[std::size_t(i)] = s.FitPoints[std::size_t(i - 1)];
+    }
+    InterpolateSpline(s);
+}
+
+void InterpolateSpline(DSpline& s)
+{
+    const int n = int(s.Coefficients.size()) - 2;
+    if (n <= 2)
+        return;
+    // Rows 1..n of a tridiagonal matrix: sub-diagonal a, diagonal b, super-diagonal c.
+    std::vector<double> a(std::size_t(n) + 1, 0.0), b(std::size_t(n) + 1, 1.0), c(std::size_t(n) + 1, 0.0);
+    std::vector<double> rx(std::size_t(n) + 1), ry(std::size_t(n) + 1);
+    for (int k = 1; k <= n; ++k) {
+        rx[std::size_t(k)] = s.Coefficients[std::size_t(k)].x;
+        ry[std::size_t(k)] = s.Coefficients[std::size_t(k)].y;
+    }
+    for (int k = 2; k <= n - 1; ++k) {
+        a[std::size_t(k)] = 1.0 / 6.0;
+        b[std::size_t(k)] = 2.0 / 3.0;
+        c[std::size_t(k)] = 1.0 / 6.0;
+    }
+    auto unitRow = [&](int k) {
+        a[std::size_t(k)] = 0;
+        b[std::size_t(k)] = 1;
+        c[std::size_t(k)] = 0;
+    };
+    // Three points in a row that coincide: the curve passes through them with a corner.
+    auto near = [](const DPunkt& p, const DPunkt& q) {
+        return std::fabs(p.x - q.x) < 0.00001 && std::fabs(p.y - q.y) < 0.00001;
+    };
+    for (int k = 2; k <= n - 1; ++k) {
+        const DPunkt& pk = s.Coefficients[std::size_t(k)];
+        if (near(pk, s.Coefficients[std::size_t(k - 1)]) && near(pk, s.Coefficients[std::size_t(k + 1)])) {
+            unitRow(k - 1);
+            unitRow(k);
+            unitRow(k + 1);
+        }
+    }
+    // Elimination without pivoting (the diagonal dominates), then back substitution.
+    for (int p = 1; p <= n - 1; ++p) {
+        const double f = a[std::size_t(p + 1)] / b[std::size_t(p)];
+        if (f == 0)
+            continue;
+        b[std::size_t(p + 1)] -= f * c[std::size_t(p)];
+        a[std::size_t(p + 1)] = 0;
+        rx[std::size_t(p + 1)] -= f * rx[std::size_t(p)];
+        ry[std::size_t(p + 1)] -= f * ry[std::size_t(p)];
+    }
+    std::vector<DPunkt> x(std::size_t(n) + 1);
+    x[std::size_t(n)] = {rx[std::size_t(n)] / b[std::size_t(n)], ry[std::size_t(n)] / b[std::size_t(n)], 0.0};
+    for (int k = n - 1; k >= 1; --k) {
+        const double ck = c[std::size_t(k)], bk = b[std::size_t(k)];
+        x[std::size_t(k)] = {(rx[std::size_t(k)] - x[std::size_t(k + 1)].x * ck) / bk,
+                             (ry[std::size_t(k)] - x[std::size_t(k + 1)].y * ck) / bk, 0.0};
+    }
+    for (int k = 1; k <= n; ++k)
+        s.Coefficients[std::size_t(k)] = x[std::size_t(k)];
+    s.Coefficients.front() = DPunkt{};
+    s.Coefficients.back() = DPunkt{};
+    ExtendSplineEnds(s);
+}
+
+void ExtendSplineEnds(DSpline& s)
+{
+    const int k = s.WorkIndex;
+    if (k < 3 || std::size_t(k) + 1 >= s.Coefficients.size())
+        return;
+    auto& C = s.Coefficients;
+    C[0].x = 2 * C[1].x - C[2].x;
+    C[0].y = 2 * C[1].y - C[2].y;
+    C[std::size_t(k) + 1].x = 2 * C[std::size_t(k)].x - C[std::size_t(k) - 1].x;
+    C[std::size_t(k) + 1].y = 2 * C[std::size_t(k)].y - C[std::size_t(k) - 1].y;
+}
+
+DPunkt SplinePointAt(const DSpline& s, double t)
+{
+    const int n = int(s.Coefficients.size()) - 2;
+    DPunkt p{};
+    if (n < 0 || !std::isfinite(t))
+        return p;
+    const double sv = (n - 1) * t;
+    const long b = long(sv);
+    for (long i = b - 2; i <= b + 3; ++i) {
+        if (i < 0 || std::size_t(i) >= s.Coefficients.size())
+            continue;
+        const double d = std::fabs(sv - double(i - 1));
+        if (d >= 2)
+            continue;
+        const double w = d < 1 ? d * d * d / 2 - d * d + 2.0 / 3.0 : (2 - d) * (2 - d) * (2 - d) / 6;
+        p.x += w * s.Coefficients[std::size_t(i)].x;
+        p.y += w * s.Coefficients[std::size_t(i)].y;
+    }
+    return p;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// A uniform cubic B-spline through the fit points of a DXF SPLINE.
+
+#include "dxf/DTempDxf.h"
+
+// Fills Coefficients (n + 2 entries) from the first n = FitPointCount fit points.
+void PrepareSpline(DSpline& spline);
+// Solves the tridiagonal system for the inner coefficients (n >= 3).
+void InterpolateSpline(DSpline& spline);
+// The two outer coefficients, so that the curve ends at the end fit points.
+void ExtendSplineEnds(DSpline& spline);
+// The point of the curve at t in [0, 1] (z 0).
+DPunkt SplinePointAt(const DSpline& spline, double t);
