@@ -32,8 +32,11 @@ size_t HighExtentIndex(const GElement& e)
     }
 }
 
+// Strict comparisons; a non-finite coordinate never reaches the extents.
 void Widen(const DPunkt& p, DPunkt& mn, DPunkt& mx)
 {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+        return;
     if (p.x < mn.x)
         mn.x = p.x;
     if (p.y < mn.y)

@@ -78,6 +78,14 @@ TEST(GGrafikaUstalMinMax, PointRangesByKindAndTheZeroStartOfTheMaximum)
     EXPECT_EQ(neg.Max.x, 0.0);
     EXPECT_EQ(neg.Max.y, 0.0);
 
+    // A non-finite point never spreads into the extents.
+    GGrafika bad = With({Make(ekPolyline, {P(5, 6), P(std::numeric_limits<double>::infinity(), 1),
+                                           P(7, std::numeric_limits<double>::quiet_NaN())})});
+    bad.UstalMinMax();
+    EXPECT_EQ(bad.Max.x, 5.0);
+    EXPECT_EQ(bad.Max.y, 6.0);
+    EXPECT_EQ(bad.Min.x, 5.0);
+
     // Elements without points leave the minimum at its start value.
     GGrafika pointless = With({Make(ekLine, {})});
     pointless.UstalMinMax();
