@@ -1,11 +1,20 @@
+#include "app/TFORMA.h"
+#include "drawing/Numbers.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvalinex 1.2"));
-    window.showMaximized();
+    // Screen numbers use the system's decimal separator.
+    const QString sep = QLocale::system().decimalPoint();
+    SetDecimalSeparator(sep.isEmpty() ? QLatin1Char('.') : sep.at(0));
+    TFORMA FORMA;
+    // Maximised; the full available area too, for desktops without a window manager.
+    if (const QScreen* screen = FORMA.screen())
+        FORMA.setGeometry(screen->availableGeometry());
+    FORMA.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,15 @@
+#include "app/SectionLayers.h"
+#include "app/TFORMA.h"
+
+ViewPainters& SectionPainters()
+{
+    static ViewPainters painters;
+    return painters;
+}
+
+// Command handlers, tools and layer painters of the other parts of the
+// program register themselves here, one call each.
+void InstallExtensions(TFORMA& form)
+{
+    form.RegisterSectionTool(17, std::make_shared<DynamicZoomTool>());
+}

@@ -1,0 +1,107 @@
+#include "app/PaintBox.h"
+
+#include "app/Cursors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PaintBox::showPicture(const QImage& picture)
+{
+    m_picture = picture;
+    m_overlay.clear();
+    update();
+}
+
+void PaintBox::addOverlay(OverlayItem item)
+{
+    m_overlay.push_back(std::move(item));
+    update();
+}
+
+void PaintBox::clearOverlay()
+{
+    m_overlay.clear();
+    update();
+}
+
+void PaintBox::setCursorIndex(int index)
+{
+    m_cursorIndex = (index >= 0 && index <= CursorCount) ? index : 0;
+    setCursor(ToolCursor(m_cursorIndex));
+}
+
+void PaintBox::paintInto(QPainter& p) const
+{
+    p.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+    if (!m_picture.isNull())
+        p.drawImage(0, 0, m_picture);
+    for (const OverlayItem& item : m_overlay) {
+        p.save();
+        item(p);
+        p.restore();
+    }
+}
+
+QImage PaintBox::grabPicture() const
+{
+    QImage img(size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    paintInto(p);
+    return img;
+}
+
+void PaintBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintInto(p);
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* e)
+{
+    if (onPress)
+        onPress(e);
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent* e)
+{
+    if (onMove)
+        onMove(e);
+}
+
+void PaintBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (onRelease)
+        onRelease(e);
+}
+
+void PaintBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The press of the second click comes first, as the original's events did.
+    if (onPress)
+        onPress(e);
+    if (onDoubleClick)
+        onDoubleClick(e);
+}
+
+void PaintBox::wheelEvent(QWheelEvent* e)
+{
+    if (onWheel)
+        onWheel(e);
+    else
+        QWidget::wheelEvent(e);
+}
+
+void PaintBox::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (onResize)
+        onResize();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A view's paint box: shows the off-screen picture of its view, then whatever
+// the tools draw "straight onto the box" (overlay), and hands mouse events on.
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class PaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaintBox(QWidget* parent = nullptr);
+
+    // The picture copied to the box; replacing it drops the overlay, as
+    // copying the bitmap over the box erased what was drawn on it.
+    void showPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+
+    // Drawing on the box itself, in paint-box pixels, until the next picture.
+    using OverlayItem = std::function<void(QPainter&)>;
+    void addOverlay(OverlayItem item);
+    void clearOverlay();
+    int overlayCount() const { return int(m_overlay.size()); }
+
+    // Index into the cursor table (0 the default arrow).
+    void setCursorIndex(int index);
+    int cursorIndex() const { return m_cursorIndex; }
+
+    // The box and its overlay as they appear on screen.
+    QImage grabPicture() const;
+
+    std::function<void(QMouseEvent*)> onPress;
+    std::function<void(QMouseEvent*)> onMove;
+    std::function<void(QMouseEvent*)> onRelease;
+    std::function<void(QMouseEvent*)> onDoubleClick;
+    std::function<void(QWheelEvent*)> onWheel;
+    std::function<void()> onResize;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void paintInto(QPainter& p) const;
+
+    QImage m_picture;
+    std::vector<OverlayItem> m_overlay;
+    int m_cursorIndex = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The painters of the view layers. The off-screen redraw calls them in its
+// back-to-front order with the painter already under the view mapping
+// (logical units, y upwards); a painter not installed paints nothing.
+
+#include "app/ViewMapping.h"
+
+#include <functional>
+
+class Document;
+class GElement;
+class GGrafika;
+class QPainter;
+class TOdcinek;
+class TWezel;
+
+struct ViewPainters {
+    // GGrafika.NarysujWidoczne: the visible elements of a drawing.
+    std::function<void(QPainter&, const ViewMapping&, Document&, GGrafika&)> drawing;
+    // DrawSelectionFrame: the drag rectangle.
+    std::function<void(QPainter&, const ViewMapping&, Document&)> selectionFrame;
+    // GElement.Paint: one element (the element in progress).
+    std::function<void(QPainter&, const ViewMapping&, Document&, GElement&)> element;
+    // TOdcinek.NarysujWod: one rod with its nodes and number.
+    std::function<void(QPainter&, const ViewMapping&, Document&, TOdcinek&)> rod;
+    // TWezel.NarysujWod and TWezel.NarysujNajechane.
+    std::function<void(QPainter&, const ViewMapping&, Document&, TWezel&)> node;
+    std::function<void(QPainter&, const ViewMapping&, Document&, TWezel&)> hoveredNode;
+    // DrawMoveArrows: the origin symbol at the logical point (scroll x, scroll y).
+    std::function<void(QPainter&, const ViewMapping&, Document&)> moveArrows;
+};
+
+// The painters of the section view (one set for the program).
+ViewPainters& SectionPainters();

@@ -1,0 +1,1351 @@
+#include "app/TFORMA.h"
+
+#include "app/ColorBox.h"
+#include "app/Cursors.h"
+#include "app/FloatingPanel.h"
+#include "app/Icons.h"
+#include "app/MenuTable.h"
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/SectionLayers.h"
+#include "app/Translation.h"
+#include "app/ZoomSteps.h"
+#include "drawing/Numbers.h"
+#include "model/RodChain.h"
+#include "model/ViewExtents.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+const char* const kCaption = "Korvalinex 1.2";
+constexpr int kStatusBarHeight = 23;
+
+// A tool button whose pressed state only code changes, as the original's
+// tool buttons: a click runs the handler, which presses or releases it.
+class CodeStateButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+struct PanelSpec {
+    const char* name;
+    const char* titleBar;
+    const char* title;
+    const char* closeButton;  // nullptr: title bar name + "_Zamknij"
+};
+
+// The floating panels whose title bars drag them.
+constexpr PanelSpec kDraggablePanels[] = {
+    {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja", nullptr},
+    {"PanelUsunElem", "Usun_Pasek", "Podkład", nullptr},
+    {"PanelPolacz", "PanelPolacz_Pasek", "Parametry punktu", nullptr},
+    {"PanelRzT", "RzT_Pasek", "Rzędne terenu", nullptr},
+    {"EdycOdcinkow", "EdycOdcinkow_Pasek", "Wybrane żerdzie", nullptr},
+    {"PanelRzWej", "PanelRzWej_Pasek", "Rzędna odniesienia", "PanelRzWej_Zamknij"},
+    {"PanelPrzesuw", "Przesuw_Pasek", "Przesuwanie żerdzi", nullptr},
+    {"PanelOpcje", "Opcje_Pasek", "Opcje", nullptr},
+    {"PanelProfil", "Profil_Pasek", "Profil", nullptr},
+    {"PanelNach", "Nach_Pasek", "Nachylenie", "Nach_Zamknij"},
+    {"PanelWlascOb", "PanelWlasOb_Pasek", "Właściwości obiektów", nullptr},
+    {"PanelWlascTekst", "GRAF_pnlTytul", "Edytor tekstu", nullptr},
+    {"Panel_WprZ", "WprZ_Pasek", "Żerdzie", nullptr},
+};
+
+// Auxiliary panels that start hidden; their own commands fill them.
+constexpr const char* kPlainPanels[] = {
+    "PSTP", "Panel_ImportDXF", "PARAM", "RZEDWEZ", "Panel_OtwPliku", "STUDNIA", "Panel_GhostS",
+    "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja", "Panel_Zestawienie",
+};
+
+bool IsTextField(QWidget* w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+        || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+// Defers the redraws of the scroll bars' change handlers and redraws the
+// visible view once at the end, whether or not a position changed.
+class TFORMA::RedrawBatch {
+public:
+    explicit RedrawBatch(TFORMA& f) : m_f(f) { ++m_f.m_batchDepth; }
+    ~RedrawBatch()
+    {
+        if (--m_f.m_batchDepth == 0) {
+            m_f.m_redrawPending = false;
+            m_f.FormPaint();
+        }
+    }
+
+private:
+    TFORMA& m_f;
+};
+
+TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Document>())
+{
+    setObjectName(QStringLiteral("FORMA"));
+    setWindowTitle(S(kCaption));
+    if (m_workDir.isValid())
+        QDir(m_workDir.path()).mkpath(QStringLiteral("SC"));
+
+    BuildMenu();
+    BuildViews();
+    BuildToolBars();
+    BuildPanels();
+    FormCreate();
+}
+
+TFORMA::~TFORMA()
+{
+    m_closing = true;
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+// ---------------------------------------------------------------- building
+
+void TFORMA::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MENU1"));
+    QMenu* current = nullptr;
+    for (const MenuRow& row : MainMenuRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.level == 0) {
+            current = bar->addMenu(S(row.caption));
+            current->setObjectName(name + QStringLiteral("_Menu"));
+            current->menuAction()->setObjectName(name);
+            current->setToolTipsVisible(true);
+            continue;
+        }
+        QAction* a = nullptr;
+        if (!row.caption) {
+            a = current->addSeparator();
+        } else {
+            a = current->addAction(S(row.caption));
+            if (row.image >= 0)
+                a->setIcon(ListImage(row.image));
+            a->setCheckable(row.checkable);
+            a->setChecked(row.checked);
+            a->setIconVisibleInMenu(true);
+        }
+        a->setObjectName(name);
+        a->setParent(this);  // findChild from the form finds every item
+        current->addAction(a);
+        if (row.handler)
+            BindAction(a, QString::fromLatin1(row.handler));
+    }
+}
+
+void TFORMA::BindAction(QObject* item, const QString& handler)
+{
+    m_bound.insert(handler, item);
+    if (auto* a = qobject_cast<QAction*>(item)) {
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, a, handler] {
+            // The handler decides the check mark, as the original's items do.
+            if (a->isCheckable()) {
+                const QSignalBlocker block(a);
+                a->setChecked(!a->isChecked());
+            }
+            Invoke(handler);
+        });
+    } else if (auto* b = qobject_cast<QAbstractButton*>(item)) {
+        b->setEnabled(false);
+        connect(b, &QAbstractButton::clicked, this, [this, handler] { Invoke(handler); });
+    }
+}
+
+QToolBar* TFORMA::BuildToolBar(const QString& name, bool section)
+{
+    auto* bar = new QToolBar(m_client);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setAutoFillBackground(true);
+    for (const ToolRow& row : section ? SectionToolBarRows() : ProfileToolBarRows()) {
+        const QString rowName = QString::fromLatin1(row.name);
+        switch (row.kind) {
+        case ToolKind::Separator: {
+            QAction* sep = bar->addSeparator();
+            sep->setObjectName(rowName);
+            break;
+        }
+        case ToolKind::Button:
+        case ToolKind::Toggle: {
+            QToolButton* b = row.kind == ToolKind::Toggle ? new QToolButton(bar)
+                                                          : new CodeStateButton(bar);
+            b->setObjectName(rowName);
+            b->setCheckable(true);
+            b->setAutoRaise(true);
+            b->setFixedSize(24, 21);
+            b->setIcon(ListImage(row.image));
+            b->setToolTip(S(row.text));
+            bar->addWidget(b);
+            if (row.kind == ToolKind::Toggle)
+                b->setChecked(true);
+            if (row.handler)
+                BindAction(b, QString::fromLatin1(row.handler));
+            break;
+        }
+        case ToolKind::Label: {
+            auto* l = new QLabel(S(row.text), bar);
+            l->setObjectName(rowName);
+            bar->addWidget(l);
+            break;
+        }
+        case ToolKind::Combo: {
+            auto* c = new QComboBox(bar);
+            c->setObjectName(rowName);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->addItems(QString::fromLatin1(row.items).split(QLatin1Char('|')));
+            c->setCurrentIndex(row.selected);
+            c->setMinimumContentsLength(5);
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            bar->addWidget(c);
+            const QString handler = QString::fromLatin1(row.handler);
+            // User changes only: a choice from the list or typing.
+            connect(c, &QComboBox::activated, this, [this, handler] { Invoke(handler); });
+            connect(c->lineEdit(), &QLineEdit::textEdited, this, [this, c, handler] {
+                const int i = c->findText(c->currentText());
+                if (i != c->currentIndex() || i < 0) {
+                    const QSignalBlocker block(c);
+                    const QString t = c->currentText();
+                    c->setCurrentIndex(i);
+                    if (i < 0)
+                        c->setEditText(t);
+                }
+                Invoke(handler);
+            });
+            break;
+        }
+        }
+    }
+    bar->adjustSize();
+    return bar;
+}
+
+void TFORMA::BuildToolBars()
+{
+    TOLM = BuildToolBar(QStringLiteral("TOLM"), true);
+    TOLP = BuildToolBar(QStringLiteral("TOLP"), false);
+    TOLP->hide();
+    TOLM_cmbZoom = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbZoom"));
+    TOLM_cmbSkaPoz = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPoz"));
+    TOLM_cmbSkaPio = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPio"));
+
+    // The handlers of this window.
+    SetHandler(QStringLiteral("MENU_Plik_ZakonczClick"), [this] { MENU_Plik_ZakonczClick(); });
+    SetHandler(QStringLiteral("MENU_Powiekszenie_PowiekszClick"), [this] { MENU_Powiekszenie_PowiekszClick(); });
+    SetHandler(QStringLiteral("MENU_Powiekszenie_PomniejszClick"), [this] { MENU_Powiekszenie_PomniejszClick(); });
+    SetHandler(QStringLiteral("MENU_Powiekszenie_DynamiczneClick"), [this] { MENU_Powiekszenie_DynamiczneClick(); });
+    SetHandler(QStringLiteral("MENU_Powiekszenie_DopasujClick"), [this] { MENU_Powiekszenie_DopasujClick(); });
+    SetHandler(QStringLiteral("MENU_Powiekszenie_OryginalneClick"), [this] { MENU_Powiekszenie_OryginalneClick(); });
+    SetHandler(QStringLiteral("TOLM_cmbZoomClick"), [this] { TOLM_cmbZoomClick(); });
+    SetHandler(QStringLiteral("TOLM_cmbSkaPozChange"), [this] { TOLM_cmbSkaPozChange(); });
+    SetHandler(QStringLiteral("TOLM_cmbSkaPioChange"), [this] { TOLM_cmbSkaPioChange(); });
+}
+
+void TFORMA::BuildViews()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("FORMA_Klient"));
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    STAN = new QStatusBar(this);
+    STAN->setObjectName(QStringLiteral("STAN"));
+    STAN->setSizeGripEnabled(false);
+    STAN->setFixedHeight(kStatusBarHeight);
+    const int widths[5] = {700, 1, 1, 160, 300};
+    const Qt::Alignment aligns[5] = {Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                     Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                     Qt::AlignLeft | Qt::AlignVCenter};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(STAN);
+        l->setObjectName(QStringLiteral("STAN_Panel%1").arg(i));
+        l->setFixedWidth(widths[i]);
+        l->setAlignment(aligns[i]);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        STAN->addWidget(l);
+        m_statusPanels[i] = l;
+    }
+    setStatusBar(STAN);
+
+    auto makeView = [this](const QString& name, const QString& boxName, const QString& hName,
+                           const QString& vName, PaintBox*& box, QScrollBar*& h,
+                           QScrollBar*& v) {
+        auto* frame = new QFrame(m_client);
+        frame->setObjectName(name);
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Sunken);
+        frame->setAutoFillBackground(true);
+        QPalette pal = frame->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        frame->setPalette(pal);
+        auto* grid = new QGridLayout(frame);
+        grid->setContentsMargins(1, 1, 1, 1);
+        grid->setSpacing(0);
+        box = new PaintBox(frame);
+        box->setObjectName(boxName);
+        h = new QScrollBar(Qt::Horizontal, frame);
+        h->setObjectName(hName);
+        v = new QScrollBar(Qt::Vertical, frame);
+        v->setObjectName(vName);
+        grid->addWidget(box, 0, 0);
+        grid->addWidget(v, 0, 1);
+        grid->addWidget(h, 1, 0);
+        return frame;
+    };
+    MAPA = makeView(QStringLiteral("MAPA"), QStringLiteral("MAPA_pbxMapa"),
+                    QStringLiteral("MAPA_scbPoz"), QStringLiteral("MAPA_scbPio"), MAPA_pbxMapa,
+                    MAPA_scbPoz, MAPA_scbPio);
+    PROF = makeView(QStringLiteral("PROF"), QStringLiteral("PROF_pbxProfil"),
+                    QStringLiteral("PROF_scbPoz"), QStringLiteral("PROF_scbPio"), PROF_pbxProfil,
+                    PROF_scbPoz, PROF_scbPio);
+    PROF->hide();
+
+    MAPA_scbPoz->setRange(-2600, 5000);
+    MAPA_scbPoz->setPageStep(1000);
+    MAPA_scbPoz->setSingleStep(100);
+    MAPA_scbPio->setRange(-5000, 1700);
+    MAPA_scbPio->setPageStep(1000);
+    MAPA_scbPio->setSingleStep(100);
+    PROF_scbPoz->setRange(-1100, 100000);
+    PROF_scbPoz->setSingleStep(50);
+    PROF_scbPio->setRange(-100000, 1100);
+    PROF_scbPio->setSingleStep(50);
+    // Positions start at 0, the offsets' start values.
+    for (QScrollBar* b : {MAPA_scbPoz, MAPA_scbPio, PROF_scbPoz, PROF_scbPio})
+        b->setValue(0);
+    connect(MAPA_scbPoz, &QScrollBar::valueChanged, this, [this] { MAPA_scbPozChange(); });
+    connect(MAPA_scbPio, &QScrollBar::valueChanged, this, [this] { MAPA_scbPioChange(); });
+    connect(PROF_scbPoz, &QScrollBar::valueChanged, this, [this] { PROF_scbPozChange(); });
+    connect(PROF_scbPio, &QScrollBar::valueChanged, this, [this] { PROF_scbPioChange(); });
+    for (QScrollBar* b : {MAPA_scbPoz, MAPA_scbPio, PROF_scbPoz, PROF_scbPio})
+        b->installEventFilter(this);
+
+    auto buttonOf = [](QMouseEvent* e) { return e->button(); };
+    MAPA_pbxMapa->onPress = [this, buttonOf](QMouseEvent* e) {
+        MAPA_pbxMapaMouseDown(e->position().toPoint().x(), e->position().toPoint().y(),
+                              buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
+    };
+    MAPA_pbxMapa->onMove = [this](QMouseEvent* e) {
+        MAPA_pbxMapaMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
+                              MakeShiftState(e->buttons(), e->modifiers()));
+    };
+    MAPA_pbxMapa->onRelease = [this, buttonOf](QMouseEvent* e) {
+        MAPA_pbxMapaMouseUp(e->position().toPoint().x(), e->position().toPoint().y(),
+                            buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
+    };
+    MAPA_pbxMapa->onDoubleClick = [this](QMouseEvent*) { MAPA_pbxMapaDblClick(); };
+    MAPA_pbxMapa->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
+    PROF_pbxProfil->onPress = [this](QMouseEvent* e) { ProfileMouse(e, 0); };
+    PROF_pbxProfil->onMove = [this](QMouseEvent* e) { ProfileMouse(e, 1); };
+    PROF_pbxProfil->onRelease = [this](QMouseEvent* e) { ProfileMouse(e, 2); };
+    PROF_pbxProfil->onDoubleClick = [this](QMouseEvent* e) { ProfileMouse(e, 3); };
+    PROF_pbxProfil->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
+}
+
+void TFORMA::BuildPanels()
+{
+    for (const PanelSpec& spec : kDraggablePanels) {
+        auto* p = new FloatingPanel(QString::fromLatin1(spec.name), QString::fromLatin1(spec.titleBar),
+                                    S(spec.title), m_client);
+        if (spec.closeButton)
+            p->closeButton()->setObjectName(QString::fromLatin1(spec.closeButton));
+        m_panels[p->objectName()] = p;
+    }
+    for (const char* name : kPlainPanels) {
+        auto* f = new QFrame(m_client);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFrameShape(QFrame::Panel);
+        f->setFrameShadow(QFrame::Raised);
+        f->setAutoFillBackground(true);
+        f->hide();
+    }
+    auto* memo = new QPlainTextEdit(m_client);
+    memo->setObjectName(QStringLiteral("MemoDotyczySt"));
+    memo->hide();
+    auto* list = new QListWidget(m_client);
+    list->setObjectName(QStringLiteral("LB_DodaneDoZest"));
+    list->hide();
+
+    EDYTGRAF_ToolBar = new QFrame(m_client);
+    EDYTGRAF_ToolBar->setObjectName(QStringLiteral("EDYTGRAF_ToolBar"));
+    EDYTGRAF_ToolBar->setFrameShape(QFrame::Panel);
+    EDYTGRAF_ToolBar->setAutoFillBackground(true);
+    EDYTGRAF_ToolBar->hide();
+
+    OPRO = new QFrame(m_client);
+    OPRO->setObjectName(QStringLiteral("OPRO"));
+    OPRO->setFrameShape(QFrame::Panel);
+    OPRO->setFrameShadow(QFrame::Raised);
+    OPRO->setAutoFillBackground(true);
+    OPRO->resize(400, 300);
+    OPRO->hide();
+
+    // The colour boxes and the background unit of the panels.
+    new ColorBox(QStringLiteral("OPCJE_clbKolor"), Panel(QStringLiteral("PanelOpcje"))->body());
+    auto* unit = new QComboBox(Panel(QStringLiteral("PanelOpcje"))->body());
+    unit->setObjectName(QStringLiteral("Opcje_Jedn"));
+    unit->addItems({QStringLiteral("1 mm"), QStringLiteral("1 cm"), QStringLiteral("1 m")});
+    unit->move(0, 30);
+    new ColorBox(QStringLiteral("EDYTGRAF_CB_KolL"), Panel(QStringLiteral("PanelWlascOb"))->body());
+    new ColorBox(QStringLiteral("GRAF_clbKolorLinii"),
+                 Panel(QStringLiteral("PanelWlascTekst"))->body());
+
+    // Close buttons of the panels that belong to no command of their own.
+    Panel(QStringLiteral("PanelNach"))->onClose = [this] { Nach_ZamknijClick(); };
+    Panel(QStringLiteral("PanelPolacz"))->onClose = [this] { PanelPolacz_Pasek_ZamknijClick(); };
+    Panel(QStringLiteral("PanelRzWej"))->onClose = [this] { PanelRzWej_ZamknijClick(); };
+    auto* polaczClose = new QPushButton(QStringLiteral("Zamknij"),
+                                        Panel(QStringLiteral("PanelPolacz"))->body());
+    polaczClose->setObjectName(QStringLiteral("PanelPolacz_Zamknij"));
+    polaczClose->move(8, 120);
+    connect(polaczClose, &QPushButton::clicked, this, [this] { PanelPolacz_ZamknijClick(); });
+}
+
+// ---------------------------------------------------------------- look-ups
+
+QAction* TFORMA::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+QToolButton* TFORMA::ToolButton(const QString& name) const { return findChild<QToolButton*>(name); }
+
+FloatingPanel* TFORMA::Panel(const QString& name) const
+{
+    auto it = m_panels.find(name);
+    return it == m_panels.end() ? nullptr : it->second;
+}
+
+void TFORMA::SetStatusText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 5)
+        m_statusPanels[panel]->setText(text);
+}
+
+QString TFORMA::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 5 ? m_statusPanels[panel]->text() : QString();
+}
+
+bool TFORMA::SectionVisible() const { return MAPA && !MAPA->isHidden(); }
+bool TFORMA::ProfileVisible() const { return PROF && !PROF->isHidden(); }
+
+QString TFORMA::WorkDir() const { return m_workDir.isValid() ? m_workDir.path() : QString(); }
+
+// ---------------------------------------------------------------- commands and tools
+
+void TFORMA::SetHandler(const QString& handler, std::function<void()> fn)
+{
+    const bool on = bool(fn);
+    if (on)
+        m_handlers.insert(handler, std::move(fn));
+    else
+        m_handlers.remove(handler);
+    const auto items = m_bound.values(handler);
+    for (QObject* o : items) {
+        if (auto* a = qobject_cast<QAction*>(o))
+            a->setEnabled(on);
+        else if (auto* w = qobject_cast<QWidget*>(o))
+            w->setEnabled(on);
+    }
+}
+
+bool TFORMA::HasHandler(const QString& handler) const { return m_handlers.contains(handler); }
+
+bool TFORMA::RunHandler(const QString& handler)
+{
+    auto it = m_handlers.constFind(handler);
+    if (it == m_handlers.constEnd())
+        return false;
+    const std::function<void()> fn = *it;  // the handler may rebind itself
+    fn();
+    return true;
+}
+
+void TFORMA::Invoke(const QString& handler)
+{
+    // No exception leaves a slot; commands report their own errors.
+    try {
+        RunHandler(handler);
+    } catch (const std::exception& e) {
+        qWarning("handler %s: %s", qPrintable(handler), e.what());
+    }
+}
+
+void TFORMA::RegisterSectionTool(int mode, std::shared_ptr<ViewTool> tool)
+{
+    m_sectionTools[mode] = std::move(tool);
+}
+
+void TFORMA::RegisterProfileTool(int mode, std::shared_ptr<ViewTool> tool)
+{
+    m_profileTools[mode] = std::move(tool);
+}
+
+ViewTool* TFORMA::SectionTool(int mode) const
+{
+    auto it = m_sectionTools.find(mode);
+    return it == m_sectionTools.end() ? nullptr : it->second.get();
+}
+
+ViewTool* TFORMA::ProfileTool(int mode) const
+{
+    auto it = m_profileTools.find(mode);
+    return it == m_profileTools.end() ? nullptr : it->second.get();
+}
+
+// ---------------------------------------------------------------- form life
+
+void TFORMA::FormCreate()
+{
+    // 1. Polish texts of the toolkit (once per application).
+    static bool translated = false;
+    if (!translated) {
+        InstallTranslations(QCoreApplication::applicationDirPath());
+        translated = true;
+    }
+    // 2. The document starts with its defaults; the options panel's unit too.
+    if (auto* unit = findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")))
+        unit->setCurrentIndex(0);
+    // 3.
+    move(0, 0);
+    // 4. The cursor table.
+    ToolCursor(1);
+    // 5.
+    doc().ProgramDir = QCoreApplication::applicationDirPath();
+    SetStatusText(0, QDir::toNativeSeparators(doc().ProgramDir));
+    // 6. CreateProjectObjects and SetVariantDefaults ran in the Document.
+    // 7.
+    for (const char* name : {"OPCJE_clbKolor", "EDYTGRAF_CB_KolL", "GRAF_clbKolorLinii"}) {
+        if (auto* box = findChild<ColorBox*>(QString::fromLatin1(name))) {
+            SetPolishColorNames(*box);
+            box->setCurrentIndex(qstrcmp(name, "OPCJE_clbKolor") == 0 ? 13 : 1);
+        }
+    }
+    // 8.
+    doc().ProfileMode = false;
+    doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
+    doc().CopyGroupCounter = 1;
+    // 9. Title bars that drag their panels.
+    for (const PanelSpec& spec : kDraggablePanels)
+        Panel(QString::fromLatin1(spec.name))->titleBar()->installEventFilter(this);
+    // Key preview: the form sees every key first.
+    qApp->installEventFilter(this);
+
+    InstallExtensions(*this);
+}
+
+void TFORMA::FormActivate()
+{
+    CreateViewBitmaps();
+    RedrawSectionView();
+}
+
+void TFORMA::FormPaint()
+{
+    if (doc().ProfileMode)
+        RedrawProfileView();
+    else
+        RedrawSectionView();
+}
+
+void TFORMA::FormResize()
+{
+    const int w = m_client->width();
+    const int h = m_client->height();
+    // The status bar is outside the client area already.
+    MAPA->setGeometry(0, 0, w, h);
+    PROF->setGeometry(0, 0, w, h);
+    TOLM->move(0, 0);
+    TOLP->move(0, 0);
+    TOLM->raise();
+    TOLP->raise();
+    const QSize outer = frameGeometry().size();
+    OPRO->move(outer.width() / 2 - OPRO->width() / 2, outer.height() / 2 - OPRO->height() / 2);
+}
+
+bool TFORMA::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape) {
+        if (auto* size = findChild<QLineEdit*>(QStringLiteral("EDYTGRAF_Rozm")))
+            size->clear();
+        if (SectionVisible()) {
+            if (auto* p = Panel(QStringLiteral("EdycOdcinkow")))
+                p->hide();
+            DeselectAllRods(doc());
+            if (doc().Background.HasVector)
+                for (GElement& e : doc().Background.Vector.Elements)
+                    e.State = 0;
+            RedrawSectionView();
+        }
+        if (ProfileVisible()) {
+            for (GElement& e : doc().ProfileDrawing.Elements)
+                e.State = 0;
+            RedrawProfileView();
+        }
+        return false;
+    }
+    if (key == Qt::Key_Delete) {
+        // A text field keeps its Delete key.
+        if (SectionVisible() && !IsTextField(QApplication::focusWidget()))
+            return RunHandler(QStringLiteral("MENU_Odcinki_UsunClick"));
+        return false;
+    }
+    return false;
+}
+
+bool TFORMA::FormCloseQuery()
+{
+    const auto answer = ShowMessageBox(
+        this, S("Zamknąć program? Pamiętaj o zapisaniu projektu!"), QStringLiteral("KORVALINEX"),
+        QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    doc().SectionToolMode = 0;
+    doc().SectionZoom = 1.0;
+    // The drawings, elements and nodes go with the Document when the window
+    // is destroyed, after the last paint; here only the work files go.
+    if (m_workDir.isValid()) {
+        const QDir work(m_workDir.path());
+        QFile::remove(work.filePath(QStringLiteral("infoPDF.txt")));
+        QFile::remove(work.filePath(QStringLiteral("SC/out.dxf")));
+    }
+    return true;
+}
+
+void TFORMA::MENU_Plik_ZakonczClick() { close(); }
+
+void TFORMA::closeEvent(QCloseEvent* e)
+{
+    if (FormCloseQuery()) {
+        m_closing = true;
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+bool TFORMA::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_closing)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TFORMA::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    // Platforms without activation events still get the view pictures.
+    if (!m_bitmapsCreated) {
+        FormResize();
+        FormActivate();
+    }
+}
+
+bool TFORMA::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != this || !isActiveWindow())
+            break;
+        if (FormKeyDown(static_cast<QKeyEvent*>(e)->key()))
+            return true;
+        break;
+    }
+    case QEvent::Resize:
+        if (watched == m_client)
+            FormResize();
+        break;
+    case QEvent::Wheel:
+        if (qobject_cast<QScrollBar*>(watched)) {
+            WheelFrom(static_cast<QWheelEvent*>(e));
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* panel = w ? qobject_cast<FloatingPanel*>(w->parentWidget()) : nullptr;
+        if (!panel || panel->titleBar() != w)
+            break;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPoint g = me->globalPosition().toPoint();
+        if (e->type() == QEvent::MouseButtonPress)
+            ControlMouseDown(w, g);
+        else if (e->type() == QEvent::MouseMove)
+            ControlMouseMove(w, g);
+        else
+            ControlMouseUp(w);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- views
+
+void TFORMA::CreateViewBitmaps()
+{
+    const double upp = doc().SheetUnitsPerPixel;
+    const int w = MAPA_pbxMapa->width();
+    const int h = MAPA_pbxMapa->height();
+    m_sectionSize = ViewSize::FromPixels(w, h, upp);
+    m_profileSize = m_sectionSize;  // both views always have the same size
+    tools().SectionViewSheetWidth = m_sectionSize.sheetWidth;
+    tools().SectionViewSheetHeight = m_sectionSize.sheetHeight;
+    tools().ProfileViewSheetWidth = m_profileSize.sheetWidth;
+    tools().ProfileViewSheetHeight = m_profileSize.sheetHeight;
+    // The pictures cover the paint box; at least one pixel each way.
+    const QSize size(std::max(1, w), std::max(1, h));
+    m_sectionBitmap = QImage(size, QImage::Format_RGB32);
+    m_profileBitmap = QImage(size, QImage::Format_RGB32);
+    m_textMeasureBitmap = QImage(size, QImage::Format_RGB32);
+    m_sectionBitmap.fill(Qt::white);
+    m_profileBitmap.fill(Qt::white);
+    m_bitmapsCreated = true;
+}
+
+ViewMapping TFORMA::SectionMapping() const
+{
+    return ViewMapping(m_sectionSize, m_doc->SheetUnitsPerPixel, m_doc->SectionZoom,
+                       m_doc->SectionScrollX, m_doc->SectionScrollY);
+}
+
+ViewMapping TFORMA::ProfileMapping() const
+{
+    return ViewMapping(m_profileSize, m_doc->SheetUnitsPerPixel, m_doc->ProfileZoom,
+                       m_doc->ProfileScrollX, m_doc->ProfileScrollY);
+}
+
+void TFORMA::RedrawSectionView()
+{
+    if (m_batchDepth > 0) {
+        m_redrawPending = true;
+        return;
+    }
+    PaintSection(false);
+}
+
+void TFORMA::RedrawSectionAroundRod() { PaintSection(true); }
+
+void TFORMA::PaintSection(bool aroundRod)
+{
+    if (m_closing || m_sectionBitmap.isNull())
+        return;
+    Document& d = doc();
+    m_sectionBitmap.fill(Qt::white);
+    {
+        QPainter p(&m_sectionBitmap);
+        const ViewMapping map = SectionMapping();
+        p.setTransform(map.logicalToPixel());
+        const ViewPainters& paint = SectionPainters();
+        // The layers from back to front. Each painter plugs in through
+        // SectionPainters(); one not installed paints nothing.
+        // The background only when a drawing exists and is shown.
+        const bool background = d.Background.HasVector
+                                && (aroundRod || d.Background.VectorShown);
+        if (background && paint.drawing)
+            paint.drawing(p, map, d, d.Background.Vector);
+        if (paint.drawing)
+            paint.drawing(p, map, d, d.RodJointMarks);
+        if (d.SelectionVisible && paint.selectionFrame)
+            paint.selectionFrame(p, map, d);
+        if (d.EditElement.InProgress && paint.element)
+            paint.element(p, map, d, d.EditElement);
+        if (paint.rod) {
+            auto layer = [&](RodLayer& rods, const char* hideItem) {
+                QAction* hide = MenuItem(QString::fromLatin1(hideItem));
+                if (hide && hide->isChecked())
+                    return;
+                for (auto& rod : rods)
+                    if (rod)
+                        paint.rod(p, map, d, *rod);
+            };
+            layer(d.DesignRods, "MenuUkryjZerdzieProj");
+            layer(d.CorrectionRods, "MenuUkryjZerdzieKor");
+            // The rod tool hides the as-built rods while it draws.
+            if (!aroundRod)
+                layer(d.AsBuiltRods, "MenuUkryjZerdzieReal");
+            if (d.CurrentRod.Active)
+                paint.rod(p, map, d, d.CurrentRod);
+        }
+        if (d.CurrentNode.Shown && paint.node)
+            paint.node(p, map, d, d.CurrentNode);
+        if (d.CurrentNode.Hovered && paint.hoveredNode)
+            paint.hoveredNode(p, map, d, d.CurrentNode);
+        if (paint.moveArrows)
+            paint.moveArrows(p, map, d);
+    }
+    MAPA_pbxMapa->showPicture(m_sectionBitmap);
+}
+
+void TFORMA::RedrawProfileView()
+{
+    if (m_batchDepth > 0) {
+        m_redrawPending = true;
+        return;
+    }
+    if (m_closing || m_profileBitmap.isNull())
+        return;
+    m_profileBitmap.fill(Qt::white);
+    if (ProfilePainter) {
+        QPainter p(&m_profileBitmap);
+        const ViewMapping map = ProfileMapping();
+        p.setTransform(map.logicalToPixel());
+        ProfilePainter(p, map);
+    }
+    PROF_pbxProfil->showPicture(m_profileBitmap);
+}
+
+// ---------------------------------------------------------------- zoom, scroll and fit
+
+void TFORMA::ShowZoomText(double zoom)
+{
+    const QString text = QString::number(nearest(zoom * 100.0)) + QLatin1Char('%');
+    const QSignalBlocker block(TOLM_cmbZoom);
+    const int i = TOLM_cmbZoom->findText(text);
+    TOLM_cmbZoom->setCurrentIndex(i);
+    if (i < 0)
+        TOLM_cmbZoom->setEditText(text);
+}
+
+void TFORMA::SetSectionBars(RangeOrder order)
+{
+    if (order == RangeOrder::First)
+        UpdateScrollBars();
+    MAPA_scbPoz->setValue(-doc().SectionScrollX);
+    MAPA_scbPio->setValue(doc().SectionScrollY);
+    if (order == RangeOrder::Last)
+        UpdateScrollBars();
+}
+
+void TFORMA::SetProfileBars(RangeOrder order)
+{
+    if (order == RangeOrder::First)
+        UpdateScrollBars();
+    PROF_scbPoz->setValue(-doc().ProfileScrollX);
+    PROF_scbPio->setValue(doc().ProfileScrollY);
+    if (order == RangeOrder::Last)
+        UpdateScrollBars();
+}
+
+void TFORMA::ZoomSectionAboutCentre(double newZoom)
+{
+    RedrawBatch batch(*this);
+    Document& d = doc();
+    const double old = d.SectionZoom;
+    d.SectionZoom = newZoom;
+    const double r = newZoom / old;
+    d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
+    d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
+    SetSectionBars(newZoom > old ? RangeOrder::First
+                                 : newZoom < old ? RangeOrder::Last : RangeOrder::None);
+    ShowZoomText(d.SectionZoom);
+}
+
+namespace {
+double StepOf(bool in, double zoom) { return in ? ZoomInStep(zoom) : ZoomOutStep(zoom); }
+}  // namespace
+
+void TFORMA::MENU_Powiekszenie_PowiekszClick()
+{
+    RedrawBatch batch(*this);
+    Document& d = doc();
+    if (SectionVisible()) {
+        const double old = d.SectionZoom;
+        d.SectionZoom = StepOf(true, old);
+        const double r = d.SectionZoom / old;
+        d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
+        d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
+        SetSectionBars(RangeOrder::First);
+        ShowZoomText(d.SectionZoom);
+    } else if (ProfileVisible()) {
+        const double old = d.ProfileZoom;
+        d.ProfileZoom = StepOf(true, old);
+        const double r = d.ProfileZoom / old;
+        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
+        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
+        SetProfileBars(RangeOrder::First);
+    }
+}
+
+void TFORMA::MENU_Powiekszenie_PomniejszClick()
+{
+    RedrawBatch batch(*this);
+    Document& d = doc();
+    if (SectionVisible()) {
+        const double old = d.SectionZoom;
+        d.SectionZoom = StepOf(false, old);
+        const double r = d.SectionZoom / old;
+        d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
+        d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
+        SetSectionBars(RangeOrder::Last);
+        ShowZoomText(d.SectionZoom);
+    } else if (ProfileVisible()) {
+        const double old = d.ProfileZoom;
+        d.ProfileZoom = StepOf(false, old);
+        const double r = d.ProfileZoom / old;
+        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
+        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
+        SetProfileBars(RangeOrder::Last);
+    }
+}
+
+void TFORMA::MENU_Powiekszenie_DynamiczneClick()
+{
+    Document& d = doc();
+    auto releaseDrawingButtons = [this] {
+        for (QAbstractButton* b : EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
+            if (b->objectName() != QLatin1String("TOLP_Przyciaganie"))
+                b->setChecked(false);
+    };
+    const QString help = S("POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, "
+                           "dół i lewo - zmniejszanie");
+    if (SectionVisible()) {
+        if (d.SectionToolMode == 17) {
+            SetStatusText(0, QString());
+            ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"))->setChecked(false);
+            MAPA_pbxMapa->setCursorIndex(0);
+            d.SectionToolMode = 0;
+        } else {
+            SetStatusText(0, help);
+            CancelTools();
+            releaseDrawingButtons();
+            ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"))->setChecked(true);
+            MAPA_pbxMapa->setCursorIndex(17);
+            d.SectionToolMode = 17;
+        }
+    } else if (ProfileVisible()) {
+        if (d.ProfileToolMode == 17) {
+            SetStatusText(0, QString());
+            ToolButton(QStringLiteral("TOLP_ZoomDynamiczne"))->setChecked(false);
+            PROF_pbxProfil->setCursorIndex(0);
+            d.ProfileToolMode = 0;
+        } else {
+            ToolButton(QStringLiteral("TOLP_ZoomDynamiczne"))->setChecked(true);
+            PROF_pbxProfil->setCursorIndex(17);
+            d.ProfileToolMode = 17;
+            SetStatusText(0, help);
+            releaseDrawingButtons();
+        }
+    }
+}
+
+void TFORMA::MENU_Powiekszenie_DopasujClick()
+{
+    Document& d = doc();
+    const double upp = d.SheetUnitsPerPixel;
+    if (SectionVisible()) {
+        RedrawBatch batch(*this);
+        ComputeSectionExtents(d);
+        const auto fit = FitToView(MAPA_pbxMapa->width(), MAPA_pbxMapa->height(),
+                                   d.SectionWidthPx, d.SectionHeightPx, upp);
+        if (fit) {
+            const double old = d.SectionZoom;
+            d.SectionZoom = fit->zoom;
+            d.SectionScrollX = fit->scrollX;
+            d.SectionScrollY = fit->scrollY;
+            SetSectionBars(d.SectionZoom > old   ? RangeOrder::First
+                           : d.SectionZoom < old ? RangeOrder::Last
+                                                 : RangeOrder::None);
+            ShowZoomText(d.SectionZoom);
+        }
+    } else if (ProfileVisible()) {
+        ComputeProfileExtents(d);
+        const auto fit = FitToView(PROF_pbxProfil->width(), PROF_pbxProfil->height(),
+                                   d.ProfileWidthPx, d.ProfileHeightPx, upp);
+        if (!fit)
+            return;
+        RedrawBatch batch(*this);
+        const double old = d.ProfileZoom;
+        d.ProfileZoom = fit->zoom;
+        d.ProfileScrollX = fit->scrollX;
+        d.ProfileScrollY = fit->scrollY;
+        SetProfileBars(d.ProfileZoom > old   ? RangeOrder::First
+                       : d.ProfileZoom < old ? RangeOrder::Last
+                                             : RangeOrder::None);
+    }
+}
+
+void TFORMA::MENU_Powiekszenie_OryginalneClick()
+{
+    RedrawBatch batch(*this);
+    Document& d = doc();
+    if (SectionVisible()) {
+        d.SectionZoom = 1.0;
+        d.SectionScrollX = 0;
+        d.SectionScrollY = 0;
+        UpdateScrollBars();
+        MAPA_scbPoz->setValue(0);
+        MAPA_scbPio->setValue(0);
+        ShowZoomText(1.0);
+    } else if (ProfileVisible()) {
+        d.ProfileZoom = 1.0;
+        d.ProfileScrollX = 0;
+        d.ProfileScrollY = 0;
+        UpdateScrollBars();
+        PROF_scbPoz->setValue(0);
+        PROF_scbPio->setValue(0);
+    }
+}
+
+void TFORMA::MENU_Powiekszenie_PoczatekClick()
+{
+    MAPA_scbPio->setValue(0);
+    MAPA_scbPoz->setValue(0);
+}
+
+void TFORMA::TOLM_cmbZoomClick()
+{
+    RedrawBatch batch(*this);
+    Document& d = doc();
+    const double old = d.SectionZoom;
+    if (const auto z = ZoomListZoom(TOLM_cmbZoom->currentIndex()))
+        d.SectionZoom = *z;
+    MAPA_scbPoz->setMaximum(nearest(d.SectionWidth * d.SectionZoom));
+    MAPA_scbPio->setMinimum(-nearest(d.SectionHeight * d.SectionZoom));
+    const double r = d.SectionZoom / old;
+    d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
+    d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
+    MAPA_scbPoz->setValue(-d.SectionScrollX);
+    MAPA_scbPio->setValue(d.SectionScrollY);
+}
+
+bool TFORMA::FormMouseWheel(int delta)
+{
+    Document& d = doc();
+    if (SectionVisible()) {
+        ZoomSectionAboutCentre(WheelZoom(d.SectionZoom, delta, false));
+        return true;
+    }
+    if (ProfileVisible()) {
+        RedrawBatch batch(*this);
+        const double old = d.ProfileZoom;
+        d.ProfileZoom = WheelZoom(old, delta, true);
+        const double r = d.ProfileZoom / old;
+        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
+        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
+        SetProfileBars(d.ProfileZoom > old   ? RangeOrder::First
+                       : d.ProfileZoom < old ? RangeOrder::Last
+                                             : RangeOrder::None);
+        return true;
+    }
+    return false;
+}
+
+void TFORMA::WheelFrom(QWheelEvent* e)
+{
+    const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
+    if (FormMouseWheel(delta))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TFORMA::UpdateScrollBars()
+{
+    Document& d = doc();
+    MAPA_scbPoz->setMaximum(std::max(MAPA_scbPoz->minimum(), nearest(d.SectionWidth * d.SectionZoom)));
+    MAPA_scbPio->setMinimum(std::min(MAPA_scbPio->maximum(), -nearest(d.SectionHeight * d.SectionZoom)));
+    PROF_scbPoz->setMaximum(std::max(PROF_scbPoz->minimum(), nearest(d.ProfileWidth * d.ProfileZoom)));
+    PROF_scbPio->setMinimum(std::min(PROF_scbPio->maximum(), -nearest(d.ProfileHeight * d.ProfileZoom)));
+}
+
+void TFORMA::MAPA_scbPozChange()
+{
+    doc().SectionScrollX = -MAPA_scbPoz->value();
+    RedrawSectionView();
+}
+
+void TFORMA::MAPA_scbPioChange()
+{
+    doc().SectionScrollY = MAPA_scbPio->value();
+    RedrawSectionView();
+}
+
+void TFORMA::PROF_scbPozChange()
+{
+    doc().ProfileScrollX = -PROF_scbPoz->value();
+    RedrawProfileView();
+}
+
+void TFORMA::PROF_scbPioChange()
+{
+    doc().ProfileScrollY = PROF_scbPio->value();
+    RedrawProfileView();
+}
+
+namespace {
+// The scale of a scale box's text; nothing for a text that is no positive number.
+std::optional<double> ScaleFromText(const QString& text)
+{
+    double v = 0.0;
+    if (!TryStrToFloatAnySep(text, v) || !std::isfinite(v) || v <= 0.0)
+        return std::nullopt;
+    return v;
+}
+}  // namespace
+
+void TFORMA::TOLM_cmbSkaPozChange()
+{
+    // Later conversions divide by the scale: a value that is no positive number is refused.
+    if (const auto v = ScaleFromText(TOLM_cmbSkaPoz->currentText()))
+        doc().HorizontalScale = *v;
+    RedrawSectionView();
+}
+
+void TFORMA::TOLM_cmbSkaPioChange()
+{
+    if (const auto v = ScaleFromText(TOLM_cmbSkaPio->currentText()))
+        doc().VerticalScale = *v;
+    RedrawSectionView();
+}
+
+// ---------------------------------------------------------------- shared helpers
+
+void TFORMA::CancelTools()
+{
+    QToolButton* angles = ToolButton(QStringLiteral("TOLM_check_Katy"));
+    const bool anglesPressed = angles && angles->isChecked();
+    for (QToolButton* b : TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isCheckable())
+            b->setChecked(false);
+    if (anglesPressed)
+        angles->setChecked(true);
+    for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
+                             "PanelPrzesuw", "PanelNach", "PanelReal"})
+        Panel(QString::fromLatin1(name))->hide();
+    doc().SectionToolMode = 0;
+    MAPA_pbxMapa->setCursorIndex(0);
+}
+
+void TFORMA::CloseDrawingToolbar()
+{
+    for (QAbstractButton* b : EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
+        b->setChecked(false);
+    doc().SnapEnabled = false;
+    doc().DetailReduction = doc().DetailReductionNormal;
+    Panel(QStringLiteral("PanelWlascOb"))->hide();
+    MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(false);
+    Panel(QStringLiteral("PanelWlascTekst"))->hide();
+    MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->setChecked(false);
+    EDYTGRAF_ToolBar->hide();
+    MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(false);
+}
+
+void TFORMA::ControlMouseDown(QWidget* sender, QPoint globalPos)
+{
+    if (!sender)
+        return;
+    PanelDragActive = true;
+    sender->grabMouse();
+    PanelDragLastPos = globalPos;
+}
+
+void TFORMA::ControlMouseMove(QWidget* sender, QPoint globalPos)
+{
+    if (!PanelDragActive || !sender)
+        return;
+    QWidget* panel = sender->parentWidget();
+    if (!panel)
+        return;
+    panel->move(panel->pos() + (globalPos - PanelDragLastPos));
+    PanelDragLastPos = globalPos;
+    panel->repaint();
+}
+
+void TFORMA::ControlMouseUp(QWidget* sender)
+{
+    if (!PanelDragActive)
+        return;
+    QApplication::restoreOverrideCursor();
+    if (sender)
+        sender->releaseMouse();
+    PanelDragActive = false;
+}
+
+void TFORMA::Nach_ZamknijClick() { Panel(QStringLiteral("PanelNach"))->hide(); }
+
+void TFORMA::PanelPolacz_Pasek_ZamknijClick() { Panel(QStringLiteral("PanelPolacz"))->hide(); }
+
+void TFORMA::PanelPolacz_ZamknijClick()
+{
+    Panel(QStringLiteral("PanelPolacz"))->hide();
+    CancelTools();
+    DeselectAllRods(doc());
+    FormPaint();
+}
+
+void TFORMA::PanelRzWej_ZamknijClick()
+{
+    Panel(QStringLiteral("PanelRzWej"))->hide();
+    doc().SectionToolMode = 0;
+    MAPA_pbxMapa->setCursorIndex(0);
+}
+
+void TFORMA::PanelPolacz_Pasek_ZamknijContextPopup() { Panel(QStringLiteral("PanelPolacz"))->hide(); }
+
+void TFORMA::PanelPolacz_ZmienClick() {}
+
+// ---------------------------------------------------------------- section view mouse
+
+QString TFORMA::CursorPositionText(const MousePosition& p) const
+{
+    const Document& d = *m_doc;
+    const double ex = p.sheetX / d.SectionZoom;
+    const double ey = p.sheetY / d.SectionZoom;
+    return QStringLiteral("X: ") + FormatFloat("0.00", (ex - d.AxisZeroX) * d.HorizontalScale / 10000.0)
+           + QStringLiteral(" m   ") + QStringLiteral("Y: ")
+           + FormatFloat("0.00", d.ReferenceElevation - (d.ReferenceY - ey) * d.VerticalScale / 10000.0)
+           + QStringLiteral(" m");
+}
+
+void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift)
+{
+    Document& d = doc();
+    ToolState& t = tools();
+    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    t.SectionDownX = x;
+    t.SectionDownY = y;
+    t.SectionLastSheetX = pos.xs;
+    t.SectionLastSheetY = pos.ys;
+    const ViewMouse m{x, y, button, shift, pos};
+    if (button == Qt::LeftButton) {
+        if (d.Background.HasVector)
+            for (GElement& e : d.Background.Vector.Elements)
+                e.InProgress = 0;
+        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+            tool->press(*this, m);
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        // Pan while the button is held, then back to the tool.
+        if (d.SectionToolMode != 1)
+            t.PanSavedMode = std::uint8_t(d.SectionToolMode);
+        d.SectionToolMode = 1;
+        if (MAPA_pbxMapa->cursorIndex() != 1)
+            t.PanSavedCursor = std::uint8_t(MAPA_pbxMapa->cursorIndex());
+        MAPA_pbxMapa->setCursorIndex(1);
+    }
+}
+
+void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
+{
+    Document& d = doc();
+    ToolState& t = tools();
+    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    SetStatusText(3, CursorPositionText(pos));
+    if (t.ToolClickCount != 1)
+        SetStatusText(4, QString());
+    const ViewMouse m{x, y, Qt::NoButton, shift, pos};
+    if (m.noButton()) {
+        if (d.SectionToolMode == 0)
+            SetStatusText(0, QString());
+        else if (ViewTool* tool = SectionTool(d.SectionToolMode))
+            tool->hover(*this, m);
+    } else if (m.leftHeld()) {
+        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+            tool->drag(*this, m);
+    }
+    if ((shift & (ssRight | ssMiddle)) && d.SectionToolMode == 1) {
+        d.SectionScrollX += pos.xs - t.SectionLastSheetX;
+        d.SectionScrollY += -pos.ys + t.SectionLastSheetY;
+        RedrawBatch batch(*this);
+        MAPA_scbPoz->setValue(-d.SectionScrollX);
+        MAPA_scbPio->setValue(d.SectionScrollY);
+    }
+    t.SectionLastSheetX = pos.xs;
+    t.SectionLastSheetY = pos.ys;
+}
+
+void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
+{
+    Document& d = doc();
+    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    const ViewMouse m{x, y, button, shift, pos};
+    if (button == Qt::LeftButton) {
+        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+            tool->release(*this, m);
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        if (d.SectionToolMode == 1) {
+            MAPA_pbxMapa->setCursorIndex(tools().PanSavedCursor);
+            d.SectionToolMode = tools().PanSavedMode;
+        }
+    }
+}
+
+void TFORMA::MAPA_pbxMapaDblClick()
+{
+    if (ViewTool* tool = SectionTool(doc().SectionToolMode))
+        tool->doubleClick(*this);
+}
+
+void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
+{
+    ViewTool* tool = ProfileTool(doc().ProfileToolMode);
+    if (!tool)
+        return;
+    const QPoint pt = e->position().toPoint();
+    const ViewMouse m{pt.x(), pt.y(), e->button(), MakeShiftState(e->buttons(), e->modifiers()),
+                      ProfileMapping().fromPixel(pt.x(), pt.y())};
+    switch (kind) {
+    case 0:
+        if (e->button() == Qt::LeftButton)
+            tool->press(*this, m);
+        break;
+    case 1:
+        if (m.noButton())
+            tool->hover(*this, m);
+        else if (m.leftHeld())
+            tool->drag(*this, m);
+        break;
+    case 2:
+        if (e->button() == Qt::LeftButton)
+            tool->release(*this, m);
+        break;
+    default:
+        tool->doubleClick(*this);
+        break;
+    }
+}

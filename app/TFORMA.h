@@ -1,0 +1,220 @@
+#pragma once
+// The main window: menus, tool bars, the status bar, the section view and the
+// (hidden) profile view, the floating panels, zoom, scroll and fit.
+//
+// For the command and tool code that plugs in later:
+// - Commands: SetHandler("MenuXxxClick", fn) binds a handler name of the menu
+//   table; every menu item and tool button calling it becomes enabled. Items
+//   whose handler is not set stay disabled.
+// - Tools: RegisterSectionTool(mode, tool) / RegisterProfileTool(mode, tool).
+// - The document and the tool state: doc(), tools(); redraw with
+//   RedrawSectionView() / RedrawProfileView(); painters of the layers are
+//   installed through SectionPainters() (SectionLayers.h).
+// - Questions and messages go through ShowMessageBox (MessageBox.h).
+
+#include "app/ViewMapping.h"
+#include "app/ViewTools.h"
+#include "model/Document.h"
+#include "model/ToolState.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class ColorBox;
+class FloatingPanel;
+class PaintBox;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+class TFORMA : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFORMA(QWidget* parent = nullptr);
+    ~TFORMA() override;
+
+    Document& doc() { return *m_doc; }
+    ToolState& tools() { return m_tools; }
+
+    // ---- components
+    QStatusBar* STAN = nullptr;
+    QFrame* MAPA = nullptr;
+    PaintBox* MAPA_pbxMapa = nullptr;
+    QScrollBar* MAPA_scbPoz = nullptr;
+    QScrollBar* MAPA_scbPio = nullptr;
+    QFrame* PROF = nullptr;
+    PaintBox* PROF_pbxProfil = nullptr;
+    QScrollBar* PROF_scbPoz = nullptr;
+    QScrollBar* PROF_scbPio = nullptr;
+    QToolBar* TOLM = nullptr;
+    QToolBar* TOLP = nullptr;
+    QComboBox* TOLM_cmbZoom = nullptr;
+    QComboBox* TOLM_cmbSkaPoz = nullptr;
+    QComboBox* TOLM_cmbSkaPio = nullptr;
+    QFrame* EDYTGRAF_ToolBar = nullptr;
+    QFrame* OPRO = nullptr;
+
+    QAction* MenuItem(const QString& name) const;
+    QToolButton* ToolButton(const QString& name) const;
+    FloatingPanel* Panel(const QString& name) const;
+    // The client area the views, tool bars and panels live in.
+    QWidget* Client() const { return m_client; }
+
+    // Status bar panels 0..4.
+    void SetStatusText(int panel, const QString& text);
+    QString StatusText(int panel) const;
+
+    // ---- commands
+    void SetHandler(const QString& handler, std::function<void()> fn);
+    bool HasHandler(const QString& handler) const;
+    // Runs a bound handler; false when none is bound.
+    bool RunHandler(const QString& handler);
+
+    // ---- tools
+    void RegisterSectionTool(int mode, std::shared_ptr<ViewTool> tool);
+    void RegisterProfileTool(int mode, std::shared_ptr<ViewTool> tool);
+    ViewTool* SectionTool(int mode) const;
+    ViewTool* ProfileTool(int mode) const;
+
+    // ---- form life
+    void FormCreate();
+    void FormActivate();
+    void FormPaint();
+    void FormResize();
+    // Esc and Delete; true when the key was used up.
+    bool FormKeyDown(int key);
+    // Asks the closing question; true when the program may close.
+    bool FormCloseQuery();
+    void MENU_Plik_ZakonczClick();
+
+    // ---- views
+    void CreateViewBitmaps();
+    void RedrawSectionView();
+    void RedrawSectionAroundRod();
+    void RedrawProfileView();
+    ViewMapping SectionMapping() const;
+    ViewMapping ProfileMapping() const;
+    const ViewSize& SectionViewSize() const { return m_sectionSize; }
+    const ViewSize& ProfileViewSize() const { return m_profileSize; }
+    const QImage& SectionBitmap() const { return m_sectionBitmap; }
+    const QImage& ProfileBitmap() const { return m_profileBitmap; }
+    const QImage& TextMeasureBitmap() const { return m_textMeasureBitmap; }
+    bool SectionVisible() const;
+    bool ProfileVisible() const;
+
+    // Paints the profile picture (profile drawing, frame, elements); set by the
+    // profile view code.
+    std::function<void(QPainter&, const ViewMapping&)> ProfilePainter;
+
+    // ---- zoom, scroll and fit
+    void MENU_Powiekszenie_PowiekszClick();
+    void MENU_Powiekszenie_PomniejszClick();
+    void MENU_Powiekszenie_DynamiczneClick();
+    void MENU_Powiekszenie_DopasujClick();
+    void MENU_Powiekszenie_OryginalneClick();
+    void MENU_Powiekszenie_PoczatekClick();
+    void TOLM_cmbZoomClick();
+    // One wheel notch (delta sign) over the form; true when it was used.
+    bool FormMouseWheel(int delta);
+    void UpdateScrollBars();
+    void MAPA_scbPozChange();
+    void MAPA_scbPioChange();
+    void PROF_scbPozChange();
+    void PROF_scbPioChange();
+    void TOLM_cmbSkaPozChange();
+    void TOLM_cmbSkaPioChange();
+    // Shows a zoom in TOLM_cmbZoom as "150%".
+    void ShowZoomText(double zoom);
+    // Sets the section zoom about the view centre and updates the bars, the
+    // zoom box and the picture (dynamic zoom and wheel share it).
+    void ZoomSectionAboutCentre(double newZoom);
+
+    // ---- shared helpers and panels
+    void CancelTools();
+    void CloseDrawingToolbar();
+    void ControlMouseDown(QWidget* sender, QPoint globalPos);
+    void ControlMouseMove(QWidget* sender, QPoint globalPos);
+    void ControlMouseUp(QWidget* sender);
+    bool PanelDragActive = false;
+    QPoint PanelDragLastPos;
+    void Nach_ZamknijClick();
+    void PanelPolacz_Pasek_ZamknijClick();
+    void PanelPolacz_ZamknijClick();
+    void PanelRzWej_ZamknijClick();
+    void PanelPolacz_Pasek_ZamknijContextPopup();
+    void PanelPolacz_ZmienClick();
+
+    // ---- mouse of the section view
+    void MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift);
+    void MAPA_pbxMapaMouseMove(int x, int y, unsigned shift);
+    void MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
+    void MAPA_pbxMapaDblClick();
+    // The status panel 3 text of a section-view mouse position.
+    QString CursorPositionText(const MousePosition& p) const;
+
+    // Folder of the work files of this run.
+    QString WorkDir() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void BuildMenu();
+    void BuildToolBars();
+    void BuildViews();
+    void BuildPanels();
+    QToolBar* BuildToolBar(const QString& name, bool section);
+    void BindAction(QObject* item, const QString& handler);
+    void Invoke(const QString& handler);
+    void PaintSection(bool aroundRod);
+    void ProfileMouse(QMouseEvent* e, int kind);
+    void WheelFrom(QWheelEvent* e);
+
+    // Zoom changes end in one redraw of the visible view.
+    class RedrawBatch;
+    enum class RangeOrder { First, Last, None };
+    void SetSectionBars(RangeOrder order);
+    void SetProfileBars(RangeOrder order);
+
+    std::unique_ptr<Document> m_doc;
+    ToolState m_tools;
+    QTemporaryDir m_workDir;
+
+    QWidget* m_client = nullptr;
+    QLabel* m_statusPanels[5] = {};
+    std::map<QString, FloatingPanel*> m_panels;
+    QHash<QString, std::function<void()>> m_handlers;
+    QMultiHash<QString, QObject*> m_bound;  // handler -> items and buttons
+    std::map<int, std::shared_ptr<ViewTool>> m_sectionTools;
+    std::map<int, std::shared_ptr<ViewTool>> m_profileTools;
+
+    ViewSize m_sectionSize;
+    ViewSize m_profileSize;
+    QImage m_sectionBitmap;
+    QImage m_profileBitmap;
+    QImage m_textMeasureBitmap;
+    bool m_bitmapsCreated = false;
+
+    int m_batchDepth = 0;
+    bool m_redrawPending = false;
+    bool m_closing = false;
+};
+
+// Called at the end of FormCreate: command and tool code installs itself here.
+void InstallExtensions(TFORMA& form);

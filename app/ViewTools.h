@@ -1,0 +1,60 @@
+#pragma once
+// Mouse tools of the two views. Each tool mode of a view has one tool object;
+// the view's mouse handlers compute the positions and hand every press, move,
+// drag, release and double click to the tool registered for the current mode
+// (TFORMA::RegisterSectionTool / RegisterProfileTool).
+
+#include "app/ViewMapping.h"
+
+#include <Qt>
+
+class TFORMA;
+
+// The shift state of the original's mouse events, compared as a whole set.
+enum ShiftFlag : unsigned {
+    ssShift = 1u << 0,
+    ssAlt = 1u << 1,
+    ssCtrl = 1u << 2,
+    ssLeft = 1u << 3,
+    ssRight = 1u << 4,
+    ssMiddle = 1u << 5,
+    ssDouble = 1u << 6,
+};
+
+unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                        bool doubleClick = false);
+
+struct ViewMouse {
+    int x = 0, y = 0;                        // paint-box pixels
+    Qt::MouseButton button = Qt::NoButton;   // of a press or release
+    unsigned shift = 0;                      // ShiftFlag set
+    MousePosition pos;                       // sheet and element positions
+
+    // No button: the set is empty or exactly {Ctrl}.
+    bool noButton() const { return shift == 0 || shift == ssCtrl; }
+    // Left held: exactly {left}, {left, Ctrl} or {left, Shift}.
+    bool leftHeld() const
+    {
+        return shift == ssLeft || shift == (ssLeft | ssCtrl) || shift == (ssLeft | ssShift);
+    }
+};
+
+class ViewTool {
+public:
+    virtual ~ViewTool() = default;
+    virtual void press(TFORMA&, const ViewMouse&) {}    // left press
+    virtual void hover(TFORMA&, const ViewMouse&) {}    // move, no button
+    virtual void drag(TFORMA&, const ViewMouse&) {}     // move, left held
+    virtual void release(TFORMA&, const ViewMouse&) {}  // left release
+    virtual void doubleClick(TFORMA&) {}
+};
+
+// Dynamic zoom of the section view (mode 17): moving right or up zooms in,
+// left or down zooms out, about the view centre.
+class DynamicZoomTool : public ViewTool {
+public:
+    void drag(TFORMA& form, const ViewMouse& m) override;
+};
+
+// One step of the dynamic zoom for a move from (lastXs, lastYs) to (xs, ys).
+double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs);

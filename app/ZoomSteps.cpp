@@ -1,0 +1,101 @@
+#include "app/ZoomSteps.h"
+
+#include "drawing/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+struct Rung {
+    int upToPercent;
+    double zoom;  // < 0: unchanged
+};
+
+constexpr std::array<Rung, 25> kZoomIn{{
+    {1, 0.02},   {2, 0.03},   {4, 0.05},    {5, 0.1},     {10, 0.15},
+    {15, 0.2},   {20, 0.25},  {25, 0.3},    {30, 0.4},    {40, 0.5},
+    {50, 0.75},  {75, 1.0},   {100, 1.5},   {150, 2.0},   {200, 2.5},
+    {250, 3.0},  {300, 4.0},  {400, 5.0},   {500, 7.5},   {750, 10.0},
+    {1000, 20.0}, {2000, 30.0}, {3000, 40.0}, {4000, 50.0}, {5000, 60.0},
+}};
+
+constexpr std::array<Rung, 26> kZoomOut{{
+    {1, -1.0},   {2, 0.01},   {4, 0.02},    {5, 0.03},    {10, 0.05},
+    {15, 0.1},   {20, 0.15},  {25, 0.2},    {30, 0.25},   {40, 0.3},
+    {50, 0.4},   {75, 0.5},   {100, 0.75},  {150, 1.0},   {200, 1.5},
+    {250, 2.0},  {300, 2.5},  {400, 3.0},   {500, 4.0},   {750, 5.0},
+    {1000, 7.5}, {2000, 10.0}, {3000, 20.0}, {4000, 30.0}, {5000, 40.0},
+    {65000, 50.0},
+}};
+
+constexpr std::array<double, 24> kZoomList{
+    0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5, 0.75, 1.0, 1.5, 2.0,
+    2.5,  3.0, 4.0,  5.0, 7.5,  10.0, 20.0, 30.0, 40.0, 50.0, 75.0, 100.0};
+
+template <std::size_t N>
+double Climb(const std::array<Rung, N>& ladder, double zoom)
+{
+    const int p = ZoomPercent(zoom);
+    for (const Rung& r : ladder)
+        if (p <= r.upToPercent)
+            return r.zoom < 0 ? zoom : r.zoom;
+    return zoom;
+}
+
+}  // namespace
+
+int ZoomPercent(double zoom)
+{
+    // Held as a 16-bit unsigned value by the ladders.
+    return std::clamp(nearest(zoom * 100.0), 0, 65535);
+}
+
+double ZoomInStep(double zoom) { return Climb(kZoomIn, zoom); }
+double ZoomOutStep(double zoom) { return Climb(kZoomOut, zoom); }
+
+std::optional<double> ZoomListZoom(int index)
+{
+    if (index < 0 || index >= int(kZoomList.size()))
+        return std::nullopt;
+    return kZoomList[std::size_t(index)];
+}
+
+double WheelZoom(double zoom, int delta, bool profileView)
+{
+    if (delta == 0)
+        return zoom;
+    double step;
+    if (zoom < 0.01)
+        step = profileView ? 0.0005 : 0.01;
+    else if (zoom < 0.1)
+        step = profileView ? 0.005 : 0.01;
+    else if (zoom <= 1.0)
+        step = profileView ? 0.05 : 0.1;
+    else
+        step = profileView ? 0.1 : 0.5;
+    const double z = delta > 0 ? zoom + step : zoom - step;
+    return std::clamp(z, MinZoom, MaxZoom);
+}
+
+int RecentreOffset(int centre, int offset, double ratio)
+{
+    return centre - nearest((double(centre) - offset) * ratio);
+}
+
+std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
+                                   int extentHeightPx, double unitsPerPixel)
+{
+    // A view of no size or extents of no size give nothing to fit to.
+    if (boxWidth <= 0 || boxHeight <= 0 || extentWidthPx <= 0 || extentHeightPx <= 0)
+        return std::nullopt;
+    const double zx = double(boxWidth) / extentWidthPx;
+    const double zy = double(boxHeight) / extentHeightPx;
+    FitResult r;
+    r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
+    r.scrollX = nearest(boxWidth * unitsPerPixel * 0.5)
+                - nearest(extentWidthPx * unitsPerPixel * r.zoom * 0.5);
+    r.scrollY = 0;
+    return r;
+}
