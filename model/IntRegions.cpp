@@ -50,10 +50,10 @@ bool PointInEllipseRegion(std::int64_t left, std::int64_t top, std::int64_t righ
     if (right == left || bottom == top)
         return false;
     // Doubled: centre (l + r), semi-axes (r - l), cell centre 2x + 1.
-    const long double a = (long double)(right - left);
-    const long double b = (long double)(bottom - top);
-    const long double dx = (long double)(2 * std::int64_t(x) + 1) - (long double)(left + right);
-    const long double dy = (long double)(2 * std::int64_t(y) + 1) - (long double)(top + bottom);
+    const long double a = (long double)right - (long double)left;
+    const long double b = (long double)bottom - (long double)top;
+    const long double dx = (long double)(2 * std::int64_t(x) + 1) - ((long double)left + (long double)right);
+    const long double dy = (long double)(2 * std::int64_t(y) + 1) - ((long double)top + (long double)bottom);
     return (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0L;
 }
 
