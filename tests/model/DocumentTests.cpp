@@ -5,6 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+// The main window swaps in a freshly read document as a whole.
+static_assert(std::is_move_constructible_v<Document> && std::is_move_assignable_v<Document>);
 
 TEST(Document, DefaultsAfterStartUp)
 {
