@@ -1,0 +1,198 @@
+#include "DxfTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+std::string BlockFile(const std::string& blockName, const std::string& base, const std::string& blockBody,
+                      const std::string& references)
+{
+    return "0|SECTION|2|BLOCKS|0|BLOCK|2|" + blockName + "|10|" + base + blockBody + "|0|ENDBLK|0|ENDSEC|"
+           + "0|SECTION|2|ENTITIES|" + references + "|0|ENDSEC|0|EOF";
+}
+
+TEST(DxfBlocks, PlainInsertMovesExactly)
+{
+    auto r = ReadFields(BlockFile("B", "0|20|0", "|0|LINE|5|L1|48|3|8|A|62|0|10|0.1|20|0.2|11|0.3|21|0.7",
+                                  "0|LINE|10|-1|0|INSERT|2|B|10|100.1|20|200.3"));
+    ASSERT_TRUE(r.Ok);
+    const auto& lines = r.Buffer->Entities.Lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Start.x, -1); // top-level entities first
+    EXPECT_EQ(lines[1].Start.x, 0.1 + 100.1);
+    EXPECT_EQ(lines[1].End.y, 0.7 + 200.3);
+    EXPECT_EQ(lines[1].Handle, "");        // not carried
+    EXPECT_EQ(lines[1].LineTypeScale, 0);  // not carried
+    EXPECT_EQ(lines[1].Layer, "A");
+    EXPECT_EQ(lines[1].Color, 0);
+    EXPECT_TRUE(r.Buffer->Inserts.empty());
+    EXPECT_TRUE(r.Buffer->Blocks.empty());
+}
+
+struct PlaceCase {
+    const char* name;
+    const char* insert; // groups after "0|INSERT|2|B|"
+    double x1, y1, x2, y2;
+};
+
+TEST(DxfBlocks, BasePointScaleAndRotation)
+{
+    const PlaceCase cases[] = {
+        {"base point", "10|100|20|200", 100, 200, 110, 200},
+        {"scale x 2", "10|100|20|200|41|2", 100, 200, 120, 200},
+        {"scale written as 0", "10|100|20|200|41|0|42|0", 100, 200, 110, 200},
+        {"rotation 90", "10|100|20|200|50|90", 100, 200, 100, 210},
+        {"mirrored", "10|100|20|200|41|-1", 100, 200, 90, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ReadFields(BlockFile("B", "5|20|3", "|0|LINE|10|5|20|3|11|15|21|3",
+                                      std::string("0|INSERT|2|B|") + c.insert));
+        ASSERT_TRUE(r.Ok);
+        const auto& l = r.Buffer->Entities.Lines.at(0);
+        EXPECT_NEAR(l.Start.x, c.x1, kEps);
+        EXPECT_NEAR(l.Start.y, c.y1, kEps);
+        EXPECT_NEAR(l.End.x, c.x2, kEps);
+        EXPECT_NEAR(l.End.y, c.y2, kEps);
+    }
+}
+
+TEST(DxfBlocks, RotatedInsertOfEveryGeometry)
+{
+    auto r = ReadFields(BlockFile("B", "0|20|0",
+                                  "|0|POINT|10|1|20|0|0|ARC|10|0|20|0|40|10|50|350|51|90|"
+                                  "0|ELLIPSE|10|0|20|0|11|10|21|0|40|0.5|"
+                                  "0|TEXT|10|1|20|0|40|5|50|10|0|MTEXT|10|1|20|0|40|2|50|20|"
+                                  "0|SPLINE|74|4|11|1|21|0|11|2|21|0|11|3|21|0|11|4|21|0",
+                                  "0|INSERT|2|B|50|90"));
+    ASSERT_TRUE(r.Ok);
+    const auto& e = r.Buffer->Entities;
+    EXPECT_NEAR(e.Points[0].Position.x, 0, kEps);
+    EXPECT_NEAR(e.Points[0].Position.y, 1, kEps);
+    EXPECT_EQ(e.Arcs[0].StartAngle, 440); // not reduced
+    EXPECT_EQ(e.Arcs[0].EndAngle, 180);
+    EXPECT_NEAR(e.Ellipses[0].MajorAxis.x, 0, kEps);
+    EXPECT_NEAR(e.Ellipses[0].MajorAxis.y, 10, kEps);
+    EXPECT_EQ(e.Ellipses[0].AxisRatio, 0.5);
+    EXPECT_EQ(e.Texts[0].Rotation, 100); // a text keeps its own angle
+    EXPECT_NEAR(e.Texts[0].Position.y, 1, kEps);
+    EXPECT_EQ(e.MTexts[0].Rotation, 200);
+    ASSERT_EQ(e.Splines[0].FitPoints.size(), 4u);
+    EXPECT_EQ(e.Splines[0].FitPointCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(e.Splines[0].FitPoints[std::size_t(i)].x, 0, kEps);
+        EXPECT_NEAR(e.Splines[0].FitPoints[std::size_t(i)].y, i + 1, kEps);
+    }
+}
+
+TEST(DxfBlocks, ScaledAndMirroredSizes)
+{
+    const char* body = "|0|CIRCLE|10|0|20|0|40|10|0|TEXT|40|5|0|ELLIPSE|11|10|21|4|40|0.3|"
+                       "0|ARC|10|0|20|0|40|10|50|0|51|90";
+    auto scaled = ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|41|2|42|1"));
+    ASSERT_TRUE(scaled.Ok);
+    EXPECT_EQ(scaled.Buffer->Entities.Circles[0].Radius, 15);
+    EXPECT_EQ(scaled.Buffer->Entities.Texts[0].Height, 7.5);
+    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].MajorAxis.x, 20);
+    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].MajorAxis.y, 4);
+    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].AxisRatio, 0.3);
+
+    // A mirrored insert keeps the size of circles and texts and mirrors its arcs.
+    auto mirrored = ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|41|-1|42|1"));
+    ASSERT_TRUE(mirrored.Ok);
+    const auto& m = mirrored.Buffer->Entities;
+    EXPECT_EQ(m.Circles[0].Radius, 10);
+    EXPECT_EQ(m.Texts[0].Height, 5);
+    EXPECT_EQ(m.Arcs[0].Radius, 10);
+    EXPECT_EQ(m.Arcs[0].StartAngle, 90); // 0..90 mirrored in x runs 90..180
+    EXPECT_EQ(m.Arcs[0].EndAngle, 180);
+    auto flipped = ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|41|1|42|-1"));
+    EXPECT_EQ(flipped.Buffer->Entities.Arcs[0].StartAngle, -90);
+    EXPECT_EQ(flipped.Buffer->Entities.Arcs[0].EndAngle, 0);
+}
+
+TEST(DxfBlocks, TwoInsertsAreIndependent)
+{
+    auto r = ReadFields(BlockFile("B", "0|20|0", "|0|LWPOLYLINE|70|1|10|0|20|0|10|1|20|0|10|1|20|1",
+                                  "0|INSERT|2|B|10|10|0|INSERT|2|B|10|20"));
+    ASSERT_TRUE(r.Ok);
+    auto& p = r.Buffer->Entities.LWPolylines;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].Points[0].x, 10);
+    EXPECT_EQ(p[1].Points[0].x, 20);
+    EXPECT_EQ(p[0].Flags, 1); // closed stays closed
+    p[0].Points[0].x = 99;
+    EXPECT_EQ(p[1].Points[0].x, 20);
+}
+
+TEST(DxfBlocks, NamesMatchExactlyAndTheLastBlockWins)
+{
+    const std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|10|1|0|ENDBLK|"
+                               "0|BLOCK|2|B|10|0|20|0|0|LINE|10|2|0|ENDBLK|0|ENDSEC|0|SECTION|2|ENTITIES|";
+    auto last = ReadFields(blocks + "0|INSERT|2|B|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(last.Ok);
+    ASSERT_EQ(last.Buffer->Entities.Lines.size(), 1u);
+    EXPECT_EQ(last.Buffer->Entities.Lines[0].Start.x, 2);
+
+    // A reference to a missing block (letter case, no name at all) is skipped.
+    auto missing = ReadFields(blocks + "0|INSERT|2|b|0|DIMENSION|1|12|0|INSERT|2|B|10|5|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(missing.Ok);
+    ASSERT_EQ(missing.Buffer->Entities.Lines.size(), 1u);
+    EXPECT_EQ(missing.Buffer->Entities.Lines[0].Start.x, 7);
+}
+
+TEST(DxfBlocks, DimensionTakesItsTypesUnchanged)
+{
+    auto r = ReadFields(BlockFile("*D1", "5|20|5",
+                                  "|0|LINE|10|1|20|1|11|2|21|2|0|SOLID|10|0|20|0|11|1|21|0|12|0|22|1|13|1|23|1|"
+                                  "0|POINT|10|3|20|3|0|MTEXT|1|12.5|10|4|20|4|0|ARC|40|1|0|LEADER|10|1|20|1|"
+                                  "0|CIRCLE|40|1|0|XLINE|10|1|0|POLYLINE|70|1|10|0|20|0",
+                                  "0|DIMENSION|2|*D1|10|100|20|100"));
+    ASSERT_TRUE(r.Ok);
+    const auto& e = r.Buffer->Entities;
+    EXPECT_EQ(e.Lines.size(), 1u);
+    EXPECT_EQ(e.Lines[0].Start.x, 1); // no base point, no move
+    EXPECT_EQ(e.Solids.size(), 1u);
+    EXPECT_EQ(e.Solids[0].Points.size(), 4u);
+    EXPECT_EQ(e.Points.size(), 1u);
+    EXPECT_EQ(e.MTexts.size(), 1u);
+    EXPECT_EQ(e.Polylines.at(0).Flags, 1);
+    EXPECT_TRUE(e.Arcs.empty());
+    EXPECT_TRUE(e.Leaders.empty());
+    EXPECT_TRUE(e.Circles.empty());
+    EXPECT_TRUE(e.XLines.empty());
+    EXPECT_TRUE(r.Buffer->Dimensions.empty());
+}
+
+TEST(DxfBlocks, InsertDropsConstructionLinesAndKeepsHatchReferences)
+{
+    auto r = ReadFields(BlockFile("B", "0|20|0",
+                                  "|0|XLINE|10|1|0|RAY|10|1|0|LINE|5|2A|10|0|20|0|11|1|21|1|"
+                                  "0|HATCH|5|H|2|SOLID|91|1|92|1|97|1|330|2A|0|INSERT|2|X",
+                                  "0|INSERT|2|B|0|INSERT|2|B|44|10|70|3"));
+    ASSERT_TRUE(r.Ok);
+    const auto& e = r.Buffer->Entities;
+    EXPECT_TRUE(e.XLines.empty());
+    EXPECT_TRUE(e.Rays.empty());
+    ASSERT_EQ(e.Lines.size(), 2u); // an array insert yields one copy
+    ASSERT_EQ(e.Hatches.size(), 2u);
+    EXPECT_EQ(e.Hatches[0].PatternName, "SOLID");
+    EXPECT_EQ(e.Hatches[0].Handle, "");
+    EXPECT_EQ(e.Hatches[0].Paths.at(0).SourceHandles, std::vector<std::string>{"2A"});
+}
+
+TEST(DxfBlocks, NonFiniteResultsAreDropped)
+{
+    auto r = ReadFields(BlockFile("B", "0|20|0", "|0|LINE|10|1e300|20|0|11|1|21|1|0|CIRCLE|40|1",
+                                  "0|INSERT|2|B|41|1e300|42|1e300"));
+    ASSERT_TRUE(r.Ok);
+    EXPECT_TRUE(r.Buffer->Entities.Lines.empty());
+    ASSERT_EQ(r.Buffer->Entities.Circles.size(), 1u);
+    EXPECT_TRUE(std::isfinite(r.Buffer->Entities.Circles[0].Radius));
+}
+
+} // namespace

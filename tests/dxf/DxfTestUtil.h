@@ -1,0 +1,55 @@
+#pragma once
+// Inline DXF fixtures: "0|LINE|10|1" becomes one line per field.
+
+#include "dxf/DTempDxf.h"
+
+#include <string>
+#include <string_view>
+
+inline std::string Dxf(std::string_view fields, std::string_view eol = "\n")
+{
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = fields.find('|', start);
+        out.append(fields.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        out.append(eol);
+        if (bar == std::string_view::npos)
+            break;
+        start = bar + 1;
+    }
+    return out;
+}
+
+inline DxfReadParams UnitParams(double unit = 1.0)
+{
+    DxfReadParams p;
+    p.BackgroundUnitFactor = unit;
+    return p;
+}
+
+// The whole reader at unit factor 1 unless told otherwise.
+inline DxfReadResult ReadFields(std::string_view fields, double unit = 1.0)
+{
+    return ReadDxfBuffer(Dxf(fields), UnitParams(unit));
+}
+
+// Both passes only (no block binding), for tests of the raw buffer.
+struct RawRead {
+    DTempDxf buf;
+    bool counted = false, read = false;
+    QStringList warnings;
+    QString error;
+};
+inline RawRead ReadRaw(std::string_view fields, double unit = 1.0)
+{
+    RawRead r;
+    const std::string data = Dxf(fields);
+    DxfReadContext ctx(data, UnitParams(unit));
+    r.counted = r.buf.ZliczObiekty(ctx);
+    if (r.counted)
+        r.read = r.buf.OdczytajObiekty(ctx);
+    r.warnings = ctx.Warnings;
+    r.error = ctx.Error;
+    return r;
+}
