@@ -1,0 +1,618 @@
+// The main window under the offscreen platform: start-up state, status text,
+// zoom commands, fit, panels, keys and closing.
+
+#include "app/Cursors.h"
+#include "app/FloatingPanel.h"
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/SectionLayers.h"
+#include "app/TFORMA.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<TFORMA>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        // A known view size: 800 x 400 pixels.
+        form->MAPA_pbxMapa->resize(800, 400);
+        form->PROF_pbxProfil->resize(800, 400);
+        form->CreateViewBitmaps();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook({});
+        SectionPainters() = ViewPainters{};
+        // Let the window go without the question.
+        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+        form.reset();
+        SetMessageBoxHook({});
+    }
+    // Counts full redraws of the section view through the origin-symbol painter.
+    int* CountRedraws()
+    {
+        auto count = std::make_shared<int>(0);
+        SectionPainters().moveArrows = [count](QPainter&, const ViewMapping&, Document&) {
+            ++*count;
+        };
+        keep = count;
+        return count.get();
+    }
+    QString ZoomText() const { return form->TOLM_cmbZoom->currentText(); }
+
+    std::unique_ptr<TFORMA> form;
+    std::shared_ptr<int> keep;
+};
+
+TEST_F(MainWindowTest, StartUpState)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex 1.2"));
+    EXPECT_FALSE(form->MAPA->isHidden());
+    EXPECT_FALSE(form->TOLM->isHidden());
+    EXPECT_FALSE(form->STAN->isHidden());
+    EXPECT_TRUE(form->PROF->isHidden());
+    EXPECT_TRUE(form->TOLP->isHidden());
+    for (const char* name : {"PanelReal", "PanelPolacz", "PanelOpcje", "PanelProfil", "PanelNach",
+                             "PanelWlascOb", "PanelWlascTekst", "Panel_WprZ", "EdycOdcinkow",
+                             "PSTP", "OPRO", "EDYTGRAF_ToolBar", "MemoDotyczySt",
+                             "LB_DodaneDoZest", "Panel_Zestawienie"}) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isHidden()) << name;
+    }
+    EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
+    EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), 9);
+    EXPECT_EQ(form->TOLM_cmbZoom->count(), 19);
+    EXPECT_EQ(form->TOLM_cmbSkaPoz->currentText(), QStringLiteral("500"));
+    EXPECT_EQ(form->TOLM_cmbSkaPio->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(form->StatusText(0), QDir::toNativeSeparators(form->doc().ProgramDir));
+    EXPECT_DOUBLE_EQ(form->doc().SheetUnitsPerPixel, 2.3516);
+    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 500.0);
+
+    // Only two items start checked.
+    QStringList checked;
+    for (QAction* a : form->findChildren<QAction*>())
+        if (a->isChecked() && !a->objectName().isEmpty())
+            checked << a->objectName();
+    checked.sort();
+    EXPECT_EQ(checked, QStringList({QStringLiteral("MenuEdycjaPokazujM"), QStringLiteral("MenuTrybyProj")}));
+    EXPECT_TRUE(form->ToolButton(QStringLiteral("TOLM_check_Katy"))->isChecked());
+
+    // Scroll ranges of the section view.
+    EXPECT_EQ(form->MAPA_scbPoz->minimum(), -2600);
+    EXPECT_EQ(form->MAPA_scbPio->maximum(), 1700);
+    EXPECT_EQ(form->MAPA_scbPoz->value(), 0);
+}
+
+TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
+{
+    struct Item {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"MENU_Plik_NowyProjekt", "Nowy projekt", false},
+        {"MENU_Plik_OtworzProjekt", "Otwórz projekt ...", false},
+        {"MenuPlikImportujMape", "Importuj podkład", false},
+        {"MENU_Plik_Zakoncz", "Zakończ", true},
+        {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", false},
+        {"Menu_Narz_WprZ", "Wprowadzaj żerdzie podając rzędne", false},
+        {"MenuGenProfil", "Generuj profil powykonawczy", false},
+        {"MENU_Powiekszenie_Powieksz", "Powiększ", true},
+        {"MENU_Powiekszenie_Dynamiczne", "Powiększanie dynamiczne", true},
+        {"MENU_Powiekszenie_Oryginalne", "Rozmiar oryginalny", true},
+        {"MENU_Pomoc_Oprogramie", "O programie", false},
+    };
+    for (const Item& it : items) {
+        QAction* a = form->MenuItem(QString::fromLatin1(it.name));
+        ASSERT_NE(a, nullptr) << it.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(it.caption)) << it.name;
+        EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;
+    }
+    QToolButton* rods = form->ToolButton(QStringLiteral("TOLM_btnObiektyOdcinek"));
+    ASSERT_NE(rods, nullptr);
+    EXPECT_EQ(rods->toolTip(), QString::fromUtf8("Rysuj żerdzie"));
+    EXPECT_FALSE(rods->isEnabled());
+    EXPECT_EQ(form->ToolButton(QStringLiteral("TOLP_btnZoomDopasuj"))->toolTip(),
+              QStringLiteral("Dopasuj do okna"));
+
+    // Binding a handler enables every item and button that calls it.
+    int runs = 0;
+    form->SetHandler(QStringLiteral("MENU_Obiekty_OdcinekClick"), [&] { ++runs; });
+    EXPECT_TRUE(rods->isEnabled());
+    rods->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(rods->isChecked());  // only the handler presses it
+    form->SetHandler(QStringLiteral("MenuUkryjNumeryClick"), [&] { ++runs; });
+    QAction* numbers = form->MenuItem(QStringLiteral("MenuUkryjNumery"));
+    numbers->trigger();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(numbers->isChecked());  // the handler decides the check mark
+}
+
+TEST_F(MainWindowTest, StatusTextOfTheCursorPosition)
+{
+    form->MAPA_pbxMapaMouseMove(100, 400, 0);
+    EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 11.75 m   Y: 0.00 m"));
+
+    Document& d = form->doc();
+    d.ReferenceElevation = 100.0;
+    d.ReferenceY = 941.0;  // the top of the view at zoom 1
+    d.AxisZeroX = 235.0;
+    form->MAPA_pbxMapaMouseMove(100, 0, 0);
+    EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 0.00 m   Y: 100.00 m"));
+    form->MAPA_pbxMapaMouseMove(100, 400, 0);
+    EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 0.00 m   Y: 90.59 m"));
+
+    // With no tool a move clears the help line.
+    form->SetStatusText(0, QStringLiteral("POMOC: x"));
+    form->MAPA_pbxMapaMouseMove(5, 5, 0);
+    EXPECT_EQ(form->StatusText(0), QString());
+}
+
+TEST_F(MainWindowTest, ZoomCommandsAndTheZoomBox)
+{
+    int* redraws = CountRedraws();
+    form->MENU_Powiekszenie_PowiekszClick();
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+    EXPECT_EQ(ZoomText(), QStringLiteral("150%"));
+    EXPECT_GE(*redraws, 1);
+
+    form->MENU_Powiekszenie_OryginalneClick();
+    form->MENU_Powiekszenie_PomniejszClick();
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 0.75);
+    EXPECT_EQ(ZoomText(), QStringLiteral("75%"));
+
+    // "2000%" from the list, then zoom in: 3000 %, which is none of the items.
+    form->TOLM_cmbZoom->setCurrentIndex(18);
+    form->TOLM_cmbZoomClick();
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 20.0);
+    form->MENU_Powiekszenie_PowiekszClick();
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 30.0);
+    EXPECT_EQ(ZoomText(), QStringLiteral("3000%"));
+    EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), -1);
+
+    // A typed text that is no item keeps the zoom.
+    form->TOLM_cmbZoomClick();
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 30.0);
+}
+
+TEST_F(MainWindowTest, EveryZoomRedrawsEvenWhenThePositionsStay)
+{
+    int* redraws = CountRedraws();
+    // At the top of the ladder neither zoom nor positions change.
+    form->doc().SectionZoom = 60.0;
+    *redraws = 0;
+    form->MENU_Powiekszenie_PowiekszClick();
+    EXPECT_EQ(*redraws, 1);
+    *redraws = 0;
+    form->FormMouseWheel(0);
+    EXPECT_EQ(*redraws, 1);
+}
+
+TEST_F(MainWindowTest, WheelZoomsAboutTheCentre)
+{
+    Document& d = form->doc();
+    const ViewSize& size = form->SectionViewSize();
+    d.SectionScrollX = 100;
+    form->FormMouseWheel(120);
+    EXPECT_DOUBLE_EQ(d.SectionZoom, 1.1);
+    EXPECT_EQ(ZoomText(), QStringLiteral("110%"));
+    const int cx = size.sheetWidth / 2;
+    // The offset follows the bar: clamped into its range, which starts at -2600.
+    EXPECT_EQ(d.SectionScrollX, -form->MAPA_scbPoz->value());
+    EXPECT_EQ(form->MAPA_scbPoz->value(), std::min(form->MAPA_scbPoz->maximum(),
+                                                   -(cx - (cx - 100) * 11 / 10)));
+}
+
+TEST_F(MainWindowTest, FitOfAnEmptySectionKeepsZoomAndRedraws)
+{
+    int* redraws = CountRedraws();
+    Document& d = form->doc();
+    d.SectionZoom = 2.0;
+    d.SectionScrollX = 37;
+    form->MENU_Powiekszenie_DopasujClick();
+    EXPECT_DOUBLE_EQ(d.SectionZoom, 2.0);
+    EXPECT_EQ(d.SectionScrollX, 37);
+    EXPECT_EQ(*redraws, 1);
+}
+
+TEST_F(MainWindowTest, FitOfAWideLowDrawing)
+{
+    Document& d = form->doc();
+    // Projekt rods twice as wide as the view, 10 pixels high.
+    auto rod = std::make_unique<TOdcinek>();
+    rod->StartNode.X = 0;
+    rod->StartNode.Y = 0;
+    rod->EndNode.X = int(1600 * d.SheetUnitsPerPixel);
+    rod->EndNode.Y = int(10 * d.SheetUnitsPerPixel);
+    d.DesignRods.push_back(std::move(rod));
+    form->MAPA_scbPio->setValue(-300);
+    form->MENU_Powiekszenie_DopasujClick();
+    EXPECT_NEAR(d.SectionZoom, 0.5, 0.001);
+    EXPECT_EQ(form->MAPA_scbPio->value(), 0);
+    EXPECT_EQ(d.SectionScrollY, 0);
+    EXPECT_EQ(ZoomText(), QStringLiteral("50%"));
+    EXPECT_EQ(form->MAPA_scbPoz->value(), -d.SectionScrollX);
+
+    // A paint box of no size never divides by it nor sets a zoom of 0.
+    form->MAPA_pbxMapa->resize(0, 0);
+    form->MENU_Powiekszenie_DopasujClick();
+    EXPECT_NEAR(d.SectionZoom, 0.5, 0.001);
+}
+
+TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
+{
+    form->MAPA->hide();
+    form->PROF->show();
+    form->MENU_Powiekszenie_PowiekszClick();
+    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.5);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.0);
+    EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
+    form->FormMouseWheel(120);
+    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.6);
+    form->MENU_Powiekszenie_DopasujClick();  // empty profile: nothing happens
+    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.6);
+}
+
+TEST_F(MainWindowTest, ScaleBoxesRefuseWhatIsNoPositiveNumber)
+{
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {{"1000", 1000.0}, {"abc", 1000.0}, {"0", 1000.0}, {"", 1000.0},
+                          {"-5", 1000.0},   {"12,5", 12.5},  {"7.5", 7.5}};
+    for (const Case& c : cases) {
+        form->TOLM_cmbSkaPoz->setEditText(QString::fromLatin1(c.text));
+        form->TOLM_cmbSkaPozChange();
+        EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.expected) << c.text;
+    }
+    form->TOLM_cmbSkaPio->setCurrentIndex(0);
+    form->TOLM_cmbSkaPioChange();
+    EXPECT_DOUBLE_EQ(form->doc().VerticalScale, 10.0);
+}
+
+TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
+{
+    QToolButton* button = form->ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"));
+    button->click();
+    EXPECT_EQ(form->doc().SectionToolMode, 17);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 17);
+    EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
+
+    // Dragging to the right zooms in.
+    form->MAPA_pbxMapaMouseDown(100, 100, Qt::LeftButton, ssLeft);
+    form->MAPA_pbxMapaMouseMove(110, 100, ssLeft);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+
+    button->click();
+    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
+    EXPECT_EQ(form->StatusText(0), QString());
+}
+
+TEST_F(MainWindowTest, PanWithTheRightButtonRestoresTheTool)
+{
+    Document& d = form->doc();
+    d.SectionToolMode = 3;
+    form->MAPA_pbxMapa->setCursorIndex(35);
+    form->MAPA_pbxMapaMouseDown(100, 100, Qt::RightButton, ssRight);
+    EXPECT_EQ(d.SectionToolMode, 1);
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 1);
+    form->MAPA_pbxMapaMouseMove(90, 110, ssRight);
+    EXPECT_LT(d.SectionScrollX, 0);
+    EXPECT_LT(d.SectionScrollY, 0);
+    form->MAPA_pbxMapaMouseUp(90, 110, Qt::RightButton, 0);
+    EXPECT_EQ(d.SectionToolMode, 3);
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 35);
+}
+
+TEST_F(MainWindowTest, CancelToolsKeepsTheAngleButton)
+{
+    QToolButton* angles = form->ToolButton(QStringLiteral("TOLM_check_Katy"));
+    QToolButton* zoom = form->ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"));
+    for (bool pressed : {true, false}) {
+        angles->setChecked(pressed);
+        zoom->setChecked(true);
+        form->Panel(QStringLiteral("PanelOpcje"))->show();
+        form->doc().SectionToolMode = 21;
+        form->MAPA_pbxMapa->setCursorIndex(21);
+        form->CancelTools();
+        EXPECT_EQ(angles->isChecked(), pressed);
+        EXPECT_FALSE(zoom->isChecked());
+        EXPECT_TRUE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
+        EXPECT_EQ(form->doc().SectionToolMode, 0);
+        EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
+    }
+}
+
+TEST_F(MainWindowTest, CloseDrawingToolbarEndsDrawingWork)
+{
+    form->EDYTGRAF_ToolBar->show();
+    form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(true);
+    form->MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(true);
+    form->Panel(QStringLiteral("PanelWlascOb"))->show();
+    form->doc().SnapEnabled = true;
+    form->doc().DetailReduction = 26;
+    form->doc().SectionToolMode = 4;
+    form->CloseDrawingToolbar();
+    EXPECT_TRUE(form->EDYTGRAF_ToolBar->isHidden());
+    EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->isChecked());
+    EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->isChecked());
+    EXPECT_TRUE(form->Panel(QStringLiteral("PanelWlascOb"))->isHidden());
+    EXPECT_FALSE(form->doc().SnapEnabled);
+    EXPECT_EQ(form->doc().DetailReduction, 6);
+    EXPECT_EQ(form->doc().SectionToolMode, 4);  // the tool modes stay
+}
+
+TEST_F(MainWindowTest, PanelsAreDraggedByTheirTitleBars)
+{
+    FloatingPanel* panel = form->Panel(QStringLiteral("PanelOpcje"));
+    panel->move(300, 26);
+    panel->show();
+    QWidget* bar = panel->titleBar();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("Opcje_Pasek"));
+    EXPECT_EQ(bar->height(), 25);
+
+    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(5, 5), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    // The right button drags as the left one does.
+    send(QEvent::MouseButtonPress, {500, 500}, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(form->PanelDragActive);
+    send(QEvent::MouseMove, {530, 490}, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(panel->pos(), QPoint(330, 16));
+    send(QEvent::MouseMove, {400, 600}, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(panel->pos(), QPoint(200, 126));  // no bounds
+    send(QEvent::MouseButtonRelease, {400, 600}, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(form->PanelDragActive);
+    send(QEvent::MouseMove, {450, 650}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(panel->pos(), QPoint(200, 126));
+
+    // A release without a press does nothing.
+    form->ControlMouseUp(bar);
+    EXPECT_FALSE(form->PanelDragActive);
+}
+
+TEST_F(MainWindowTest, PanelCloseButtons)
+{
+    FloatingPanel* polacz = form->Panel(QStringLiteral("PanelPolacz"));
+    polacz->show();
+    form->doc().SectionToolMode = 26;
+    form->PanelPolacz_ZamknijClick();
+    EXPECT_TRUE(polacz->isHidden());
+    EXPECT_EQ(form->doc().SectionToolMode, 0);
+
+    FloatingPanel* rzwej = form->Panel(QStringLiteral("PanelRzWej"));
+    rzwej->show();
+    form->doc().SectionToolMode = 102;
+    rzwej->closeButton()->click();
+    EXPECT_TRUE(rzwej->isHidden());
+    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_EQ(rzwej->closeButton()->objectName(), QStringLiteral("PanelRzWej_Zamknij"));
+    EXPECT_EQ(rzwej->closeButton()->text(), QStringLiteral("×"));
+}
+
+TEST_F(MainWindowTest, DeleteKeyLeavesTextFieldsAlone)
+{
+    int deletes = 0;
+    form->SetHandler(QStringLiteral("MENU_Odcinki_UsunClick"), [&] { ++deletes; });
+    form->activateWindow();
+    form->MAPA_pbxMapa->setFocus();
+    EXPECT_TRUE(form->FormKeyDown(Qt::Key_Delete));
+    EXPECT_EQ(deletes, 1);
+
+    FloatingPanel* panel = form->Panel(QStringLiteral("EdycOdcinkow"));
+    panel->show();
+    auto* field = new QLineEdit(panel->body());
+    field->setObjectName(QStringLiteral("EdycOdc_Numer"));
+    field->show();
+    field->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == field) {
+        EXPECT_FALSE(form->FormKeyDown(Qt::Key_Delete));
+        EXPECT_EQ(deletes, 1);
+    }
+}
+
+TEST_F(MainWindowTest, EscapeDeselectsAndClosesTheRodPanel)
+{
+    Document& d = form->doc();
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Selected = true;
+    d.DesignRods.push_back(std::move(rod));
+    d.Background.HasVector = true;
+    d.Background.Vector.Elements.resize(2);
+    d.Background.Vector.Elements[1].State = 4;
+    form->Panel(QStringLiteral("EdycOdcinkow"))->show();
+    form->FormKeyDown(Qt::Key_Escape);
+    EXPECT_FALSE(d.DesignRods[0]->Selected);
+    EXPECT_EQ(d.Background.Vector.Elements[1].State, 0);
+    EXPECT_TRUE(form->Panel(QStringLiteral("EdycOdcinkow"))->isHidden());
+}
+
+TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
+{
+    Document& d = form->doc();
+    QStringList order;
+    ViewPainters& p = SectionPainters();
+    p.drawing = [&](QPainter&, const ViewMapping&, Document& doc, GGrafika& g) {
+        order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
+    };
+    p.selectionFrame = [&](QPainter&, const ViewMapping&, Document&) { order << QStringLiteral("frame"); };
+    p.element = [&](QPainter&, const ViewMapping&, Document&, GElement&) { order << QStringLiteral("edit"); };
+    p.rod = [&](QPainter&, const ViewMapping&, Document&, TOdcinek& r) {
+        order << QStringLiteral("rod%1").arg(r.LayerClass);
+    };
+    p.node = [&](QPainter&, const ViewMapping&, Document&, TWezel&) { order << QStringLiteral("node"); };
+    p.hoveredNode = [&](QPainter&, const ViewMapping&, Document&, TWezel&) { order << QStringLiteral("hover"); };
+    p.moveArrows = [&](QPainter&, const ViewMapping&, Document&) { order << QStringLiteral("origin"); };
+
+    // Without a background drawing nothing of it is painted.
+    form->RedrawSectionView();
+    EXPECT_EQ(order, QStringList({"marks", "origin"}));
+
+    d.Background.HasVector = true;
+    d.Background.VectorShown = true;
+    d.SelectionVisible = true;
+    d.EditElement.InProgress = 1;
+    for (int layer = 0; layer < 3; ++layer) {
+        auto rod = std::make_unique<TOdcinek>();
+        rod->LayerClass = std::uint16_t(layer);
+        d.Rods(layer).push_back(std::move(rod));
+    }
+    d.CurrentRod.Active = true;
+    d.CurrentRod.LayerClass = 9;
+    d.CurrentNode.Shown = true;
+    d.CurrentNode.Hovered = true;
+    order.clear();
+    form->RedrawSectionView();
+    EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod1", "rod2",
+                                  "rod9", "node", "hover", "origin"}));
+
+    // Hiding a layer removes exactly its rods; the rod tool's redraw leaves the as-built out.
+    form->MenuItem(QStringLiteral("MenuUkryjZerdzieKor"))->setChecked(true);
+    d.Background.VectorShown = false;
+    order.clear();
+    form->RedrawSectionView();
+    EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod2", "rod9", "node", "hover",
+                                  "origin"}));
+    order.clear();
+    form->RedrawSectionAroundRod();
+    EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod9", "node",
+                                  "hover", "origin"}));
+}
+
+TEST_F(MainWindowTest, EmptyViewIsWhiteAndTheOverlayGoesWithTheNextPicture)
+{
+    form->RedrawSectionView();
+    const QImage& img = form->SectionBitmap();
+    ASSERT_EQ(img.size(), QSize(800, 400));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(799, 399), qRgb(255, 255, 255));
+
+    form->MAPA_pbxMapa->addOverlay([](QPainter& p) { p.fillRect(10, 10, 5, 5, Qt::red); });
+    EXPECT_EQ(form->MAPA_pbxMapa->grabPicture().pixel(12, 12), qRgb(255, 0, 0));
+    form->RedrawSectionView();
+    EXPECT_EQ(form->MAPA_pbxMapa->overlayCount(), 0);
+    EXPECT_EQ(form->MAPA_pbxMapa->grabPicture().pixel(12, 12), qRgb(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)
+{
+    QString text, caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    SetMessageBoxHook([&](QWidget*, const QString& t, const QString& c, QMessageBox::Icon i,
+                          QMessageBox::StandardButtons b) {
+        text = t;
+        caption = c;
+        icon = i;
+        buttons = b;
+        return QMessageBox::No;
+    });
+    form->doc().SectionToolMode = 21;
+    form->Panel(QStringLiteral("PanelOpcje"))->show();
+    form->MENU_Plik_ZakonczClick();
+    EXPECT_EQ(text, QString::fromUtf8("Zamknąć program? Pamiętaj o zapisaniu projektu!"));
+    EXPECT_EQ(caption, QStringLiteral("KORVALINEX"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->doc().SectionToolMode, 21);
+    EXPECT_FALSE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
+}
+
+TEST_F(MainWindowTest, CloseYesEndsToolsAndDeletesTheWorkFiles)
+{
+    const QDir work(form->WorkDir());
+    ASSERT_TRUE(work.exists());
+    for (const char* name : {"infoPDF.txt", "SC/out.dxf", "podklad.pdf"}) {
+        QFile f(work.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    form->doc().SectionToolMode = 21;
+    form->doc().SectionZoom = 3.0;
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.0);
+    EXPECT_FALSE(work.exists(QStringLiteral("infoPDF.txt")));
+    EXPECT_FALSE(work.exists(QStringLiteral("SC/out.dxf")));
+    EXPECT_TRUE(work.exists(QStringLiteral("podklad.pdf")));
+    // A paint after the answer still finds its objects.
+    form->FormPaint();
+}
+
+TEST_F(MainWindowTest, ColourBoxesCarryPolishNames)
+{
+    auto* options = form->findChild<QComboBox*>(QStringLiteral("OPCJE_clbKolor"));
+    auto* line = form->findChild<QComboBox*>(QStringLiteral("EDYTGRAF_CB_KolL"));
+    auto* text = form->findChild<QComboBox*>(QStringLiteral("GRAF_clbKolorLinii"));
+    ASSERT_TRUE(options && line && text);
+    EXPECT_EQ(options->count(), 21);
+    EXPECT_EQ(options->itemText(0), QStringLiteral("Niestandardowy"));
+    EXPECT_EQ(options->itemText(2), QString::fromUtf8("Brązowy"));
+    EXPECT_EQ(options->itemText(12), QString::fromUtf8("Żółty"));
+    EXPECT_EQ(options->itemText(20), QStringLiteral("Szary"));
+    EXPECT_EQ(options->currentIndex(), 13);
+    EXPECT_EQ(options->currentText(), QStringLiteral("Niebieski"));
+    EXPECT_EQ(line->currentIndex(), 1);
+    EXPECT_EQ(text->currentIndex(), 1);
+    EXPECT_EQ(options->itemData(13).toUInt(), 0xFF0000u);  // blue, 0x00BBGGRR
+    EXPECT_EQ(options->itemData(2).toUInt(), 0x000080u);   // maroon
+    auto* unit = form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->currentText(), QStringLiteral("1 mm"));
+}
+
+TEST(Cursors, TableOfNamedCursors)
+{
+    EXPECT_EQ(CursorName(1), QStringLiteral("SIZE"));
+    EXPECT_EQ(CursorName(17), QStringLiteral("LUPA"));
+    EXPECT_EQ(CursorName(35), QStringLiteral("OBLICZENIA"));
+    EXPECT_EQ(CursorName(0), QString());
+    EXPECT_EQ(CursorName(36), QString());
+    for (int i = 1; i <= CursorCount; ++i) {
+        const QCursor& c = ToolCursor(i);
+        ASSERT_EQ(c.shape(), Qt::BitmapCursor) << i;
+        EXPECT_FALSE(c.pixmap().isNull()) << i;
+        if (IsPrecisionCursor(i))
+            EXPECT_EQ(c.hotSpot(), QPoint(15, 15)) << CursorName(i).toStdString();
+    }
+    EXPECT_TRUE(IsPrecisionCursor(21));   // ODCINEK
+    EXPECT_TRUE(IsPrecisionCursor(2));    // LINIA
+    EXPECT_FALSE(IsPrecisionCursor(14));  // WSKAZNIK points with its tip
+    EXPECT_EQ(ToolCursor(14).hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(ToolCursor(0).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ToolCursor(99).shape(), Qt::ArrowCursor);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Zoom arithmetic of the views: ladders, list, wheel bands, recentring, fit,
+// dynamic zoom and the view mapping shared by painting and the mouse.
+
+#include "app/ViewMapping.h"
+#include "app/ViewTools.h"
+#include "app/ZoomSteps.h"
+
+#include <gtest/gtest.h>
+
+TEST(ZoomLadder, StepsFromTheSpecifiedPoints)
+{
+    struct Case {
+        double from, in, out;
+    };
+    const Case cases[] = {
+        {1.0, 1.5, 0.75},   {0.37, 0.5, 0.3},  {60.0, 60.0, 50.0}, {0.01, 0.02, 0.01},
+        {20.0, 30.0, 10.0}, {0.02, 0.03, 0.01}, {0.05, 0.1, 0.03}, {50.0, 60.0, 40.0},
+        {0.0, 0.02, 0.0},   {1.5, 2.0, 1.0},   {7.5, 10.0, 5.0},   {100.0, 100.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(ZoomInStep(c.from), c.in) << c.from;
+        EXPECT_DOUBLE_EQ(ZoomOutStep(c.from), c.out) << c.from;
+    }
+}
+
+TEST(ZoomLadder, OnTheLadderEachCommandMovesOneRung)
+{
+    const double rungs[] = {0.1,  0.15, 0.2, 0.25, 0.3, 0.4, 0.5,  0.75, 1.0,  1.5, 2.0,
+                            2.5,  3.0,  4.0, 5.0,  7.5, 10., 20.0, 30.0, 40.0, 50.0};
+    for (std::size_t i = 0; i + 1 < std::size(rungs); ++i) {
+        EXPECT_DOUBLE_EQ(ZoomInStep(rungs[i]), rungs[i + 1]) << rungs[i];
+        EXPECT_DOUBLE_EQ(ZoomOutStep(rungs[i + 1]), rungs[i]) << rungs[i + 1];
+    }
+}
+
+TEST(ZoomList, RowsAndOutOfRange)
+{
+    EXPECT_DOUBLE_EQ(*ZoomListZoom(0), 0.05);
+    EXPECT_DOUBLE_EQ(*ZoomListZoom(9), 1.0);
+    EXPECT_DOUBLE_EQ(*ZoomListZoom(18), 20.0);
+    EXPECT_DOUBLE_EQ(*ZoomListZoom(23), 100.0);
+    EXPECT_FALSE(ZoomListZoom(-1).has_value());
+    EXPECT_FALSE(ZoomListZoom(24).has_value());
+}
+
+TEST(WheelZoom, BandsOfBothViews)
+{
+    struct Case {
+        double zoom;
+        int delta;
+        bool profile;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.1, 120, false, 0.2},      {0.09, 120, false, 0.1},   {1.0, 120, false, 1.1},
+        {99.8, 120, false, 100.0},   {2.0, -120, false, 1.5},   {0.005, 120, false, 0.015},
+        {0.005, -120, false, 0.001}, {1.0, 0, false, 1.0},      {0.1, 120, true, 0.15},
+        {0.05, 120, true, 0.055},    {0.005, 120, true, 0.0055}, {1.0, -120, true, 0.95},
+        {3.0, 120, true, 3.1},       {100.0, 120, true, 100.0},  {0.001, -120, true, 0.001},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(WheelZoom(c.zoom, c.delta, c.profile), c.expected, 1e-12)
+            << c.zoom << " " << c.delta << " " << c.profile;
+}
+
+TEST(Recentre, KeepsTheCentrePoint)
+{
+    // Centre 500, offset 100: the sheet point under the centre is at 400 / z.
+    EXPECT_EQ(RecentreOffset(500, 100, 2.0), -300);
+    EXPECT_EQ(RecentreOffset(500, 100, 1.0), 100);
+    EXPECT_EQ(RecentreOffset(500, -300, 0.5), 100);
+    EXPECT_EQ(RecentreOffset(3, 0, 0.5), 1);  // 3 - nearest(1.5) = 3 - 2
+}
+
+TEST(Fit, NothingToFitOrNoViewGivesNothing)
+{
+    EXPECT_FALSE(FitToView(800, 400, 0, 0, 2.3516));
+    EXPECT_FALSE(FitToView(800, 400, 100, 0, 2.3516));
+    EXPECT_FALSE(FitToView(0, 400, 100, 100, 2.3516));
+    EXPECT_FALSE(FitToView(800, 0, 100, 100, 2.3516));
+}
+
+TEST(Fit, WideLowDrawingTakesTheWidth)
+{
+    const auto fit = FitToView(800, 400, 1600, 10, 2.3516);
+    ASSERT_TRUE(fit);
+    EXPECT_DOUBLE_EQ(fit->zoom, 0.5);
+    EXPECT_EQ(fit->scrollY, 0);
+    EXPECT_EQ(fit->scrollX, 0);  // spans the whole width
+
+    const auto narrow = FitToView(800, 400, 400, 400, 2.3516);
+    ASSERT_TRUE(narrow);
+    EXPECT_DOUBLE_EQ(narrow->zoom, 1.0);
+    // Centred: half the box less half the drawing, in sheet units.
+    EXPECT_EQ(narrow->scrollX, 941 - 470);
+}
+
+TEST(Fit, TinyDrawingStaysWithinTheZoomRange)
+{
+    const auto fit = FitToView(1600, 1000, 1, 1, 2.3516);
+    ASSERT_TRUE(fit);
+    EXPECT_DOUBLE_EQ(fit->zoom, MaxZoom);
+}
+
+TEST(DynamicZoom, StepsOfTheDrag)
+{
+    double z = DynamicZoomStep(1.0, 11, 0, 10, 0);  // right
+    EXPECT_DOUBLE_EQ(z, 1.1);
+    EXPECT_DOUBLE_EQ(DynamicZoomStep(z, 12, 0, 11, 0), 1.35);
+    EXPECT_NEAR(DynamicZoomStep(1.1, 9, 0, 10, 0), 0.85, 1e-12);  // left
+    EXPECT_DOUBLE_EQ(DynamicZoomStep(0.001, 9, 0, 10, 0), 0.001);
+    EXPECT_DOUBLE_EQ(DynamicZoomStep(100.0, 11, 0, 10, 0), 100.0);
+    // Up and to the left: one step up, then one down from there.
+    EXPECT_NEAR(DynamicZoomStep(0.5, 9, 9, 10, 10), 0.5, 1e-12);
+}
+
+TEST(ViewMapping, MouseAndPaintingAgree)
+{
+    const double upp = 2.3516;
+    const ViewSize size = ViewSize::FromPixels(600, 400, upp);
+    EXPECT_EQ(size.sheetWidth, 1411);
+    EXPECT_EQ(size.sheetHeight, 941);
+    EXPECT_EQ(size.extraRows, 170);
+
+    const ViewMapping plain(size, upp, 1.0, 0, 0);
+    const MousePosition p = plain.fromPixel(100, 400);
+    EXPECT_EQ(p.xs, 235);
+    EXPECT_EQ(p.sheetX, 235);
+    EXPECT_EQ(p.sheetY, 0);
+
+    const ViewMapping zoomed(size, upp, 2.5, -300, 120);
+    for (QPoint px : {QPoint(0, 0), QPoint(123, 45), QPoint(599, 399), QPoint(300, 200)}) {
+        const MousePosition m = zoomed.fromPixel(px.x(), px.y());
+        // The element point under the mouse is painted back at that pixel.
+        EXPECT_EQ(zoomed.elementToPixel(m.elemX, m.elemY), px);
+        const QPointF painted =
+            zoomed.logicalToPixel().map(QPointF(zoomed.logicalX(m.elemX), zoomed.logicalY(m.elemY)));
+        EXPECT_NEAR(painted.x(), px.x(), 0.5);
+        EXPECT_NEAR(painted.y(), px.y(), 0.5);
+    }
+    // The sheet origin lies at the scroll offsets: bottom-left with no scroll.
+    const QPointF origin = plain.logicalToPixel().map(QPointF(0, 0));
+    EXPECT_NEAR(origin.x(), 0.0, 1e-9);
+    EXPECT_NEAR(origin.y(), 941 / upp, 1e-9);
+}
+
+TEST(ViewMapping, OnePixelHighView)
+{
+    const ViewSize size = ViewSize::FromPixels(10, 1, 2.3516);
+    EXPECT_EQ(size.height, 1);
+    EXPECT_EQ(size.extraRows, 0);
+    EXPECT_EQ(size.sheetHeight, 2);
+}
