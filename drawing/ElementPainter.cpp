@@ -1,0 +1,657 @@
+#include "drawing/ElementPainter.h"
+
+#include "drawing/Numbers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr TColor Red = 0x0000FF;
+constexpr TColor White = 0xFFFFFF;
+constexpr TColor Black = 0x000000;
+constexpr TColor Grey = 0x808080;
+constexpr TColor Silver = 0xC0C0C0;
+constexpr TColor Green = 0x008000;
+constexpr TColor MediumGrey = 0xA4A0A0;
+constexpr TColor PaleGreen = 0xC0DCC0;
+constexpr TColor Yellow = 0x00FFFF;
+constexpr TColor Magenta = 0xFF00FF;
+
+const std::vector<float> NormalDashes = {15.0f, 5.0f};
+const std::vector<float> SelectedArcDashes = {1.0f, 3.0f};
+const std::vector<float> SelectedDashes = {2.0f, 1.0f};
+
+int clampToInt(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Hatch index of a fill style, or -1 when the style is not a hatch.
+int hatchOf(int fillStyle)
+{
+    return fillStyle >= fsHorizontal && fillStyle <= fsDiagCross ? fillStyle - fsHorizontal : -1;
+}
+
+} // namespace
+
+TColor LayerColorOf(const TColor (&colors)[3], int layer)
+{
+    return layer >= 0 && layer <= 2 ? colors[layer] : FallbackLayerColor;
+}
+
+QPoint CanvasMapping::map(double x, double y) const
+{
+    return QPoint(clampToInt(std::int64_t(XOffset) + nearest64(Scale * x)),
+                  clampToInt(std::int64_t(YOffset) + nearest64(Scale * y)));
+}
+
+bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
+{
+    const double S = s.SheetUnitsPerPixel;
+    const int normalWidth = nearest(e.LineWidth * S);
+    auto selectedDashes = [&e]() {
+        e.DashPattern = e.Kind == ekArc ? SelectedArcDashes : SelectedDashes;
+        e.DashOffset = 1.0;
+    };
+    switch (e.State) {
+    case 0:
+    case 6:
+        look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
+        if (e.LineStyle != lsSolid) {
+            if (!e.CustomDashPattern.empty()) {
+                e.DashPattern = e.CustomDashPattern;
+                e.DashOffset = e.CustomDashOffset;
+            } else {
+                e.DashPattern = NormalDashes;
+                e.DashOffset = 1.0;
+            }
+        }
+        return true;
+    case 1:
+        look = {s.MarkColor, fsClear, nearest(s.MarkPenWidth * S), e.LineColor, lsSolid, e.LineColor};
+        return true;
+    case 2:
+        look = {Grey, fsSolid, 1, Red, lsDot, White};
+        return true;
+    case 3:
+        look = {NoneColor, fsClear, 1, Silver, lsDot, Silver};
+        return true;
+    case 4:
+        look = {Red, e.FillStyle, e.LineWidth <= 1 ? nearest(2 * S) : nearest(e.LineWidth * S * scale), Red,
+                lsDash, Red};
+        selectedDashes();
+        return true;
+    case 5:
+        look = {e.FillColor == MediumGrey ? PaleGreen : MediumGrey, e.FillStyle,
+                e.LineWidth <= 1 ? nearest(2 * S) : normalWidth, Silver, lsDash, Silver};
+        selectedDashes();
+        return true;
+    case 7:
+        look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
+        return true;
+    case 8:
+        look = {Black, fsSolid, normalWidth, Black, lsSolid, e.LineColor};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- painter
+
+ElementPainter::ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& settings)
+    : m_canvas(canvas), m_settings(settings)
+{
+    m_canvas.save();
+}
+
+ElementPainter::~ElementPainter()
+{
+    m_canvas.restore();
+}
+
+void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes)
+{
+    PenSpec pen;
+    pen.color = color;
+    pen.alpha = alpha;
+    pen.width = width;
+    pen.style = lsSolid;
+    if (!solid) {
+        // An element that never received a pattern dashes as the normal state does.
+        const std::vector<float>& d = dashes.empty() ? NormalDashes : dashes;
+        pen.dashes = d.data();
+        pen.dashCount = int(d.size());
+    }
+    m_canvas.setPen(pen);
+}
+
+void ElementPainter::useCanvasPen()
+{
+    PenSpec pen;
+    pen.color = m_look.PenColor;
+    pen.width = m_look.PenWidth;
+    pen.style = m_look.PenStyle;
+    m_canvas.setPen(pen);
+}
+
+void ElementPainter::useCanvasBrush()
+{
+    BrushSpec b;
+    const int hatch = hatchOf(m_look.BrushStyle);
+    if (m_look.BrushStyle == fsClear)
+        b.kind = BrushKind::None;
+    else if (hatch >= 0)
+        b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White};
+    else
+        b = BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White};
+    m_canvas.setBrush(b);
+}
+
+void ElementPainter::useElementBrush()
+{
+    const int hatch = hatchOf(m_look.BrushStyle);
+    if (hatch >= 0)
+        m_canvas.setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White});
+    else
+        m_canvas.setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
+}
+
+void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int count)
+{
+    m_points.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_points[size_t(i)] = QPointF(m.map(e.Points[size_t(i)]));
+}
+
+void ElementPainter::handleSquare(double x, double y, TColor penColor)
+{
+    const double S = m_settings.SheetUnitsPerPixel;
+    const QRectF box(x - 4 * S, y - 4 * S, 8 * S, 8 * S);
+    usePlusPen(1.0, penColor, 255, true, NormalDashes);
+    m_canvas.strokeRect(box);
+    m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+    m_canvas.fillRect(box);
+}
+
+void ElementPainter::Paint(GElement& e, int xOffset, int yOffset, double scale)
+{
+    ApplyStateLook(e, m_settings, scale, m_look);
+    paintKind(e, CanvasMapping{xOffset, yOffset, scale});
+}
+
+void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
+{
+    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    const bool solid = m_look.PenStyle == lsSolid;
+    switch (e.Kind) {
+    case ekPoint:
+        if (n >= 1)
+            m_canvas.setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
+        return;
+    case ekLine:
+        if (n < 2)
+            return;
+        m_canvas.setAntialiasing(true);
+        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
+        m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        break;
+    case ekPolyline:
+    case ekArc: {
+        m_canvas.setAntialiasing(true);
+        mapPoints(e, m, n);
+        m_lines.clear();
+        // A dashed arc in the normal state alternates solid segments.
+        const bool alternate = e.Kind == ekArc && e.State == esNormal && m_look.PenStyle == lsDash;
+        if (alternate) {
+            usePlusPen(m_look.PenWidth, m_look.PenColor, 255, true, e.DashPattern);
+            for (int i = 1; i < n; i += 2)
+                m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
+            const int high = n - 1;
+            if (high >= 2 && high % 2 == 0)
+                m_lines.emplace_back(m_points[size_t(high - 1)], m_points[size_t(high)]);
+        } else {
+            usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
+            for (int i = 1; i < n; ++i)
+                m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
+        }
+        m_canvas.drawLines(m_lines.data(), int(m_lines.size()));
+        break;
+    }
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        if (n < 1)
+            return;
+        m_canvas.setAntialiasing(true);
+        mapPoints(e, m, n);
+        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
+        m_canvas.strokePolygon(m_points.data(), n);
+        // The fill comes second and covers the inner half of the outline.
+        if (m_look.BrushStyle != fsClear) {
+            useElementBrush();
+            m_canvas.fillPolygon(m_points.data(), n);
+        }
+        break;
+    case ekRoundRect: {
+        if (n < 3)
+            return;
+        m_canvas.setAntialiasing(false);
+        useCanvasPen();
+        useCanvasBrush();
+        const QPoint a = m.map(e.Points[0]), b = m.map(e.Points[1]);
+        m_canvas.drawRoundedRect(QRectF(QPointF(a), QPointF(b)), nearest(m.Scale * e.Points[2].x),
+                                 nearest(m.Scale * e.Points[2].y));
+        return;
+    }
+    case ekPie:
+    case ekChord: {
+        if (n < 4)
+            return;
+        m_canvas.setAntialiasing(false);
+        useCanvasPen();
+        useCanvasBrush();
+        const QRectF box(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        const QPointF p2(m.map(e.Points[2])), p3(m.map(e.Points[3]));
+        if (e.Kind == ekPie)
+            m_canvas.drawPie(box, p2, p3);
+        else
+            m_canvas.drawChord(box, p2, p3);
+        return;
+    }
+    case ekText:
+        paintText(e, m);
+        return;
+    case ekDimension: {
+        m_canvas.setAntialiasing(false);
+        useCanvasPen();
+        useCanvasBrush();
+        if (n >= 2)
+            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        if (n >= 6) {
+            const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
+            for (const auto& t : tri) {
+                const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
+                                        QPointF(m.map(e.Points[size_t(t[2])]))};
+                if (m_look.BrushStyle != fsClear)
+                    m_canvas.fillPolygon(pts, 3);
+                m_canvas.strokePolygon(pts, 3);
+            }
+        }
+        // The dimension text goes to the vector-text routine, which draws nothing.
+        const std::int64_t h = nearest64(e.TextHeight * m.Scale / 10.0);
+        if (h > 1 && n >= 7) {
+            m_look.PenWidth = e.FontWeight < 600 ? 1 : nearest(3 * m_settings.SheetUnitsPerPixel);
+            DrawVectorText(m_canvas, e.Text, QPointF(m.map(e.Points[6])), e.Angle, clampToInt(h));
+        }
+        return;
+    }
+    case ekRodJoint: {
+        m_canvas.setAntialiasing(true);
+        const QPoint c = m.map(e.Centre);
+        const QRectF box(c.x() - 10, c.y() - 10, 20, 20);
+        usePlusPen(2.0, Black, 255, true, NormalDashes);
+        m_canvas.strokeEllipse(box);
+        m_canvas.setBrush(BrushSpec{BrushKind::Solid, LayerColorOf(m_settings.LayerColors, e.State), 255, 0, White});
+        m_canvas.fillEllipse(box);
+        return;
+    }
+    default:
+        return;
+    }
+    paintHandles(e, m);
+}
+
+void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
+{
+    if (e.State == esSelected) {
+        e.BuildVertexHandles();
+        for (const DPunkt& h : e.VertexHandles) {
+            const QPoint p = m.map(h);
+            handleSquare(p.x(), p.y(), Red);
+        }
+    } else if (e.State == esSnapCandidate) {
+        const double S = m_settings.SheetUnitsPerPixel;
+        e.BuildMidpointHandles();
+        // Arcs and ellipses have no midpoint handles.
+        if (e.Kind != ekArc && e.Kind != ekEllipse) {
+            for (const DPunkt& h : e.MidpointHandles) {
+                const QPoint p = m.map(h);
+                const QRectF box(p.x() - 4 * S, p.y() - 4 * S, 8 * S, 8 * S);
+                usePlusPen(1.0, Green, 255, true, NormalDashes);
+                m_canvas.strokeEllipse(box);
+                m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+                m_canvas.fillEllipse(box);
+            }
+        }
+        e.BuildVertexHandles();
+        for (const DPunkt& h : e.VertexHandles) {
+            const QPoint p = m.map(h);
+            handleSquare(p.x(), p.y(), Green);
+        }
+    }
+}
+
+void ElementPainter::paintText(GElement& e, const CanvasMapping& m)
+{
+    if (e.Points.size() < 4)
+        return;
+    QPoint c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = m.map(e.Points[size_t(i)]);
+    if (e.State == esMarked) {
+        m_canvas.setAntialiasing(false);
+        useCanvasPen();
+        useCanvasBrush();
+        const QPointF box[4] = {QPointF(c[0]), QPointF(c[1]), QPointF(c[2]), QPointF(c[3])};
+        if (m_look.BrushStyle != fsClear)
+            m_canvas.fillPolygon(box, 4);
+        m_canvas.strokePolygon(box, 4);
+    }
+    if (e.State == esSelected) {
+        m_canvas.setAntialiasing(true);
+        const double S = m_settings.SheetUnitsPerPixel;
+        const QRectF box(nearest(c[0].x() - 4 * S), nearest(c[0].y() - 4 * S), 8 * S, 8 * S);
+        usePlusPen(1.0, Red, 255, true, NormalDashes);
+        m_canvas.strokeRect(box);
+        m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+        m_canvas.fillRect(box);
+    }
+    if (e.TextMode != 1)
+        return;
+    // Heights stay at full width: a large text is never wrapped to a small one.
+    const std::int64_t h = nearest64(m.Scale * e.TextHeightReal);
+    if (h <= 10)
+        return;
+    TextSpec t;
+    t.topLeft = QPointF(c[1]);
+    t.text = e.Text;
+    t.fontName = e.FontName;
+    t.height = clampToInt(h);
+    t.charWidth = clampToInt(nearest64(e.FontWidth * m.Scale));
+    t.weight = e.FontWeight;
+    t.italic = e.Italic != 0;
+    t.underline = e.Underline != 0;
+    t.strikeOut = e.StrikeOut != 0;
+    // The escapement turns the text counter-clockwise on the sheet, with its box.
+    t.angleTenths = e.Escapement;
+    t.color = m_look.FontColor;
+    t.opaque = m_look.BrushStyle == fsSolid;
+    t.backColor = m_look.BrushColor;
+    m_canvas.drawText(t);
+}
+
+void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
+                                     double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom)) {
+        for (GElement& e : g.Elements)
+            e.Painted = 0;
+        return;
+    }
+    const double x0 = -double(xOffset) / zoom;
+    const double y0 = -double(yOffset) / zoom;
+    const double x1 = double(viewWidth) / zoom + x0;
+    const double y1 = double(viewHeight) / zoom + y0;
+    const double detail = m_settings.DetailReduction;
+    for (GElement& e : g.Elements) {
+        e.Painted = 0;
+        const ElementBounds& b = e.Bounds;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
+            continue;
+        const double w = b.Right * zoom - b.Left * zoom;
+        const double h = b.Bottom * zoom - b.Top * zoom;
+        if (w < detail && h < detail)
+            continue;
+        Paint(e, xOffset, yOffset, zoom);
+        e.Painted = 1;
+    }
+}
+
+void ElementPainter::NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale)
+{
+    for (GElement& e : g.Elements)
+        Paint(e, xOffset, yOffset, scale);
+}
+
+void ElementPainter::NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale)
+{
+    for (GElement& e : g.Elements)
+        PaintOnCanvas(e, xOffset, yOffset, scale);
+}
+
+void ElementPainter::NarysujWidoczne2(GGrafika& g, int left, int top, int right, int bottom)
+{
+    for (GElement& e : g.Elements) {
+        const ElementBounds& b = e.Bounds;
+        if (b.Bottom >= top && b.Top <= bottom && b.Right >= left && b.Left <= right)
+            PaintOnCanvas(e, 0, 0, 1.0);
+    }
+}
+
+// ---------------------------------------------------------------- second painter
+
+void ElementPainter::PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale)
+{
+    const double S = m_settings.SheetUnitsPerPixel;
+    switch (e.State) {
+    case 0:
+        m_look = {e.FillColor, e.FillStyle, nearest(e.LineWidth * S), e.LineColor, e.LineStyle, e.LineColor};
+        break;
+    case 1:
+        m_look = {m_settings.MarkColor, m_settings.SecondPainterBrushStyle, nearest(m_settings.MarkPenWidth * S),
+                  m_settings.SecondPainterColor, lsSolid, m_settings.SecondPainterColor};
+        break;
+    case 2:
+        m_look = {Yellow, fsDiagCross, 1, Magenta, lsDot, Magenta};
+        break;
+    case 3:
+        m_look = {NoneColor, fsClear, 1, Silver, lsDot, Silver};
+        break;
+    default:
+        break;
+    }
+    m_canvas.setAntialiasing(false);
+    paintSecond(e, CanvasMapping{xOffset, yOffset, scale});
+}
+
+void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign)
+{
+    if (e.TextMode == 0) {
+        const std::int64_t h = nearest64(m.Scale * e.TextHeightReal / 10.0);
+        if (h >= 2) {
+            m_look.PenWidth = e.FontWeight > 599 ? nearest(3 * m_settings.SheetUnitsPerPixel) : 1;
+            DrawVectorText(m_canvas, e.Text, QPointF(m.map(e.Points[0])), e.Orientation / 10.0, clampToInt(h));
+        }
+        return;
+    }
+    if (e.TextMode != 1)
+        return;
+    const std::int64_t h = nearest64(m.Scale * e.TextHeightReal);
+    if (h < 11)
+        return;
+    TextSpec t;
+    t.topLeft = QPointF(m.map(e.Points[size_t(cornerIndex)]));
+    t.text = e.Text;
+    t.fontName = e.FontName;
+    t.height = clampToInt(h);
+    t.charWidth = clampToInt(nearest64(e.FontWidth * m.Scale));
+    t.weight = e.FontWeight;
+    t.italic = e.Italic != 0;
+    t.underline = e.Underline != 0;
+    t.strikeOut = e.StrikeOut != 0;
+    t.angleTenths = escapementSign * e.Escapement;
+    t.color = m_look.FontColor;
+    t.opaque = false;
+    m_canvas.drawText(t);
+}
+
+void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
+{
+    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    useCanvasPen();
+    useCanvasBrush();
+    auto polygon = [&](int count) {
+        mapPoints(e, m, count);
+        if (m_look.BrushStyle != fsClear)
+            m_canvas.fillPolygon(m_points.data(), count);
+        m_canvas.strokePolygon(m_points.data(), count);
+    };
+    switch (e.Kind) {
+    case ekPoint:
+        if (n >= 1)
+            m_canvas.setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
+        break;
+    case ekLine:
+        if (n >= 2)
+            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        break;
+    case ekPolyline:
+        if (n >= 2) {
+            mapPoints(e, m, n);
+            m_canvas.drawPolyline(m_points.data(), n);
+        }
+        break;
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        if (n >= 1)
+            polygon(n);
+        break;
+    case ekRoundRect:
+        if (n >= 3)
+            m_canvas.drawRoundedRect(QRectF(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1]))),
+                                     nearest(m.Scale * e.Points[2].x), nearest(m.Scale * e.Points[2].y));
+        break;
+    case ekArc:
+    case ekPie:
+    case ekChord:
+        if (n >= 4) {
+            const QRectF box(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+            const QPointF p2(m.map(e.Points[2])), p3(m.map(e.Points[3]));
+            if (e.Kind == ekArc)
+                m_canvas.drawArc(box, p2, p3);
+            else if (e.Kind == ekPie)
+                m_canvas.drawPie(box, p2, p3);
+            else
+                m_canvas.drawChord(box, p2, p3);
+        }
+        break;
+    case ekText:
+        if (n >= 4) {
+            m_look.BrushStyle = fsClear;
+            useCanvasBrush();
+            if (e.State == esMarked) {
+                mapPoints(e, m, 4);
+                m_canvas.strokePolygon(m_points.data(), 4);
+            }
+            secondText(e, m, 1, 1);
+        }
+        break;
+    case ekLabelledRect:
+        if (n >= 5) {
+            polygon(4);
+            secondText(e, m, 4, 1);
+        }
+        break;
+    case ekDimension:
+        if (n >= 2)
+            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        if (n >= 6) {
+            const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
+            for (const auto& t : tri) {
+                const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
+                                        QPointF(m.map(e.Points[size_t(t[2])]))};
+                if (m_look.BrushStyle != fsClear)
+                    m_canvas.fillPolygon(pts, 3);
+                m_canvas.strokePolygon(pts, 3);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- symbols
+
+void ElementPainter::DrawMoveArrows(int x, int y)
+{
+    static const int arrows[24][2] = {
+        {0, 90},    {30, 50},   {10, 50},   {10, 10},   {50, 10},   {50, 30},   {90, 0},   {50, -30},
+        {50, -10},  {10, -10},  {10, -50},  {30, -50},  {0, -90},   {-30, -50}, {-10, -50}, {-10, -10},
+        {-50, -10}, {-50, -30}, {-90, 0},   {-50, 30},  {-50, 10},  {-10, 10},  {-10, 50}, {-30, 50}};
+    m_look.PenWidth = 1;
+    m_look.PenColor = Grey;
+    m_look.PenStyle = lsSolid;
+    m_look.BrushStyle = fsClear;
+    m_canvas.setAntialiasing(false);
+    useCanvasPen();
+    useCanvasBrush();
+    QPointF pts[24];
+    for (int i = 0; i < 24; ++i)
+        pts[i] = QPointF(double(x) + arrows[i][0], double(y) + arrows[i][1]);
+    m_canvas.strokePolygon(pts, 24);
+    const QLineF cross[2] = {QLineF(x - 10.0, y, x + 10.0, y), QLineF(x, y - 10.0, x, y + 10.0)};
+    m_canvas.drawLines(cross, 2);
+}
+
+void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, int xOffset, int yOffset,
+                                        double scale)
+{
+    m_look.PenStyle = lsDot;
+    m_look.PenWidth = 1;
+    m_look.PenColor = Red;
+    m_look.BrushStyle = fsClear;
+    m_canvas.setAntialiasing(false);
+    useCanvasPen();
+    useCanvasBrush();
+    const CanvasMapping m{xOffset, yOffset, scale};
+    const QPoint a = m.map(start.x(), start.y());
+    const QPoint b = m.map(end.x(), end.y());
+    m_canvas.strokeRect(QRectF(QPointF(a), QPointF(b)));
+}
+
+// ---------------------------------------------------------------- QPainter entry points
+
+void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
+                  double scale)
+{
+    QPainterCanvas canvas(painter);
+    ElementPainter p(canvas, s);
+    p.Paint(e, xOffset, yOffset, scale);
+}
+
+void NarysujWidoczne(QPainter& painter, GGrafika& g, const ElementPaintSettings& s, int xOffset, int yOffset,
+                     int viewWidth, int viewHeight, double zoom)
+{
+    QPainterCanvas canvas(painter);
+    ElementPainter p(canvas, s);
+    p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom);
+}
+
+void DrawMoveArrows(QPainter& painter, int x, int y)
+{
+    QPainterCanvas canvas(painter);
+    const ElementPaintSettings s;
+    ElementPainter p(canvas, s);
+    p.DrawMoveArrows(x, y);
+}
+
+void DrawSelectionFrame(QPainter& painter, const QPoint& start, const QPoint& end, int xOffset, int yOffset,
+                        double scale)
+{
+    QPainterCanvas canvas(painter);
+    const ElementPaintSettings s;
+    ElementPainter p(canvas, s);
+    p.DrawSelectionFrame(start, end, xOffset, yOffset, scale);
+}
+
+void DrawVectorText(PaintCanvas&, const QString&, const QPointF&, double, int) {}
+
+void WriteVectorText(const QString&, const QPointF&, double, int) {}

@@ -1,0 +1,134 @@
+#pragma once
+// Painting of drawing elements and drawings onto a view's canvas.
+//
+// Canvas units: a sheet point p is drawn at (x offset + nearest(scale * p.x),
+// y offset + nearest(scale * p.y)), y upwards; SheetUnitsPerPixel canvas
+// units make one screen pixel. The caller sets up the painter's transform
+// from canvas units to pixels (the views' mapping); everything here stays in
+// canvas units.
+
+#include "drawing/Colors.h"
+#include "drawing/DrawingTypes.h"
+#include "drawing/GElement.h"
+#include "drawing/GGrafika.h"
+#include "drawing/PaintCanvas.h"
+
+#include <QPoint>
+#include <QPointF>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+// The settings the painters read (the Document holds them).
+struct ElementPaintSettings {
+    double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
+    TColor MarkColor = 0xFF00FF;
+    int MarkPenWidth = 1;
+    // Colours of rod layers 0, 1, 2 (DesignColor, CorrectionColor, AsBuiltColor).
+    TColor LayerColors[3] = {0xFF0000, 0x008000, 0x0000FF};
+    int DetailReduction = 6;
+    TColor SecondPainterColor = 0;
+    int SecondPainterBrushStyle = fsBDiagonal;
+};
+
+// Colour of a rod layer; a layer outside 0 .. 2 gets this fixed colour.
+inline constexpr TColor FallbackLayerColor = 0x000000;
+TColor LayerColorOf(const TColor (&colors)[3], int layer);
+
+// The canvas settings the display state gives: brush, pen and font colour.
+// Styles are TFillStyle / TLineStyle codes; widths canvas units.
+struct CanvasLook {
+    TColor BrushColor = 0xFFFFFF;
+    int BrushStyle = fsSolid;
+    int PenWidth = 1;
+    TColor PenColor = 0;
+    int PenStyle = lsSolid;
+    TColor FontColor = 0;
+    friend bool operator==(const CanvasLook&, const CanvasLook&) = default;
+};
+
+// Colour of "no colour" (a brush that is never shown).
+inline constexpr TColor NoneColor = 0x1FFFFFFF;
+
+// Sets `look` from the element's state (states 9 and above leave it as it
+// is) and writes the dash pattern the state calls for into e.DashPattern /
+// e.DashOffset. Returns false when the state left the look unchanged.
+bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look);
+
+// The painter's mapping of sheet points to integer canvas points.
+struct CanvasMapping {
+    int XOffset = 0;
+    int YOffset = 0;
+    double Scale = 1.0;
+    QPoint map(double x, double y) const;
+    QPoint map(const DPunkt& p) const { return map(p.x, p.y); }
+};
+
+// One painting session on a canvas. The canvas state (look of the last
+// element) carries over between the elements of one session, as on the
+// platform's canvas; the canvas itself is saved on construction and restored
+// on destruction.
+class ElementPainter {
+public:
+    ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& settings);
+    ~ElementPainter();
+    ElementPainter(const ElementPainter&) = delete;
+    ElementPainter& operator=(const ElementPainter&) = delete;
+
+    // GElement.Paint: one element, anti-aliased, with its state's look and handles.
+    void Paint(GElement& e, int xOffset, int yOffset, double scale);
+    // GGrafika.NarysujWidoczne: the elements that meet the view and are not
+    // smaller than DetailReduction in both directions; sets GElement.Painted.
+    // View width and height are canvas units.
+    void NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom);
+    // GGrafika.NarysujWszystko: Paint for every element, no culling.
+    void NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale);
+    // GGrafika.NarysujWszystko2: PaintOnCanvas for every element.
+    void NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale);
+    // GGrafika.NarysujWidoczne2: PaintOnCanvas (offsets 0, scale 1) for every
+    // element whose bounds meet the rectangle.
+    void NarysujWidoczne2(GGrafika& g, int left, int top, int right, int bottom);
+    // GElement.PaintOnCanvas: the plain second painter (no anti-aliasing, no handles).
+    void PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale);
+
+    // The move symbol at (x, y): four arrows 90 canvas units long and a cross.
+    void DrawMoveArrows(int x, int y);
+    // The drag rectangle between two element points.
+    void DrawSelectionFrame(const QPoint& start, const QPoint& end, int xOffset, int yOffset, double scale);
+
+    const CanvasLook& look() const { return m_look; }
+
+private:
+    void paintKind(GElement& e, const CanvasMapping& m);
+    void paintText(GElement& e, const CanvasMapping& m);
+    void paintHandles(GElement& e, const CanvasMapping& m);
+    void paintSecond(GElement& e, const CanvasMapping& m);
+    void secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign);
+    void handleSquare(double x, double y, TColor penColor);
+    void usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes);
+    void useCanvasPen();
+    void useCanvasBrush();
+    void useElementBrush(); // the closed-shape brush: hatch or solid
+    void mapPoints(const GElement& e, const CanvasMapping& m, int count);
+
+    PaintCanvas& m_canvas;
+    const ElementPaintSettings& m_settings;
+    CanvasLook m_look;
+    std::vector<QPointF> m_points; // reused point buffer
+    std::vector<QLineF> m_lines;   // reused segment buffer
+};
+
+// Convenience for callers holding a QPainter under the view's transform.
+void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s, int xOffset,
+                  int yOffset, double scale);
+void NarysujWidoczne(QPainter& painter, GGrafika& g, const ElementPaintSettings& s, int xOffset,
+                     int yOffset, int viewWidth, int viewHeight, double zoom);
+void DrawMoveArrows(QPainter& painter, int x, int y);
+void DrawSelectionFrame(QPainter& painter, const QPoint& start, const QPoint& end, int xOffset,
+                        int yOffset, double scale);
+
+// The vector-text routines; they draw nothing (dimension texts never appear).
+void DrawVectorText(PaintCanvas& canvas, const QString& text, const QPointF& anchor, double angle, int height);
+void WriteVectorText(const QString& text, const QPointF& anchor, double angle, int height);

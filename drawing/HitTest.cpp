@@ -1,0 +1,225 @@
+#include "drawing/HitTest.h"
+
+#include "drawing/DrawingTypes.h"
+#include "drawing/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+struct Pt {
+    std::int64_t x, y;
+};
+
+// Cell-centre point tests in doubled coordinates: the centre of the cell of
+// (x, y) is (2x + 1, 2y + 1), every corner lies on even values, so a crossing
+// never lands exactly on a corner.
+int sideOf(const Pt& a, const Pt& b, std::int64_t px, std::int64_t py)
+{
+    const __int128 c = __int128(b.x - a.x) * (py - a.y) - __int128(px - a.x) * (b.y - a.y);
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+bool inPolygon(const Pt* corners, int n, int x, int y, bool winding)
+{
+    if (n < 3)
+        return false;
+    const std::int64_t px = 2 * std::int64_t(x) + 1;
+    const std::int64_t py = 2 * std::int64_t(y) + 1;
+    int w = 0;
+    for (int i = 0; i < n; ++i) {
+        const Pt a{2 * corners[i].x, 2 * corners[i].y};
+        const Pt b{2 * corners[(i + 1) % n].x, 2 * corners[(i + 1) % n].y};
+        if (a.y < py) {
+            if (b.y > py && sideOf(a, b, px, py) > 0)
+                ++w;
+        } else if (b.y < py && sideOf(a, b, px, py) < 0) {
+            --w;
+        }
+    }
+    return winding ? w != 0 : (w & 1) != 0;
+}
+
+bool inEllipse(std::int64_t cx, std::int64_t cy, std::int64_t d, int x, int y)
+{
+    if (d <= 0)
+        return false;
+    // Inscribed in the square from (cx - d, cy - d) to (cx + d, cy + d).
+    const long double r = 2.0L * (long double)d;
+    const long double dx = (long double)(2 * std::int64_t(x) + 1) - 2.0L * (long double)cx;
+    const long double dy = (long double)(2 * std::int64_t(y) + 1) - 2.0L * (long double)cy;
+    return (dx * dx + dy * dy) <= r * r;
+}
+
+bool inSquare(std::int64_t cx, std::int64_t cy, std::int64_t d, int x, int y)
+{
+    return cx - d <= x && x < cx + d && cy - d <= y && y < cy + d;
+}
+
+std::int64_t rnd(double v) { return nearest64(v); }
+
+bool segment(const DPunkt& a, const DPunkt& b, int x, int y, int w)
+{
+    const std::int64_t x1 = rnd(a.x), y1 = rnd(a.y), x2 = rnd(b.x), y2 = rnd(b.y);
+    const auto clampInt = [](std::int64_t v) {
+        return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return PointNearSegment(clampInt(x1), clampInt(y1), clampInt(x2), clampInt(y2), x, y, w);
+}
+
+bool hasVertexHandles(int kind)
+{
+    return kind == ekLine || kind == ekPolyline || kind == ekRectangle || kind == ekPolygon || kind == ekText
+        || kind == ekEllipse || kind == ekArc;
+}
+
+bool hasMidpointHandles(int kind)
+{
+    return kind == ekLine || kind == ekPolyline || kind == ekRectangle || kind == ekPolygon;
+}
+
+} // namespace
+
+int HandleTolerance(int handleHitSize, double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return std::max(3, handleHitSize);
+    return std::max(3, nearest(handleHitSize / zoom));
+}
+
+bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
+{
+    std::array<Pt, 4> c;
+    if (x2 == x1) {
+        c = {Pt{x1 - std::int64_t(w), y1}, Pt{x1 + std::int64_t(w), y1}, Pt{x2 + std::int64_t(w), y2},
+             Pt{x2 - std::int64_t(w), y2}};
+    } else {
+        const double dx = double(x2) - x1, dy = double(y2) - y1;
+        const double a = std::atan(std::fabs(dy / dx));
+        // Unit normal by quadrant; a horizontal segment fits two rules alike.
+        double nx, ny;
+        if ((dx > 0 && dy >= 0) || (dx < 0 && dy <= 0)) {
+            nx = -std::sin(a);
+            ny = std::cos(a);
+        } else {
+            nx = std::sin(a);
+            ny = std::cos(a);
+        }
+        c = {Pt{rnd(x1 + w * nx), rnd(y1 + w * ny)}, Pt{rnd(x1 - w * nx), rnd(y1 - w * ny)},
+             Pt{rnd(x2 - w * nx), rnd(y2 - w * ny)}, Pt{rnd(x2 + w * nx), rnd(y2 + w * ny)}};
+    }
+    return inPolygon(c.data(), 4, x, y, true);
+}
+
+bool HitOutline(const GElement& e, int x, int y, int w)
+{
+    const auto& p = e.Points;
+    const size_t n = p.size();
+    switch (e.Kind) {
+    case ekLine:
+        return n >= 2 && segment(p[0], p[1], x, y, w);
+    case ekPolyline:
+    case ekArc:
+        for (size_t i = 1; i < n; ++i)
+            if (segment(p[i - 1], p[i], x, y, w))
+                return true;
+        return false;
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        for (size_t i = 1; i < n; ++i)
+            if (segment(p[i - 1], p[i], x, y, w))
+                return true;
+        // The closing edge is not among the consecutive pairs.
+        return n >= 2 && segment(p[n - 1], p[0], x, y, w);
+    case ekText: {
+        if (n < 4)
+            return false;
+        Pt c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = Pt{rnd(p[size_t(i)].x), rnd(p[size_t(i)].y)};
+        return inPolygon(c, 4, x, y, false);
+    }
+    default:
+        return false;
+    }
+}
+
+bool HitOutlineOffHandles(GElement& e, int x, int y, double zoom, int w, int handleHitSize)
+{
+    if (e.Points.empty() || !HitOutline(e, x, y, w))
+        return false;
+    switch (e.Kind) {
+    case ekLine:
+    case ekPolyline:
+    case ekArc:
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        return !HitVertexHandle(e, x, y, zoom, handleHitSize) && !HitMidpointHandle(e, x, y, zoom, handleHitSize);
+    case ekText:
+        return !HitVertexHandle(e, x, y, zoom, handleHitSize);
+    default:
+        return true;
+    }
+}
+
+bool HitVertexHandle(GElement& e, int x, int y, double zoom, int handleHitSize)
+{
+    // Kinds without vertex handles may hold a stale cache from an earlier kind.
+    if (e.Points.empty() || !hasVertexHandles(e.Kind))
+        return false;
+    const int d = HandleTolerance(handleHitSize, zoom);
+    e.BuildVertexHandles();
+    for (const DPunkt& h : e.VertexHandles)
+        if (inSquare(rnd(h.x), rnd(h.y), d, x, y))
+            return true;
+    return false;
+}
+
+bool HitMidpointHandle(GElement& e, int x, int y, double zoom, int handleHitSize)
+{
+    if (e.Points.empty() || !hasMidpointHandles(e.Kind))
+        return false;
+    const int d = HandleTolerance(handleHitSize, zoom);
+    e.BuildMidpointHandles();
+    for (const DPunkt& h : e.MidpointHandles)
+        if (inEllipse(rnd(h.x), rnd(h.y), d, x, y))
+            return true;
+    return false;
+}
+
+namespace {
+
+DPunkt findIn(const std::vector<DPunkt>& handles, double x, double y, int d)
+{
+    const int cx = nearest(x), cy = nearest(y);
+    for (const DPunkt& h : handles)
+        if (inEllipse(rnd(h.x), rnd(h.y), d, cx, cy))
+            return DPunkt{h.x, h.y, 0.0};
+    return NoHandlePoint;
+}
+
+} // namespace
+
+DPunkt FindVertexHandle(GElement& e, double x, double y, double zoom, int handleHitSize)
+{
+    if (e.Points.empty() || !hasVertexHandles(e.Kind))
+        return NoHandlePoint;
+    const int d = HandleTolerance(handleHitSize, zoom);
+    e.BuildVertexHandles();
+    return findIn(e.VertexHandles, x, y, d);
+}
+
+DPunkt FindMidpointHandle(GElement& e, double x, double y, double zoom, int handleHitSize)
+{
+    if (e.Points.empty() || !hasMidpointHandles(e.Kind))
+        return NoHandlePoint;
+    const int d = HandleTolerance(handleHitSize, zoom);
+    e.BuildMidpointHandles();
+    return findIn(e.MidpointHandles, x, y, d);
+}

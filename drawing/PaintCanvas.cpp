@@ -1,0 +1,483 @@
+#include "drawing/PaintCanvas.h"
+
+#include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+Qt::PenStyle qtPenStyle(int style)
+{
+    switch (style) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    case 7: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle qtHatch(int hatch)
+{
+    static const Qt::BrushStyle styles[6] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return styles[std::clamp(hatch, 0, 5)];
+}
+
+// Counter-clockwise angle in degrees of p around c, y upwards.
+double angleAround(const QPointF& c, const QPointF& p)
+{
+    return std::atan2(p.y() - c.y(), p.x() - c.x()) * 180.0 / Pi;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- QPainterCanvas
+
+QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
+{
+    m_painter.save();
+}
+
+QPainterCanvas::~QPainterCanvas()
+{
+    while (m_depth > 0)
+        restore();
+    m_painter.restore();
+}
+
+void QPainterCanvas::save()
+{
+    m_painter.save();
+    ++m_depth;
+}
+
+void QPainterCanvas::restore()
+{
+    if (m_depth == 0)
+        return;
+    m_painter.restore();
+    --m_depth;
+    m_penDirty = m_brushDirty = true;
+}
+
+void QPainterCanvas::setAntialiasing(bool on)
+{
+    if (m_painter.testRenderHint(QPainter::Antialiasing) != on)
+        m_painter.setRenderHint(QPainter::Antialiasing, on);
+}
+
+double QPainterCanvas::deviceScale() const
+{
+    const QTransform t = m_painter.deviceTransform();
+    return std::sqrt(std::fabs(t.determinant()));
+}
+
+void QPainterCanvas::setPen(const PenSpec& pen)
+{
+    const bool same = !m_penDirty && pen.color == m_pen.color && pen.alpha == m_pen.alpha
+        && pen.width == m_pen.width && pen.style == m_pen.style && pen.dashCount == m_pen.dashCount
+        && (pen.dashCount == 0 || std::equal(pen.dashes, pen.dashes + pen.dashCount, m_penDashes.begin()));
+    if (same)
+        return;
+    m_pen = pen;
+    m_penDashes.assign(pen.dashes, pen.dashes + std::max(0, pen.dashCount));
+    m_pen.dashes = m_penDashes.data();
+    m_penDirty = true;
+    applyPen();
+}
+
+void QPainterCanvas::applyPen()
+{
+    if (!m_penDirty)
+        return;
+    m_penDirty = false;
+    QPen pen(ColorToGdiPlusColor(m_pen.color, m_pen.alpha));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    // Never thinner than one device pixel, as the platform's pens.
+    const double px = m_pen.width * deviceScale();
+    if (!(px >= 1.0)) {
+        pen.setCosmetic(true);
+        pen.setWidthF(1.0);
+    } else {
+        pen.setWidthF(m_pen.width);
+    }
+    if (m_pen.dashCount > 0) {
+        QList<qreal> pattern;
+        pattern.reserve(m_pen.dashCount * 2);
+        for (int i = 0; i < m_pen.dashCount; ++i) {
+            const double d = m_pen.dashes[i];
+            pattern.append(std::isfinite(d) && d > 0.01 ? d : 0.01);
+        }
+        if (pattern.size() % 2 == 1)
+            pattern.append(pattern); // an odd pattern repeats with dash and gap swapped
+        pen.setDashPattern(pattern);
+    } else {
+        pen.setStyle(qtPenStyle(m_pen.style));
+    }
+    m_painter.setPen(pen);
+}
+
+void QPainterCanvas::setBrush(const BrushSpec& brush)
+{
+    const bool same = !m_brushDirty && brush.kind == m_brush.kind && brush.color == m_brush.color
+        && brush.alpha == m_brush.alpha && brush.hatch == m_brush.hatch
+        && brush.backColor == m_brush.backColor;
+    if (same)
+        return;
+    m_brush = brush;
+    m_brushDirty = true;
+    applyBrush();
+}
+
+void QPainterCanvas::applyBrush()
+{
+    if (!m_brushDirty)
+        return;
+    m_brushDirty = false;
+    switch (m_brush.kind) {
+    case BrushKind::Solid:
+        m_painter.setBrush(QBrush(ColorToGdiPlusColor(m_brush.color, m_brush.alpha)));
+        break;
+    case BrushKind::None:
+        m_painter.setBrush(Qt::NoBrush);
+        break;
+    case BrushKind::Hatch: {
+        QBrush b(ColorToGdiPlusColor(m_brush.color, m_brush.alpha), qtHatch(m_brush.hatch));
+        // Hatch lines keep their pixel spacing whatever the mapping.
+        bool invertible = false;
+        const QTransform inv = m_painter.deviceTransform().inverted(&invertible);
+        if (invertible)
+            b.setTransform(QTransform(inv.m11(), inv.m12(), inv.m21(), inv.m22(), 0, 0));
+        m_painter.setBrush(b);
+        break;
+    }
+    }
+}
+
+void QPainterCanvas::drawLines(const QLineF* lines, int count)
+{
+    if (count <= 0)
+        return;
+    applyPen();
+    m_painter.drawLines(lines, count);
+}
+
+void QPainterCanvas::drawPolyline(const QPointF* points, int count)
+{
+    if (count < 2)
+        return;
+    applyPen();
+    m_painter.drawPolyline(points, count);
+}
+
+namespace {
+
+// Fills a path with the brush in force; a hatch first lays its back colour.
+void fillWith(QPainter& p, const BrushSpec& brush, const QPainterPath& path)
+{
+    if (brush.kind == BrushKind::None)
+        return;
+    if (brush.kind == BrushKind::Hatch)
+        p.fillPath(path, QBrush(ColorToGdiPlusColor(brush.backColor, brush.alpha)));
+    p.fillPath(path, p.brush());
+}
+
+} // namespace
+
+void QPainterCanvas::strokePolygon(const QPointF* points, int count)
+{
+    if (count < 2)
+        return;
+    applyPen();
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+    path.closeSubpath();
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void QPainterCanvas::strokeEllipse(const QRectF& box)
+{
+    applyPen();
+    QPainterPath path;
+    path.addEllipse(box);
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void QPainterCanvas::strokeRect(const QRectF& box)
+{
+    applyPen();
+    QPainterPath path;
+    path.addRect(box);
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void QPainterCanvas::fillPolygon(const QPointF* points, int count)
+{
+    if (count < 3)
+        return;
+    applyBrush();
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+    path.closeSubpath();
+    fillWith(m_painter, m_brush, path);
+}
+
+void QPainterCanvas::fillEllipse(const QRectF& box)
+{
+    applyBrush();
+    QPainterPath path;
+    path.addEllipse(box);
+    fillWith(m_painter, m_brush, path);
+}
+
+void QPainterCanvas::fillRect(const QRectF& box)
+{
+    applyBrush();
+    QPainterPath path;
+    path.addRect(box);
+    fillWith(m_painter, m_brush, path);
+}
+
+void QPainterCanvas::drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight)
+{
+    applyPen();
+    applyBrush();
+    QPainterPath path;
+    path.addRoundedRect(box.normalized(), std::fabs(cornerWidth) * 0.5, std::fabs(cornerHeight) * 0.5);
+    fillWith(m_painter, m_brush, path);
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void QPainterCanvas::shape(ArcShape kind, const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    applyPen();
+    applyBrush();
+    const QRectF r = box.normalized();
+    const QPointF c = r.center();
+    const double a0 = angleAround(c, start);
+    double span = angleAround(c, end) - a0;
+    while (span <= 0)
+        span += 360.0;
+    // The path's angles run the other way round on a y-upwards canvas.
+    QPainterPath path;
+    if (kind == ArcShape::Pie)
+        path.moveTo(c);
+    else
+        path.arcMoveTo(r, -a0);
+    path.arcTo(r, -a0, -span);
+    if (kind != ArcShape::Arc) {
+        path.closeSubpath();
+        fillWith(m_painter, m_brush, path);
+    }
+    m_painter.strokePath(path, m_painter.pen());
+}
+
+void QPainterCanvas::drawArc(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    shape(ArcShape::Arc, box, start, end);
+}
+
+void QPainterCanvas::drawPie(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    shape(ArcShape::Pie, box, start, end);
+}
+
+void QPainterCanvas::drawChord(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    shape(ArcShape::Chord, box, start, end);
+}
+
+void QPainterCanvas::setPixel(const QPointF& at, TColor color)
+{
+    const QPointF d = m_painter.deviceTransform().map(at);
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.fillRect(QRectF(std::floor(d.x()), std::floor(d.y()), 1, 1), ColorToGdiPlusColor(color));
+    m_painter.restore();
+}
+
+void QPainterCanvas::drawText(const TextSpec& t)
+{
+    if (t.text.isEmpty())
+        return;
+    const QTransform dt = m_painter.deviceTransform();
+    const double scale = std::sqrt(std::fabs(dt.determinant()));
+    const double cellPx = double(t.height) * scale;
+    if (!(cellPx >= 1.0) || !std::isfinite(cellPx))
+        return;
+
+    const QString family = SubstituteFontFamily(t.fontName);
+    QFont font(family);
+    font.setBold(false);
+    auto ratio = m_cellRatio.find(family);
+    if (ratio == m_cellRatio.end()) {
+        QFont probe(family);
+        probe.setPixelSize(1000);
+        QFontMetricsF m(probe);
+        const double cell = m.ascent() + m.descent();
+        ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
+    }
+    font.setPixelSize(std::max(1, nearest(cellPx * *ratio)));
+    font.setWeight(QFont::Weight(std::clamp(t.weight, 1, 1000)));
+    font.setItalic(t.italic);
+    font.setUnderline(t.underline);
+    font.setStrikeOut(t.strikeOut);
+    font.setKerning(false);
+    if (t.charWidth > 0) {
+        const double avg = QFontMetricsF(font).averageCharWidth();
+        if (avg > 0)
+            font.setStretch(std::clamp(nearest(100.0 * t.charWidth * scale / avg), 1, 4000));
+    }
+    const QFontMetricsF m(font);
+
+    // Baseline direction on the device: the sheet direction of the angle
+    // through the mapping, so the text follows its box and is never mirrored.
+    const double a = t.angleTenths / 10.0 * Pi / 180.0;
+    const QPointF o = dt.map(t.topLeft);
+    const QPointF dir = dt.map(t.topLeft + QPointF(std::cos(a), std::sin(a))) - o;
+
+    m_painter.save();
+    m_painter.resetTransform();
+    m_painter.translate(o);
+    m_painter.rotate(std::atan2(dir.y(), dir.x()) * 180.0 / Pi);
+    if (t.opaque)
+        m_painter.fillRect(QRectF(0, 0, m.horizontalAdvance(t.text), m.ascent() + m.descent()),
+                           ColorToGdiPlusColor(t.backColor));
+    m_painter.setFont(font);
+    m_painter.setPen(ColorToGdiPlusColor(t.color));
+    m_painter.drawText(QPointF(0, m.ascent()), t.text);
+    m_painter.restore();
+    m_penDirty = m_brushDirty = true;
+}
+
+// ---------------------------------------------------------------- RecordingCanvas
+
+void RecordingCanvas::save()
+{
+    ++m_depth;
+    m_maxDepth = std::max(m_maxDepth, m_depth);
+}
+
+void RecordingCanvas::restore()
+{
+    if (m_depth > 0)
+        --m_depth;
+}
+
+void RecordingCanvas::setPen(const PenSpec& pen)
+{
+    m_pen = pen;
+    m_dashes.assign(pen.dashes, pen.dashes + std::max(0, pen.dashCount));
+    m_pen.dashes = nullptr;
+}
+
+RecordingCanvas::Call& RecordingCanvas::add(Op op)
+{
+    Call c{op, {}, m_pen, m_dashes, m_brush, m_antialias, 0, 0, 0, {}};
+    calls.push_back(std::move(c));
+    Call& back = calls.back();
+    back.pen.dashes = back.dashes.data();
+    return back;
+}
+
+void RecordingCanvas::drawLines(const QLineF* lines, int count)
+{
+    Call& c = add(Op::Lines);
+    for (int i = 0; i < count; ++i) {
+        c.points.push_back(lines[i].p1());
+        c.points.push_back(lines[i].p2());
+    }
+}
+
+void RecordingCanvas::drawPolyline(const QPointF* points, int count)
+{
+    add(Op::Polyline).points.assign(points, points + count);
+}
+
+void RecordingCanvas::strokePolygon(const QPointF* points, int count)
+{
+    add(Op::StrokePolygon).points.assign(points, points + count);
+}
+
+void RecordingCanvas::strokeEllipse(const QRectF& box)
+{
+    add(Op::StrokeEllipse).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::strokeRect(const QRectF& box)
+{
+    add(Op::StrokeRect).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::fillPolygon(const QPointF* points, int count)
+{
+    add(Op::FillPolygon).points.assign(points, points + count);
+}
+
+void RecordingCanvas::fillEllipse(const QRectF& box)
+{
+    add(Op::FillEllipse).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::fillRect(const QRectF& box)
+{
+    add(Op::FillRect).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight)
+{
+    Call& c = add(Op::RoundedRect);
+    c.points = {box.topLeft(), box.bottomRight()};
+    c.cornerWidth = cornerWidth;
+    c.cornerHeight = cornerHeight;
+}
+
+void RecordingCanvas::drawArc(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Arc).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::drawPie(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Pie).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::drawChord(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Chord).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::setPixel(const QPointF& at, TColor color)
+{
+    Call& c = add(Op::Pixel);
+    c.points = {at};
+    c.pixelColor = color;
+}
+
+void RecordingCanvas::drawText(const TextSpec& text)
+{
+    add(Op::Text).text = text;
+}
+
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::of(Op op) const
+{
+    std::vector<const Call*> out;
+    for (const Call& c : calls)
+        if (c.op == op)
+            out.push_back(&c);
+    return out;
+}

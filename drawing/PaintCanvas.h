@@ -1,0 +1,206 @@
+#pragma once
+// The thin drawing surface the element, node and rod painters draw on.
+//
+// Coordinates are canvas units (one sheet unit at zoom 1, y upwards); the
+// QPainter implementation expects its painter to carry the view's transform
+// from canvas units to pixels already. Pen widths are canvas units too, so
+// they keep their size on the screen at every zoom. A recording
+// implementation keeps every call for tests.
+
+#include "drawing/Colors.h"
+
+#include <QHash>
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <vector>
+
+class QPainter;
+
+// Pen styles share the codes of TLineStyle; a non-empty dash pattern wins
+// over the style (lengths in pen widths, flat caps).
+struct PenSpec {
+    TColor color = 0;
+    int alpha = 255;
+    double width = 1.0;
+    int style = 0;                 // TLineStyle
+    const float* dashes = nullptr; // custom pattern, not owned
+    int dashCount = 0;
+    double dashOffset = 0.0;
+};
+
+// Brush kinds: solid, none, or one of the six hatches drawn in `color` on
+// `backColor` (hatch 0 horizontal .. 5 diagonal cross).
+enum class BrushKind { Solid, None, Hatch };
+
+struct BrushSpec {
+    BrushKind kind = BrushKind::Solid;
+    TColor color = 0xFFFFFF;
+    int alpha = 255;
+    int hatch = 0;
+    TColor backColor = 0xFFFFFF;
+};
+
+// A text written with its top-left corner at `topLeft`; the baseline runs at
+// `angleTenths` tenths of a degree counter-clockwise on the sheet. Heights
+// are canvas units (cell height, as the platform's fonts take it).
+struct TextSpec {
+    QPointF topLeft;
+    QString text;
+    QString fontName;
+    int height = 0;
+    int charWidth = 0;   // 0 = natural
+    int weight = 400;    // 100 .. 900
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int angleTenths = 0;
+    TColor color = 0;
+    bool opaque = false; // background filled with backColor behind the text
+    TColor backColor = 0xFFFFFF;
+};
+
+class PaintCanvas {
+public:
+    virtual ~PaintCanvas() = default;
+
+    virtual void save() = 0;
+    virtual void restore() = 0;
+    virtual void setAntialiasing(bool on) = 0;
+    virtual void setPen(const PenSpec& pen) = 0;
+    virtual void setBrush(const BrushSpec& brush) = 0;
+
+    // Outlines with the pen.
+    virtual void drawLines(const QLineF* lines, int count) = 0;
+    virtual void drawPolyline(const QPointF* points, int count) = 0;
+    virtual void strokePolygon(const QPointF* points, int count) = 0;
+    virtual void strokeEllipse(const QRectF& box) = 0;
+    virtual void strokeRect(const QRectF& box) = 0;
+    // Fills with the brush, no outline.
+    virtual void fillPolygon(const QPointF* points, int count) = 0;
+    virtual void fillEllipse(const QRectF& box) = 0;
+    virtual void fillRect(const QRectF& box) = 0;
+    // Outline with the pen and fill with the brush in one call.
+    virtual void drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight) = 0;
+    // The elliptic arc, pie or chord inscribed in `box` from the radial through
+    // `start` counter-clockwise to the radial through `end`.
+    virtual void drawArc(const QRectF& box, const QPointF& start, const QPointF& end) = 0;
+    virtual void drawPie(const QRectF& box, const QPointF& start, const QPointF& end) = 0;
+    virtual void drawChord(const QRectF& box, const QPointF& start, const QPointF& end) = 0;
+    // One device pixel at a canvas point.
+    virtual void setPixel(const QPointF& at, TColor color) = 0;
+    virtual void drawText(const TextSpec& text) = 0;
+
+    void drawLine(const QPointF& a, const QPointF& b)
+    {
+        const QLineF l(a, b);
+        drawLines(&l, 1);
+    }
+};
+
+// Draws on a QPainter whose transform maps canvas units to device pixels.
+// The painter's own state is saved on construction and restored on
+// destruction, so the caller finds it as it left it.
+class QPainterCanvas : public PaintCanvas {
+public:
+    explicit QPainterCanvas(QPainter& painter);
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
+
+    void save() override;
+    void restore() override;
+    void setAntialiasing(bool on) override;
+    void setPen(const PenSpec& pen) override;
+    void setBrush(const BrushSpec& brush) override;
+    void drawLines(const QLineF* lines, int count) override;
+    void drawPolyline(const QPointF* points, int count) override;
+    void strokePolygon(const QPointF* points, int count) override;
+    void strokeEllipse(const QRectF& box) override;
+    void strokeRect(const QRectF& box) override;
+    void fillPolygon(const QPointF* points, int count) override;
+    void fillEllipse(const QRectF& box) override;
+    void fillRect(const QRectF& box) override;
+    void drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight) override;
+    void drawArc(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void drawPie(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void drawChord(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void setPixel(const QPointF& at, TColor color) override;
+    void drawText(const TextSpec& text) override;
+
+    QPainter& painter() { return m_painter; }
+
+private:
+    enum class ArcShape { Arc, Pie, Chord };
+    void applyPen();
+    void applyBrush();
+    void shape(ArcShape kind, const QRectF& box, const QPointF& start, const QPointF& end);
+    double deviceScale() const;
+
+    QPainter& m_painter;
+    PenSpec m_pen;
+    std::vector<float> m_penDashes;
+    BrushSpec m_brush;
+    bool m_penDirty = true;
+    bool m_brushDirty = true;
+    int m_depth = 0;
+    QHash<QString, double> m_cellRatio; // em size per cell height, by family
+};
+
+// Keeps every call, with the pen and brush in force, for tests.
+class RecordingCanvas : public PaintCanvas {
+public:
+    enum class Op {
+        Lines, Polyline, StrokePolygon, StrokeEllipse, StrokeRect, FillPolygon, FillEllipse,
+        FillRect, RoundedRect, Arc, Pie, Chord, Pixel, Text
+    };
+    struct Call {
+        Op op;
+        std::vector<QPointF> points;   // lines as pairs; rect and ellipse boxes as two corners
+        PenSpec pen;                   // pen.dashes points into `dashes`
+        std::vector<float> dashes;
+        BrushSpec brush;
+        bool antialiased = false;
+        double cornerWidth = 0, cornerHeight = 0;
+        TColor pixelColor = 0;
+        TextSpec text;
+    };
+
+    void save() override;
+    void restore() override;
+    void setAntialiasing(bool on) override { m_antialias = on; }
+    void setPen(const PenSpec& pen) override;
+    void setBrush(const BrushSpec& brush) override { m_brush = brush; }
+    void drawLines(const QLineF* lines, int count) override;
+    void drawPolyline(const QPointF* points, int count) override;
+    void strokePolygon(const QPointF* points, int count) override;
+    void strokeEllipse(const QRectF& box) override;
+    void strokeRect(const QRectF& box) override;
+    void fillPolygon(const QPointF* points, int count) override;
+    void fillEllipse(const QRectF& box) override;
+    void fillRect(const QRectF& box) override;
+    void drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight) override;
+    void drawArc(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void drawPie(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void drawChord(const QRectF& box, const QPointF& start, const QPointF& end) override;
+    void setPixel(const QPointF& at, TColor color) override;
+    void drawText(const TextSpec& text) override;
+
+    std::vector<Call> calls;
+    int saveDepth() const { return m_depth; }
+    int maxSaveDepth() const { return m_maxDepth; }
+    // Calls of one kind, in order.
+    std::vector<const Call*> of(Op op) const;
+
+private:
+    Call& add(Op op);
+    PenSpec m_pen;
+    std::vector<float> m_dashes;
+    BrushSpec m_brush;
+    bool m_antialias = false;
+    int m_depth = 0;
+    int m_maxDepth = 0;
+};
