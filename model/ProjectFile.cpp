@@ -1,0 +1,353 @@
+#include "model/ProjectFile.h"
+
+#include "drawing/ElementBlock.h"
+#include "drawing/TextIO.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t I32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t I32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t MaxLayerRods = 65535;
+// Scales, rod length and unit factor must be positive and not absurd.
+constexpr double MaxSetting = 1e9;
+
+constexpr std::string_view RodSectionMarkers[3] = {"Odcinki", "OdcinkiK", "OdcinkiR"};
+constexpr std::string_view TerrainMarker = "Teren";
+constexpr std::string_view BackgroundMarker = "Podklad";
+constexpr std::string_view ScalesMarker = "SKALE";
+
+// ---- writing
+
+// Non-finite values (a vertical rod's slope) are written as the nearest finite
+// value so that the file can always be read back.
+void WriteReal(LineWriter& out, double v)
+{
+    if (std::isnan(v))
+        v = 0.0;
+    out.real8(std::clamp(v, -DBL_MAX, DBL_MAX));
+}
+
+void WriteColor(LineWriter& out, TColor c) { out.integer(std::int32_t(c)); }
+
+void WriteNode(LineWriter& out, const TWezel& n)
+{
+    out.integer(n.LayerClass);
+    WriteColor(out, n.Color);
+    out.integer(n.X);
+    out.integer(n.Y);
+    WriteReal(out, n.TerrainElevation);
+    WriteReal(out, n.SpareReal1);
+    WriteReal(out, n.SpareReal2);
+    WriteReal(out, n.EntryElevation);
+    WriteReal(out, n.DepthBelowTerrain);
+    WriteReal(out, n.DepthBelowEntry);
+    WriteReal(out, n.RodElevation);
+    WriteReal(out, n.SightLine);
+    WriteReal(out, n.StaffReading);
+    WriteReal(out, n.ProbeReading);
+    WriteReal(out, n.Distance);
+    WriteReal(out, n.DeviationLeft);
+    WriteReal(out, n.DeviationRight);
+    for (const IntPoint& p : n.InletSquare) {
+        out.integer(p.x);
+        out.integer(p.y);
+    }
+}
+
+void WriteRod(LineWriter& out, const TOdcinek& r)
+{
+    out.integer(r.PenWidth);
+    out.integer(r.LabelMode);
+    out.integer(r.LayerClass);
+    out.integer(r.Number);
+    WriteColor(out, r.Color);
+    WriteReal(out, r.Length);
+    WriteReal(out, r.Slope);
+    WriteNode(out, r.StartNode);
+    WriteNode(out, r.EndNode);
+    out.integer(r.MidX);
+    out.integer(r.MidY);
+    for (const IntPoint& p : r.ArrowPoints) {
+        out.integer(p.x);
+        out.integer(p.y);
+    }
+}
+
+void WriteRodSection(LineWriter& out, std::string_view marker, const RodLayer& rods)
+{
+    if (std::int64_t(rods.size()) > MaxLayerRods)
+        throw FileFormatError("too many rods in a layer to write");
+    out.line(marker);
+    out.integer(std::int64_t(rods.size()));
+    for (const auto& r : rods)
+        WriteRod(out, *r);
+}
+
+// ---- reading
+
+[[noreturn]] void Fail(const LineReader& in, const std::string& what)
+{
+    throw FileFormatError(what + " at line " + std::to_string(in.lineNumber()));
+}
+
+int ReadI32(LineReader& in) { return int(in.requireIntIn(I32Min, I32Max)); }
+TColor ReadColor(LineReader& in) { return TColor(std::uint32_t(std::int32_t(in.requireIntIn(I32Min, I32Max)))); }
+
+double ReadSetting(LineReader& in)
+{
+    const double v = in.requireReal();
+    if (!(v > 0.0) || v > MaxSetting)
+        Fail(in, "setting out of range");
+    return v;
+}
+
+void ReadNode(LineReader& in, TWezel& n)
+{
+    n.LayerClass = std::uint8_t(in.requireIntIn(0, RodLayerCount - 1));
+    n.Color = ReadColor(in);
+    n.X = ReadI32(in);
+    n.Y = ReadI32(in);
+    n.TerrainElevation = in.requireReal();
+    n.SpareReal1 = in.requireReal();
+    n.SpareReal2 = in.requireReal();
+    n.EntryElevation = in.requireReal();
+    n.DepthBelowTerrain = in.requireReal();
+    n.DepthBelowEntry = in.requireReal();
+    n.RodElevation = in.requireReal();
+    n.SightLine = in.requireReal();
+    n.StaffReading = in.requireReal();
+    n.ProbeReading = in.requireReal();
+    n.Distance = in.requireReal();
+    n.DeviationLeft = in.requireReal();
+    n.DeviationRight = in.requireReal();
+    for (IntPoint& p : n.InletSquare) {
+        p.x = ReadI32(in);
+        p.y = ReadI32(in);
+    }
+}
+
+void ReadRod(LineReader& in, TOdcinek& r)
+{
+    r.PenWidth = std::uint8_t(in.requireIntIn(0, 255));
+    r.LabelMode = std::int8_t(in.requireIntIn(-128, 127));
+    r.LayerClass = std::uint16_t(in.requireIntIn(0, RodLayerCount - 1));
+    r.Number = ReadI32(in);
+    r.Color = ReadColor(in);
+    r.Length = in.requireReal();
+    r.Slope = in.requireReal();
+    ReadNode(in, r.StartNode);
+    ReadNode(in, r.EndNode);
+    r.MidX = ReadI32(in);
+    r.MidY = ReadI32(in);
+    for (IntPoint& p : r.ArrowPoints) {
+        p.x = ReadI32(in);
+        p.y = ReadI32(in);
+    }
+}
+
+RodLayer ReadRodSection(LineReader& in, std::string_view marker)
+{
+    in.expect(marker);
+    const std::int64_t n = in.requireIntIn(0, MaxLayerRods);
+    RodLayer rods;
+    for (std::int64_t i = 0; i < n; ++i) {
+        auto rod = std::make_unique<TOdcinek>();
+        ReadRod(in, *rod);
+        rods.push_back(std::move(rod));
+    }
+    return rods;
+}
+
+void Parse(LineReader& in, ProjectFileData& d)
+{
+    d.BackgroundUnitFactor = ReadSetting(in);
+    d.RodLength = ReadSetting(in);
+    d.DesignColor = ReadColor(in);
+    d.CorrectionColor = ReadColor(in);
+    d.AsBuiltColor = ReadColor(in);
+    d.DesignEntryElevation = in.requireReal();
+    d.CorrectionEntryElevation = in.requireReal();
+    d.DesignStartY = in.requireReal();
+    d.CorrectionStartY = in.requireReal();
+    d.DesignRods = ReadRodSection(in, RodSectionMarkers[0]);
+    d.CorrectionRods = ReadRodSection(in, RodSectionMarkers[1]);
+    d.AsBuiltRods = ReadRodSection(in, RodSectionMarkers[2]);
+
+    // Terrain: the count must agree with the block that follows.
+    in.expect(TerrainMarker);
+    d.TerrainCount = int(in.requireIntIn(0, MaxBlockElements));
+    if (d.TerrainCount > 0) {
+        in.expect(BlockElementsMarker);
+        const std::size_t first = in.lineNumber() + 1;
+        d.TerrainDrawing.Elements = ReadElementRecords(in, ElementRecordLayout::ProjectTerrain, false);
+        if (std::int64_t(d.TerrainDrawing.Elements.size()) != d.TerrainCount)
+            throw FileFormatError("terrain count does not match its elements at line " + std::to_string(first));
+    } else {
+        in.expect(BlockNoElementsMarker);
+    }
+
+    // Background, then "SKALE"; a file of the older layout may end before either.
+    std::string_view line;
+    if (!in.next(line))
+        return;
+    if (line == BackgroundMarker) {
+        d.HasBackground = true;
+        const std::string_view head = in.require();
+        if (head == BlockElementsMarker)
+            d.Background.Elements = ReadElementRecords(in, ElementRecordLayout::ProjectBackground, false);
+        else if (head != BlockNoElementsMarker)
+            Fail(in, "expected \"Elementy\" or \"Brak elementów\"");
+        if (!in.next(line))
+            return;
+    }
+    if (line != ScalesMarker)
+        Fail(in, "expected \"SKALE\"");
+    d.HorizontalScale = ReadSetting(in);
+    d.VerticalScale = ReadSetting(in);
+    d.ReferenceY = in.requireReal();
+    d.ReferenceElevation = in.requireReal();
+    d.HasScales = true;
+    if (in.next(line))
+        Fail(in, "unexpected data after the last value");
+}
+
+} // namespace
+
+QString ProjectReadMessage(ProjectReadStatus status)
+{
+    switch (status) {
+    case ProjectReadStatus::Ok:
+        return {};
+    case ProjectReadStatus::WrongHeader:
+        return QStringLiteral("Nie można otworzyć pliku - błąd odczytu!");
+    case ProjectReadStatus::ReadError:
+        break;
+    }
+    return QStringLiteral("Błąd odczytu pliku!");
+}
+
+ProjectReadResult ParseProjectFile(std::string_view bytes, ProjectFileData& out)
+{
+    LineReader in(bytes);
+    std::string_view header;
+    if (!in.next(header) || header != ProjectFileHeader)
+        return {ProjectReadStatus::WrongHeader, QStringLiteral("not a project file")};
+    ProjectFileData d;
+    try {
+        Parse(in, d);
+    } catch (const FileFormatError& e) {
+        return {ProjectReadStatus::ReadError, QString::fromStdString(e.what())};
+    } catch (const std::bad_alloc&) {
+        return {ProjectReadStatus::ReadError, QStringLiteral("out of memory")};
+    }
+    out = std::move(d);
+    return {};
+}
+
+ProjectReadResult ReadProjectFile(const QString& fileName, ProjectFileData& out)
+{
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes))
+        return {ProjectReadStatus::ReadError, QStringLiteral("cannot read ") + fileName};
+    return ParseProjectFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), out);
+}
+
+void ApplyProjectFileData(ProjectFileData&& d, Document& doc)
+{
+    doc.BackgroundUnitFactor = d.BackgroundUnitFactor;
+    doc.RodLength = d.RodLength;
+    doc.DesignColor = d.DesignColor;
+    doc.CorrectionColor = d.CorrectionColor;
+    doc.AsBuiltColor = d.AsBuiltColor;
+    doc.DesignEntryElevation = d.DesignEntryElevation;
+    doc.CorrectionEntryElevation = d.CorrectionEntryElevation;
+    doc.DesignStartY = d.DesignStartY;
+    doc.CorrectionStartY = d.CorrectionStartY;
+    doc.DesignRods = std::move(d.DesignRods);
+    doc.CorrectionRods = std::move(d.CorrectionRods);
+    doc.AsBuiltRods = std::move(d.AsBuiltRods);
+    doc.TerrainDefined = d.TerrainCount > 0;
+    if (d.TerrainCount > 0)
+        doc.TerrainDrawing = std::move(d.TerrainDrawing);
+    if (d.HasBackground) {
+        doc.Background.Vector = std::move(d.Background);
+        doc.Background.HasVector = true;
+        doc.Background.VectorShown = true;
+    }
+    if (d.HasScales) {
+        doc.HorizontalScale = d.HorizontalScale;
+        doc.VerticalScale = d.VerticalScale;
+        doc.ReferenceY = d.ReferenceY;
+        doc.ReferenceElevation = d.ReferenceElevation;
+    }
+}
+
+ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc)
+{
+    ProjectFileData d;
+    ProjectReadResult r = ReadProjectFile(fileName, d);
+    if (r.ok())
+        ApplyProjectFileData(std::move(d), doc);
+    return r;
+}
+
+std::string ProjectFileBytes(const Document& doc)
+{
+    LineWriter out;
+    out.line(ProjectFileHeader);
+    WriteReal(out, doc.BackgroundUnitFactor);
+    WriteReal(out, doc.RodLength);
+    WriteColor(out, doc.DesignColor);
+    WriteColor(out, doc.CorrectionColor);
+    WriteColor(out, doc.AsBuiltColor);
+    WriteReal(out, doc.DesignEntryElevation);
+    WriteReal(out, doc.CorrectionEntryElevation);
+    WriteReal(out, doc.DesignStartY);
+    WriteReal(out, doc.CorrectionStartY);
+    WriteRodSection(out, RodSectionMarkers[0], doc.DesignRods);
+    WriteRodSection(out, RodSectionMarkers[1], doc.CorrectionRods);
+    WriteRodSection(out, RodSectionMarkers[2], doc.AsBuiltRods);
+
+    const auto& terrain = doc.TerrainDrawing.Elements;
+    if (std::int64_t(terrain.size()) > MaxBlockElements)
+        throw FileFormatError("terrain line has too many elements to write");
+    out.line(TerrainMarker);
+    out.integer(std::int64_t(terrain.size()));
+    WriteElementList(out, terrain, ElementRecordLayout::ProjectTerrain);
+
+    if (doc.Background.HasVector) {
+        out.line(BackgroundMarker);
+        WriteElementList(out, doc.Background.Vector.Elements, ElementRecordLayout::ProjectBackground);
+    }
+
+    out.line(ScalesMarker);
+    WriteReal(out, doc.HorizontalScale);
+    WriteReal(out, doc.VerticalScale);
+    WriteReal(out, doc.ReferenceY);
+    WriteReal(out, doc.ReferenceElevation);
+    return std::move(out.data());
+}
+
+bool WriteProjectFile(const Document& doc, const QString& fileName, QString* error)
+{
+    std::string data;
+    try {
+        data = ProjectFileBytes(doc);
+    } catch (const FileFormatError& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
+    }
+    if (SaveFileAtomically(fileName, data))
+        return true;
+    if (error)
+        *error = QStringLiteral("Błąd zapisu do pliku!");
+    return false;
+}
