@@ -84,11 +84,10 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* e)
 
 void PaintBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    // The press of the second click comes first, as the original's events did.
-    if (onPress)
-        onPress(e);
     if (onDoubleClick)
         onDoubleClick(e);
+    else if (onPress)
+        onPress(e);
 }
 
 void PaintBox::wheelEvent(QWheelEvent* e)

@@ -376,7 +376,13 @@ void TFORMA::BuildViews()
         MAPA_pbxMapaMouseUp(e->position().toPoint().x(), e->position().toPoint().y(),
                             buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
     };
-    MAPA_pbxMapa->onDoubleClick = [this](QMouseEvent*) { MAPA_pbxMapaDblClick(); };
+    // A double click reaches the tool first, then the press of the second
+    // click follows with the double-click flag, as the original's events came.
+    MAPA_pbxMapa->onDoubleClick = [this, buttonOf](QMouseEvent* e) {
+        MAPA_pbxMapaDblClick();
+        MAPA_pbxMapaMouseDown(e->position().toPoint().x(), e->position().toPoint().y(),
+                              buttonOf(e), MakeShiftState(e->buttons(), e->modifiers(), true));
+    };
     MAPA_pbxMapa->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
     PROF_pbxProfil->onPress = [this](QMouseEvent* e) { ProfileMouse(e, 0); };
     PROF_pbxProfil->onMove = [this](QMouseEvent* e) { ProfileMouse(e, 1); };
@@ -590,6 +596,8 @@ void TFORMA::FormPaint()
 
 void TFORMA::FormResize()
 {
+    if (!MAPA || !PROF || !TOLM || !TOLP || !OPRO)
+        return;  // still being built
     const int w = m_client->width();
     const int h = m_client->height();
     // The status bar is outside the client area already.
@@ -1346,6 +1354,8 @@ void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
         break;
     default:
         tool->doubleClick(*this);
+        if (e->button() == Qt::LeftButton)
+            tool->press(*this, ViewMouse{m.x, m.y, m.button, m.shift | ssDouble, m.pos});
         break;
     }
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -433,12 +434,19 @@ TEST_F(MainWindowTest, DeleteKeyLeavesTextFieldsAlone)
     auto* field = new QLineEdit(panel->body());
     field->setObjectName(QStringLiteral("EdycOdc_Numer"));
     field->show();
+    QApplication::setActiveWindow(form.get());
     field->setFocus();
     QApplication::processEvents();
-    if (QApplication::focusWidget() == field) {
-        EXPECT_FALSE(form->FormKeyDown(Qt::Key_Delete));
-        EXPECT_EQ(deletes, 1);
-    }
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(form->FormKeyDown(Qt::Key_Delete));
+    EXPECT_EQ(deletes, 1);
+    // Through the key event as the user types it: the field keeps its key.
+    field->setText(QStringLiteral("12"));
+    field->setCursorPosition(0);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("2"));
 }
 
 TEST_F(MainWindowTest, EscapeDeselectsAndClosesTheRodPanel)
@@ -613,6 +621,50 @@ TEST(Cursors, TableOfNamedCursors)
     EXPECT_EQ(ToolCursor(14).hotSpot(), QPoint(0, 0));
     EXPECT_EQ(ToolCursor(0).shape(), Qt::ArrowCursor);
     EXPECT_EQ(ToolCursor(99).shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingTool : ViewTool {
+    QStringList steps;
+    void press(TFORMA&, const ViewMouse& m) override
+    {
+        steps << ((m.shift & ssDouble) ? QStringLiteral("press2") : QStringLiteral("press"));
+    }
+    void hover(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("hover"); }
+    void drag(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("drag"); }
+    void release(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("release"); }
+    void doubleClick(TFORMA&) override { steps << QStringLiteral("double"); }
+};
+
+TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
+{
+    auto tool = std::make_shared<RecordingTool>();
+    form->RegisterSectionTool(3, tool);
+    form->doc().SectionToolMode = 3;
+    PaintBox* box = form->MAPA_pbxMapa;
+    auto send = [&](QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held,
+                    Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent e(type, QPointF(50, 60), box->mapToGlobal(QPointF(50, 60)), b, held, mods);
+        QApplication::sendEvent(box, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::AltModifier);  // no step
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);  // no step
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(tool->steps, QStringList({"press", "drag", "drag", "release", "hover", "hover",
+                                        "double", "press2"}));
+    EXPECT_EQ(form->tools().SectionDownX, 50);
+    EXPECT_EQ(form->tools().SectionDownY, 60);
+    // The position display follows every move, with or without a tool step.
+    EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
 }
 
 }  // namespace
