@@ -1,0 +1,280 @@
+#include "dxf/BackgroundImport.h"
+
+#include "dxf/DxfLinetypes.h"
+#include "dxf/DxfToElements.h"
+#include "model/Document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+QString Msg(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* kDxfError = "Błąd odczytu grafiki DXF";
+const char* kPdfFileError = "Błąd odczytu pliku PDF!";
+const char* kPdfGraphicsError = "Błąd odczytu grafiki wektorowej PDF";
+const char* kPdfNoVector = "Nie można importować pliku PDF ponieważ nie zawiera grafiki wektorowej!";
+
+bool RemoveIfPresent(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+// The DXF ends with its EOF marker: a converter cut short leaves no such tail.
+bool LooksLikeCompleteDxf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    if (size <= 0)
+        return false;
+    f.seek(std::max<qint64>(0, size - 64));
+    return f.readAll().contains("EOF");
+}
+
+QString LowerAsciiExtension(const QString& fileName)
+{
+    const int slash = int(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
+    const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0 || dot < slash)
+        return {};
+    QString ext = fileName.mid(dot);
+    for (QChar& c : ext)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return ext;
+}
+
+void Show(const BackgroundImportHooks& h, const QString& m)
+{
+    if (h.ShowMessage)
+        h.ShowMessage(m);
+}
+
+void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName)
+{
+    doc.Background.Vector = std::move(drawing);
+    doc.Background.HasVector = true;
+    doc.Background.VectorShown = true;
+    doc.Background.Shown = true;
+    doc.Background.HasRaster = false;
+    doc.Background.RasterImage = QImage();
+    doc.Background.RasterImage2 = QImage();
+    doc.Background.HasBitmap = false;
+    doc.Background.Bitmap = QImage();
+    doc.BackgroundScale = 1.0;
+    doc.BackgroundFileName = fileName;
+    // An undo copy of the old background must not come back over the new one.
+    doc.BackgroundUndo.Inicjuj();
+}
+
+} // namespace
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs)
+{
+    ToolRun r;
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return r;
+    r.Found = true;
+    QProcess p;
+    p.setProgram(exe);
+    p.setArguments(args);
+    p.setWorkingDirectory(workDir);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForStarted(timeoutMs))
+        return r;
+    r.Started = true;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.Finished = p.exitStatus() == QProcess::NormalExit;
+    r.ExitCode = p.exitCode();
+    r.Output = p.readAllStandardOutput();
+    return r;
+}
+
+std::optional<int> ParsePdfPageCount(const QByteArray& out)
+{
+    for (QByteArray line : out.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.startsWith("Pages:"))
+            continue;
+        const QByteArray rest = line.mid(6).trimmed();
+        if (rest.isEmpty() || rest.size() > 9)
+            return std::nullopt;
+        for (char c : rest)
+            if (c < '0' || c > '9')
+                return std::nullopt;
+        const int n = rest.toInt();
+        return n > 0 ? std::optional<int>(n) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString MissingToolMessage(const QString& program, const QString& package)
+{
+    return Msg("Nie znaleziono programu %1 - zainstaluj pakiet %2.").arg(program, package);
+}
+
+std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
+                                QString& error)
+{
+    const ToolRun r = RunTool(tools.PdfInfo, {pdfFile}, workDir, tools.TimeoutMs);
+    if (!r.Found) {
+        error = MissingToolMessage(tools.PdfInfo, QStringLiteral("poppler-utils"));
+        return std::nullopt;
+    }
+    std::optional<int> n;
+    if (r.Finished && r.ExitCode == 0)
+        n = ParsePdfPageCount(r.Output);
+    if (!n)
+        error = Msg(kPdfFileError);
+    return n;
+}
+
+std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
+                                           const ExternalTools& tools, QString& error)
+{
+    const QDir dir(workDir);
+    const QString ps = dir.filePath(QStringLiteral("podklad.ps"));
+    const QString dxf = dir.filePath(QStringLiteral("out.dxf"));
+    if (!RemoveIfPresent(ps) || !RemoveIfPresent(dxf)) {
+        error = Msg(kPdfGraphicsError);
+        return std::nullopt;
+    }
+    // Debian's Ghostscript gives pstoedit nothing for PDF input; PostScript of
+    // the one page converts fully.
+    const QString pageText = QString::number(page);
+    const ToolRun toPs =
+        RunTool(tools.PdfToPs, {QStringLiteral("-f"), pageText, QStringLiteral("-l"), pageText, pdfFile, ps},
+                workDir, tools.TimeoutMs);
+    if (!toPs.Found) {
+        error = MissingToolMessage(tools.PdfToPs, QStringLiteral("poppler-utils"));
+        return std::nullopt;
+    }
+    if (!toPs.Finished || toPs.ExitCode != 0 || QFileInfo(ps).size() <= 0) {
+        error = Msg(kPdfGraphicsError);
+        return std::nullopt;
+    }
+    const ToolRun conv = RunTool(
+        tools.PsToEdit, {QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("dxf:-mm"), ps, dxf}, workDir,
+        tools.TimeoutMs);
+    QFile::remove(ps);
+    if (!conv.Found) {
+        error = MissingToolMessage(tools.PsToEdit, QStringLiteral("pstoedit"));
+        return std::nullopt;
+    }
+    if (!conv.Finished || !LooksLikeCompleteDxf(dxf)) {
+        error = Msg(kPdfGraphicsError);
+        return std::nullopt;
+    }
+    return dxf;
+}
+
+GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheetUnitsPerPixel,
+                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings)
+{
+    DxfImportOptions().TextHeightFactor = textHeightFactor;
+    GGrafika g;
+    g.Inicjuj();
+    g.CzytajDXF(fileName, unitFactor);
+    if (warnings)
+        *warnings += DxfImportWarnings();
+    g.OdpiszOdDXF();
+    g.PrzepiszDXF(sheetUnitsPerPixel);
+    g.UstalMinMax();
+    if (shiftToOrigin) {
+        g.ObetnijMinimum();
+        for (GElement& e : g.Elements)
+            e.UpdateCentre();
+        g.UstalMinMax();
+    }
+    return g;
+}
+
+BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
+{
+    doc.BackgroundUnitFactor = 10.0;
+    doc.SectionToolMode = 0;
+    const QString ext = LowerAsciiExtension(fileName);
+
+    if (ext == QLatin1String(".dxf")) {
+        QString ltMessage;
+        if (!ReadDxfLinetypes(fileName, DxfImportLinetypes(), &ltMessage))
+            Show(hooks, ltMessage);
+        try {
+            QStringList warnings;
+            GGrafika g = ReadDxfDrawing(fileName, doc.BackgroundUnitFactor, doc.SheetUnitsPerPixel,
+                                        doc.DxfTextHeightFactor, true, &warnings);
+            for (const QString& w : warnings)
+                Show(hooks, w);
+            PutInPlace(doc, std::move(g), fileName);
+            return BackgroundImportResult::Imported;
+        } catch (const DxfImportError& e) {
+            Show(hooks, e.Message);
+        } catch (const std::exception&) {
+            Show(hooks, Msg(kDxfError));
+        }
+        return BackgroundImportResult::Failed;
+    }
+
+    if (ext != QLatin1String(".pdf"))
+        return BackgroundImportResult::Ignored;
+
+    // PDF route: a work copy in the private folder, its page count, the page.
+    const QString work = QDir(hooks.WorkDir).filePath(QStringLiteral("podklad.pdf"));
+    struct Cleanup {
+        QString path;
+        ~Cleanup() { QFile::remove(path); }
+    } cleanup{work};
+    RemoveIfPresent(work);
+    if (!QFile::copy(fileName, work)) {
+        Show(hooks, Msg(kPdfFileError));
+        return BackgroundImportResult::Failed;
+    }
+    QString error;
+    const std::optional<int> pages = PdfPageCount(work, hooks.WorkDir, hooks.Tools, error);
+    if (!pages) {
+        Show(hooks, error);
+        return BackgroundImportResult::Failed;
+    }
+    int page = 1;
+    if (*pages >= 2) {
+        const std::optional<int> chosen = hooks.ChoosePage ? hooks.ChoosePage(*pages) : std::optional<int>(1);
+        if (!chosen)
+            return BackgroundImportResult::Cancelled;
+        page = std::clamp(*chosen, 1, *pages);
+    }
+    const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, hooks.Tools, error);
+    if (!dxf) {
+        Show(hooks, error);
+        return BackgroundImportResult::Failed;
+    }
+    try {
+        GGrafika g = ReadDxfDrawing(*dxf, doc.BackgroundUnitFactor, doc.SheetUnitsPerPixel,
+                                    doc.DxfTextHeightFactor, false);
+        if (g.Elements.empty()) {
+            Show(hooks, Msg(kPdfNoVector));
+            return BackgroundImportResult::Failed;
+        }
+        PutInPlace(doc, std::move(g), work);
+        return BackgroundImportResult::Imported;
+    } catch (const std::exception&) {
+        Show(hooks, Msg(kPdfGraphicsError));
+    }
+    return BackgroundImportResult::Failed;
+}

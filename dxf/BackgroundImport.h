@@ -1,0 +1,77 @@
+#pragma once
+// The background import without its window: a DXF file, or one page of a PDF
+// file through pdfinfo, pdftops and pstoedit, becomes the vector background of
+// the document. The old background is replaced only when the new one is read.
+
+#include "drawing/GGrafika.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Document;
+
+// The outside programs of the PDF route (names or paths) and their time limit.
+struct ExternalTools {
+    QString PdfInfo = QStringLiteral("pdfinfo");
+    QString PdfToPs = QStringLiteral("pdftops");
+    QString PsToEdit = QStringLiteral("pstoedit");
+    int TimeoutMs = 180000;
+};
+
+struct ToolRun {
+    bool Found = false;    // the program exists
+    bool Started = false;
+    bool Finished = false; // ended normally within the time limit
+    int ExitCode = -1;
+    QByteArray Output;     // standard output
+};
+
+// Runs a program with an argument vector in a folder; kills it after timeoutMs.
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs);
+
+// Page count from pdfinfo's output: only a line "Pages:" followed by blanks and
+// a whole number, nothing else on it.
+std::optional<int> ParsePdfPageCount(const QByteArray& pdfinfoOutput);
+
+// Polish message for a missing outside program, naming the Debian package.
+QString MissingToolMessage(const QString& program, const QString& package);
+
+// Page count of a PDF file; on failure the message to show.
+std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
+                                QString& error);
+// One page of a PDF as a DXF file in workDir (written fresh); on failure the
+// message to show. The result is checked, not the exit codes.
+std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
+                                           const ExternalTools& tools, QString& error);
+
+// A DXF file through every import step into a new drawing. `shiftToOrigin`
+// moves a positive minimum to 0 and recomputes the centres (the DXF route).
+// Throws DxfImportError (or std::bad_alloc); messages of a read that went on
+// are appended to `warnings`.
+GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheetUnitsPerPixel,
+                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings = nullptr);
+
+struct BackgroundImportHooks {
+    QString WorkDir; // the program's private work folder
+    ExternalTools Tools;
+    // Asked for a PDF of two or more pages; nullopt: cancelled, nothing imported.
+    std::function<std::optional<int>(int pageCount)> ChoosePage;
+    std::function<void(const QString&)> ShowMessage;
+};
+
+enum class BackgroundImportResult {
+    Imported,  // the background was replaced
+    Failed,    // a message was shown; the old background stays
+    Cancelled, // the page choice was cancelled
+    Ignored,   // neither .dxf nor .pdf
+};
+
+// The import command's work: resets the background unit to 1 mm and the
+// section tool, reads the file by its extension and, on success, puts the
+// drawing in place of the old background, sets BackgroundScale 1,
+// BackgroundFileName (the work copy on the PDF route) and clears BackgroundUndo.
+BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks);
