@@ -550,13 +550,13 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
                 mapPoints(e, m, 4);
                 m_canvas.strokePolygon(m_points.data(), 4);
             }
-            secondText(e, m, 1, 1);
+            secondText(e, m, 1, -1);
         }
         break;
     case ekLabelledRect:
         if (n >= 5) {
             polygon(4);
-            secondText(e, m, 4, 1);
+            secondText(e, m, 4, -1);
         }
         break;
     case ekDimension:

@@ -1,0 +1,605 @@
+#include "drawing/ElementPainter.h"
+#include "drawing/PaintCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+using Op = RecordingCanvas::Op;
+
+constexpr double S = DefaultSheetUnitsPerPixel;
+
+GElement makeElement(int kind, std::vector<DPunkt> points, int state = esNormal)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = kind;
+    e.State = state;
+    e.Points = std::move(points);
+    e.UpdateBounds();
+    return e;
+}
+
+GElement makeText(double x, double y, double width, double height, int state = esNormal)
+{
+    GElement e = makeElement(ekText, {{x, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}, {x + width, y, 0}},
+                             state);
+    e.Text = QStringLiteral("Rura PE 110");
+    e.TextHeightReal = height;
+    e.TextHeight = int(height);
+    return e;
+}
+
+std::vector<float> dashesOf(const RecordingCanvas::Call& c) { return c.dashes; }
+
+// Paints on a recording canvas in one session and returns the calls.
+template <class F>
+std::vector<RecordingCanvas::Call> record(F&& paint, const ElementPaintSettings& s = {})
+{
+    RecordingCanvas canvas;
+    {
+        ElementPainter p(canvas, s);
+        paint(p);
+    }
+    EXPECT_EQ(canvas.saveDepth(), 0) << "painter left the canvas state changed";
+    return canvas.calls;
+}
+
+std::vector<const RecordingCanvas::Call*> callsOf(const std::vector<RecordingCanvas::Call>& calls, Op op)
+{
+    std::vector<const RecordingCanvas::Call*> out;
+    for (const auto& c : calls)
+        if (c.op == op)
+            out.push_back(&c);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- look table
+
+TEST(StateLookTest, TableByState)
+{
+    struct Case {
+        int state;
+        int lineWidth;
+        double scale;
+        CanvasLook expected;
+    };
+    const ElementPaintSettings s; // MarkColor magenta, MarkPenWidth 1
+    const TColor line = 0x123456, fill = 0x654321;
+    const Case cases[] = {
+        {0, 1, 1.0, {fill, fsCross, 2, line, lsDashDot, line}},
+        {1, 1, 1.0, {0xFF00FF, fsClear, 2, line, lsSolid, line}},
+        {2, 3, 1.0, {0x808080, fsSolid, 1, 0x0000FF, lsDot, 0xFFFFFF}},
+        {3, 3, 1.0, {NoneColor, fsClear, 1, 0xC0C0C0, lsDot, 0xC0C0C0}},
+        {4, 1, 3.0, {0x0000FF, fsCross, 5, 0x0000FF, lsDash, 0x0000FF}},
+        {4, 3, 2.0, {0x0000FF, fsCross, 14, 0x0000FF, lsDash, 0x0000FF}}, // nearest(3 * S * 2) grows with zoom
+        {5, 1, 3.0, {0xA4A0A0, fsCross, 5, 0xC0C0C0, lsDash, 0xC0C0C0}},
+        {5, 3, 2.0, {0xA4A0A0, fsCross, 7, 0xC0C0C0, lsDash, 0xC0C0C0}},  // no zoom when hovered
+        {6, 3, 2.0, {fill, fsCross, 7, line, lsDashDot, line}},
+        {7, 3, 2.0, {fill, fsCross, 7, line, lsDashDot, line}},
+        {8, 3, 2.0, {0, fsSolid, 7, 0, lsSolid, line}},
+    };
+    for (const Case& c : cases) {
+        GElement e = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}, c.state);
+        e.LineColor = line;
+        e.FillColor = fill;
+        e.FillStyle = fsCross;
+        e.LineStyle = lsDashDot;
+        e.LineWidth = c.lineWidth;
+        CanvasLook look;
+        EXPECT_TRUE(ApplyStateLook(e, s, c.scale, look));
+        EXPECT_EQ(look, c.expected) << "state " << c.state;
+    }
+}
+
+TEST(StateLookTest, DashPatternsAndSpecialCases)
+{
+    const ElementPaintSettings s;
+    CanvasLook look;
+
+    // Normal dashed line: 15, 5 unless the element has its own line type.
+    GElement e = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}});
+    e.LineStyle = lsDash;
+    ApplyStateLook(e, s, 1.0, look);
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{15, 5}));
+    EXPECT_EQ(e.DashOffset, 1.0);
+    e.CustomDashPattern = {4, 2, 1, 2};
+    e.CustomDashOffset = 0.5;
+    ApplyStateLook(e, s, 1.0, look);
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{4, 2, 1, 2}));
+    EXPECT_EQ(e.DashOffset, 0.5);
+    // A solid normal line keeps whatever pattern it had.
+    e.LineStyle = lsSolid;
+    e.DashPattern = {9, 9};
+    ApplyStateLook(e, s, 1.0, look);
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
+
+    // Selected and hovered: arcs 1, 3; other kinds 2, 1.
+    GElement arc = makeElement(ekArc, {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, esSelected);
+    ApplyStateLook(arc, s, 1.0, look);
+    EXPECT_EQ(arc.DashPattern, (std::vector<float>{1, 3}));
+    e.State = esHovered;
+    ApplyStateLook(e, s, 1.0, look);
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{2, 1}));
+
+    // Hovered element whose fill is the hover grey gets pale green.
+    e.FillColor = 0xA4A0A0;
+    ApplyStateLook(e, s, 1.0, look);
+    EXPECT_EQ(look.BrushColor, 0xC0DCC0u);
+
+    // States 9 and above leave the canvas as it was.
+    const CanvasLook before = look;
+    e.State = 9;
+    EXPECT_FALSE(ApplyStateLook(e, s, 1.0, look));
+    EXPECT_EQ(look, before);
+}
+
+// ---------------------------------------------------------------- kinds
+
+TEST(ElementPaintTest, LineNormalAndSelectedWithHandles)
+{
+    GElement line = makeElement(ekLine, {{10.4, 20, 0}, {110, 20.5, 0}});
+    auto calls = record([&](ElementPainter& p) { p.Paint(line, 1000, -50, 2.0); });
+    auto lines = callsOf(calls, Op::Lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0]->antialiased);
+    EXPECT_EQ(lines[0]->points[0], QPointF(1021, -10)); // 1000 + nearest(20.8), -50 + nearest(40)
+    EXPECT_EQ(lines[0]->points[1], QPointF(1220, -9));  // nearest(41) = 41
+    EXPECT_EQ(lines[0]->pen.width, 2.0);
+    EXPECT_EQ(lines[0]->pen.color, 0u);
+    EXPECT_TRUE(lines[0]->dashes.empty());
+    EXPECT_TRUE(callsOf(calls, Op::StrokeRect).empty()) << "no handles in the normal state";
+
+    line.State = esSelected;
+    calls = record([&](ElementPainter& p) { p.Paint(line, 0, 0, 1.0); });
+    lines = callsOf(calls, Op::Lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->pen.width, 5.0);
+    EXPECT_EQ(lines[0]->pen.color, 0x0000FFu);
+    EXPECT_EQ(dashesOf(*lines[0]), (std::vector<float>{2, 1}));
+    // One red square per vertex, 8 pixels wide, filled white.
+    const auto squares = callsOf(calls, Op::StrokeRect);
+    const auto fills = callsOf(calls, Op::FillRect);
+    ASSERT_EQ(squares.size(), 2u);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(squares[0]->pen.color, 0x0000FFu);
+    EXPECT_EQ(squares[0]->pen.width, 1.0);
+    EXPECT_NEAR(squares[0]->points[0].x(), 10 - 4 * S, 1e-9);
+    EXPECT_NEAR(squares[0]->points[1].x() - squares[0]->points[0].x(), 8 * S, 1e-9);
+    EXPECT_EQ(fills[0]->brush.color, 0xFFFFFFu);
+}
+
+TEST(ElementPaintTest, SnapCandidateShowsGreenMidpointsAndVertices)
+{
+    GElement poly = makeElement(ekPolyline, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}, esSnapCandidate);
+    auto calls = record([&](ElementPainter& p) { p.Paint(poly, 0, 0, 1.0); });
+    EXPECT_EQ(callsOf(calls, Op::StrokeEllipse).size(), 2u);
+    EXPECT_EQ(callsOf(calls, Op::StrokeRect).size(), 3u);
+    EXPECT_EQ(callsOf(calls, Op::StrokeEllipse)[0]->pen.color, 0x008000u);
+
+    GElement ellipse = makeElement(ekEllipse, {{0, 0, 0}, {10, 10, 0}, {0, 20, 0}}, esSnapCandidate);
+    ellipse.MidpointHandles = {{1, 1, 0}}; // stale cache of another kind
+    calls = record([&](ElementPainter& p) { p.Paint(ellipse, 0, 0, 1.0); });
+    EXPECT_TRUE(callsOf(calls, Op::StrokeEllipse).empty());
+}
+
+TEST(ElementPaintTest, PolylineAndDashedArcAlternation)
+{
+    struct Case {
+        int kind;
+        int state;
+        int points;
+        std::vector<std::pair<int, int>> segments;
+        bool dashed;
+    };
+    const Case cases[] = {
+        {ekPolyline, esNormal, 4, {{0, 1}, {1, 2}, {2, 3}}, true},
+        {ekArc, esNormal, 5, {{0, 1}, {2, 3}, {3, 4}}, false}, // highest index even: last segment too
+        {ekArc, esNormal, 4, {{0, 1}, {2, 3}}, false},
+        {ekArc, esSelected, 4, {{0, 1}, {1, 2}, {2, 3}}, true},
+        {ekPolyline, esNormal, 1, {}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<DPunkt> pts;
+        for (int i = 0; i < c.points; ++i)
+            pts.push_back({double(i * 10), double(i * i), 0});
+        GElement e = makeElement(c.kind, pts, c.state);
+        e.LineStyle = lsDash;
+        auto calls = record([&](ElementPainter& p) { p.Paint(e, 0, 0, 1.0); });
+        auto lines = callsOf(calls, Op::Lines);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0]->points.size(), c.segments.size() * 2) << "kind " << c.kind << " n " << c.points;
+        for (size_t k = 0; k < c.segments.size(); ++k) {
+            EXPECT_EQ(lines[0]->points[2 * k], QPointF(c.segments[k].first * 10, c.segments[k].first * c.segments[k].first));
+            EXPECT_EQ(lines[0]->points[2 * k + 1],
+                      QPointF(c.segments[k].second * 10, c.segments[k].second * c.segments[k].second));
+        }
+        EXPECT_EQ(!lines[0]->dashes.empty(), c.dashed) << "kind " << c.kind << " state " << c.state;
+    }
+}
+
+TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
+{
+    const std::vector<DPunkt> box = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    GElement rect = makeElement(ekRectangle, box);
+    rect.FillStyle = fsClear;
+    auto calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
+    EXPECT_EQ(callsOf(calls, Op::StrokePolygon).size(), 1u);
+    EXPECT_TRUE(callsOf(calls, Op::FillPolygon).empty());
+
+    struct Case {
+        int style;
+        BrushKind kind;
+        int hatch;
+    };
+    const Case cases[] = {
+        {fsHorizontal, BrushKind::Hatch, 0}, {fsVertical, BrushKind::Hatch, 1}, {fsFDiagonal, BrushKind::Hatch, 2},
+        {fsBDiagonal, BrushKind::Hatch, 3},  {fsCross, BrushKind::Hatch, 4},    {fsDiagCross, BrushKind::Hatch, 5},
+        {fsSolid, BrushKind::Solid, 0},      {fsImage, BrushKind::Solid, 0},    {fsPattern, BrushKind::Solid, 0},
+    };
+    for (const Case& c : cases) {
+        rect.FillStyle = c.style;
+        rect.FillColor = 0x00AA00;
+        calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].op, Op::StrokePolygon);
+        EXPECT_EQ(calls[1].op, Op::FillPolygon);
+        EXPECT_EQ(calls[1].brush.kind, c.kind) << "style " << c.style;
+        EXPECT_EQ(calls[1].brush.color, 0x00AA00u);
+        if (c.kind == BrushKind::Hatch) {
+            EXPECT_EQ(calls[1].brush.hatch, c.hatch);
+            EXPECT_EQ(calls[1].brush.backColor, 0xFFFFFFu);
+        }
+    }
+}
+
+TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)
+{
+    // Height on the canvas: nearest(scale * 5) = 10 at scale 2 -> not written.
+    GElement small = makeText(100, 100, 50, 5, esMarked);
+    auto calls = record([&](ElementPainter& p) { p.Paint(small, 0, 0, 2.0); });
+    EXPECT_TRUE(callsOf(calls, Op::Text).empty());
+    ASSERT_EQ(callsOf(calls, Op::StrokePolygon).size(), 1u) << "the box of a marked text is still drawn";
+    EXPECT_EQ(callsOf(calls, Op::StrokePolygon)[0]->points[1], QPointF(200, 210));
+    small.State = esSelected;
+    calls = record([&](ElementPainter& p) { p.Paint(small, 0, 0, 2.0); });
+    EXPECT_TRUE(callsOf(calls, Op::Text).empty());
+    EXPECT_EQ(callsOf(calls, Op::StrokeRect).size(), 1u) << "the handle of a selected text is still drawn";
+
+    // nearest(5.5 * 2) = 11: written, top-left at corner 1, opaque on its fill.
+    GElement text = makeText(100, 100, 50, 5.5);
+    text.Escapement = 300;
+    text.FontWeight = 800;
+    text.Italic = 1;
+    calls = record([&](ElementPainter& p) { p.Paint(text, 7, 9, 2.0); });
+    auto texts = callsOf(calls, Op::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    const TextSpec& t = texts[0]->text;
+    EXPECT_EQ(t.height, 11);
+    EXPECT_EQ(t.topLeft, QPointF(207, 220)); // 7 + 200, 9 + nearest(211)
+    EXPECT_EQ(t.angleTenths, 300);
+    EXPECT_EQ(t.weight, 800);
+    EXPECT_TRUE(t.italic);
+    EXPECT_EQ(t.fontName, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(t.color, 0u);
+    EXPECT_TRUE(t.opaque);
+    EXPECT_EQ(t.backColor, 0xFFFFFFu);
+
+    // Selected with the default solid white fill: red on red.
+    text.State = esSelected;
+    calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
+    texts = callsOf(calls, Op::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text.color, 0x0000FFu);
+    EXPECT_TRUE(texts[0]->text.opaque);
+    EXPECT_EQ(texts[0]->text.backColor, 0x0000FFu);
+
+    // A clear fill writes transparently; text mode other than 1 writes nothing.
+    text.State = esNormal;
+    text.FillStyle = fsClear;
+    calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
+    EXPECT_FALSE(callsOf(calls, Op::Text)[0]->text.opaque);
+    text.TextMode = 0;
+    calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
+    EXPECT_TRUE(callsOf(calls, Op::Text).empty());
+}
+
+TEST(ElementPaintTest, LargeTextHeightsAreNotWrapped)
+{
+    // 70000 does not fit 16 bits; it must stay 70000, not wrap to a small or negative size.
+    GElement text = makeText(0, 0, 1000, 35000);
+    auto calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
+    auto texts = callsOf(calls, Op::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text.height, 70000);
+    text.FontWidth = 40000;
+    calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
+    EXPECT_EQ(callsOf(calls, Op::Text)[0]->text.charWidth, 80000);
+}
+
+TEST(ElementPaintTest, RodJointMarkAndKindsThatDrawNothing)
+{
+    ElementPaintSettings s;
+    GElement mark = makeElement(ekRodJoint, {{0, 0, 0}, {0, 0, 0}}, 2);
+    mark.Centre = {100, 200, 0};
+    auto calls = record([&](ElementPainter& p) { p.Paint(mark, 5, 5, 1.0); }, s);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, Op::StrokeEllipse);
+    EXPECT_EQ(calls[0].pen.color, 0u);
+    EXPECT_EQ(calls[0].pen.width, 2.0);
+    EXPECT_EQ(calls[0].points[0], QPointF(95, 195));
+    EXPECT_EQ(calls[0].points[1], QPointF(115, 215));
+    EXPECT_EQ(calls[1].op, Op::FillEllipse);
+    EXPECT_EQ(calls[1].brush.color, 0x0000FFu); // AsBuiltColor
+
+    // A layer outside 0 .. 2 gets the fixed fallback, never an out-of-range colour.
+    mark.State = 7;
+    calls = record([&](ElementPainter& p) { p.Paint(mark, 0, 0, 1.0); }, s);
+    EXPECT_EQ(calls[1].brush.color, FallbackLayerColor);
+
+    for (int kind : {int(ekLabelledRect), 42, int(ekNone)}) {
+        GElement e = makeElement(kind, {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {0, 20, 0}, {5, 5, 0}});
+        calls = record([&](ElementPainter& p) { p.Paint(e, 0, 0, 1.0); });
+        EXPECT_TRUE(calls.empty()) << "kind " << kind;
+    }
+}
+
+TEST(ElementPaintTest, CanvasKindsAndStateCarryOver)
+{
+    GElement round = makeElement(ekRoundRect, {{0, 0, 0}, {100, 50, 0}, {20, 10, 0}});
+    auto calls = record([&](ElementPainter& p) { p.Paint(round, 0, 0, 2.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, Op::RoundedRect);
+    EXPECT_EQ(calls[0].cornerWidth, 40);
+    EXPECT_EQ(calls[0].cornerHeight, 20);
+
+    GElement pie = makeElement(ekPie, {{0, 0, 0}, {100, 100, 0}, {100, 50, 0}, {50, 100, 0}});
+    calls = record([&](ElementPainter& p) { p.Paint(pie, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, Op::Pie);
+
+    GElement point = makeElement(ekPoint, {{3, 4, 0}});
+    point.LineColor = 0x112233;
+    calls = record([&](ElementPainter& p) { p.Paint(point, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, Op::Pixel);
+    EXPECT_EQ(calls[0].pixelColor, 0x112233u);
+
+    // A state of 9 and above draws with the look of the element before it.
+    GElement first = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}});
+    first.LineColor = 0x00AAFF;
+    first.LineWidth = 4;
+    GElement odd = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}, 12);
+    odd.LineColor = 0x111111;
+    calls = record([&](ElementPainter& p) {
+        p.Paint(first, 0, 0, 1.0);
+        p.Paint(odd, 0, 0, 1.0);
+    });
+    auto lines = callsOf(calls, Op::Lines);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]->pen.color, 0x00AAFFu);
+    EXPECT_EQ(lines[1]->pen.width, lines[0]->pen.width);
+}
+
+TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    GGrafika g;
+    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {6, 0, 0}}));          // exactly 6 wide: painted
+    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {5, 5, 0}}));          // 5 x 5: skipped
+    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {0, 40, 0}}));         // tall: painted
+    g.Elements.push_back(makeElement(ekLine, {{5000, 0, 0}, {5100, 0, 0}}));    // right of the view
+    g.Elements.push_back(makeElement(ekLine, {{-300, -300, 0}, {-200, -200, 0}})); // below-left
+    for (GElement& e : g.Elements)
+        e.Painted = 1;
+    auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
+    EXPECT_EQ(callsOf(calls, Op::Lines).size(), 2u);
+    const int expected[] = {1, 0, 1, 0, 0};
+    for (size_t i = 0; i < g.Elements.size(); ++i)
+        EXPECT_EQ(g.Elements[i].Painted, expected[i]) << "element " << i;
+
+    // Zoom and offsets move the visible rectangle: at zoom 2 with offset -9000
+    // the view covers x 4500 .. 5000, and the 5 x 5 element is 10 wide on the canvas.
+    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, -9000, 0, 1000, 800, 2.0); }, s);
+    EXPECT_EQ(g.Elements[3].Painted, 1);
+    EXPECT_EQ(g.Elements[0].Painted, 0);
+    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 2.0); }, s);
+    EXPECT_EQ(g.Elements[1].Painted, 1);
+
+    // The snapping threshold skips more.
+    s.DetailReduction = 26;
+    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
+    EXPECT_EQ(g.Elements[0].Painted, 0);
+    EXPECT_EQ(g.Elements[2].Painted, 1);
+}
+
+TEST(SymbolPaintTest, MoveArrowsAndSelectionFrame)
+{
+    auto calls = record([&](ElementPainter& p) { p.DrawMoveArrows(100, 200); });
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].op, Op::StrokePolygon);
+    ASSERT_EQ(calls[0].points.size(), 24u);
+    EXPECT_EQ(calls[0].points[0], QPointF(100, 290));
+    EXPECT_EQ(calls[0].points[6], QPointF(190, 200));
+    EXPECT_EQ(calls[0].pen.color, 0x808080u);
+    EXPECT_EQ(calls[0].brush.kind, BrushKind::None);
+    EXPECT_EQ(calls[1].op, Op::Lines);
+    EXPECT_EQ(calls[1].points.size(), 4u);
+
+    calls = record([&](ElementPainter& p) { p.DrawSelectionFrame(QPoint(10, 20), QPoint(-30, 50), 100, 0, 2.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, Op::StrokeRect);
+    EXPECT_EQ(calls[0].pen.style, int(lsDot));
+    EXPECT_EQ(calls[0].pen.color, 0x0000FFu);
+    EXPECT_EQ(calls[0].points[0], QPointF(120, 40));
+    EXPECT_EQ(calls[0].points[1], QPointF(40, 100));
+}
+
+TEST(SecondPainterTest, PlainCanvasLooksAndKinds)
+{
+    ElementPaintSettings s;
+    s.SecondPainterColor = 0x000080;
+    GElement marked = makeElement(ekPolygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, esMarked);
+    auto calls = record([&](ElementPainter& p) { p.PaintOnCanvas(marked, 0, 0, 1.0); }, s);
+    ASSERT_EQ(callsOf(calls, Op::StrokePolygon).size(), 1u);
+    const auto* stroke = callsOf(calls, Op::StrokePolygon)[0];
+    EXPECT_FALSE(stroke->antialiased);
+    EXPECT_EQ(stroke->pen.color, 0x000080u);
+    EXPECT_TRUE(stroke->dashes.empty());
+    ASSERT_EQ(callsOf(calls, Op::FillPolygon).size(), 1u);
+    EXPECT_EQ(callsOf(calls, Op::FillPolygon)[0]->brush.hatch, fsBDiagonal - fsHorizontal);
+
+    // Text: escapement turns the other way, minimum height 11, never opaque.
+    GElement text = makeText(0, 0, 50, 11);
+    text.Escapement = 450;
+    calls = record([&](ElementPainter& p) { p.PaintOnCanvas(text, 0, 0, 1.0); }, s);
+    ASSERT_EQ(callsOf(calls, Op::Text).size(), 1u);
+    EXPECT_EQ(callsOf(calls, Op::Text)[0]->text.angleTenths, -450);
+    EXPECT_FALSE(callsOf(calls, Op::Text)[0]->text.opaque);
+
+    GGrafika g;
+    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}));
+    g.Elements.push_back(makeElement(ekLine, {{500, 500, 0}, {510, 500, 0}}));
+    calls = record([&](ElementPainter& p) { p.NarysujWidoczne2(g, 0, 0, 100, 100); }, s);
+    EXPECT_EQ(callsOf(calls, Op::Lines).size(), 1u);
+    calls = record([&](ElementPainter& p) { p.NarysujWszystko2(g, 0, 0, 1.0); }, s);
+    EXPECT_EQ(callsOf(calls, Op::Lines).size(), 2u);
+}
+
+// ---------------------------------------------------------------- pixels
+
+namespace {
+
+// A white picture with canvas units mapped as the views map them: y upwards,
+// S canvas units per pixel, canvas y = 0 at the bottom edge.
+struct Picture {
+    QImage image{400, 300, QImage::Format_ARGB32_Premultiplied};
+    Picture() { image.fill(Qt::white); }
+    QTransform mapping() const { return QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()); }
+    QColor at(double cx, double cy) const
+    {
+        const QPointF d = mapping().map(QPointF(cx, cy));
+        return image.pixelColor(int(std::floor(d.x())), int(std::floor(d.y())));
+    }
+    template <class F>
+    void paint(F&& f)
+    {
+        QPainter p(&image);
+        p.setTransform(mapping());
+        f(p);
+        // The painter state is as the caller left it.
+        EXPECT_EQ(p.transform(), mapping());
+        EXPECT_EQ(p.pen().color(), QColor(Qt::black));
+    }
+};
+
+bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+bool isWhite(const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
+
+} // namespace
+
+TEST(PaintPixelTest, SelectedLineIsRedAndDashed)
+{
+    Picture pic;
+    GElement line = makeElement(ekLine, {{50, 300, 0}, {850, 300, 0}}, esSelected);
+    const ElementPaintSettings s;
+    pic.paint([&](QPainter& p) { PaintElement(p, line, s, 0, 0, 1.0); });
+    int red = 0, gaps = 0;
+    bool wasRed = false;
+    for (double x = 150; x < 750; x += S) { // away from the handles
+        const bool r = isRed(pic.at(x, 300));
+        red += r;
+        if (wasRed && !r)
+            ++gaps;
+        wasRed = r;
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_GT(gaps, 10) << "a selected line is dashed";
+    // The handle at the start: a white square with a red rim.
+    EXPECT_TRUE(isWhite(pic.at(50, 300)));
+}
+
+TEST(PaintPixelTest, HatchedRectangleShowsHatchOnWhite)
+{
+    Picture pic;
+    GElement rect = makeElement(ekRectangle, {{100, 100, 0}, {800, 100, 0}, {800, 600, 0}, {100, 600, 0}});
+    rect.FillStyle = fsHorizontal;
+    rect.FillColor = 0x008000; // green
+    const ElementPaintSettings s;
+    pic.paint([&](QPainter& p) { PaintElement(p, rect, s, 0, 0, 1.0); });
+    int green = 0, white = 0;
+    for (double y = 150; y < 550; y += S) {
+        const QColor c = pic.at(450, y);
+        if (c.green() > 100 && c.red() < 60 && c.blue() < 60)
+            ++green;
+        else if (isWhite(c))
+            ++white;
+    }
+    EXPECT_GT(green, 10);
+    EXPECT_GT(white, green) << "hatch lines on a white ground";
+    // The clear style leaves the inside untouched.
+    Picture clear;
+    rect.FillStyle = fsClear;
+    clear.paint([&](QPainter& p) { PaintElement(p, rect, s, 0, 0, 1.0); });
+    for (double y = 150; y < 550; y += 10 * S)
+        EXPECT_TRUE(isWhite(clear.at(450, y)));
+}
+
+TEST(PaintPixelTest, SmallTextSkippedButItsBoxDrawn)
+{
+    const ElementPaintSettings s;
+    auto darkInside = [](const Picture& pic) {
+        int dark = 0;
+        for (double y = 210; y < 290; y += 1.0)
+            for (double x = 210; x < 590; x += 1.0) {
+                const QColor c = pic.at(x, y);
+                dark += c.red() < 128 && c.green() < 128 && c.blue() < 128;
+            }
+        return dark;
+    };
+    Picture small;
+    GElement text = makeText(200, 200, 400, 100, esMarked);
+    text.TextHeightReal = 10; // 10 canvas units: not written
+    small.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
+    EXPECT_EQ(darkInside(small), 0);
+    EXPECT_LT(small.at(400, 200).red(), 100) << "the box outline is drawn";
+
+    Picture large;
+    text.TextHeightReal = 90;
+    large.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
+    EXPECT_GT(darkInside(large), 20) << "a text above the limit is written inside its box";
+}
+
+TEST(PaintPixelTest, RotatedTextStaysInItsBox)
+{
+    // A text box turned by 90 degrees: the glyphs must land inside it.
+    const ElementPaintSettings s;
+    Picture pic;
+    GElement text = makeElement(ekText, {{300, 100, 0}, {200, 100, 0}, {200, 600, 0}, {300, 600, 0}});
+    text.Text = QStringLiteral("MMMMMM");
+    text.TextHeightReal = 100;
+    text.TextHeight = 100;
+    text.Escapement = 900;
+    text.Orientation = 900;
+    text.FillStyle = fsClear;
+    pic.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
+    int inside = 0, outside = 0;
+    for (int y = 0; y < pic.image.height(); ++y)
+        for (int x = 0; x < pic.image.width(); ++x) {
+            if (pic.image.pixelColor(x, y).red() > 128)
+                continue;
+            const QPointF c = pic.mapping().inverted().map(QPointF(x + 0.5, y + 0.5));
+            const bool in = c.x() > 190 && c.x() < 310 && c.y() > 90 && c.y() < 610;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+}
