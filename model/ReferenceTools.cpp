@@ -1,0 +1,55 @@
+#include "model/ReferenceTools.h"
+
+#include "drawing/Numbers.h"
+#include "model/RodChain.h"
+#include "model/SnapSearch.h"
+
+void StartOnePickTool(Document& doc, ToolState& tools, int mode, int cursor)
+{
+    tools.SavedToolMode = doc.SectionToolMode;
+    tools.SavedCursor = cursor;
+    doc.SectionToolMode = mode;
+}
+
+void ClearBackgroundStates(Document& doc)
+{
+    if (!doc.Background.HasVector)
+        return;
+    for (GElement& e : doc.Background.Vector.Elements)
+        e.State = esNormal;
+}
+
+bool ReferenceLevelPress(Document& doc, ToolState& tools, int px, int py, int y, const QString& levelText)
+{
+    double level = 0.0;
+    if (!TryStrToFloatAnySep(levelText, level))
+        return false;
+    doc.ReferenceY = SnapPointApplies(doc, tools, px, py) ? double(nearest(tools.SnapPoint.y)) : double(y);
+    doc.ReferenceElevation = level;
+    ClearBackgroundStates(doc);
+    doc.SectionToolMode = tools.SavedToolMode;
+    RecalcRodChain(doc);
+    ReadTerrainElevations(doc);
+    return true;
+}
+
+void DistanceZeroPress(Document& doc, ToolState& tools, int px, int py, double ex)
+{
+    doc.AxisZeroX = SnapPointApplies(doc, tools, px, py) ? tools.SnapPoint.x : ex;
+    if (doc.CurrentNode.Hovered) {
+        doc.AxisZeroX = doc.CurrentNode.X;
+        doc.CurrentNode.Hovered = false;
+    }
+    ClearBackgroundStates(doc);
+    doc.SectionToolMode = tools.SavedToolMode;
+}
+
+double LevelAt(const Document& doc, double y)
+{
+    return doc.ReferenceElevation - (doc.ReferenceY - y) * doc.VerticalScale / 10000.0;
+}
+
+double DistanceAt(const Document& doc, double x)
+{
+    return (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0;
+}

@@ -1,0 +1,303 @@
+#include "model/RodTool.h"
+
+#include "drawing/Numbers.h"
+#include "model/RodChain.h"
+#include "model/ViewExtents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DegPerRad = 180.0 / std::numbers::pi;
+
+bool drawableLayer(int layer) { return layer == 0 || layer == 1; }
+
+// |trunc(q)| within 0 .. MaxStrokeRodCount; -1 when q is not a number.
+int rodCountOf(double q)
+{
+    if (std::isnan(q))
+        return -1;
+    const double a = std::fabs(q);
+    if (a >= double(MaxStrokeRodCount))
+        return MaxStrokeRodCount;
+    return int(std::trunc(a));
+}
+
+GElement jointMark(int layer, std::int32_t x, std::int32_t y)
+{
+    GElement e;
+    e.Kind = ekRodJoint;
+    e.State = layer;
+    e.Centre = DPunkt{double(x), double(y), 0.0};
+    e.Points = {e.Centre, DPunkt{double(x) + 15.0, double(y) + 15.0, 0.0}};
+    e.UpdateBounds();
+    return e;
+}
+
+QString positionText(const Document& doc, double x, double y)
+{
+    return QStringLiteral("X: ") + FormatFloat("0.00", (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0)
+           + QStringLiteral(" m   ") + QStringLiteral("Y: ")
+           + FormatFloat("0.00", doc.ReferenceElevation - (doc.ReferenceY - y) * doc.VerticalScale / 10000.0)
+           + QStringLiteral(" m");
+}
+
+} // namespace
+
+double RodSpanX(const Document& doc)
+{
+    return doc.BackgroundScale * doc.RodLength / doc.HorizontalScale * 10000.0;
+}
+
+double RodSpanY(const Document& doc)
+{
+    return doc.BackgroundScale * doc.RodLength / doc.VerticalScale * 10000.0;
+}
+
+double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale)
+{
+    if (dxp == 0)
+        return dyp > 0 ? 270.0 : 90.0;
+    const double a = -std::atan(double(dyp) * verticalScale / horizontalScale / double(dxp)) * DegPerRad;
+    if (dxp > 0 && dyp <= 0)
+        return a;
+    if (dxp < 0 && dyp <= 0)
+        return a + 180.0;
+    if (dxp < 0)
+        return std::fabs(a) + 180.0;
+    return a + 360.0;
+}
+
+double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, double rodLength,
+                     double horizontalScale)
+{
+    if (!(prevSpan > 0.0))
+        return 0.0;
+    double a1 = std::atan(prevSlope / 100.0) * 57.29578;
+    double a2 = std::atan(strokeSlope / 100.0) * 57.29578;
+    if ((a1 < 0 && a2 < 0) || a1 == 0) {
+        const double t = a1;
+        a1 = -a2;
+        a2 = -t;
+    }
+    const double h = (a1 - a2) * 0.5;
+    const double m = a1 - h;
+    const double c = std::cos(m * 0.01745329) * rodLength + horizontalScale * prevSpan / 10000.0;
+    const double r = std::fabs(c / (2.0 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329)));
+    // A straight continuation has no bend.
+    return std::isfinite(r) ? r : 0.0;
+}
+
+bool HoverLayerNode(Document& doc, int x, int y)
+{
+    TWezel& current = doc.CurrentNode;
+    if (!drawableLayer(doc.CurrentLayer)) {
+        current.Hovered = false;
+        return false;
+    }
+    const RodLayer& rods = doc.Rods(doc.CurrentLayer);
+    for (const TWezel TOdcinek::*node : {&TOdcinek::StartNode, &TOdcinek::EndNode}) {
+        for (const auto& rod : rods) {
+            const TWezel& n = (*rod).*node;
+            if (PointNearPoint(n.Position(), x, y, doc.SectionZoom)) {
+                current.Odpisz(n);
+                current.Hovered = true;
+                return true;
+            }
+        }
+    }
+    current.Hovered = false;
+    return false;
+}
+
+RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput& in)
+{
+    const int layer = doc.CurrentLayer;
+    if (!drawableLayer(layer))
+        return RodPressResult::Ignored;
+    if (in.imposeSlope) {
+        double v = 0.0;
+        if (TryStrToFloatAnySep(in.imposedSlopeText, v))
+            tools.ImposedSlope = v;
+    }
+    ++tools.ToolClickCount;
+    const int x = in.roundedX, y = in.roundedY;
+    TOdcinek& stroke = doc.CurrentRod;
+    if (tools.ToolClickCount == 1) {
+        const RodLayer& rods = doc.Rods(layer);
+        // A joint is the start node of the later rod: only a free end continues.
+        for (const auto& rod : rods) {
+            if (PointNearPoint(rod->StartNode.Position(), x, y, doc.SectionZoom)) {
+                --tools.ToolClickCount;
+                return RodPressResult::Refused;
+            }
+        }
+        // The marks and the count of an earlier stroke never reach this one.
+        doc.RodJointMarks.Inicjuj();
+        tools.PendingRodCount = 0;
+        for (const auto& rod : rods) {
+            if (!PointNearPoint(rod->EndNode.Position(), x, y, doc.SectionZoom))
+                continue;
+            tools.PrevRodSlope = rod->Slope;
+            const double span = double(rod->EndNode.X) - double(rod->StartNode.X);
+            tools.PrevRodSpan = std::fabs(span);
+            tools.PrevRodDirection = span > 0 ? 1 : -1;
+            stroke.StartNode.Odpisz(rod->EndNode);
+            doc.CurrentNode.Odpisz(rod->EndNode);
+            const double upp = doc.SheetUnitsPerPixel;
+            tools.SectionDownX = nearest((rod->EndNode.X * doc.SectionZoom + doc.SectionScrollX) / upp);
+            tools.SectionDownY = nearest((tools.SectionViewSheetHeight - doc.SectionScrollY
+                                          - rod->EndNode.Y * doc.SectionZoom)
+                                         / upp);
+            return RodPressResult::StrokeContinued;
+        }
+        tools.PrevRodSlope = 100000.0;
+        tools.PrevRodSpan = 0.0;
+        tools.PrevRodDirection = 0;
+        stroke.StartNode.LayerClass = 0;
+        stroke.StartNode.X = x;
+        stroke.StartNode.Y = y;
+        return RodPressResult::StrokeStarted;
+    }
+    stroke.Active = false;
+    stroke.EndNode.X = x;
+    stroke.EndNode.Y = y;
+    stroke.EndNode.LayerClass = 0;
+    stroke.Length = 0.0;
+    stroke.Active = true;
+    stroke.Selected = false;
+    RodsFromJointMarks(doc, tools);
+    doc.RodJointMarks.Inicjuj();
+    tools.ToolClickCount = 0;
+    return RodPressResult::StrokeFinished;
+}
+
+RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput& in)
+{
+    RodMoveFeedback fb;
+    const int layer = doc.CurrentLayer;
+    if (tools.ToolClickCount != 1) {
+        HoverLayerNode(doc, in.roundedX, in.roundedY);
+        fb.hover = true;
+        return fb;
+    }
+    const double lx = RodSpanX(doc), ly = RodSpanY(doc);
+    if (!drawableLayer(layer) || !std::isfinite(lx) || !std::isfinite(ly) || !(lx > 0) || !(ly > 0)) {
+        fb.hover = true;
+        return fb;
+    }
+    const int dxp = in.pixelX - tools.SectionDownX;
+    const int dyp = in.pixelY - tools.SectionDownY;
+
+    tools.CursorDirection = CursorDirectionOf(dxp, dyp, doc.HorizontalScale, doc.VerticalScale);
+    if (in.imposeSlope) {
+        tools.RodAngle = dxp >= 0 ? std::atan(tools.ImposedSlope / 100.0) * DegPerRad
+                                  : std::atan(-tools.ImposedSlope / 100.0) * DegPerRad + 180.0;
+    } else {
+        tools.RodAngle = tools.CursorDirection;
+    }
+    const double rad = tools.RodAngle / DegPerRad;
+    const double cosA = std::cos(rad), sinA = std::sin(rad);
+
+    TOdcinek& stroke = doc.CurrentRod;
+    stroke.LayerClass = std::uint16_t(layer);
+    stroke.StartNode.LayerClass = std::uint8_t(layer);
+    stroke.EndNode.LayerClass = std::uint8_t(layer);
+    stroke.Active = true;
+    stroke.PenWidth = 6;
+
+    const double sx = stroke.StartNode.X, sy = stroke.StartNode.Y;
+    const double dxw = std::fabs(in.elemX - sx), dyw = std::fabs(in.elemY - sy);
+    int n = tools.PendingRodCount;
+    if (dxw > 1 && dyw > 1) {
+        const double alongX = dxw / (lx * cosA), alongY = dyw / (ly * sinA);
+        const double first = dxw >= dyw ? alongX : alongY;
+        const double other = dxw >= dyw ? alongY : alongX;
+        // A zero divisor (rods laid flat or upright across the cursor) counts along the other axis.
+        const int c = rodCountOf(std::isfinite(first) ? first : other);
+        if (c >= 0)
+            n = c;
+    }
+    n = std::clamp(n, 1, MaxStrokeRodCount);
+    tools.PendingRodCount = n;
+
+    stroke.EndNode.X = AddSaturated(stroke.StartNode.X, nearest64(n * lx * cosA));
+    stroke.EndNode.Y = AddSaturated(stroke.StartNode.Y, nearest64(n * ly * sinA));
+    if (std::fabs(n * lx * cosA) > 2)
+        tools.StrokeRise = sinA / std::fabs(cosA);
+
+    GGrafika& marks = doc.RodJointMarks;
+    marks.Elements.clear();
+    marks.Elements.reserve(std::size_t(n) + 1);
+    for (int i = 0; i <= n; ++i)
+        marks.Elements.push_back(jointMark(layer, AddSaturated(stroke.StartNode.X, nearest64(i * lx * cosA)),
+                                           AddSaturated(stroke.StartNode.Y, nearest64(i * ly * sinA))));
+    marks.UstalMinMax();
+
+    tools.StrokeSlope = -100.0 * tools.StrokeRise;
+    stroke.Slope = StrToFloatAnySep(FormatFloat("0.0", tools.StrokeSlope));
+
+    tools.BendRadius = RodBendRadius(tools.PrevRodSlope, tools.PrevRodSpan, tools.StrokeSlope, doc.RodLength,
+                                     doc.HorizontalScale);
+
+    const bool turnsBack = (dxp >= 0 && tools.PrevRodDirection == -1) || (dxp < 0 && tools.PrevRodDirection == 1);
+    if (!turnsBack)
+        fb.label = QStringLiteral("N:") + FormatFloat("0.0", -tools.StrokeSlope) + QStringLiteral("%")
+                   + QStringLiteral(" R:") + FormatFloat("0.0", tools.BendRadius) + QStringLiteral("m");
+    fb.labelRed = tools.BendRadius > 0 && tools.BendRadius < doc.MinBendRadius;
+    fb.labelLeft = dxp < 0;
+
+    const DPunkt& last = marks.Elements.back().Points[0];
+    fb.status3 = positionText(doc, last.x, last.y);
+    if (!turnsBack) {
+        if (tools.BendRadius >= doc.MinBendRadius)
+            fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + FormatFloat("0.0", tools.BendRadius)
+                         + QStringLiteral(" m");
+        else if (tools.BendRadius > 0)
+            fb.status4 = QStringLiteral("Zbyt mały promień gięcia!");
+    }
+    return fb;
+}
+
+int RodsFromJointMarks(Document& doc, ToolState& tools)
+{
+    TOdcinek& stroke = doc.CurrentRod;
+    stroke.PenWidth = 6;
+    stroke.Active = false;
+    const int layer = doc.CurrentLayer;
+    int added = 0;
+    if (drawableLayer(layer)) {
+        RodLayer& rods = doc.Rods(layer);
+        const auto& marks = doc.RodJointMarks.Elements;
+        const int count = marks.empty() ? 0 : std::min<int>(tools.PendingRodCount, int(marks.size()) - 1);
+        for (int k = 0; k < count; ++k) {
+            const std::size_t i = rods.size();
+            auto rod = std::make_unique<TOdcinek>();
+            rod->Odpisz(stroke);
+            if (k > 0) {
+                rod->StartNode.X = nearest(marks[std::size_t(k)].Centre.x);
+                rod->StartNode.Y = nearest(marks[std::size_t(k)].Centre.y);
+            }
+            rod->EndNode.X = nearest(marks[std::size_t(k) + 1].Centre.x);
+            rod->EndNode.Y = nearest(marks[std::size_t(k) + 1].Centre.y);
+            rod->Number = std::int32_t(i + 1);
+            rods.push_back(std::move(rod));
+            ++added;
+        }
+        for (auto& rod : rods) {
+            rod->Selected = false;
+            rod->MidX = nearest((double(rod->StartNode.X) + double(rod->EndNode.X)) * 0.5);
+            rod->MidY = nearest((double(rod->StartNode.Y) + double(rod->EndNode.Y)) * 0.5);
+            rod->LayerClass = std::uint16_t(layer);
+            rod->StartNode.LayerClass = std::uint8_t(layer);
+            rod->EndNode.LayerClass = std::uint8_t(layer);
+        }
+    }
+    RecalcRodChain(doc);
+    ReadTerrainElevations(doc);
+    ResetCurrentObjects(doc);
+    ComputeSectionExtents(doc);
+    return added;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The rod drawing tool (section tool mode 21) without its window: the press
+// that starts or ends a stroke, the move that lays whole rods toward the
+// cursor, and the turning of the stroke's joint marks into rods.
+//
+// The view converts the mouse position and reads the inclination panel; the
+// steps change the Document and the ToolState and tell the view what to show.
+
+#include "model/Document.h"
+#include "model/ToolState.h"
+
+#include <QString>
+
+// The most rods one stroke lays; a steep cursor against a small imposed
+// inclination would otherwise ask for millions.
+constexpr int MaxStrokeRodCount = 5000;
+
+// A mouse position of the section view as the rod steps need it.
+struct RodToolInput {
+    int pixelX = 0, pixelY = 0;        // paint-box pixel
+    double elemX = 0.0, elemY = 0.0;   // element position, not rounded
+    int roundedX = 0, roundedY = 0;    // element position, rounded
+    bool imposeSlope = false;          // ChB_NarzNach checked
+    QString imposedSlopeText;          // LE_NachNarz
+};
+
+enum class RodPressResult {
+    Ignored,          // layer Realizacja
+    StrokeStarted,    // free start
+    StrokeContinued,  // start on the free end of a chain
+    Refused,          // on the start node of a rod
+    StrokeFinished,   // rods appended (maybe none)
+};
+
+// Press of the left button in mode 21. An imposed inclination that does not
+// convert keeps the previous ImposedSlope. On StrokeFinished the chain is
+// recomputed and the extents updated; the view updates its bars and redraws.
+RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput& in);
+
+// What a move step shows.
+struct RodMoveFeedback {
+    bool hover = false;          // idle: only the node hover ran
+    QString label;               // cursor label, may be empty
+    bool labelRed = false;       // 0 < BendRadius < MinBendRadius
+    bool labelLeft = false;      // the cursor is left of the stroke start
+    QString status3;             // position of the last rod end
+    QString status4;             // bend radius message
+};
+
+// Move with no button in mode 21.
+RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput& in);
+
+// Node hover before a stroke (also the distance-zero tool): the first start
+// node of the current layer near (x, y), else the first end node, is copied
+// into CurrentNode with Hovered set; a miss clears Hovered. True on a hit.
+bool HoverLayerNode(Document& doc, int x, int y);
+
+// Turns the joint marks of the stroke into rods of the current layer and
+// recomputes the chain and the section extents. Returns the rods added.
+int RodsFromJointMarks(Document& doc, ToolState& tools);
+
+// Sheet lengths of one rod along x and y.
+double RodSpanX(const Document& doc);
+double RodSpanY(const Document& doc);
+
+// Bend radius in metres between a previous rod of slope prevSlope (per cent)
+// and x extent prevSpan (sheet units) and a stroke of slope strokeSlope; 0
+// when there is no previous rod or no bend (a straight continuation).
+double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, double rodLength,
+                     double horizontalScale);
+
+// Direction in degrees (0 .. <360, counter-clockwise from +x) of a pixel
+// displacement, in real proportions.
+double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale);

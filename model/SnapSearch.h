@@ -1,0 +1,50 @@
+#pragma once
+// Snapping of the section view: the search for a handle under the cursor,
+// the marking of the element under the cursor as snap candidate, and the test
+// whether a press or release takes the snap point.
+
+#include "model/Document.h"
+#include "model/IntRegions.h"
+#include "model/ToolState.h"
+
+#include <vector>
+
+// Paint-box pixel of an element point of the section view.
+IntPoint SectionPixelOf(const Document& doc, const ToolState& tools, double x, double y);
+
+// HitBandWidth for the outline tests of the snap tools: the tolerance over the
+// zoom, rounded, at least 2.
+int SnapBandWidth(const Document& doc);
+
+enum class SnapMarker { None, Circle, Square };
+
+struct SnapSearchResult {
+    std::vector<int> handleElements;  // elements under the cursor whose handles are shown
+    SnapMarker marker = SnapMarker::None;  // at (SnapPixelX, SnapPixelY)
+};
+
+// The snap search at the rounded element position (x, y), the element
+// position (ex, ey) unrounded: a midpoint or vertex handle of a painted
+// element sets SnapPoint and its pixel. Elements of the group
+// CopyGroupCounter are never snapped to.
+SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, double ex, double ey);
+
+// The first painted element (not selected, not a text, not of the excluded
+// group when excludeGroup is set) whose outline away from its handles is under
+// (x, y) becomes the snap candidate (state 6); the elements before it that are
+// not the last candidate go back to state 0. Returns its index or -1.
+int MarkSnapCandidate(Document& doc, ToolState& tools, int x, int y, bool excludeCopyGroup = false);
+
+// The kinds of handle markers drawn at the snap pixel when it lies within the
+// press square of (px, py): a square when some painted element has a vertex
+// handle at (x, y), a circle when one has a midpoint handle there.
+struct SnapMarkers {
+    bool square = false;
+    bool circle = false;
+};
+SnapMarkers SnapMarkersAt(Document& doc, const ToolState& tools, int px, int py, int x, int y,
+                          bool excludeCopyGroup = false);
+
+// The snap point applies to a press or release at pixel (px, py): snapping is
+// on and the snap pixel lies in the square px - 5 <= sx < px + 5, likewise y.
+bool SnapPointApplies(const Document& doc, const ToolState& tools, int px, int py);

@@ -1,0 +1,122 @@
+#include "model/TerrainTool.h"
+
+#include "drawing/HitTest.h"
+#include "model/RodChain.h"
+#include "model/SnapSearch.h"
+
+namespace {
+
+constexpr std::int32_t NotDragged = -100000;
+
+bool isLine(const GElement& e) { return e.Kind == ekLine || e.Kind == ekPolyline; }
+
+bool inRect(const TSelectionBounds& r, int x, int y)
+{
+    return r.XMin <= x && x < r.XMax && r.YMin <= y && y < r.YMax;
+}
+
+} // namespace
+
+bool TerrainPickPossible(const Document& doc)
+{
+    return doc.Background.HasVector && !doc.Background.Vector.Elements.empty();
+}
+
+void TerrainHover(Document& doc, int x, int y)
+{
+    if (!TerrainPickPossible(doc))
+        return;
+    doc.HitBandWidth = SnapBandWidth(doc);
+    auto& elements = doc.Background.Vector.Elements;
+    for (GElement& e : elements)
+        if (isLine(e) && e.State == esHovered)
+            e.State = esNormal;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (!isLine(*it) || !HitOutline(*it, x, y, doc.HitBandWidth))
+            continue;
+        if (it->State == esNormal)
+            it->State = esHovered;
+        break;
+    }
+}
+
+void TerrainPress(Document& doc, int x, int y)
+{
+    if (!TerrainPickPossible(doc))
+        return;
+    doc.SelectionEnd = {NotDragged, NotDragged};
+    doc.SelectionStart = {x, y};
+    doc.HitBandWidth = SnapBandWidth(doc);
+    for (GElement& e : doc.Background.Vector.Elements) {
+        if (!isLine(e))
+            continue;
+        if (e.State == esHovered)
+            e.State = esSelected;
+        else if (e.State == esSelected && HitOutline(e, x, y, doc.HitBandWidth))
+            e.State = esNormal;
+    }
+}
+
+void TerrainDrag(Document& doc, int x, int y)
+{
+    if (!TerrainPickPossible(doc))
+        return;
+    doc.SelectionVisible = true;
+    doc.SelectionEnd = {x, y};
+}
+
+void TerrainRelease(Document& doc)
+{
+    if (!TerrainPickPossible(doc))
+        return;
+    if (doc.SelectionVisible) {
+        doc.NormalizeSelection();
+        doc.SelectionVisible = false;
+    }
+    auto& elements = doc.Background.Vector.Elements;
+    if (!(doc.SelectionEnd == IntPoint{NotDragged, NotDragged})) {
+        for (GElement& e : elements)
+            if (isLine(e) && inRect(doc.SelectionBounds, e.Bounds.Left, e.Bounds.Top)
+                && inRect(doc.SelectionBounds, e.Bounds.Right, e.Bounds.Bottom))
+                e.State = esSelected;
+    }
+    for (GElement& e : elements)
+        if (isLine(e) && e.State == esSnapCandidate)
+            e.State = esNormal;
+}
+
+int TerrainDone(Document& doc)
+{
+    doc.TerrainDrawing.Inicjuj();
+    int copied = 0;
+    if (doc.Background.HasVector) {
+        for (const GElement& e : doc.Background.Vector.Elements) {
+            if (e.State != esSelected)
+                continue;
+            GElement copy;
+            copy.CopyFrom(e);
+            copy.UpdateBounds();
+            doc.TerrainDrawing.Elements.push_back(std::move(copy));
+            ++copied;
+        }
+    }
+    if (copied > 0)
+        doc.TerrainDefined = true;
+    ReadTerrainElevations(doc);
+    if (doc.Background.HasVector)
+        for (GElement& e : doc.Background.Vector.Elements)
+            e.State = esNormal;
+    return copied;
+}
+
+void TerrainReset(Document& doc)
+{
+    doc.TerrainDrawing.Inicjuj();
+    doc.TerrainDefined = false;
+    for (int layer : {0, 1}) {
+        for (auto& rod : doc.Rods(layer)) {
+            rod->StartNode.TerrainElevation = 0.0;
+            rod->EndNode.TerrainElevation = 0.0;
+        }
+    }
+}

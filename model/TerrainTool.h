@@ -1,0 +1,28 @@
+#pragma once
+// The terrain line tool (mode 101): lines and polylines of the background are
+// hovered, clicked or framed into the selection, and "Gotowe" copies the
+// selected ones into TerrainDrawing, from which the nodes read their terrain
+// elevations.
+
+#include "model/Document.h"
+
+constexpr int TerrainToolMode = 101;
+
+// The mouse steps act only on a background drawing with elements.
+bool TerrainPickPossible(const Document& doc);
+
+// Move, no button, at the rounded element position: the topmost line or
+// polyline under the cursor is hovered (state 5) unless it is selected.
+void TerrainHover(Document& doc, int x, int y);
+// Press: hovered lines become selected, a click on a selected line deselects
+// it; starts a rectangle at (x, y).
+void TerrainPress(Document& doc, int x, int y);
+// Drag with the left button: the rectangle ends at (x, y).
+void TerrainDrag(Document& doc, int x, int y);
+// Release: lines whose whole box lies in the dragged rectangle are selected.
+void TerrainRelease(Document& doc);
+// "Gotowe": copies the selected lines into TerrainDrawing, reads the terrain
+// elevations and clears the background states. Returns the lines copied.
+int TerrainDone(Document& doc);
+// "Resetuj rzędne terenu": forgets the terrain line.
+void TerrainReset(Document& doc);

@@ -1,0 +1,364 @@
+#include "model/RodTool.h"
+
+#include "drawing/Numbers.h"
+#include "model/RodChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A section view 400 pixels high at zoom 1 without scrolling, as the main
+// window sets it up.
+class RodToolTest : public ::testing::Test {
+protected:
+    Document doc;
+    ToolState tools;
+
+    void SetUp() override
+    {
+        SetDecimalSeparator('.');
+        tools.SectionViewSheetHeight = nearest(400 * doc.SheetUnitsPerPixel);
+        tools.SectionViewSheetWidth = nearest(600 * doc.SheetUnitsPerPixel);
+    }
+
+    RodToolInput at(int px, int py) const
+    {
+        RodToolInput in;
+        in.pixelX = px;
+        in.pixelY = py;
+        const int xs = nearest(px * doc.SheetUnitsPerPixel), ys = nearest(py * doc.SheetUnitsPerPixel);
+        const int sx = xs - doc.SectionScrollX;
+        const int sy = tools.SectionViewSheetHeight - doc.SectionScrollY - ys;
+        in.elemX = sx / doc.SectionZoom;
+        in.elemY = sy / doc.SectionZoom;
+        in.roundedX = nearest(in.elemX);
+        in.roundedY = nearest(in.elemY);
+        in.imposeSlope = imposed;
+        in.imposedSlopeText = imposedText;
+        return in;
+    }
+
+    // The mouse press sets the press pixel before the tool runs.
+    RodPressResult press(int px, int py)
+    {
+        tools.SectionDownX = px;
+        tools.SectionDownY = py;
+        return RodToolPress(doc, tools, at(px, py));
+    }
+    RodMoveFeedback move(int px, int py) { return RodToolMove(doc, tools, at(px, py)); }
+
+    // Draws a stroke from one pixel to another; returns the rods added.
+    int stroke(int x0, int y0, int x1, int y1)
+    {
+        const std::size_t before = doc.CurrentRods().size();
+        press(x0, y0);
+        move(x1, y1);
+        EXPECT_EQ(press(x1, y1), RodPressResult::StrokeFinished);
+        return int(doc.CurrentRods().size() - before);
+    }
+
+    bool imposed = false;
+    QString imposedText;
+};
+
+} // namespace
+
+TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
+{
+    EXPECT_DOUBLE_EQ(RodSpanX(doc), 92.0);
+    EXPECT_DOUBLE_EQ(RodSpanY(doc), 460.0);
+    ASSERT_EQ(press(100, 300), RodPressResult::StrokeStarted);
+    EXPECT_EQ(tools.ToolClickCount, 1);
+    const IntPoint start = doc.CurrentRod.StartNode.Position();
+    EXPECT_EQ(start.x, 235);
+    EXPECT_EQ(start.y, 236);
+
+    // 128 px right and 9 px up: 301 and 21 sheet units.
+    const RodToolInput in = at(228, 291);
+    ASSERT_EQ(in.elemX - start.x, 301);
+    ASSERT_EQ(in.elemY - start.y, 21);
+    const RodMoveFeedback fb = move(228, 291);
+    EXPECT_NEAR(tools.CursorDirection, 0.8057, 1e-3);
+    EXPECT_EQ(tools.PendingRodCount, 3);
+    EXPECT_EQ(doc.CurrentRod.EndNode.X - start.x, 276);
+    EXPECT_EQ(doc.CurrentRod.EndNode.Y - start.y, 19);
+    EXPECT_DOUBLE_EQ(doc.CurrentRod.Slope, -1.4);
+    EXPECT_TRUE(doc.CurrentRod.Active);
+    EXPECT_EQ(doc.CurrentRod.PenWidth, 6);
+    EXPECT_EQ(fb.label, QStringLiteral("N:1.4% R:0.0m"));
+    EXPECT_FALSE(fb.labelRed);
+    EXPECT_TRUE(fb.status4.isEmpty());
+
+    // Four joint marks, every 92 x 6.47 sheet units along the stroke.
+    const auto& marks = doc.RodJointMarks.Elements;
+    ASSERT_EQ(marks.size(), 4u);
+    const int expectedDx[] = {0, 92, 184, 276};
+    const int expectedDy[] = {0, 6, 13, 19};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(marks[i].Kind, ekRodJoint);
+        EXPECT_EQ(marks[i].State, 0);
+        EXPECT_EQ(marks[i].Centre.x - start.x, expectedDx[i]) << i;
+        EXPECT_EQ(marks[i].Centre.y - start.y, expectedDy[i]) << i;
+        EXPECT_EQ(marks[i].Points[1].x - marks[i].Points[0].x, 15);
+        EXPECT_EQ(marks[i].Points[1].y - marks[i].Points[0].y, 15);
+    }
+    // The position shown is the end of the last whole rod.
+    const double x1 = start.x + 276, y1 = start.y + 19;
+    EXPECT_EQ(fb.status3, QStringLiteral("X: ") + FormatFloat("0.00", x1 * 500 / 10000.0) + QStringLiteral(" m   Y: ")
+                              + FormatFloat("0.00", -(0 - y1) * 100 / 10000.0) + QStringLiteral(" m"));
+
+    // The second click turns the marks into rods 1 .. 3 and computes the chain.
+    ASSERT_EQ(press(228, 291), RodPressResult::StrokeFinished);
+    EXPECT_EQ(tools.ToolClickCount, 0);
+    EXPECT_TRUE(doc.RodJointMarks.Elements.empty());
+    const RodLayer& rods = doc.DesignRods;
+    ASSERT_EQ(rods.size(), 3u);
+    const double h = 4.6 / std::sqrt(1 + 0.014 * 0.014);
+    for (int k = 0; k < 3; ++k) {
+        const TOdcinek& r = *rods[k];
+        EXPECT_EQ(r.Number, k + 1);
+        EXPECT_DOUBLE_EQ(r.Slope, -1.4);
+        EXPECT_EQ(r.StartNode.X - start.x, expectedDx[k]);
+        EXPECT_EQ(r.EndNode.X - start.x, expectedDx[k + 1]);
+        EXPECT_EQ(r.EndNode.Y - start.y, expectedDy[k + 1]);
+        EXPECT_EQ(r.MidX, nearest((r.StartNode.X + r.EndNode.X) * 0.5));
+        EXPECT_EQ(r.PenWidth, 6);
+        EXPECT_FALSE(r.Active);
+        EXPECT_NEAR(r.EndNode.Distance, (k + 1) * h, 1e-9);
+    }
+    // The rods rise: the depth below the entry falls.
+    EXPECT_LT(rods[2]->EndNode.DepthBelowEntry, 0.0);
+    EXPECT_FALSE(doc.CurrentRod.Active);
+}
+
+TEST_F(RodToolTest, CountKeepsItsValueCloseToTheStartAxes)
+{
+    press(100, 300);
+    // Level with the start: the count is not computed; a fresh stroke lays one rod.
+    move(300, 300);
+    EXPECT_EQ(tools.PendingRodCount, 1);
+    move(228, 291);
+    EXPECT_EQ(tools.PendingRodCount, 3);
+    move(400, 300);
+    EXPECT_EQ(tools.PendingRodCount, 3);
+    // A later stroke does not inherit the count of this one.
+    press(400, 300);
+    press(100, 100);
+    move(300, 100);
+    EXPECT_EQ(tools.PendingRodCount, 1);
+}
+
+TEST_F(RodToolTest, ImposedInclinationRisesInTheDrawingDirection)
+{
+    imposed = true;
+    imposedText = QStringLiteral("5");
+    press(100, 300);
+    for (int px : {400, 20}) {
+        const RodMoveFeedback fb = move(px, 250);
+        EXPECT_DOUBLE_EQ(doc.CurrentRod.Slope, -5.0) << px;
+        EXPECT_TRUE(fb.label.startsWith(QStringLiteral("N:5.0%"))) << px;
+        EXPECT_EQ(fb.labelLeft, px < 100);
+        // Every rod rises 5 % in real terms.
+        const double realDx = (doc.CurrentRod.EndNode.X - doc.CurrentRod.StartNode.X) * 500 / 10000.0;
+        const double realDy = (doc.CurrentRod.EndNode.Y - doc.CurrentRod.StartNode.Y) * 100 / 10000.0;
+        EXPECT_NEAR(realDy / std::fabs(realDx), 0.05, 0.01) << px;
+    }
+    press(20, 250);
+    for (const auto& rod : doc.DesignRods)
+        EXPECT_DOUBLE_EQ(rod->Slope, -5.0);
+    EXPECT_GT(doc.DesignRods.size(), 1u);
+}
+
+TEST_F(RodToolTest, AFieldThatDoesNotConvertKeepsThePreviousInclination)
+{
+    imposed = true;
+    imposedText = QStringLiteral("2,5");
+    press(100, 300);
+    EXPECT_DOUBLE_EQ(tools.ImposedSlope, 2.5);
+    imposedText = QStringLiteral("-");
+    EXPECT_EQ(press(400, 250), RodPressResult::StrokeFinished);
+    EXPECT_DOUBLE_EQ(tools.ImposedSlope, 2.5);
+}
+
+TEST_F(RodToolTest, CountIsBoundedAndFinite)
+{
+    imposed = true;
+    // Flat rods against a steep cursor: counted along x instead of dividing by zero.
+    imposedText = QStringLiteral("0");
+    press(100, 390);
+    move(120, 10);
+    const int flat = tools.PendingRodCount;
+    EXPECT_GE(flat, 1);
+    EXPECT_LE(flat, 2);
+    // A tiny inclination against a steep cursor would ask for millions of rods.
+    imposedText = QStringLiteral("0.0001");
+    tools.ToolClickCount = 0;
+    press(100, 390);
+    move(101, 5);
+    EXPECT_EQ(tools.PendingRodCount, MaxStrokeRodCount);
+    EXPECT_EQ(doc.RodJointMarks.Elements.size(), std::size_t(MaxStrokeRodCount) + 1);
+
+    // A vertical stroke: no infinite slope, no non-finite radius.
+    imposed = false;
+    tools.ToolClickCount = 0;
+    press(100, 390);
+    const RodMoveFeedback fb = move(100, 10);
+    EXPECT_DOUBLE_EQ(tools.CursorDirection, 90.0);
+    EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
+    EXPECT_TRUE(std::isfinite(tools.BendRadius));
+    EXPECT_FALSE(fb.label.contains(QStringLiteral("inf")));
+    move(101, 10);
+    EXPECT_TRUE(std::isfinite(tools.StrokeRise));
+    EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
+}
+
+TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
+{
+    ASSERT_EQ(stroke(100, 300, 228, 291), 3);
+    const TOdcinek& last = *doc.DesignRods[2];
+    const IntPoint end = last.EndNode.Position();
+    // Press near (not exactly on) the free end: the stroke starts at the node.
+    const IntPoint px{nearest(end.x / doc.SheetUnitsPerPixel) + 1,
+                      nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel)};
+    ASSERT_EQ(press(px.x, px.y), RodPressResult::StrokeContinued);
+    EXPECT_EQ(doc.CurrentRod.StartNode.Position(), end);
+    EXPECT_EQ(doc.CurrentNode.Position(), end);
+    EXPECT_EQ(tools.SectionDownX, nearest(end.x / doc.SheetUnitsPerPixel));
+    EXPECT_EQ(tools.SectionDownY, nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel));
+    EXPECT_DOUBLE_EQ(tools.PrevRodSlope, -1.4);
+    EXPECT_DOUBLE_EQ(tools.PrevRodSpan, 92.0);
+    EXPECT_EQ(tools.PrevRodDirection, 1);
+    move(px.x + 100, px.y + 20);
+    press(px.x + 100, px.y + 20);
+    ASSERT_GE(doc.DesignRods.size(), 4u);
+    for (std::size_t i = 0; i < doc.DesignRods.size(); ++i)
+        EXPECT_EQ(doc.DesignRods[i]->Number, int(i + 1));
+    EXPECT_EQ(doc.DesignRods[3]->StartNode.Position(), end);
+    // The chain goes on: the fourth rod starts at the third one's distance.
+    EXPECT_DOUBLE_EQ(doc.DesignRods[3]->StartNode.Distance, doc.DesignRods[2]->EndNode.Distance);
+}
+
+TEST_F(RodToolTest, APressOnAJointOrAStartIsRefused)
+{
+    ASSERT_EQ(stroke(100, 300, 228, 291), 3);
+    const std::size_t count = doc.DesignRods.size();
+    for (int k : {0, 1, 2}) {
+        // The start node of rod k (for k > 0 also the end of rod k - 1).
+        const IntPoint n = doc.DesignRods[k]->StartNode.Position();
+        const int px = nearest(n.x / doc.SheetUnitsPerPixel);
+        const int py = nearest((tools.SectionViewSheetHeight - n.y) / doc.SheetUnitsPerPixel);
+        tools.SectionDownX = 7;
+        EXPECT_EQ(RodToolPress(doc, tools, at(px, py)), RodPressResult::Refused) << k;
+        EXPECT_EQ(tools.ToolClickCount, 0);
+        EXPECT_EQ(tools.SectionDownX, 7);
+    }
+    EXPECT_EQ(doc.DesignRods.size(), count);
+}
+
+TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
+{
+    imposed = true;
+    imposedText = QStringLiteral("0");
+    ASSERT_EQ(stroke(100, 300, 190, 290), 2);
+    const IntPoint end = doc.DesignRods.back()->EndNode.Position();
+    const int px = nearest(end.x / doc.SheetUnitsPerPixel);
+    const int py = nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel);
+
+    struct Row {
+        const char* slope;   // typed inclination
+        bool tooSmall;
+        const char* status;  // start of panel 4
+    };
+    const Row rows[] = {
+        {"0", false, ""},                          // straight on: no bend, not infinite
+        {"-20", false, "Promień gięcia żerdzi: "},
+        {"-30", true, "Zbyt mały promień gięcia!"},
+    };
+    for (const Row& r : rows) {
+        imposedText = QString::fromLatin1(r.slope);
+        ASSERT_EQ(press(px, py), RodPressResult::StrokeContinued) << r.slope;
+        const RodMoveFeedback fb = move(px + 120, py + 30);
+        EXPECT_TRUE(std::isfinite(tools.BendRadius));
+        EXPECT_EQ(fb.labelRed, r.tooSmall) << r.slope;
+        EXPECT_EQ(tools.BendRadius > 0 && tools.BendRadius < doc.MinBendRadius, r.tooSmall) << r.slope;
+        if (*r.status == 0)
+            EXPECT_TRUE(fb.status4.isEmpty()) << fb.status4.toStdString();
+        else
+            EXPECT_TRUE(fb.status4.startsWith(QString::fromUtf8(r.status))) << fb.status4.toStdString();
+        EXPECT_FALSE(fb.label.contains(QStringLiteral("inf")));
+        // Turning back against the previous rod shows neither label nor radius.
+        const RodMoveFeedback back = move(px - 120, py + 30);
+        EXPECT_TRUE(back.label.isEmpty());
+        EXPECT_TRUE(back.status4.isEmpty());
+        // Leave the stroke open and start over: drop it without rods.
+        tools.ToolClickCount = 0;
+    }
+    // 30 % down after a level rod: by hand.
+    const double a = std::atan(0.3) * 57.29578, h = -a / 2, m = h;
+    const double c = std::cos(m * 0.01745329) * 4.6 + 500 * 92 / 10000.0;
+    EXPECT_NEAR(RodBendRadius(0, 92, 30, 4.6, 500),
+                std::fabs(c / (2 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329))), 1e-9);
+    EXPECT_DOUBLE_EQ(RodBendRadius(0, 92, 0, 4.6, 500), 0.0);
+    EXPECT_DOUBLE_EQ(RodBendRadius(100000, 0, 5, 4.6, 500), 0.0);
+}
+
+TEST_F(RodToolTest, OnlyTheMarksOfTheCurrentStrokeBecomeRods)
+{
+    // A stroke left open when another tool started keeps its marks.
+    press(100, 300);
+    move(228, 291);
+    ASSERT_EQ(doc.RodJointMarks.Elements.size(), 4u);
+    tools.ToolClickCount = 0;
+    // A new stroke ended without a move creates nothing.
+    press(300, 100);
+    EXPECT_EQ(press(300, 100), RodPressResult::StrokeFinished);
+    EXPECT_TRUE(doc.DesignRods.empty());
+}
+
+TEST_F(RodToolTest, HoverMarksStartNodesBeforeEndNodes)
+{
+    ASSERT_EQ(stroke(100, 300, 228, 291), 3);
+    const TOdcinek& second = *doc.DesignRods[1];
+    RodToolInput in = at(0, 0);
+    in.roundedX = second.StartNode.X + 3;
+    in.roundedY = second.StartNode.Y;
+    const RodMoveFeedback fb = RodToolMove(doc, tools, in);
+    EXPECT_TRUE(fb.hover);
+    EXPECT_TRUE(doc.CurrentNode.Hovered);
+    EXPECT_EQ(doc.CurrentNode.Position(), second.StartNode.Position());
+    in.roundedX += 500;
+    RodToolMove(doc, tools, in);
+    EXPECT_FALSE(doc.CurrentNode.Hovered);
+}
+
+TEST_F(RodToolTest, RealizacjaAndKorekta)
+{
+    doc.CurrentLayer = 2;
+    EXPECT_EQ(press(100, 300), RodPressResult::Ignored);
+    EXPECT_EQ(tools.ToolClickCount, 0);
+    doc.CurrentLayer = 1;
+    ASSERT_EQ(stroke(100, 300, 228, 291), 3);
+    EXPECT_TRUE(doc.DesignRods.empty());
+    for (const auto& rod : doc.CorrectionRods) {
+        EXPECT_EQ(rod->LayerClass, 1);
+        EXPECT_EQ(rod->StartNode.LayerClass, 1);
+        EXPECT_EQ(rod->EndNode.LayerClass, 1);
+    }
+}
+
+TEST(RodToolDirection, Quadrants)
+{
+    struct Row {
+        int dx, dy;
+        double expected;
+    };
+    const double a = std::atan(0.2) * 180 / M_PI;  // 10 px at 100:500 over 10 px
+    const Row rows[] = {
+        {0, 5, 270}, {0, -5, 90}, {0, 0, 90}, {10, 0, 0}, {-10, 0, 180},
+        {10, -10, a}, {-10, -10, 180 - a}, {-10, 10, 180 + a}, {10, 10, 360 - a},
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(CursorDirectionOf(r.dx, r.dy, 500, 100), r.expected, 1e-9) << r.dx << "," << r.dy;
+}
