@@ -461,6 +461,21 @@ FloatingPanel* TFORMA::Panel(const QString& name) const
     return it == m_panels.end() ? nullptr : it->second;
 }
 
+void TFORMA::OpenPanelAtRight(FloatingPanel* panel, int top)
+{
+    if (panel)
+        OpenPanelAt(panel, m_client->width() - panel->width() - 20, top);
+}
+
+void TFORMA::OpenPanelAt(FloatingPanel* panel, int left, int top)
+{
+    if (!panel)
+        return;
+    panel->move(left, top);
+    panel->show();
+    panel->raise();
+}
+
 void TFORMA::SetStatusText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < 5)
@@ -1091,6 +1106,12 @@ void TFORMA::WheelFrom(QWheelEvent* e)
         e->accept();
     else
         e->ignore();
+}
+
+void TFORMA::wheelEvent(QWheelEvent* e)
+{
+    // Wheel turns that no control of the form used zoom the visible view.
+    WheelFrom(e);
 }
 
 void TFORMA::UpdateScrollBars()

@@ -70,6 +70,11 @@ public:
     QAction* MenuItem(const QString& name) const;
     QToolButton* ToolButton(const QString& name) const;
     FloatingPanel* Panel(const QString& name) const;
+    // Shows a floating panel at the right edge of the client area
+    // (left = client width - panel width - 20) at the given top, over the views.
+    void OpenPanelAtRight(FloatingPanel* panel, int top = 26);
+    // Shows a floating panel at a given place of the client area.
+    void OpenPanelAt(FloatingPanel* panel, int left, int top);
     // The client area the views, tool bars and panels live in.
     QWidget* Client() const { return m_client; }
 
@@ -172,6 +177,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

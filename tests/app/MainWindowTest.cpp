@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -665,6 +666,35 @@ TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
     EXPECT_EQ(form->tools().SectionDownY, 60);
     // The position display follows every move, with or without a tool step.
     EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, PanelsOpenAtTheRightEdge)
+{
+    FloatingPanel* panel = form->Panel(QStringLiteral("PanelNach"));
+    panel->resize(200, 120);
+    form->OpenPanelAtRight(panel);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->pos(), QPoint(form->Client()->width() - 200 - 20, 26));
+    panel->closeButton()->click();
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(MainWindowTest, WheelOverTheViewZooms)
+{
+    PaintBox* box = form->MAPA_pbxMapa;
+    QWheelEvent up(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &up);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    QWheelEvent down(QPointF(5, 5), form->MAPA_scbPio->mapToGlobal(QPointF(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->MAPA_scbPio, &down);
+    EXPECT_NEAR(form->doc().SectionZoom, 0.6, 1e-12);  // above 1 the step is 0.5
+    EXPECT_EQ(form->MAPA_scbPio->value(), form->doc().SectionScrollY);
 }
 
 }  // namespace
