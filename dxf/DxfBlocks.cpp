@@ -3,6 +3,7 @@
 #include "dxf/DTempDxf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -461,6 +462,20 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
 void DTempDxf::PrzepiszDoObiektow()
 {
     DEntities& t = Entities;
+    // Every top-level array grows once to its final length.
+    std::array<std::size_t, 16> extra{};
+    auto addCounts = [&](const DEntities& e) {
+        for (int k = 0; k < 16; ++k)
+            extra[std::size_t(k)] += e.count(k);
+    };
+    for (const auto& ins : Inserts)
+        addCounts(ins.Entities);
+    for (const auto& dim : Dimensions)
+        addCounts(dim.Entities);
+    {
+        int k = 0;
+        forEachArray(t, [&](auto& v) { v.reserve(v.size() + extra[std::size_t(k++)]); });
+    }
     for (auto& ins : Inserts) {
         if (!ins.Bound)
             continue;

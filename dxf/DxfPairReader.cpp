@@ -20,26 +20,41 @@ std::string_view DxfTrim(std::string_view s)
     return s.substr(b, e - b);
 }
 
+namespace {
+
+// The token runs from the first non-blank character to the next blank; the
+// rest of the line is dropped.
+inline const char* tokenStart(std::string_view v, const char*& end)
+{
+    const char* p = v.data();
+    end = p + v.size();
+    while (p < end && isBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    return p;
+}
+
+inline bool tokenEnds(const char* p, const char* end)
+{
+    return p == end || isBlank(static_cast<unsigned char>(*p));
+}
+
+} // namespace
+
 bool DxfParseReal(std::string_view value, double& out)
 {
-    std::string_view t = DxfTrim(value);
-    // Only the first token counts; the rest of the line is dropped.
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (isBlank(static_cast<unsigned char>(t[i]))) {
-            t = t.substr(0, i);
-            break;
-        }
-    if (!t.empty() && t[0] == '+')
-        t.remove_prefix(1);
-    if (t.empty())
+    const char* end = nullptr;
+    const char* p = tokenStart(value, end);
+    if (p == end)
         return false;
-    // from_chars would accept "inf" and "nan": only digits, sign, point and exponent here.
-    const char c0 = t[0];
+    // from_chars would accept "inf" and "nan": only digits, sign and point may lead.
+    const char c0 = *p;
     if (!((c0 >= '0' && c0 <= '9') || c0 == '-' || c0 == '.'))
         return false;
     double v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || !tokenEnds(r.ptr, end) || !std::isfinite(v))
         return false;
     out = v;
     return true;
@@ -47,19 +62,13 @@ bool DxfParseReal(std::string_view value, double& out)
 
 bool DxfParseInt(std::string_view value, std::int64_t& out)
 {
-    std::string_view t = DxfTrim(value);
-    for (std::size_t i = 0; i < t.size(); ++i)
-        if (isBlank(static_cast<unsigned char>(t[i]))) {
-            t = t.substr(0, i);
-            break;
-        }
-    if (!t.empty() && t[0] == '+')
-        t.remove_prefix(1);
-    if (t.empty())
+    const char* end = nullptr;
+    const char* p = tokenStart(value, end);
+    if (p == end)
         return false;
     std::int64_t v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size())
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || !tokenEnds(r.ptr, end))
         return false;
     out = v;
     return true;
@@ -70,6 +79,31 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
     std::string_view codeLine;
     if (!m_lines.next(codeLine))
         return End;
+    // Fast path: blanks, digits, blanks (a right-aligned or plain code).
+    {
+        const char* p = codeLine.data();
+        const char* e = p + codeLine.size();
+        while (p < e && *p == ' ')
+            ++p;
+        int c = 0, digits = 0;
+        while (p < e && *p >= '0' && *p <= '9' && digits < 6) {
+            c = c * 10 + (*p - '0');
+            ++p;
+            ++digits;
+        }
+        while (p < e && isBlank(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p == e && digits > 0 && c <= 32767) {
+            std::string_view value;
+            if (!m_lines.next(value))
+                return End;
+            pair.Code = c;
+            pair.Value = value;
+            if (c == 0 && value.size() <= 16 && DxfTrim(value) == "EOF")
+                return End;
+            return Pair;
+        }
+    }
     std::string_view code = DxfTrim(codeLine);
     if (code.empty()) {
         // Trailing blank lines (or Ctrl-Z) end the file; a blank code line

@@ -7,6 +7,7 @@
 #include "drawing/Cp1250.h"
 #include "drawing/TextIO.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -940,6 +941,17 @@ DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, 
 
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
+    // The file is mapped when it can be; otherwise read whole into memory.
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        if (uchar* mapped = file.map(0, file.size())) {
+            DxfReadResult res = ReadDxfBuffer(
+                std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())), params, linetypes);
+            file.unmap(mapped);
+            return res;
+        }
+    }
+    file.close();
     QByteArray bytes;
     if (!ReadWholeFile(fileName, bytes)) {
         DxfReadResult res;
