@@ -1,0 +1,188 @@
+#include "model/ReferenceTools.h"
+
+#include "drawing/Numbers.h"
+#include "model/SnapSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+GElement line(double x1, double y1, double x2, double y2, int kind = ekLine)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = kind;
+    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.UpdateBounds();
+    e.Painted = 1;
+    return e;
+}
+
+class OnePickTest : public ::testing::Test {
+protected:
+    Document doc;
+    ToolState tools;
+
+    void SetUp() override
+    {
+        SetDecimalSeparator('.');
+        tools.SectionViewSheetHeight = nearest(400 * doc.SheetUnitsPerPixel);
+        doc.Background.HasVector = true;
+        doc.Background.Vector.Elements.push_back(line(0, 500, 2000, 500));
+        // One rod of the design, numbered 1, level, from (100, 500) to (192, 500).
+        auto rod = std::make_unique<TOdcinek>();
+        rod->Number = 1;
+        rod->StartNode.X = 100;
+        rod->StartNode.Y = 500;
+        rod->EndNode.X = 192;
+        rod->EndNode.Y = 500;
+        doc.DesignRods.push_back(std::move(rod));
+        doc.SectionToolMode = 21;
+        StartOnePickTool(doc, tools, ReferenceLevelMode, 33);
+    }
+};
+
+} // namespace
+
+TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
+{
+    Document doc;
+    doc.ReferenceElevation = 100.0;
+    doc.ReferenceY = 5000;
+    EXPECT_NEAR(LevelAt(doc, 4500), 95.0, 1e-12);
+    doc.AxisZeroX = 1000;
+    EXPECT_NEAR(DistanceAt(doc, 1200), 10.0, 1e-12);
+}
+
+TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
+{
+    EXPECT_EQ(doc.SectionToolMode, ReferenceLevelMode);
+    EXPECT_EQ(tools.SavedToolMode, 21);
+    EXPECT_EQ(tools.SavedCursor, 33);
+    doc.Background.Vector.Elements[0].State = esSnapCandidate;
+    ASSERT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QStringLiteral("101,5")));
+    EXPECT_DOUBLE_EQ(doc.ReferenceY, 700.0);
+    EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 101.5);
+    EXPECT_EQ(doc.SectionToolMode, 21);
+    EXPECT_EQ(doc.Background.Vector.Elements[0].State, esNormal);
+    // The chain is recomputed: the entry lies 200 sheet units below the reference.
+    EXPECT_NEAR(doc.DesignEntryElevation, 101.5 - 200 * 100 / 10000.0, 1e-12);
+    EXPECT_NEAR(doc.DesignRods[0]->EndNode.RodElevation, 99.5, 1e-12);
+}
+
+TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
+{
+    doc.SnapEnabled = true;
+    tools.SnapPoint = DPunkt{300.0, 612.5, 0};
+    tools.SnapPixelX = 120;
+    tools.SnapPixelY = 80;
+    struct Row {
+        int px, py;
+        double expected;
+    };
+    // The snap pixel must lie in px - 5 .. px + 4: presses at 116 .. 125 take it.
+    const Row rows[] = {{120, 80, 612.0}, {124, 76, 612.0}, {125, 85, 612.0}, {116, 80, 612.0},
+                        {115, 80, 640.0}, {126, 80, 640.0}, {120, 75, 640.0}};
+    for (const Row& r : rows) {
+        doc.SectionToolMode = ReferenceLevelMode;
+        ASSERT_TRUE(ReferenceLevelPress(doc, tools, r.px, r.py, 640, QStringLiteral("1")));
+        EXPECT_DOUBLE_EQ(doc.ReferenceY, r.expected) << r.px << "," << r.py;
+    }
+    doc.SnapEnabled = false;
+    ReferenceLevelPress(doc, tools, 120, 80, 640, QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(doc.ReferenceY, 640.0);
+}
+
+TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
+{
+    doc.ReferenceElevation = 7;
+    doc.ReferenceY = 9;
+    for (const char* text : {"abc", "-", "1.2.3", "1e999"}) {
+        EXPECT_FALSE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString::fromLatin1(text))) << text;
+        EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 7);
+        EXPECT_DOUBLE_EQ(doc.ReferenceY, 9);
+        EXPECT_EQ(doc.SectionToolMode, ReferenceLevelMode);
+    }
+    // An empty field is level 0.
+    EXPECT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString()));
+    EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 0);
+}
+
+TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
+{
+    doc.SectionToolMode = 0;
+    StartOnePickTool(doc, tools, DistanceZeroMode, 0);
+    // The press keeps the fraction of the zoomed position.
+    DistanceZeroPress(doc, tools, 10, 10, 123.75);
+    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
+    EXPECT_EQ(doc.SectionToolMode, 0);
+
+    doc.SnapEnabled = true;
+    tools.SnapPoint = DPunkt{250.5, 0, 0};
+    tools.SnapPixelX = 10;
+    tools.SnapPixelY = 10;
+    DistanceZeroPress(doc, tools, 12, 9, 123.75);
+    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 250.5);
+
+    // A highlighted node wins over the snap point; its flag is cleared.
+    doc.CurrentNode.X = 192;
+    doc.CurrentNode.Hovered = true;
+    DistanceZeroPress(doc, tools, 12, 9, 123.75);
+    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 192.0);
+    EXPECT_FALSE(doc.CurrentNode.Hovered);
+}
+
+TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
+{
+    doc.SnapEnabled = true;
+    auto& els = doc.Background.Vector.Elements;
+    els.push_back(line(1000, 1000, 1200, 1000));
+    // Away from handles on the outline: handles are shown, no snap.
+    SnapSearchResult r = SnapSearch(doc, tools, 1050, 1001, 1050, 1001);
+    ASSERT_EQ(r.handleElements.size(), 1u);
+    EXPECT_EQ(r.handleElements[0], 1);
+    EXPECT_EQ(r.marker, SnapMarker::None);
+    // On the end point: a vertex handle.
+    r = SnapSearch(doc, tools, 1203, 998, 1203.2, 998.1);
+    EXPECT_EQ(r.marker, SnapMarker::Square);
+    EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1200);
+    EXPECT_DOUBLE_EQ(tools.SnapPoint.y, 1000);
+    const IntPoint px = SectionPixelOf(doc, tools, 1200, 1000);
+    EXPECT_EQ(tools.SnapPixelX, px.x);
+    EXPECT_EQ(tools.SnapPixelY, px.y);
+    // On the midpoint: a midpoint handle.
+    r = SnapSearch(doc, tools, 1100, 1000, 1100, 1000);
+    EXPECT_EQ(r.marker, SnapMarker::Circle);
+    EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1100);
+    // Not painted, or a copy being placed: never snapped to; the snap point stays.
+    for (int variant : {0, 1}) {
+        els[1].Painted = variant == 0 ? 0 : 1;
+        els[1].GroupId = variant == 0 ? 0 : doc.CopyGroupCounter;
+        r = SnapSearch(doc, tools, 1200, 1000, 1200, 1000);
+        EXPECT_EQ(r.marker, SnapMarker::None);
+        EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1100);
+    }
+}
+
+TEST_F(OnePickTest, SnapCandidateMarking)
+{
+    auto& els = doc.Background.Vector.Elements;
+    els.push_back(line(1000, 1000, 1200, 1000));
+    EXPECT_EQ(MarkSnapCandidate(doc, tools, 1050, 1001), 1);
+    EXPECT_EQ(els[1].State, esSnapCandidate);
+    EXPECT_EQ(tools.SnapCandidateIndex, 1);
+    // Moving onto the first line: it becomes the candidate; the old one keeps its mark
+    // as the scan stops before it.
+    EXPECT_EQ(MarkSnapCandidate(doc, tools, 50, 499), 0);
+    EXPECT_EQ(els[0].State, esSnapCandidate);
+    // Nothing under the cursor: all but the last candidate go back to normal.
+    EXPECT_EQ(MarkSnapCandidate(doc, tools, 5000, 5000), -1);
+    EXPECT_EQ(els[0].State, esSnapCandidate);
+    EXPECT_EQ(els[1].State, esNormal);
+    // Selected elements are not marked.
+    els[1].State = esSelected;
+    EXPECT_EQ(MarkSnapCandidate(doc, tools, 1050, 1001), -1);
+    EXPECT_EQ(els[1].State, esSelected);
+}

@@ -1,0 +1,75 @@
+#include "model/ShiftState.h"
+
+#include <gtest/gtest.h>
+
+TEST(ShiftState, ClassificationComparesTheWholeSet)
+{
+    struct Row {
+        unsigned set;
+        bool noButton, leftHeld, pressWithCtrl;
+    };
+    const Row rows[] = {
+        {0, true, false, false},
+        {ssCtrl, true, false, false},
+        {ssShift, false, false, false},
+        {ssAlt, false, false, false},
+        {ssCtrl | ssShift, false, false, false},
+        {ssLeft, false, true, false},
+        {ssLeft | ssCtrl, false, true, true},
+        {ssLeft | ssShift, false, true, false},
+        {ssLeft | ssAlt, false, false, false},
+        {ssLeft | ssCtrl | ssShift, false, false, false},
+        {ssLeft | ssDouble, false, false, false},
+        {ssRight, false, false, false},
+        {ssLeft | ssRight, false, false, false},
+        {ssMiddle | ssCtrl, false, false, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ShiftNoButton(r.set), r.noButton) << r.set;
+        EXPECT_EQ(ShiftLeftHeld(r.set), r.leftHeld) << r.set;
+        EXPECT_EQ(ShiftPressWithCtrl(r.set), r.pressWithCtrl) << r.set;
+    }
+    EXPECT_TRUE(ShiftPanButton(ssRight | ssLeft));
+    EXPECT_TRUE(ShiftPanButton(ssMiddle));
+    EXPECT_FALSE(ShiftPanButton(ssLeft | ssCtrl));
+}
+
+TEST(ShiftState, AxisLockTiesAreVertical)
+{
+    EXPECT_TRUE(AxisLockHorizontal(110, 103, 100, 100));
+    EXPECT_FALSE(AxisLockHorizontal(103, 110, 100, 100));
+    EXPECT_FALSE(AxisLockHorizontal(105, 95, 100, 100));
+    EXPECT_FALSE(AxisLockHorizontal(100, 100, 100, 100));
+    EXPECT_TRUE(AxisLockHorizontal(90, 101, 100, 100));
+}
+
+TEST(ShiftState, PanSuspendsAndResumesTheTool)
+{
+    Document doc;
+    ToolState tools;
+    doc.SectionToolMode = 3;
+    int cursor = PanPress(doc, tools, 35);
+    EXPECT_EQ(cursor, PanCursor);
+    EXPECT_EQ(doc.SectionToolMode, PanToolMode);
+    // A second pan button while panning keeps the saved tool.
+    cursor = PanPress(doc, tools, cursor);
+    EXPECT_EQ(cursor, PanCursor);
+    EXPECT_EQ(PanRelease(doc, tools), 35);
+    EXPECT_EQ(doc.SectionToolMode, 3);
+    // The second release finds no pan and changes nothing.
+    EXPECT_EQ(PanRelease(doc, tools), -1);
+    EXPECT_EQ(doc.SectionToolMode, 3);
+}
+
+TEST(ShiftState, PanStepMovesTheOffsetsWithTheCursor)
+{
+    Document doc;
+    ToolState tools;
+    tools.SectionLastSheetX = 100;
+    tools.SectionLastSheetY = 200;
+    doc.SectionScrollX = 10;
+    doc.SectionScrollY = -5;
+    PanStep(doc, tools, 130, 180);  // right and up
+    EXPECT_EQ(doc.SectionScrollX, 40);
+    EXPECT_EQ(doc.SectionScrollY, 15);
+}

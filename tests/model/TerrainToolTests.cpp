@@ -1,0 +1,151 @@
+#include "model/TerrainTool.h"
+
+#include "model/RodChain.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+GElement element(int kind, std::vector<DPunkt> pts)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = kind;
+    e.Points = std::move(pts);
+    e.UpdateBounds();
+    return e;
+}
+
+class TerrainToolTest : public ::testing::Test {
+protected:
+    Document doc;
+
+    std::vector<GElement>& els() { return doc.Background.Vector.Elements; }
+
+    void SetUp() override
+    {
+        doc.Background.HasVector = true;
+        // 0: terrain polyline, 1: a line under it at y 300, 2: a text, 3: a rectangle,
+        // 4: a line lying over the polyline's first segment.
+        els().push_back(element(ekPolyline, {{0, 1000, 0}, {500, 1100, 0}, {1000, 1100, 0}}));
+        els().push_back(element(ekLine, {{0, 300, 0}, {1000, 300, 0}}));
+        GElement text = element(ekText, {{100, 200, 0}, {300, 200, 0}, {300, 150, 0}, {100, 150, 0}});
+        els().push_back(text);
+        els().push_back(element(ekRectangle, {{600, 200, 0}, {900, 200, 0}, {900, 100, 0}, {600, 100, 0}}));
+        els().push_back(element(ekLine, {{0, 1000, 0}, {250, 1050, 0}}));
+    }
+
+    std::vector<int> states()
+    {
+        std::vector<int> s;
+        for (const GElement& e : els())
+            s.push_back(e.State);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(TerrainToolTest, HoverTakesTheTopmostLineAndSelectedOnesHideThoseBelow)
+{
+    TerrainHover(doc, 125, 1025);  // on elements 0 and 4
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esHovered}));
+    TerrainHover(doc, 500, 300);
+    EXPECT_EQ(states(), (std::vector<int>{0, esHovered, 0, 0, 0}));
+    TerrainHover(doc, 700, 100);  // the rectangle's edge does not count
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
+    els()[4].State = esSelected;
+    TerrainHover(doc, 125, 1025);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esSelected}));
+}
+
+TEST_F(TerrainToolTest, ClicksSelectHoveredAndDeselectSelectedLines)
+{
+    TerrainHover(doc, 750, 1100);
+    TerrainPress(doc, 750, 1100);
+    TerrainRelease(doc);
+    EXPECT_EQ(els()[0].State, esSelected);
+    // A click on empty background changes nothing but starts a rectangle.
+    TerrainHover(doc, 2000, 2000);
+    TerrainPress(doc, 2000, 2000);
+    EXPECT_EQ(doc.SelectionStart, (IntPoint{2000, 2000}));
+    EXPECT_EQ(doc.SelectionEnd, (IntPoint{-100000, -100000}));
+    TerrainRelease(doc);
+    EXPECT_EQ(states(), (std::vector<int>{esSelected, 0, 0, 0, 0}));
+    // Clicking the selected line deselects it.
+    TerrainHover(doc, 750, 1100);
+    TerrainPress(doc, 750, 1100);
+    TerrainRelease(doc);
+    EXPECT_EQ(els()[0].State, esNormal);
+}
+
+TEST_F(TerrainToolTest, RectangleSelectsOnlyWholeLinesAndPolylines)
+{
+    TerrainPress(doc, -10, -10);
+    TerrainDrag(doc, 1001, 1101);
+    EXPECT_TRUE(doc.SelectionVisible);
+    TerrainRelease(doc);
+    EXPECT_FALSE(doc.SelectionVisible);
+    // The polyline reaches x 1000 and y 1100, inside the half-open rectangle;
+    // the text and the rectangle are never taken.
+    EXPECT_EQ(states(), (std::vector<int>{esSelected, esSelected, 0, 0, esSelected}));
+
+    for (GElement& e : els())
+        e.State = 0;
+    TerrainPress(doc, -10, -10);
+    TerrainDrag(doc, 1000, 1101);  // x max excluded: the lines ending at x 1000 stay out
+    TerrainRelease(doc);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esSelected}));
+}
+
+TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = 1;
+    rod->StartNode.X = 0;
+    rod->StartNode.Y = 800;
+    rod->EndNode.X = 500;
+    rod->EndNode.Y = 800;
+    doc.DesignRods.push_back(std::move(rod));
+    doc.ReferenceY = 800;
+    RecalcRodChain(doc);
+
+    // Nothing selected: the terrain stays undefined.
+    EXPECT_EQ(TerrainDone(doc), 0);
+    EXPECT_FALSE(doc.TerrainDefined);
+    EXPECT_TRUE(doc.TerrainDrawing.Elements.empty());
+
+    els()[0].State = esSelected;
+    els()[1].State = esHovered;
+    EXPECT_EQ(TerrainDone(doc), 1);
+    EXPECT_TRUE(doc.TerrainDefined);
+    ASSERT_EQ(doc.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_EQ(doc.TerrainDrawing.Elements[0].Points.size(), 3u);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
+    // Entry at sheet y 800, level 0: the terrain 200 and 300 sheet units above.
+    const TOdcinek& r = *doc.DesignRods[0];
+    EXPECT_NEAR(r.StartNode.TerrainElevation, 200 * 100 / 10000.0, 1e-12);
+    EXPECT_NEAR(r.EndNode.TerrainElevation, 300 * 100 / 10000.0, 1e-12);
+    EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
+
+    // Reset: the terrain is forgotten, the depths wait for the next computation.
+    TerrainReset(doc);
+    EXPECT_FALSE(doc.TerrainDefined);
+    EXPECT_TRUE(doc.TerrainDrawing.Elements.empty());
+    EXPECT_EQ(r.EndNode.TerrainElevation, 0.0);
+    EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
+}
+
+TEST_F(TerrainToolTest, WithoutABackgroundTheStepsDoNothing)
+{
+    doc.Background.HasVector = false;
+    EXPECT_FALSE(TerrainPickPossible(doc));
+    TerrainHover(doc, 750, 1100);
+    TerrainPress(doc, 750, 1100);
+    TerrainDrag(doc, 800, 1200);
+    TerrainRelease(doc);
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(doc.SelectionVisible);
+}
