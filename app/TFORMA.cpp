@@ -1209,8 +1209,8 @@ void TFORMA::ControlMouseDown(QWidget* sender, QPoint globalPos)
 {
     if (!sender)
         return;
+    // The press already holds the mouse for the title bar until the release.
     PanelDragActive = true;
-    sender->grabMouse();
     PanelDragLastPos = globalPos;
 }
 
@@ -1230,9 +1230,9 @@ void TFORMA::ControlMouseUp(QWidget* sender)
 {
     if (!PanelDragActive)
         return;
-    QApplication::restoreOverrideCursor();
-    if (sender)
-        sender->releaseMouse();
+    Q_UNUSED(sender);
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     PanelDragActive = false;
 }
 

@@ -268,8 +268,10 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
 TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
 {
     form->MAPA->hide();
+    form->TOLM->hide();
     form->PROF->show();
-    form->MENU_Powiekszenie_PowiekszClick();
+    form->TOLP->show();
+    form->ToolButton(QStringLiteral("TOLP_btnZoomPowieksz"))->click();
     EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.5);
     EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.0);
     EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
