@@ -1,0 +1,691 @@
+// DXF entities to drawing elements: geometry, attributes, texts and hatches.
+
+#include "DxfTestUtil.h"
+
+#include "drawing/DrawingTypes.h"
+#include "dxf/DxfColors.h"
+#include "dxf/DxfToElements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::vector<GElement> ConvertBuffer(DTempDxf& buf, const DxfConvertOptions& o = {})
+{
+    DxfLinetypes lt;
+    std::vector<GElement> out;
+    ConvertDxfEntities(buf, lt, out, o);
+    return out;
+}
+
+// Reads fields at unit factor 1 and converts them.
+std::vector<GElement> ConvertFields(std::string_view fields)
+{
+    auto r = ReadFields(fields);
+    EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+    if (!r.Ok)
+        return {};
+    return ConvertBuffer(*r.Buffer);
+}
+
+DLayer Layer(const char* name, int color)
+{
+    DLayer l;
+    l.Name = name;
+    l.Color = color;
+    return l;
+}
+
+void ExpectPoint(const DPunkt& p, double x, double y, double tol = 1e-9)
+{
+    EXPECT_NEAR(p.x, x, tol);
+    EXPECT_NEAR(p.y, y, tol);
+    EXPECT_EQ(p.z, 0);
+}
+
+TEST(DxfConvert, OrderOfTypesAndElementsPerEntity)
+{
+    DTempDxf b;
+    b.Entities.Texts.resize(1);
+    b.Entities.Texts[0].Text = "T";
+    b.Entities.Arcs.resize(1);
+    b.Entities.Arcs[0].EndAngle = 90;
+    b.Entities.MLines.resize(1);
+    b.Entities.MLines[0].Points = {{0, 0, 0}, {10, 0, 0}};
+    b.Entities.Lines.resize(2);
+    b.Entities.Circles.resize(1);
+    b.Entities.Points.resize(3); // no element
+    const auto out = ConvertBuffer(b);
+    const std::vector<int> kinds = {ekLine, ekLine, ekPolyline, ekPolyline, ekEllipse, ekArc, ekText};
+    ASSERT_EQ(out.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(out[i].Kind, kinds[i]) << i;
+
+    DTempDxf onlyText;
+    onlyText.Entities.Texts.resize(1);
+    const auto t = ConvertBuffer(onlyText);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].Kind, ekText);
+
+    DTempDxf empty;
+    EXPECT_TRUE(ConvertBuffer(empty).empty());
+}
+
+TEST(DxfConvert, ColourRuleAndLineWidth)
+{
+    struct Case {
+        int color;
+        int layerColor;
+        TColor expected;
+    };
+    const Case cases[] = {
+        {0, 1, 0x0000FF},   // by block/absent: the layer's red
+        {256, 1, 0},        // by layer index goes straight to the palette: black
+        {0, -1, 0},         // layer switched off
+        {5, 1, AciToColor(5)},
+        {-3, 1, 0},
+    };
+    for (const Case& c : cases) {
+        DTempDxf b;
+        b.Layers = {Layer("W", c.layerColor)};
+        b.Entities.Lines.resize(1);
+        b.Entities.Lines[0].Layer = "W";
+        b.Entities.Lines[0].Color = c.color;
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].LineColor, c.expected) << c.color << " on " << c.layerColor;
+        EXPECT_EQ(out[0].LayerName, QStringLiteral("W"));
+        EXPECT_EQ(out[0].FillStyle, 0);
+    }
+
+    // Lineweights arrive divided by 15: 25 -> 1.67 -> 2; negatives and NaN 0; huge saturates.
+    const std::pair<double, int> widths[] = {
+        {25 / 15.0, 2}, {0, 0}, {-1 / 15.0, 0}, {-3 / 15.0, 0}, {1e12, 255}, {std::nan(""), 0}};
+    for (auto [w, expected] : widths) {
+        DTempDxf b;
+        b.Entities.Lines.resize(1);
+        b.Entities.Lines[0].LineWeight = w;
+        EXPECT_EQ(ConvertBuffer(b).at(0).LineWidth, expected) << w;
+    }
+}
+
+TEST(DxfConvert, DashedLineTypeCopiesPatternAndScale)
+{
+    DxfLinetypes lt;
+    ReadDxfLinetypes(Dxf("0|LTYPE|2|DASHED|73|2|40|0.75|49|0.5|49|-0.25|0|LTYPE|2|CONT|73|0|0|ENDTAB"), lt);
+    DTempDxf b;
+    b.Entities.Lines.resize(2);
+    b.Entities.Lines[0].LineType = "DASHED";
+    b.Entities.Lines[0].LineTypeScale = 3;
+    b.Entities.Lines[1].LineType = "CONT";
+    b.Entities.Lines[1].LineTypeScale = 3;
+    std::vector<GElement> out;
+    ConvertDxfEntities(b, lt, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].LineStyle, 1);
+    EXPECT_EQ(out[0].DashOffset, 3);
+    EXPECT_EQ(out[0].CustomDashOffset, 3);
+    EXPECT_FALSE(out[0].DashPattern.empty());
+    EXPECT_EQ(out[0].DashPattern, out[0].CustomDashPattern);
+    EXPECT_EQ(out[1].LineStyle, 0);
+    EXPECT_TRUE(out[1].DashPattern.empty());
+    EXPECT_EQ(out[1].DashOffset, 0);
+}
+
+TEST(DxfConvert, PolylineFlagsGiveKindAndFill)
+{
+    struct Case {
+        bool lw;
+        int flags;
+        int kind;
+    };
+    const Case cases[] = {{true, 1, ekPolygon}, {true, 129, ekPolygon}, {true, 0, ekPolyline},
+                          {true, 128, ekPolyline}, {false, 9, ekPolyline}, {false, 1, ekPolygon}};
+    for (const Case& c : cases) {
+        DTempDxf b;
+        DPolyline p;
+        p.Flags = std::uint8_t(c.flags);
+        p.Points = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 3, 0}};
+        if (c.lw)
+            b.Entities.LWPolylines.push_back(DLWPolyline{p});
+        else
+            b.Entities.Polylines.push_back(p);
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].Kind, c.kind) << c.flags;
+        EXPECT_EQ(out[0].FillColor, DxfNoColor);
+        EXPECT_EQ(out[0].FillStyle, 1);
+        // A POLYLINE's own point (the first) is not a vertex.
+        EXPECT_EQ(out[0].Points.size(), c.lw ? 4u : 3u);
+        ExpectPoint(out[0].Points[0], c.lw ? 0 : 1, c.lw ? 0 : 1);
+    }
+}
+
+TEST(DxfConvert, EmptyVertexListsGiveNoElement)
+{
+    DTempDxf b;
+    b.Entities.Polylines.resize(1);
+    b.Entities.Polylines[0].Points = {{5, 5, 0}}; // own point only
+    b.Entities.LWPolylines.resize(1);
+    b.Entities.Leaders.resize(1);
+    b.Entities.Solids.resize(1);
+    b.Entities.MLines.resize(1);
+    b.Entities.Lines.resize(1);
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Kind, ekLine);
+}
+
+TEST(DxfConvert, BulgedSegments)
+{
+    // Bulge 1: the lower half circle of centre (5, 0), counter-clockwise.
+    auto lower = PolylineOutline({{0, 0, 1}, {10, 0, 0}});
+    ASSERT_EQ(lower.size(), 13u);
+    ExpectPoint(lower.front(), 0, 0);
+    ExpectPoint(lower.back(), 10, 0);
+    for (int k = 1; k <= 11; ++k) {
+        const double a = kPi + k * kPi / 12;
+        ExpectPoint(lower[k], 5 + 5 * std::cos(a), 5 * std::sin(a), 1e-9);
+        EXPECT_LT(lower[k].y, 0);
+    }
+    auto upper = PolylineOutline({{0, 0, -1}, {10, 0, 0}});
+    ASSERT_EQ(upper.size(), 13u);
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_GT(upper[k].y, 0);
+
+    // From (10,0) to (0,0) with bulge 0.5: radius 6.25 about (5, -3.75).
+    auto arc = PolylineOutline({{10, 0, 0.5}, {0, 0, 0}});
+    ASSERT_EQ(arc.size(), 13u);
+    for (const DPunkt& p : arc)
+        EXPECT_NEAR(std::hypot(p.x - 5, p.y + 3.75), 6.25, 1e-9);
+
+    // The last vertex's bulge is ignored; coincident vertices, huge and
+    // non-finite bulges stay straight.
+    EXPECT_EQ(PolylineOutline({{0, 0, 0}, {10, 0, 1}}).size(), 2u);
+    EXPECT_EQ(PolylineOutline({{3, 3, 1}, {3, 3, 0}, {4, 4, 0}}).size(), 3u);
+    EXPECT_EQ(PolylineOutline({{0, 0, 1e30}, {10, 0, 0}}).size(), 2u);
+    EXPECT_EQ(PolylineOutline({{0, 0, std::nan("")}, {10, 0, 0}}).size(), 2u);
+    EXPECT_TRUE(PolylineOutline({}).empty());
+    for (const DPunkt& p : PolylineOutline({{0, 0, 999}, {1e-9, 0, 0}}))
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
+TEST(DxfConvert, ConstructionLinesReachTheExtents)
+{
+    struct Case {
+        DPunkt base, dir;
+        bool ray;
+        DPunkt p0, p1;
+    };
+    const double d1 = std::hypot(95, 45), d0 = std::hypot(5, 5);
+    const Case cases[] = {
+        {{5, 5}, {1, 0}, false, {100, 5}, {0, 5}},
+        {{5, 5}, {1, 0}, true, {5, 5}, {100, 5}},
+        {{5, 5}, {-1, 0}, false, {0, 5}, {100, 5}},
+        {{5, 5}, {0, 1}, false, {5, 50}, {5, 0}},
+        {{5, 5}, {0, -1}, true, {5, 5}, {5, 0}},
+        {{5, 5}, {0.6, 0.8}, false, {5 + 0.6 * d1, 5 + 0.8 * d1}, {5 - 0.6 * d0, 5 - 0.8 * d0}},
+    };
+    for (const Case& c : cases) {
+        DTempDxf b;
+        b.ExtMin = {0, 0, 0};
+        b.ExtMax = {100, 50, 0};
+        DXLine x;
+        x.BasePoint = c.base;
+        x.Direction = c.dir;
+        if (c.ray)
+            b.Entities.Rays.push_back(DRay{x});
+        else
+            b.Entities.XLines.push_back(x);
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 1u);
+        ASSERT_EQ(out[0].Points.size(), 2u);
+        ExpectPoint(out[0].Points[0], c.p0.x, c.p0.y, 1e-9);
+        ExpectPoint(out[0].Points[1], c.p1.x, c.p1.y, 1e-9);
+    }
+}
+
+TEST(DxfConvert, ArcPointCounts)
+{
+    struct Case {
+        double start, end;
+        std::size_t points;
+    };
+    const double sweep350 = 2 * kPi - (350 - 10) * 0.01745;
+    const Case cases[] = {
+        {0, 90, 17},                                          // 15.705 -> 16 chords
+        {350, 10, std::size_t(std::nearbyint(sweep350 * 10)) + 1},
+        {30, 30, 0},
+        {0, 360, 0},                                          // the same angle once normalised
+        {-90, 0, 17},                                         // 270 .. 360
+        {0, 36000090, 17},                                    // absurd angles: 0 .. 90
+        {10, 9.99, 64},                                       // nearly a full turn: 63 chords at most
+    };
+    for (const Case& c : cases) {
+        DTempDxf b;
+        b.Entities.Arcs.resize(1);
+        b.Entities.Arcs[0].Radius = 10;
+        b.Entities.Arcs[0].StartAngle = c.start;
+        b.Entities.Arcs[0].EndAngle = c.end;
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].Kind, ekArc);
+        EXPECT_EQ(out[0].Points.size(), c.points) << c.start << " .. " << c.end;
+        EXPECT_EQ(out[0].Radii.x, 0);
+        if (c.points) {
+            const double e = std::fmod(std::fmod(c.end, 360) + 360, 360) * 0.01745;
+            ExpectPoint(out[0].Points.back(), 10 * std::cos(e), 10 * std::sin(e), 1e-9);
+        }
+    }
+    DTempDxf b;
+    b.Entities.Arcs.resize(1);
+    b.Entities.Arcs[0].Radius = 10;
+    b.Entities.Arcs[0].EndAngle = 90;
+    const auto out = ConvertBuffer(b);
+    ExpectPoint(out[0].Points[0], 10, 0);
+    EXPECT_EQ(out[0].FillStyle, 0);
+}
+
+TEST(DxfConvert, EllipsesAndCircles)
+{
+    struct Case {
+        DPunkt axis;
+        double ratio;
+        double a, b;
+        int angle;
+    };
+    const Case cases[] = {
+        {{0, 20}, 0.5, 20, 10, 90},
+        {{0, -20}, 0.5, 20, 10, 90},
+        {{10, 10}, 1, std::hypot(10, 10), std::hypot(10, 10), 45},
+        {{10, -10}, 0.2, std::hypot(10, 10), 0.2 * std::hypot(10, 10), 135},
+        {{0, 0}, 0.5, 0.01, 0.005, 90},
+    };
+    for (const Case& c : cases) {
+        DTempDxf b;
+        b.Entities.Ellipses.resize(1);
+        b.Entities.Ellipses[0].Centre = {100, 50, 0};
+        b.Entities.Ellipses[0].MajorAxis = c.axis;
+        b.Entities.Ellipses[0].AxisRatio = c.ratio;
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 1u);
+        const GElement& e = out[0];
+        EXPECT_EQ(e.Kind, ekEllipse);
+        EXPECT_NEAR(e.Radii.x, c.a, 1e-9);
+        EXPECT_NEAR(e.Radii.y, c.b, 1e-9);
+        EXPECT_EQ(e.Angle, c.angle);
+        ASSERT_EQ(e.Points.size(), 60u);
+        ExpectPoint(e.Points[0], 100 + c.axis.x, 50 + c.axis.y, 1e-6);
+        EXPECT_EQ(e.FillColor, DxfNoColor);
+    }
+    DTempDxf b;
+    b.Entities.Circles.resize(1);
+    b.Entities.Circles[0].Centre = {1, 2, 0};
+    b.Entities.Circles[0].Radius = 3;
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out[0].Points.size(), 60u);
+    ExpectPoint(out[0].Points[15], 1, 5, 1e-9);
+    EXPECT_EQ(out[0].Radii.x, 3);
+    EXPECT_EQ(out[0].Radii.y, 3);
+    ExpectPoint(out[0].Centre, 1, 2);
+}
+
+TEST(DxfConvert, MultilineAndSolidCorners)
+{
+    DTempDxf b;
+    b.Entities.MLines.resize(1);
+    DMLine& m = b.Entities.MLines[0];
+    m.Points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    m.MiterDirections = {{0, 1, 0}, {-0.5, 0.5, 0}}; // third missing
+    m.Scale = 4;
+    m.Color = 3;
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].Points.size(), 3u);
+    ASSERT_EQ(out[1].Points.size(), 3u);
+    ExpectPoint(out[1].Points[0], 0, -4);
+    ExpectPoint(out[1].Points[1], 12, -2);
+    ExpectPoint(out[1].Points[2], 10, 10);
+    EXPECT_EQ(out[1].LineColor, out[0].LineColor);
+
+    // Corners 10, 11, 12, 13 of the file go round as 10, 11, 13, 12.
+    const auto s = ConvertFields("0|SOLID|10|0|20|0|11|10|21|0|12|0|22|10|13|10|23|10|0|EOF");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].Kind, ekPolygon);
+    ASSERT_EQ(s[0].Points.size(), 4u);
+    ExpectPoint(s[0].Points[0], 0, 0);
+    ExpectPoint(s[0].Points[1], 10, 0);
+    ExpectPoint(s[0].Points[2], 10, 10);
+    ExpectPoint(s[0].Points[3], 0, 10);
+}
+
+TEST(DxfConvert, SplineThroughFitPoints)
+{
+    DTempDxf b;
+    b.Entities.Splines.resize(2);
+    b.Entities.Splines[0].FitPoints = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}};
+    b.Entities.Splines[0].FitPointCount = 3;
+    b.Entities.Splines[1].ControlPoints = {{1e6, 1e6, 0}}; // no fit points
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 2u);
+    ASSERT_EQ(out[0].Points.size(), 31u);
+    ExpectPoint(out[0].Points.front(), 0, 0, 1e-6);
+    ExpectPoint(out[0].Points.back(), 20, 0, 1e-6);
+    // No stray point at the origin for a spline without fit points.
+    EXPECT_TRUE(out[1].Points.empty());
+}
+
+TEST(DxfConvert, TextElements)
+{
+    DTempDxf b;
+    b.Layers = {Layer("A", 1)};
+    auto text = [&](const char* t, const char* style, double oblique, double rot = 0) {
+        DText x;
+        x.Text = t;
+        x.Style = style;
+        x.Oblique = oblique;
+        x.Height = 20;
+        x.Position = {100, 200, 0};
+        x.Layer = "A";
+        x.Color = 7;
+        x.Rotation = rot;
+        b.Entities.Texts.push_back(x);
+    };
+    text("%%c100", "", 0);
+    text("B", "Pogrubiony", 15);
+    text("C", "Other", 15);
+    text("D", "Kursywa", 0);
+    text("E", "Pogrubiona kursywa", 0);
+    text("F", "", 0, -900);
+    text("G", "", 0, 1e300);
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 7u);
+    const GElement& t = out[0];
+    EXPECT_EQ(t.Kind, ekText);
+    EXPECT_EQ(t.Text, QString::fromUtf8("φ100"));
+    EXPECT_EQ(t.LineColor, 0); // index 7 is black, not the layer's
+    EXPECT_EQ(t.TextHeight, 14);
+    EXPECT_DOUBLE_EQ(t.TextHeightReal, 14);
+    EXPECT_EQ(t.LineWidth, 1);
+    ASSERT_EQ(t.Points.size(), 4u);
+    ExpectPoint(t.Points[0], 100, 200);
+    ExpectPoint(t.Points[1], 100, 226);
+    ExpectPoint(t.Points[2], 220, 226);
+    ExpectPoint(t.Points[3], 220, 200);
+    EXPECT_EQ(t.FontWeight, 200);
+    EXPECT_EQ(t.FontName, QString());
+
+    const std::pair<int, int> styles[] = {{800, 0}, {200, 1}, {200, 1}, {800, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[1 + i].FontWeight, styles[i].first) << i;
+        EXPECT_EQ(out[1 + i].Italic, styles[i].second) << i;
+    }
+    EXPECT_EQ(out[5].Orientation, 2700); // -90 degrees kept as 270
+    EXPECT_EQ(out[5].Escapement, 2700);
+    EXPECT_GE(out[6].Orientation, 0);
+    EXPECT_LT(out[6].Orientation, 3600);
+
+    // Text heights are clamped before they are narrowed.
+    DTempDxf big;
+    big.Entities.Texts.resize(2);
+    big.Entities.Texts[0].Height = 1e300;
+    big.Entities.Texts[1].Height = -5;
+    const auto h = ConvertBuffer(big);
+    EXPECT_GT(h[0].TextHeight, 0);
+    EXPECT_LE(h[0].TextHeightReal * DefaultSheetUnitsPerPixel, 32767);
+    EXPECT_EQ(h[1].TextHeight, 0);
+}
+
+TEST(DxfConvert, MTextLinesAndAttachment)
+{
+    DTempDxf b;
+    b.Layers = {Layer("A", 1)};
+    auto mtext = [&](const char* t, int attach, double width = 0) {
+        DMText m;
+        m.Text = t;
+        m.Height = 10;
+        m.Position = {100, 100, 0};
+        m.Attachment = std::uint8_t(attach);
+        m.RectWidth = width;
+        m.Layer = "A";
+        m.Color = 7;
+        b.Entities.MTexts.push_back(m);
+    };
+    mtext("Linia1\\PLinia2", 7);
+    mtext("abcd", 5);
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].Text, QStringLiteral("Linia1"));
+    EXPECT_EQ(out[1].Text, QStringLiteral("Linia2"));
+    EXPECT_NEAR(out[0].Points[0].y - out[1].Points[0].y, 13, 1e-9);
+    EXPECT_EQ(out[0].LineColor, 0x0000FF); // black index takes the layer's red
+    EXPECT_EQ(out[0].TextHeight, 7);
+    ExpectPoint(out[2].Points[0], 81, 95);
+    ExpectPoint(out[2].Points[2], 121, 108);
+}
+
+TEST(DxfConvert, MTextLineCutting)
+{
+    struct Case {
+        const char* text;
+        double width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aaaa bbbb cccc dddd eeee ffff", 100, {"aaaa bbbb cccc", "dddd eeee ffff"}},
+        {"Opis\\P", 0, {"Opis", ""}},
+        {"Tekst}", 0, {"Tekst}"}},
+        {"a\\pb", 0, {"a\\pb"}},
+        {"", 0, {""}},
+        {"x", 0, {"x"}},
+        // A word longer than the frame is kept whole, not a stream of empty lines.
+        {"abcdefghijklmnopqrstuvwxyzabcdefghij kl", 10, {"abcdefghijklmnopqrstuvwxyzabcdefghij", "kl"}},
+        {"ab abcdefghijklmnopqrstuvwxyz", 10, {"ab", "abcdefghijklmnopqrstuvwxyz"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitMTextLines(c.text, 10, c.width == 0 ? std::string(c.text).size() * 10.0 : c.width, 0.7),
+                  c.lines)
+            << c.text;
+
+    // Through the conversion: the format codes are stripped first.
+    DTempDxf b;
+    b.Entities.MTexts.resize(1);
+    b.Entities.MTexts[0].Text = "{\\fArial|b1;Tekst}";
+    b.Entities.MTexts[0].Height = 10;
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Text, QStringLiteral("Tekst"));
+}
+
+TEST(DxfConvert, NormalizedRotations)
+{
+    const std::pair<double, int> cases[] = {{0, 0}, {900, 900}, {-900, 2700}, {3600, 0}, {3599.6, 0},
+                                            {7250, 50}, {std::nan(""), 0}, {1e300, NormalizedTenths(1e300)}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(NormalizedTenths(in), out) << in;
+    EXPECT_LT(NormalizedTenths(1e300), 3600);
+}
+
+// ---- hatches
+
+struct HatchFixture : ::testing::Test {
+    DTempDxf b;
+    DHatch& hatch(const char* pattern, std::vector<std::vector<std::string>> paths, int color = 3)
+    {
+        DHatch h;
+        h.PatternName = pattern;
+        h.Color = color;
+        h.Layer = "H";
+        for (auto& p : paths) {
+            DGranica g;
+            g.SourceHandles = p;
+            g.SourceCount = std::int32_t(p.size());
+            h.Paths.push_back(g);
+        }
+        h.PathCount = std::int32_t(h.Paths.size());
+        b.Entities.Hatches.push_back(h);
+        return b.Entities.Hatches.back();
+    }
+};
+
+TEST_F(HatchFixture, SolidHatchOfAClosedPolyline)
+{
+    DLWPolyline p;
+    p.Handle = "2A";
+    p.Flags = 1;
+    p.Color = 5;
+    p.Points = {{0, 0, 0.5}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    b.Entities.LWPolylines.push_back(p);
+    hatch("SOLID", {{"2A"}});
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].Kind, ekPolygon); // the polyline's own element first
+    const GElement& h = out[1];
+    EXPECT_EQ(h.Kind, ekPolygon);
+    EXPECT_EQ(h.FillStyle, 0);
+    EXPECT_EQ(h.FillColor, AciToColor(3));
+    EXPECT_EQ(h.LineColor, AciToColor(5));
+    EXPECT_EQ(h.LineWidth, 1);
+    EXPECT_EQ(h.LayerName, QStringLiteral("H"));
+    ASSERT_EQ(h.Points.size(), 4u); // bulges ignored
+    ExpectPoint(h.Points[2], 10, 10);
+}
+
+TEST_F(HatchFixture, SourcesInPathOrderAndArcSteps)
+{
+    DLine l;
+    l.Handle = "L";
+    l.Start = {1, 2, 0};
+    l.End = {3, 4, 0};
+    b.Entities.Lines.push_back(l);
+    DArc a;
+    a.Handle = "A";
+    a.Radius = 1;
+    a.StartAngle = 0;
+    a.EndAngle = 90;
+    b.Entities.Arcs.push_back(a);
+    a.Handle = "W";
+    a.StartAngle = 270;
+    a.EndAngle = 90;
+    b.Entities.Arcs.push_back(a);
+    DCircle c;
+    c.Handle = "C";
+    c.Radius = 2;
+    b.Entities.Circles.push_back(c);
+    hatch("ANSI31", {{"L", "A"}, {"W"}, {"C"}});
+    const auto all = ConvertBuffer(b);
+    ASSERT_EQ(all.size(), 4u + 3u);
+    const GElement* h = &all[4];
+    ASSERT_EQ(h[0].Points.size(), 2u + 17u);
+    ExpectPoint(h[0].Points[0], 1, 2);
+    ExpectPoint(h[0].Points[1], 3, 4);
+    ExpectPoint(h[0].Points[2], 1, 0);
+    ExpectPoint(h[0].Points.back(), std::cos(1.6), std::sin(1.6));
+    EXPECT_EQ(h[1].Points.size(), 33u);
+    ExpectPoint(h[1].Points[0], std::cos(4.7), std::sin(4.7));
+    ASSERT_EQ(h[2].Points.size(), 62u);
+    ExpectPoint(h[2].Points.back(), 2 * std::cos(6.1), 2 * std::sin(6.1));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h[i].FillStyle, HatchFillStyle(HatchPatternCode("ANSI31")));
+}
+
+TEST_F(HatchFixture, SharedAndEmptyHandles)
+{
+    DLine l;
+    l.Handle = "D";
+    l.Start = {0, 0, 0};
+    l.End = {1, 0, 0};
+    b.Entities.Lines.push_back(l);
+    l.Start = {5, 5, 0};
+    l.End = {6, 6, 0};
+    b.Entities.Lines.push_back(l);
+    l.Handle.clear(); // an entity without a handle
+    b.Entities.Lines.push_back(l);
+    DEllipse tiny; // major axis rounds to 0
+    tiny.Handle = "E";
+    tiny.MajorAxis = {0.2, 0, 0};
+    tiny.Centre = {7, 7, 0};
+    b.Entities.Ellipses.push_back(tiny);
+    hatch("NET3", {{"D"}, {"", "Z"}, {"E"}});
+    const auto all = ConvertBuffer(b);
+    ASSERT_EQ(all.size(), 4u + 3u);
+    const GElement* h = &all[4];
+    ASSERT_EQ(h[0].Points.size(), 4u); // both lines of the shared handle, in array order
+    ExpectPoint(h[0].Points[2], 5, 5);
+    EXPECT_TRUE(h[1].Points.empty()); // empty handle matches nothing
+    EXPECT_EQ(h[1].LineColor, 0);
+    ASSERT_EQ(h[2].Points.size(), 1u);
+    ExpectPoint(h[2].Points[0], 7, 7);
+}
+
+TEST_F(HatchFixture, PathCountAndBoundedOutline)
+{
+    DLWPolyline p;
+    p.Handle = "P";
+    p.Points.assign(40000, DPunkt{1, 1, 0});
+    b.Entities.LWPolylines.push_back(p);
+    DHatch& h = hatch("SOLID", {{"P", "P"}, {"P"}});
+    h.PathCount = -1;
+    EXPECT_EQ(ConvertBuffer(b).size(), 1u);
+    b.Entities.Hatches[0].PathCount = 2;
+    const auto out = ConvertBuffer(b);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].Points.size(), std::size_t(MaxElementPoints));
+    EXPECT_EQ(out[2].Points.size(), 40000u);
+}
+
+// ---- extents
+
+TEST(DxfConvert, HeaderExtentsAreValidated)
+{
+    struct Case {
+        const char* name;
+        DPunkt hmin, hmax;
+        DPunkt emin, emax; // expected
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"valid", {-10, -10}, {200, 100}, {-10, -10}, {200, 100}},
+        {"absent", {0, 0}, {0, 0}, {10, 20}, {110, 70}},
+        {"empty drawing", {1e20, 1e20}, {-1e20, -1e20}, {10, 20}, {110, 70}},
+        {"stale", {50, 50}, {60, 60}, {10, 20}, {110, 70}},
+        {"absurd", {-1e9, -1e9}, {1e9, 1e9}, {10, 20}, {110, 70}},
+        {"infinite", {-inf, 0}, {100, 100}, {10, 20}, {110, 70}},
+    };
+    for (const Case& c : cases) {
+        DTempDxf b;
+        b.ExtMin = c.hmin;
+        b.ExtMax = c.hmax;
+        b.Entities.Lines.resize(1);
+        b.Entities.Lines[0].Start = {10, 20, 0};
+        b.Entities.Lines[0].End = {110, 70, 0};
+        ValidateDxfExtents(b);
+        EXPECT_EQ(b.ExtMin.x, c.emin.x) << c.name;
+        EXPECT_EQ(b.ExtMin.y, c.emin.y) << c.name;
+        EXPECT_EQ(b.ExtMax.x, c.emax.x) << c.name;
+        EXPECT_EQ(b.ExtMax.y, c.emax.y) << c.name;
+    }
+    DTempDxf none;
+    none.ExtMin = {1e20, 1e20, 0};
+    none.ExtMax = {-1e20, -1e20, 0};
+    ValidateDxfExtents(none);
+    EXPECT_EQ(none.ExtMin.x, 0);
+    EXPECT_EQ(none.ExtMax.x, 0);
+
+    // Circles and arcs count with their radius.
+    DTempDxf c;
+    c.Entities.Circles.resize(1);
+    c.Entities.Circles[0].Centre = {100, 100, 0};
+    c.Entities.Circles[0].Radius = 30;
+    DPunkt mn, mx;
+    ASSERT_TRUE(DxfEntityExtents(c, mn, mx));
+    EXPECT_EQ(mn.x, 70);
+    EXPECT_EQ(mx.y, 130);
+}
+
+} // namespace

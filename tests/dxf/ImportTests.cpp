@@ -1,0 +1,332 @@
+// The background import: a DXF file or one page of a PDF file into the
+// document's background, and the whole import over a corpus of DXF files.
+
+#include "DxfTestUtil.h"
+#include "common/TestSupport.h"
+
+#include "dxf/BackgroundImport.h"
+#include "dxf/DxfToElements.h"
+#include "model/Document.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+struct ImportFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QTemporaryDir work;
+    Document doc;
+    QStringList messages;
+    int pageAsked = 0;
+    std::optional<int> pageAnswer = 1;
+    BackgroundImportHooks hooks;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid() && work.isValid());
+        hooks.WorkDir = work.path();
+        hooks.ShowMessage = [this](const QString& m) { messages << m; };
+        hooks.ChoosePage = [this](int count) {
+            pageAsked = count;
+            return pageAnswer;
+        };
+        // An old background that only a successful import may replace.
+        GElement old;
+        old.Kind = ekLine;
+        old.Points = {{1, 1, 0}, {2, 2, 0}};
+        doc.Background.Vector.Elements = {old};
+        doc.Background.HasVector = true;
+        doc.BackgroundUndo.Imported = {old};
+        doc.BackgroundUnitFactor = 10000;
+        doc.SectionToolMode = 21;
+    }
+    QString file(const QString& name, const std::string& fields)
+    {
+        const QString p = dir.filePath(name);
+        WriteFile(p, Dxf(fields));
+        return p;
+    }
+    bool oldBackgroundKept() const
+    {
+        return doc.Background.HasVector && doc.Background.Vector.Elements.size() == 1 &&
+               doc.Background.Vector.Elements[0].Points.size() == 2 &&
+               doc.Background.Vector.Elements[0].Points[1].x == 2;
+    }
+};
+
+const char* kLines = "0|SECTION|2|HEADER|9|$EXTMIN|10|0|20|0|9|$EXTMAX|10|500|20|500|0|ENDSEC|"
+                     "0|SECTION|2|ENTITIES|0|LINE|8|0|10|100|20|50|11|200|21|80|"
+                     "0|CIRCLE|10|150|20|60|40|5|0|ENDSEC|0|EOF";
+
+TEST_F(ImportFixture, DxfRouteReplacesBackgroundAndShiftsToOrigin)
+{
+    for (const char* name : {"plan.dxf", "PLAN.DXF"}) {
+        const QString path = file(QString::fromLatin1(name), kLines);
+        ASSERT_EQ(ImportBackground(doc, path, hooks), BackgroundImportResult::Imported) << name;
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(doc.BackgroundUnitFactor, 10);
+        EXPECT_EQ(doc.SectionToolMode, 0);
+        EXPECT_EQ(doc.BackgroundFileName, path);
+        EXPECT_TRUE(doc.Background.HasVector && doc.Background.VectorShown && doc.Background.Shown);
+        EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());
+        const GGrafika& g = doc.Background.Vector;
+        ASSERT_EQ(g.Elements.size(), 2u);
+        // Unit 1 mm: x 1000 .. 2000; the smallest x and y become 0.
+        EXPECT_DOUBLE_EQ(g.Min.x, 0);
+        EXPECT_DOUBLE_EQ(g.Min.y, 0);
+        EXPECT_NEAR(g.Elements[0].Points[1].x - g.Elements[0].Points[0].x, 1000, 1e-9);
+        EXPECT_EQ(g.Elements[1].Points.size(), 60u);
+        EXPECT_EQ(g.Elements[0].LineWidth, 1);
+    }
+}
+
+TEST_F(ImportFixture, FailedOrIgnoredImportKeepsOldBackground)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        BackgroundImportResult result;
+        bool message;
+    };
+    const Case cases[] = {
+        {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "junk", BackgroundImportResult::Failed, true},
+        {"dwg.dxf", "AC1027\0\0\0junk", BackgroundImportResult::Failed, true},
+        {"plan.txt", Dxf(kLines), BackgroundImportResult::Ignored, false},
+        {"planpdf", Dxf(kLines), BackgroundImportResult::Ignored, false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        const QString p = dir.filePath(QString::fromLatin1(c.name));
+        WriteFile(p, c.bytes);
+        EXPECT_EQ(ImportBackground(doc, p, hooks), c.result) << c.name;
+        EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
+        EXPECT_TRUE(oldBackgroundKept()) << c.name;
+        EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 1u) << c.name;
+        EXPECT_EQ(doc.BackgroundUnitFactor, 10) << c.name;
+    }
+    messages.clear();
+    EXPECT_EQ(ImportBackground(doc, dir.filePath(QStringLiteral("missing.dxf")), hooks),
+              BackgroundImportResult::Failed);
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(oldBackgroundKept());
+}
+
+TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
+{
+    const QString p = file(QStringLiteral("t.dxf"),
+                           "0|SECTION|2|ENTITIES|"
+                           "0|LWPOLYLINE|5|2A|8|0|90|4|70|1|10|0|20|0|10|10|20|0|10|10|20|10|10|0|20|10|"
+                           "0|TEXT|8|0|10|0|20|20|40|2|1|Abc|50|90|"
+                           "0|HATCH|8|0|62|1|2|SOLID|91|1|92|1|97|1|330|2A|0|ENDSEC|0|EOF");
+    ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+    const auto& e = doc.Background.Vector.Elements;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].Kind, ekPolygon);
+    EXPECT_EQ(e[1].Kind, ekText);
+    EXPECT_EQ(e[1].FontName, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(e[1].Orientation, 900);
+    EXPECT_EQ(e[2].Kind, ekPolygon);
+    EXPECT_EQ(e[2].FillStyle, 0);
+    EXPECT_EQ(e[2].FillColor, 0x0000FFu);
+    EXPECT_EQ(e[2].Points.size(), 4u);
+    EXPECT_EQ(e[2].FillAux, 100);
+}
+
+TEST(PdfInfo, PagesLineIsParsedStrictly)
+{
+    struct Case {
+        const char* out;
+        std::optional<int> pages;
+    };
+    const Case cases[] = {
+        {"Title: x\nPages:           3\nPage size: 595 x 842 pts\n", 3},
+        {"Pages: 12\r\n", 12},
+        {"Title: Pages: 7\nPages: 2\n", 2},
+        {"Pages: 3 pages\n", std::nullopt},
+        {"Pages:\n", std::nullopt},
+        {"Pages: -1\n", std::nullopt},
+        {"Pages: 0\n", std::nullopt},
+        {"Pages: 99999999999\n", std::nullopt},
+        {"Page size: 1\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParsePdfPageCount(QByteArray(c.out)), c.pages) << c.out;
+}
+
+TEST_F(ImportFixture, MissingConverterNamesThePackage)
+{
+    QPdfWriter w(dir.filePath(QStringLiteral("a.pdf")));
+    {
+        QPainter p(&w);
+        p.drawLine(0, 0, 100, 100);
+    }
+    hooks.Tools.PdfInfo = QStringLiteral("kvx-no-such-pdfinfo");
+    EXPECT_EQ(ImportBackground(doc, dir.filePath(QStringLiteral("a.pdf")), hooks), BackgroundImportResult::Failed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("poppler-utils")));
+    EXPECT_TRUE(oldBackgroundKept());
+    // The work copy does not outlive the command.
+    EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("podklad.pdf"))));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    messages.clear();
+    hooks.Tools = ExternalTools{};
+    hooks.Tools.PsToEdit = QStringLiteral("kvx-no-such-pstoedit");
+    EXPECT_EQ(ImportBackground(doc, dir.filePath(QStringLiteral("a.pdf")), hooks), BackgroundImportResult::Failed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("pakiet pstoedit")));
+}
+
+// A three-page PDF with one horizontal line per page, the line of page n
+// being n * 100 points long.
+void WriteThreePagePdf(const QString& path)
+{
+    QPdfWriter w(path);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setResolution(72);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&w);
+    p.setPen(QPen(Qt::black, 1));
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            w.newPage();
+        p.drawLine(QPointF(100, 100), QPointF(100 + page * 100, 100));
+    }
+}
+
+TEST_F(ImportFixture, PdfRouteImportsTheChosenPage)
+{
+    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("three.Pdf"));
+    WriteThreePagePdf(pdf);
+    KeepArtifact(pdf, QStringLiteral("background-three-pages.pdf"));
+
+    // A cancelled page choice imports nothing.
+    pageAnswer = std::nullopt;
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Cancelled);
+    EXPECT_EQ(pageAsked, 3);
+    EXPECT_TRUE(oldBackgroundKept());
+
+    pageAnswer = 2;
+    ASSERT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Imported)
+        << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(doc.BackgroundFileName, work.filePath(QStringLiteral("podklad.pdf")));
+    EXPECT_FALSE(QFile::exists(doc.BackgroundFileName));
+    EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());
+    const auto& e = doc.Background.Vector.Elements;
+    ASSERT_FALSE(e.empty());
+    // 200 points = 70.56 mm = 705.6 sheet units at 1 mm; horizontal; page 2 only.
+    const double unitsPerPoint = 25.4 / 72 * 10;
+    int found = 0;
+    for (const GElement& el : e) {
+        double minx = 1e18, maxx = -1e18, miny = 1e18, maxy = -1e18;
+        for (const DPunkt& p : el.Points) {
+            minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
+            miny = std::min(miny, p.y); maxy = std::max(maxy, p.y);
+        }
+        const double len = maxx - minx;
+        EXPECT_GT(std::fabs(len - 300 * unitsPerPoint), 5) << "page 3 line";
+        EXPECT_GT(std::fabs(len - 100 * unitsPerPoint), 5) << "page 1 line";
+        if (std::fabs(len - 200 * unitsPerPoint) < 5 && maxy - miny < 5) {
+            ++found;
+            EXPECT_NEAR(minx, 100 * unitsPerPoint, 5);
+            EXPECT_NEAR(miny, (842 - 100) * unitsPerPoint, 5);
+        }
+    }
+    EXPECT_GE(found, 1);
+}
+
+TEST_F(ImportFixture, PdfWithoutVectorGraphics)
+{
+    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("blank.pdf"));
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+    }
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+    EXPECT_EQ(pageAsked, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              QString::fromUtf8("Nie można importować pliku PDF ponieważ nie zawiera grafiki wektorowej!"));
+    EXPECT_TRUE(oldBackgroundKept());
+}
+
+// Whether a buffer holds anything the conversion draws with points.
+bool HasSupportedGeometry(const DTempDxf& b)
+{
+    const DEntities& e = b.Entities;
+    auto any = [](const auto& v, auto pred) {
+        for (const auto& x : v)
+            if (pred(x))
+                return true;
+        return false;
+    };
+    auto withPoints = [](const auto& x) { return !x.Points.empty(); };
+    return !e.Lines.empty() || !e.XLines.empty() || !e.Rays.empty() || !e.Circles.empty() ||
+           !e.Ellipses.empty() || !e.Texts.empty() || any(e.LWPolylines, withPoints) ||
+           any(e.Polylines, [](const DPolyline& p) { return p.Points.size() > 1; }) || any(e.Leaders, withPoints) ||
+           any(e.Solids, withPoints) || any(e.MLines, withPoints) ||
+           any(e.Arcs, [](const DArc& a) { return a.StartAngle != a.EndAngle; });
+}
+
+TEST(DxfImportCorpus, EveryFileBecomesADrawing)
+{
+    const QByteArray folder = qgetenv("KORVALINEX_DXF_CORPUS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KORVALINEX_DXF_CORPUS is not set";
+    int files = 0;
+    QDirIterator it(QString::fromLocal8Bit(folder), {QStringLiteral("*.dxf"), QStringLiteral("*.DXF")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        SCOPED_TRACE(path.toStdString());
+        DxfReadResult r = ReadDxfFile(path);
+        if (!r.Ok)
+            continue; // refused with its message; the reader's own test checks that
+        const bool supported = HasSupportedGeometry(*r.Buffer);
+        try {
+            const GGrafika g = ReadDxfDrawing(path, 10.0, DefaultSheetUnitsPerPixel, 0.7, true);
+            if (supported)
+                EXPECT_GT(g.Elements.size(), 0u);
+            for (double v : {g.Min.x, g.Min.y, g.Max.x, g.Max.y}) {
+                EXPECT_TRUE(std::isfinite(v));
+                EXPECT_LT(std::fabs(v), 1e13);
+            }
+            for (const GElement& e : g.Elements)
+                EXPECT_LE(e.Points.size(), std::size_t(MaxElementPoints));
+        } catch (const DxfImportError& e) {
+            ADD_FAILURE() << "import refused a file the reader read: " << e.Message.toStdString();
+        }
+    }
+    std::cout << "corpus dxf-import: " << files << " files" << std::endl;
+}
+
+} // namespace
