@@ -237,7 +237,9 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
     marks.UstalMinMax();
 
     tools.StrokeSlope = -100.0 * tools.StrokeRise;
-    stroke.Slope = StrToFloatAnySep(FormatFloat("0.0", tools.StrokeSlope));
+    double shown = 0.0;
+    if (TryStrToFloatAnySep(FormatFloat("0.0", tools.StrokeSlope), shown))
+        stroke.Slope = shown;
 
     tools.BendRadius = RodBendRadius(tools.PrevRodSlope, tools.PrevRodSpan, tools.StrokeSlope, doc.RodLength,
                                      doc.HorizontalScale);

@@ -1,0 +1,524 @@
+#include "app/SectionTools.h"
+
+#include "app/FloatingPanel.h"
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/TFORMA.h"
+#include "drawing/Numbers.h"
+#include "model/ReferenceTools.h"
+#include "model/RodChain.h"
+#include "model/RodTool.h"
+#include "model/SnapSearch.h"
+#include "model/TerrainTool.h"
+#include "model/ViewExtents.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void Message(TFORMA& form, const char* text)
+{
+    ShowMessageBox(&form, S(text), QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
+}
+
+// Places a rod or option panel at the right edge of the window and shows it.
+void ShowAtRight(TFORMA& form, QWidget* panel)
+{
+    panel->move(form.Client()->width() - panel->width() - 20, 26);
+    panel->show();
+    panel->raise();
+}
+
+template <class T>
+T* Find(TFORMA& form, const char* name)
+{
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// ---------------------------------------------------------------- snap drawing
+
+const QColor SnapPen(0x00, 0x80, 0x00);
+
+void ShowHandles(TFORMA& form, const std::vector<int>& elements)
+{
+    Document& d = form.doc();
+    const ViewMapping map = form.SectionMapping();
+    std::vector<QPointF> squares, circles;
+    for (int i : elements) {
+        GElement& e = d.Background.Vector.Elements[std::size_t(i)];
+        e.BuildVertexHandles();
+        e.BuildMidpointHandles();
+        auto pixel = [&](const DPunkt& h) {
+            return QPointF((d.SectionZoom * h.x + d.SectionScrollX) / d.SheetUnitsPerPixel,
+                           (map.size().sheetHeight - d.SectionScrollY - d.SectionZoom * h.y)
+                               / d.SheetUnitsPerPixel);
+        };
+        for (const DPunkt& h : e.MidpointHandles)
+            circles.push_back(pixel(h));
+        for (const DPunkt& h : e.VertexHandles)
+            squares.push_back(pixel(h));
+    }
+    if (squares.empty() && circles.empty())
+        return;
+    form.MAPA_pbxMapa->addOverlay([squares, circles](QPainter& p) {
+        p.setPen(QPen(SnapPen, 1));
+        p.setBrush(Qt::white);
+        auto box = [](const QPointF& h) {
+            return QRect(QPoint(nearest(h.x() - 5), nearest(h.y() - 5)),
+                         QPoint(nearest(h.x() + 5) - 1, nearest(h.y() + 5) - 1));
+        };
+        for (const QPointF& h : circles)
+            p.drawEllipse(box(h));
+        for (const QPointF& h : squares)
+            p.drawRect(box(h));
+    });
+}
+
+void AddMarker(TFORMA& form, int x, int y, bool circle)
+{
+    form.MAPA_pbxMapa->addOverlay([x, y, circle](QPainter& p) {
+        p.setPen(QPen(SnapPen, 1));
+        p.setBrush(QColor(0x00, 0xFF, 0x00));
+        if (circle)
+            p.drawEllipse(QRect(QPoint(x - 6, y - 6), QPoint(x + 5, y + 5)));
+        else
+            p.drawRect(QRect(QPoint(x - 5, y - 5), QPoint(x + 4, y + 4)));
+    });
+}
+
+// ---------------------------------------------------------------- rod drawing (21)
+
+class RodDrawTool : public ViewTool {
+public:
+    void press(TFORMA& form, const ViewMouse& m) override
+    {
+        const RodPressResult r = RodToolPress(form.doc(), form.tools(), input(form, m));
+        switch (r) {
+        case RodPressResult::Ignored:
+            return;
+        case RodPressResult::Refused:
+            Message(form, "Żerdź można połączyć tylko z końcem innej żerdzi!");
+            return;
+        case RodPressResult::StrokeFinished:
+            form.SetStatusText(3, QString());
+            form.UpdateScrollBars();
+            break;
+        default:
+            break;
+        }
+        form.RedrawSectionView();
+    }
+
+    void hover(TFORMA& form, const ViewMouse& m) override
+    {
+        // Only with no modifier key at all.
+        if (m.shift != 0)
+            return;
+        const RodMoveFeedback fb = RodToolMove(form.doc(), form.tools(), input(form, m));
+        if (fb.hover) {
+            form.RedrawSectionView();
+            return;
+        }
+        form.RedrawSectionAroundRod();
+        QToolButton* angles = form.ToolButton(QStringLiteral("TOLM_check_Katy"));
+        if (!fb.label.isEmpty() && angles && angles->isChecked()) {
+            const QFontMetrics fm(form.MAPA_pbxMapa->font());
+            const int w = fm.horizontalAdvance(fb.label);
+            const int x = fb.labelLeft ? m.x - w - 12 : m.x + 12;
+            const int y = m.y - 17;
+            const QString text = fb.label;
+            const QColor colour = fb.labelRed ? QColor(255, 0, 0) : QColor(0, 0, 0);
+            form.MAPA_pbxMapa->addOverlay([=](QPainter& p) {
+                const QRect cell(x, y, w, fm.height());
+                p.fillRect(cell, Qt::white);
+                p.setPen(colour);
+                p.drawText(QPoint(x, y + fm.ascent()), text);
+            });
+        }
+        form.SetStatusText(3, fb.status3);
+        form.SetStatusText(4, fb.status4);
+    }
+
+private:
+    static RodToolInput input(TFORMA& form, const ViewMouse& m)
+    {
+        RodToolInput in;
+        in.pixelX = m.x;
+        in.pixelY = m.y;
+        in.elemX = m.pos.elemX;
+        in.elemY = m.pos.elemY;
+        in.roundedX = m.pos.roundedElemX;
+        in.roundedY = m.pos.roundedElemY;
+        if (auto* check = Find<QCheckBox>(form, "ChB_NarzNach"))
+            in.imposeSlope = check->isChecked();
+        if (auto* field = Find<QLineEdit>(form, "LE_NachNarz"))
+            in.imposedSlopeText = field->text();
+        return in;
+    }
+};
+
+// ---------------------------------------------------------------- terrain line (101)
+
+class TerrainLineTool : public ViewTool {
+public:
+    void hover(TFORMA& form, const ViewMouse& m) override
+    {
+        if (!TerrainPickPossible(form.doc()))
+            return;
+        TerrainHover(form.doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+        form.RedrawSectionView();
+    }
+    void press(TFORMA& form, const ViewMouse& m) override
+    {
+        if (!TerrainPickPossible(form.doc()))
+            return;
+        TerrainPress(form.doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+        form.RedrawSectionView();
+    }
+    void drag(TFORMA& form, const ViewMouse& m) override
+    {
+        if (!TerrainPickPossible(form.doc()))
+            return;
+        TerrainDrag(form.doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+        form.RedrawSectionView();
+    }
+    void release(TFORMA& form, const ViewMouse&) override
+    {
+        if (!TerrainPickPossible(form.doc()))
+            return;
+        TerrainRelease(form.doc());
+        form.RedrawSectionView();
+    }
+};
+
+// Snap-candidate marking and markers of the one-pick tools; they never move
+// the reference or the zero before the press.
+void OnePickSnapHover(TFORMA& form, const ViewMouse& m)
+{
+    Document& d = form.doc();
+    if (!d.SnapEnabled)
+        return;
+    MarkSnapCandidate(d, form.tools(), m.pos.roundedElemX, m.pos.roundedElemY);
+    form.RedrawSectionView();
+    DrawSnapMarkers(form, m);
+}
+
+// ---------------------------------------------------------------- reference level (102)
+
+class ReferenceLevelTool : public ViewTool {
+public:
+    void hover(TFORMA& form, const ViewMouse& m) override { OnePickSnapHover(form, m); }
+    void press(TFORMA& form, const ViewMouse& m) override
+    {
+        auto* field = Find<QLineEdit>(form, "LE_RzedWej");
+        const QString text = field ? field->text() : QString();
+        if (!ReferenceLevelPress(form.doc(), form.tools(), m.x, m.y, m.pos.roundedElemY, text)) {
+            // Not a number: nothing changed; back to the field.
+            if (field) {
+                field->setFocus();
+                field->selectAll();
+            }
+            return;
+        }
+        form.Panel(QStringLiteral("PanelRzWej"))->hide();
+        form.RedrawSectionView();
+        form.MAPA_pbxMapa->setCursorIndex(form.tools().SavedCursor);
+    }
+};
+
+// ---------------------------------------------------------------- distance zero (69)
+
+class DistanceZeroTool : public ViewTool {
+public:
+    void hover(TFORMA& form, const ViewMouse& m) override
+    {
+        HoverLayerNode(form.doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+        form.RedrawSectionView();
+        OnePickSnapHover(form, m);
+    }
+    void press(TFORMA& form, const ViewMouse& m) override
+    {
+        DistanceZeroPress(form.doc(), form.tools(), m.x, m.y, m.pos.elemX);
+        form.RedrawSectionView();
+        form.MAPA_pbxMapa->setCursorIndex(form.tools().SavedCursor);
+    }
+};
+
+// ---------------------------------------------------------------- crop (18)
+
+constexpr std::int32_t NotDragged = -100000;
+
+class CropTool : public ViewTool {
+public:
+    void press(TFORMA& form, const ViewMouse& m) override
+    {
+        Document& d = form.doc();
+        d.SelectionStart = {m.pos.roundedElemX, m.pos.roundedElemY};
+        // A release without a drag since this press crops nothing.
+        d.SelectionEnd = {NotDragged, NotDragged};
+        d.SelectionVisible = true;
+    }
+    void drag(TFORMA& form, const ViewMouse& m) override
+    {
+        Document& d = form.doc();
+        d.SelectionEnd = {m.pos.roundedElemX, m.pos.roundedElemY};
+        if (m.x > form.MAPA->width() - 25)
+            form.MAPA_scbPoz->setValue(form.MAPA_scbPoz->value() + 50);
+        else if (m.x < 25)
+            form.MAPA_scbPoz->setValue(form.MAPA_scbPoz->value() - 50);
+        else if (m.y > form.MAPA->height() - 25)
+            form.MAPA_scbPio->setValue(form.MAPA_scbPio->value() + 50);
+        else if (m.y < 25)
+            form.MAPA_scbPio->setValue(form.MAPA_scbPio->value() - 50);
+        else
+            form.RedrawSectionView();
+    }
+    void release(TFORMA& form, const ViewMouse&) override
+    {
+        Document& d = form.doc();
+        if (!d.Background.HasVector)
+            return;
+        if (d.SelectionEnd == IntPoint{NotDragged, NotDragged}) {
+            d.SelectionVisible = false;
+            form.RedrawSectionView();
+            return;
+        }
+        d.BackgroundUndo.Inicjuj();
+        d.BackgroundUndo.Imported = d.Background.Vector.Elements;
+        d.NormalizeSelection();
+        CropSectionToSelection(d);
+        form.tools().ResetIndexes();
+        form.MAPA_scbPio->setValue(0);
+        d.SectionScrollY = 0;
+        form.MAPA_scbPoz->setValue(0);
+        d.SectionScrollX = 0;
+        d.SelectionVisible = false;
+        form.RedrawSectionView();
+        form.CancelTools();
+    }
+};
+
+// ---------------------------------------------------------------- panels
+
+void FillInclinationPanel(TFORMA& form)
+{
+    FloatingPanel* panel = form.Panel(QStringLiteral("PanelNach"));
+    auto* lay = new QVBoxLayout(panel->body());
+    auto* check = new QCheckBox(S("Narzucaj nachylenie"), panel->body());
+    check->setObjectName(QStringLiteral("ChB_NarzNach"));
+    auto* label = new QLabel(S("Nachylenie [%]:"), panel->body());
+    label->setObjectName(QStringLiteral("LE_NachNarz_Etykieta"));
+    auto* field = new QLineEdit(panel->body());
+    field->setObjectName(QStringLiteral("LE_NachNarz"));
+    label->setBuddy(field);
+    auto* close = new QPushButton(S("Zamknij"), panel->body());
+    close->setObjectName(QStringLiteral("Profil_Zamknij1"));
+    QObject::connect(close, &QPushButton::clicked, panel, [&form] { form.Nach_ZamknijClick(); });
+    lay->addWidget(check);
+    lay->addWidget(label);
+    lay->addWidget(field);
+    lay->addWidget(close);
+    panel->resize(200, 150);
+}
+
+void FillReferencePanel(TFORMA& form)
+{
+    FloatingPanel* panel = form.Panel(QStringLiteral("PanelRzWej"));
+    auto* lay = new QVBoxLayout(panel->body());
+    auto* label = new QLabel(S("Rzędna odniesienia [m]:"), panel->body());
+    label->setObjectName(QStringLiteral("LE_RzedWej_Etykieta"));
+    auto* field = new QLineEdit(panel->body());
+    field->setObjectName(QStringLiteral("LE_RzedWej"));
+    label->setBuddy(field);
+    auto* help = new QLabel(S("Wpisz rzędną odniesienia.\n"
+                              "Następnie kliknij na rysunku w punkcie znajdującym się na tej rzędnej."),
+                            panel->body());
+    help->setObjectName(QStringLiteral("PanelRzWej_Opis"));
+    help->setWordWrap(true);
+    lay->addWidget(label);
+    lay->addWidget(field);
+    lay->addWidget(help);
+    panel->resize(260, 160);
+}
+
+void FillTerrainPanel(TFORMA& form)
+{
+    FloatingPanel* panel = form.Panel(QStringLiteral("PanelRzT"));
+    panel->closeButton()->setObjectName(QStringLiteral("RzT_Pasek_Zamknij"));
+    panel->onClose = [&form] { RzT_Pasek_ZamknijClick(form); };
+    auto* lay = new QVBoxLayout(panel->body());
+    auto* text = new QLabel(S("Zaznacz na podkładzie linie terenu\n"
+                              "znajdujące się nad przewiertem.\n"
+                              "Po zaznaczeniu wszystkich,\n"
+                              "kliknij przycisk \"Gotowe\"\n"
+                              "Program obliczy rzędne terenu\n"
+                              "dla poszczególnych żerdzi\n"
+                              "na podstawie \"Rzędnej odniesienia\"."),
+                            panel->body());
+    text->setObjectName(QStringLiteral("RzT_Opis"));
+    auto* done = new QPushButton(S("Gotowe"), panel->body());
+    done->setObjectName(QStringLiteral("RzT_Gotowe"));
+    QObject::connect(done, &QPushButton::clicked, panel, [&form] { RzT_GotoweClick(form); });
+    lay->addWidget(text);
+    lay->addWidget(done);
+    panel->resize(250, 200);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- shared snap steps
+
+bool ModeRunsSnapSearch(int mode)
+{
+    switch (mode) {
+    case 2: case 3: case 4: case 5: case 6: case 8: case 69: case 80: case 83: case 102:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SectionSnapSearch(TFORMA& form, const ViewMouse& m)
+{
+    ToolState& t = form.tools();
+    const SnapSearchResult r = SnapSearch(form.doc(), t, m.pos.roundedElemX, m.pos.roundedElemY, m.pos.elemX,
+                                          m.pos.elemY);
+    if (r.handleElements.empty() && r.marker == SnapMarker::None)
+        return;
+    // Every drawing on the box starts from a fresh copy of the picture.
+    form.MAPA_pbxMapa->showPicture(form.SectionBitmap());
+    ShowHandles(form, r.handleElements);
+    if (r.marker != SnapMarker::None) {
+        form.MAPA_pbxMapa->showPicture(form.SectionBitmap());
+        AddMarker(form, t.SnapPixelX, t.SnapPixelY, r.marker == SnapMarker::Circle);
+    }
+}
+
+void DrawSnapMarkers(TFORMA& form, const ViewMouse& m, bool excludeCopyGroup)
+{
+    const ToolState& t = form.tools();
+    const SnapMarkers k = SnapMarkersAt(form.doc(), t, m.x, m.y, m.pos.roundedElemX, m.pos.roundedElemY,
+                                        excludeCopyGroup);
+    if (k.square)
+        AddMarker(form, t.SnapPixelX, t.SnapPixelY, false);
+    if (k.circle)
+        AddMarker(form, t.SnapPixelX, t.SnapPixelY, true);
+}
+
+// ---------------------------------------------------------------- commands
+
+void MenuOdcinkiWprowadzClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    if (d.CurrentLayer == 2) {
+        Message(form, "Żerdzie można rysować tylko na warstwie Projekt i Korekta. "
+                      "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!");
+        return;
+    }
+    form.CancelTools();
+    form.CloseDrawingToolbar();
+    DeselectAllRods(d);
+    form.SetStatusText(0, S("POMOC: Kliknij aby wprowadzić początek i koniec żerdzi"));
+    if (QToolButton* b = form.ToolButton(QStringLiteral("TOLM_btnObiektyOdcinek"))) {
+        b->setCheckable(true);
+        b->setChecked(true);
+    }
+    form.MAPA_pbxMapa->setCursorIndex(RodToolCursor);
+    d.SectionToolMode = 21;
+    form.tools().ToolClickCount = 0;
+    ResetCurrentObjects(d);
+    form.RedrawSectionView();
+    ShowAtRight(form, form.Panel(QStringLiteral("PanelNach")));
+}
+
+void MenuOdczytRzTClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    if (!d.Background.HasVector) {
+        Message(form, "Najpierw importuj podkład!");
+        return;
+    }
+    form.CancelTools();
+    form.CloseDrawingToolbar();
+    DeselectAllRods(d);
+    form.RedrawSectionView();
+    if (d.TerrainDefined) {
+        // A new line only after "Resetuj rzędne terenu".
+        ReadTerrainElevations(d);
+        return;
+    }
+    ShowAtRight(form, form.Panel(QStringLiteral("PanelRzT")));
+    d.SectionToolMode = TerrainToolMode;
+    form.MAPA_pbxMapa->setCursorIndex(TerrainToolCursor);
+}
+
+void RzT_GotoweClick(TFORMA& form)
+{
+    TerrainDone(form.doc());
+    form.CancelTools();
+    form.RedrawSectionView();
+}
+
+void RzT_Pasek_ZamknijClick(TFORMA& form) { form.Panel(QStringLiteral("PanelRzT"))->hide(); }
+
+void MenuCofnijRzTClick(TFORMA& form) { TerrainReset(form.doc()); }
+
+void MenuWprRzWejClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    form.CancelTools();
+    DeselectAllRods(d);
+    ShowAtRight(form, form.Panel(QStringLiteral("PanelRzWej")));
+    if (auto* field = Find<QLineEdit>(form, "LE_RzedWej"))
+        field->setText(FormatFloat("0.00", d.ReferenceElevation));
+    StartOnePickTool(d, form.tools(), ReferenceLevelMode, form.MAPA_pbxMapa->cursorIndex());
+    form.MAPA_pbxMapa->setCursorIndex(ReferenceToolCursor);
+    form.RedrawSectionView();
+}
+
+void MenuEdycja_UstalP0XClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    ToolState& t = form.tools();
+    if (form.SectionVisible()) {
+        StartOnePickTool(d, t, DistanceZeroMode, form.MAPA_pbxMapa->cursorIndex());
+        form.MAPA_pbxMapa->setCursorIndex(DistanceZeroCursor);
+    } else if (form.ProfileVisible()) {
+        t.SavedCursor = form.PROF_pbxProfil->cursorIndex();
+        t.SavedToolMode = d.ProfileToolMode;
+        d.ProfileToolMode = DistanceZeroMode;
+        form.PROF_pbxProfil->setCursorIndex(DistanceZeroCursor);
+    }
+}
+
+void InstallSectionTools(TFORMA& form)
+{
+    FillInclinationPanel(form);
+    FillReferencePanel(form);
+    FillTerrainPanel(form);
+
+    form.RegisterSectionTool(18, std::make_shared<CropTool>());
+    form.RegisterSectionTool(21, std::make_shared<RodDrawTool>());
+    form.RegisterSectionTool(DistanceZeroMode, std::make_shared<DistanceZeroTool>());
+    form.RegisterSectionTool(TerrainToolMode, std::make_shared<TerrainLineTool>());
+    form.RegisterSectionTool(ReferenceLevelMode, std::make_shared<ReferenceLevelTool>());
+
+    TFORMA* f = &form;
+    form.SetHandler(QStringLiteral("MenuOdcinkiWprowadzClick"), [f] { MenuOdcinkiWprowadzClick(*f); });
+    form.SetHandler(QStringLiteral("MENU_Obiekty_OdcinekClick"), [f] { MenuOdcinkiWprowadzClick(*f); });
+    form.SetHandler(QStringLiteral("MenuOdczytRzTClick"), [f] { MenuOdczytRzTClick(*f); });
+    form.SetHandler(QStringLiteral("RzT_GotoweClick"), [f] { RzT_GotoweClick(*f); });
+    form.SetHandler(QStringLiteral("MenuCofnijRzTClick"), [f] { MenuCofnijRzTClick(*f); });
+    form.SetHandler(QStringLiteral("MenuWprRzWejClick"), [f] { MenuWprRzWejClick(*f); });
+    form.SetHandler(QStringLiteral("MenuEdycja_UstalP0XClick"), [f] { MenuEdycja_UstalP0XClick(*f); });
+}
