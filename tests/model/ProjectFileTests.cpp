@@ -437,6 +437,20 @@ TEST(ProjectFile, NonFiniteValuesAreWrittenReadably)
     EXPECT_EQ(back.AsBuiltRods[0]->StartNode.Distance, 0.0);
 }
 
+TEST(ProjectFile, FuzzSeedsAreReadableProjects)
+{
+    QDirIterator it(SourcePath(QStringLiteral("fuzz/corpus/project_reader")), QDir::Files);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString f = it.next();
+        ProjectFileData data;
+        const ProjectReadResult r = ReadProjectFile(f, data);
+        EXPECT_TRUE(r.ok()) << f.toStdString() << ": " << r.Detail.toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
 std::vector<QString> CorpusFiles(const char* variable)
 {
     std::vector<QString> files;
