@@ -1,4 +1,7 @@
+#include "app/BackgroundImport.h"
+#include "app/ProjectCommands.h"
 #include "app/SectionLayers.h"
+#include "app/SectionTools.h"
 #include "app/TFORMA.h"
 
 ViewPainters& SectionPainters()
@@ -12,4 +15,7 @@ ViewPainters& SectionPainters()
 void InstallExtensions(TFORMA& form)
 {
     form.RegisterSectionTool(17, std::make_shared<DynamicZoomTool>());
+    InstallProjectCommands(form);
+    InstallSectionTools(form);
+    InstallBackgroundImport(form);
 }

@@ -151,7 +151,8 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
 {
     const QDir dir(workDir);
     const QString ps = dir.filePath(QStringLiteral("podklad.ps"));
-    const QString dxf = dir.filePath(QStringLiteral("out.dxf"));
+    dir.mkpath(QStringLiteral("SC"));
+    const QString dxf = dir.filePath(QStringLiteral("SC/out.dxf"));
     if (!RemoveIfPresent(ps) || !RemoveIfPresent(dxf)) {
         error = Msg(kPdfGraphicsError);
         return std::nullopt;

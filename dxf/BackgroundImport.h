@@ -43,7 +43,7 @@ QString MissingToolMessage(const QString& program, const QString& package);
 // Page count of a PDF file; on failure the message to show.
 std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
                                 QString& error);
-// One page of a PDF as a DXF file in workDir (written fresh); on failure the
+// One page of a PDF as the DXF file "SC/out.dxf" in workDir (written fresh); on failure the
 // message to show. The result is checked, not the exit codes.
 std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
                                            const ExternalTools& tools, QString& error);

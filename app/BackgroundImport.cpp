@@ -1,0 +1,148 @@
+#include "app/BackgroundImport.h"
+
+#include "app/ComboInputDialog.h"
+#include "app/MessageBox.h"
+#include "app/TFORMA.h"
+#include "drawing/Numbers.h"
+#include "dxf/BackgroundImport.h"
+#include "model/ViewExtents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+BackgroundFileChooser& FileChooser()
+{
+    static BackgroundFileChooser chooser;
+    return chooser;
+}
+
+BackgroundPageChooser& PageChooser()
+{
+    static BackgroundPageChooser chooser;
+    return chooser;
+}
+
+QString ChooseFile(QWidget* parent)
+{
+    if (FileChooser())
+        return FileChooser()(parent);
+    QFileDialog dlg(parent, S("Wybierz podkład"));
+    dlg.setObjectName(QStringLiteral("OPEN"));
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setNameFilter(S("Pliki PDF i DXF (*pdf *.dxf)"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().front();
+}
+
+std::optional<int> ChoosePage(QWidget* parent, int pages)
+{
+    if (PageChooser())
+        return PageChooser()(parent, pages);
+    QStringList items;
+    for (int i = 1; i <= pages; ++i)
+        items << QString::number(i);
+    std::unique_ptr<QDialog> dlg(CreateComboInputForm(S("PDF wielostronicowy - stron ") + QString::number(pages),
+                                                      S("Wybierz stronę do importu:"), items, parent));
+    if (dlg->exec() != QDialog::Accepted)
+        return std::nullopt; // cancelled: nothing is imported
+    auto* list = dlg->findChild<QComboBox*>(QStringLiteral("ComboInput_Lista"));
+    return list ? list->currentIndex() + 1 : 1;
+}
+
+QFrame* WaitPanel(TFORMA& form) { return form.findChild<QFrame*>(QStringLiteral("Panel_ImportDXF")); }
+
+} // namespace
+
+void SetBackgroundFileChooser(BackgroundFileChooser chooser) { FileChooser() = std::move(chooser); }
+void SetBackgroundPageChooser(BackgroundPageChooser chooser) { PageChooser() = std::move(chooser); }
+
+void InstallBackgroundImport(TFORMA& form)
+{
+    if (QFrame* panel = WaitPanel(form); panel && panel->findChildren<QLabel*>().isEmpty()) {
+        auto* layout = new QVBoxLayout(panel);
+        for (const char* text : {"Proszę czekać, trwa importowanie podkładu.", "Może to potrwać nawet kilka minut..."}) {
+            auto* label = new QLabel(S(text), panel);
+            label->setAlignment(Qt::AlignCenter);
+            layout->addWidget(label);
+        }
+        panel->resize(320, 70);
+    }
+    form.SetHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"),
+                    [&form] { MENU_Funkcje_ZaladujPodkladClick(form); });
+}
+
+void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    const QDir work(form.WorkDir());
+    // Stale work files of an earlier run.
+    for (const char* name : {"mapka.jpg", "infoPDF.txt", "podklad.pdf"})
+        QFile::remove(work.filePath(QString::fromLatin1(name)));
+
+    const QString fileName = ChooseFile(&form);
+    if (!fileName.isEmpty()) {
+        d.BackgroundUnitFactor = 10.0;
+        if (auto* unit = form.findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"))) {
+            const QSignalBlocker block(unit);
+            unit->setCurrentIndex(0);
+        }
+        QFrame* panel = WaitPanel(form);
+        if (panel) {
+            QWidget* client = form.Client();
+            panel->move(client->width() / 2 - panel->width() / 2, client->height() / 2 - panel->height() / 2);
+            panel->show();
+            panel->raise();
+            panel->repaint();
+            form.repaint();
+        }
+
+        BackgroundImportHooks hooks;
+        hooks.WorkDir = form.WorkDir();
+        hooks.ShowMessage = [&form](const QString& m) {
+            ShowMessageBox(&form, m, QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
+        };
+        hooks.ChoosePage = [&form](int pages) { return ChoosePage(&form, pages); };
+        const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
+        d.SectionToolMode = 0;
+        if (result == BackgroundImportResult::Imported) {
+            form.setWindowTitle(S("KORVALINEX  importowany podkład: ") + QFileInfo(fileName).fileName());
+            if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
+                hide->setChecked(false);
+            if (QToolButton* hide = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
+                hide->setChecked(false);
+        }
+        if (d.Background.HasVector) {
+            d.Background.Shown = true;
+            ComputeSectionExtents(d);
+            form.MAPA_scbPoz->setMaximum(nearest(d.SectionWidth * d.SectionZoom));
+            form.MAPA_scbPio->setMinimum(-nearest(d.SectionHeight * d.SectionZoom));
+        }
+        form.MENU_Powiekszenie_DopasujClick();
+        form.CancelTools();
+        form.CloseDrawingToolbar();
+        if (panel)
+            panel->hide();
+    }
+    QApplication::processEvents();
+    form.RedrawSectionView();
+}
