@@ -236,7 +236,8 @@ enum class DxfCodec : std::uint8_t { Utf8, Cp1250, Latin1, Other };
 
 class DxfReadContext;
 
-struct DTempDxf {
+class DTempDxf {
+public:
     DPunkt ExtMin, ExtMax;
     DEntities Entities;
     std::vector<DDimension> Dimensions;

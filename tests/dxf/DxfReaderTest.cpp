@@ -417,3 +417,22 @@ TEST(DxfReader, BudgetRefusesHugeDrawings)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DxfReader, BetweenBlocksIsTopLevelAndBlockRulesDiffer)
+{
+    auto r = ReadRaw("0|SECTION|2|BLOCKS|0|BLOCK|2|A|0|TEXT|1|in|51|15|50|45|0|ENDBLK|"
+                     "0|LINE|10|3|0|BLOCK|2|C|0|ELLIPSE|42|2|0|ENDBLK|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.read);
+    ASSERT_EQ(r.buf.Blocks.size(), 2u);
+    ASSERT_EQ(r.buf.Entities.Lines.size(), 1u);
+    EXPECT_EQ(r.buf.Entities.Lines[0].Start.x, 3);
+    const DText& t = r.buf.Blocks[0].Entities.Texts.at(0);
+    EXPECT_EQ(t.Text, "in");
+    EXPECT_EQ(t.Oblique, 0); // group 51 of a TEXT is read outside blocks only
+    EXPECT_EQ(t.Rotation, 450);
+    EXPECT_EQ(r.buf.Blocks[1].Entities.Ellipses.at(0).EndParam, 2);
+}
+
+} // namespace
