@@ -182,12 +182,15 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
     EXPECT_EQ(bg[4].LineStyle, lsClear);    // code 6
     EXPECT_EQ(bg[4].ArcRadius, 250.0);
     const GElement& txt = bg[5];
+    EXPECT_EQ(txt.Angle, 3);
     EXPECT_EQ(txt.Escapement, 900);
     EXPECT_EQ(txt.Orientation, 1800);
     EXPECT_EQ(txt.TextHeight, 35);
     EXPECT_EQ(txt.TextHeightReal, 35.0);
     EXPECT_EQ(txt.FontWeight, 800);
+    EXPECT_EQ(txt.FontWidth, 9);
     EXPECT_EQ(txt.Underline, 1);
+    EXPECT_EQ(txt.StrikeOut, 2);
     EXPECT_EQ(txt.Italic, 1);
     EXPECT_EQ(txt.CharSet, 238);
     EXPECT_EQ(txt.TextMode, 1);
@@ -415,6 +418,7 @@ TEST(ProjectFile, FailedWritesReportAndLeaveTheOldFile)
 
     const QString path = dir.filePath(QStringLiteral("old.kvx"));
     ASSERT_TRUE(WriteProjectFile(doc, path));
+    KeepArtifact(path, QStringLiteral("project_empty_written.kvx"));
     const std::string old = ReadBytes(path);
     GElement huge;
     huge.Kind = ekPolyline;
