@@ -282,6 +282,7 @@ public:
     std::size_t PointsRead = 0;
     std::size_t PairsLeft = 0; // pairs after the current one (bounds file counts)
 
+    bool BadValue = false; // a value that does not fit once scaled
     bool Fatal = false;
     QString Error;        // why the read failed
     QStringList Warnings; // messages of a read that goes on

@@ -122,6 +122,11 @@ std::string StripMTextFormatting(std::string_view t)
 {
     std::string out;
     out.reserve(t.size());
+    // Searches for ';' stop at the last one, so that codes without an end stay linear.
+    const std::size_t lastSemi = t.rfind(';');
+    auto nextSemi = [&](std::size_t from) {
+        return lastSemi == std::string_view::npos || from > lastSemi ? std::string_view::npos : t.find(';', from);
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char ch = t[i];
         if (ch == '{' || ch == '}')
@@ -145,7 +150,7 @@ std::string StripMTextFormatting(std::string_view t)
             break; // underline, overline, strike-out toggles, column break
         case 'S': {
             // Stacked text up to ';': "1^2" and "1#2" show as "1/2".
-            std::size_t e = t.find(';', i + 1);
+            std::size_t e = nextSemi(i + 1);
             if (e == std::string_view::npos)
                 e = t.size();
             for (std::size_t k = i + 1; k < e; ++k)
@@ -156,7 +161,7 @@ std::string StripMTextFormatting(std::string_view t)
         case 'f': case 'F': case 'H': case 'h': case 'W': case 'w': case 'Q': case 'q': case 'T': case 't':
         case 'A': case 'a': case 'C': case 'c': case 'p': {
             // A code with an argument that ends in ';'.
-            const std::size_t e = t.find(';', i + 1);
+            const std::size_t e = nextSemi(i + 1);
             if (e != std::string_view::npos)
                 i = e;
             break;

@@ -140,14 +140,12 @@ template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current
 
 double unit(const DxfReadContext& c) { return c.Params.BackgroundUnitFactor; }
 
-// Scaled value; a product that overflows stops the read like a bad number.
+// Scaled value; a product that overflows ends the pass like a bad number.
 double scaled(DxfReadContext& c, double v)
 {
     const double r = v * unit(c);
-    if (!std::isfinite(r)) {
-        c.Fatal = true;
-        c.Error = QString::fromUtf8(kMsgGraphics);
-    }
+    if (!std::isfinite(r))
+        c.BadValue = true;
     return std::isfinite(r) ? r : 0.0;
 }
 
@@ -891,6 +889,10 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         fn(c, v);
         if (c.Fatal)
             return false;
+        if (c.BadValue) {
+            ok = false;
+            break;
+        }
     }
     finishObject(c);
     c.Current = nullptr;

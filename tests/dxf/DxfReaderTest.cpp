@@ -106,11 +106,14 @@ TEST(DxfReader, BadNumberKeepsWhatWasRead)
         EXPECT_EQ(lines[0].Start.y, 8);
         EXPECT_EQ(lines[2].Start.x, 0);
     }
-    // A number that overflows when scaled is refused too.
-    auto r = ReadFields("0|LINE|10|1e308|0|EOF", 10.0);
-    ASSERT_TRUE(r.Ok);
-    EXPECT_EQ(r.Warnings, QStringList{kRead});
-    EXPECT_EQ(r.Buffer->Entities.Lines[0].Start.x, 0);
+    // A number that overflows when scaled is refused too, by the reader or by a handler.
+    for (const char* fields : {"0|LINE|10|5|10|1e308|0|EOF", "0|LINE|10|5|11|1e308|0|EOF"}) {
+        auto r = ReadFields(fields, 10.0);
+        ASSERT_TRUE(r.Ok);
+        EXPECT_EQ(r.Warnings, QStringList{kRead});
+        EXPECT_EQ(r.Buffer->Entities.Lines[0].Start.x, 50);
+        EXPECT_EQ(r.Buffer->Entities.Lines[0].End.x, 0);
+    }
 }
 
 TEST(DxfReader, WordsCompareExactly)

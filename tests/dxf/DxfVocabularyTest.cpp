@@ -81,6 +81,17 @@ TEST(DxfMText, FormatCodesAreStripped)
     }
 }
 
+TEST(DxfMText, CodesWithoutTheirEndStayLinear)
+{
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += "\\f";
+    DMText m;
+    m.Text = "x;y" + many;
+    m.Konwertuj();
+    EXPECT_EQ(m.Text, "x;y");
+}
+
 TEST(DxfMText, ColourAndDirection)
 {
     struct Case {
