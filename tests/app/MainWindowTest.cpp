@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
     const Item items[] = {
         {"MENU_Plik_NowyProjekt", "Nowy projekt", false},
         {"MENU_Plik_OtworzProjekt", "Otwórz projekt ...", false},
-        {"MenuPlikImportujMape", "Importuj podkład", false},
+        {"MenuPlikImportujMape", "Importuj podkład", true},
         {"MENU_Plik_Zakoncz", "Zakończ", true},
         {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", false},
         {"Menu_Narz_WprZ", "Wprowadzaj żerdzie podając rzędne", false},

@@ -1,0 +1,174 @@
+// The command "Importuj podkład" in the main window under the offscreen platform.
+
+#include "app/BackgroundImport.h"
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/SectionLayers.h"
+#include "app/TFORMA.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char* kDxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n1000\n20\n500\n11\n1200\n21\n700\n"
+                   "0\nCIRCLE\n8\n0\n10\n1100\n20\n600\n40\n50\n0\nENDSEC\n0\nEOF\n";
+
+class BackgroundImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+        form = std::make_unique<TFORMA>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        form->MAPA_pbxMapa->resize(800, 400);
+        form->CreateViewBitmaps();
+    }
+    void TearDown() override
+    {
+        SetBackgroundFileChooser({});
+        SetBackgroundPageChooser({});
+        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+        form.reset();
+        SetMessageBoxHook({});
+    }
+    QString write(const char* name, const QByteArray& bytes)
+    {
+        const QString p = dir.filePath(QString::fromLatin1(name));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    void choose(const QString& file)
+    {
+        SetBackgroundFileChooser([file](QWidget*) { return file; });
+    }
+    void run() { ASSERT_TRUE(form->RunHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"))); }
+    QComboBox* unit() const { return form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TFORMA> form;
+    QStringList messages;
+};
+
+TEST_F(BackgroundImportCommand, MenuItemAndButtonRunIt)
+{
+    QAction* item = form->MenuItem(QStringLiteral("MenuPlikImportujMape"));
+    QToolButton* button = form->ToolButton(QStringLiteral("TOLM_ImportujMape"));
+    ASSERT_TRUE(item && button);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    int asked = 0;
+    SetBackgroundFileChooser([&](QWidget*) { ++asked; return QString(); });
+    button->click();
+    item->trigger();
+    EXPECT_EQ(asked, 2);
+    auto* panel = form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
+{
+    unit()->setCurrentIndex(2);
+    form->doc().BackgroundUnitFactor = 10000;
+    form->doc().SectionToolMode = 21;
+    const QString file = write("Plan.DXF", kDxf);
+    choose(file);
+    // The final redraw paints the new background drawing.
+    std::vector<std::size_t> painted;
+    auto keep = SectionPainters().drawing;
+    SectionPainters().drawing = [&](QPainter&, const ViewMapping&, Document& doc, GGrafika& g) {
+        if (&g == &doc.Background.Vector)
+            painted.push_back(g.Elements.size());
+    };
+    run();
+    SectionPainters().drawing = keep;
+    const Document& d = form->doc();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(d.Background.HasVector && d.Background.Shown && d.Background.VectorShown);
+    EXPECT_EQ(d.Background.Vector.Elements.size(), 2u);
+    EXPECT_EQ(d.BackgroundUnitFactor, 10);
+    EXPECT_EQ(unit()->currentIndex(), 0);
+    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: Plan.DXF"));
+    EXPECT_GT(d.SectionWidth, 0);
+    EXPECT_NE(d.SectionZoom, 1.0); // fitted
+    EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.back(), 2u);
+}
+
+TEST_F(BackgroundImportCommand, CancelAndFailureKeepTheOldBackground)
+{
+    choose(write("a.dxf", kDxf));
+    run();
+    ASSERT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    const QString caption = form->windowTitle();
+
+    choose(QString()); // dialog cancelled
+    unit()->setCurrentIndex(1);
+    run();
+    EXPECT_EQ(unit()->currentIndex(), 1);
+    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+
+    choose(write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)));
+    run();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    EXPECT_TRUE(form->doc().Background.HasVector);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(unit()->currentIndex(), 0);
+}
+
+TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
+{
+    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+        p.drawLine(0, 0, 2000, 2000);
+        w.newPage();
+        p.drawLine(0, 2000, 2000, 0);
+    }
+    int offered = 0;
+    SetBackgroundPageChooser([&](QWidget*, int pages) -> std::optional<int> {
+        offered = pages;
+        return std::nullopt;
+    });
+    choose(pdf);
+    run();
+    EXPECT_EQ(offered, 2);
+    EXPECT_FALSE(form->doc().Background.HasVector);
+    EXPECT_TRUE(messages.isEmpty());
+
+    SetBackgroundPageChooser([&](QWidget*, int) -> std::optional<int> { return 2; });
+    run();
+    EXPECT_TRUE(form->doc().Background.HasVector);
+    EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: two.pdf"));
+}
+
+} // namespace
