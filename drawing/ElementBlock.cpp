@@ -396,15 +396,17 @@ int FillStyleFromFileCode(std::int64_t code)
     return code >= 0 && code < 8 ? styles[code] : fsSolid;
 }
 
+// What the painters, hit tests and writers index without checking; polylines
+// and polygons of one vertex come from the DXF import and must stay readable.
 int MinimumPointsForKind(int kind)
 {
     switch (kind) {
     case ekPoint: return 1;
     case ekLine: return 2;
-    case ekPolyline: return 2;
+    case ekPolyline: return 1;
     case ekRectangle: return 4;
     case ekEllipse: return 60;
-    case ekPolygon: return 2;
+    case ekPolygon: return 1;
     case ekRoundRect: return 3;
     case ekArc: return 1;
     case ekPie:

@@ -27,8 +27,9 @@ enum class ElementRecordLayout {
 inline constexpr std::int64_t MaxBlockElements = 65536;
 inline constexpr std::int64_t MaxBlockPoints = 65536;
 inline constexpr std::int64_t MaxDashEntries = 65535;
-// Geometry beyond this many sheet units is refused as absurd.
-inline constexpr double MaxFileCoordinate = 1e12;
+// Geometry beyond this many sheet units is refused as absurd (doubles stop
+// holding whole sheet units exactly not far above it).
+inline constexpr double MaxFileCoordinate = 1e15;
 
 inline constexpr std::string_view BlockElementsMarker = "Elementy";
 inline constexpr std::string_view BlockNoElementsMarker = "Brak elementów";

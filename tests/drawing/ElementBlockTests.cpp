@@ -251,7 +251,7 @@ TEST(ElementBlock, MalformedBlocksThrowAndLeaveTheDrawing)
         replace("Elementy\r\n0\r\n", "Elementy\r\n65536\r\n"),             // beyond the 16-bit count
         replace("Elementy\r\n0\r\n", "Elementy\r\n1\r\n"),                 // more than it holds
         replace("Elementy\r\n0\r\n2\r\n", "Elementy\r\n0\r\n256\r\n"),      // kind beyond a byte
-        replace(" 1.0000000000000000E+002", " 1.0E+013"),                  // absurd coordinate
+        replace(" 1.0000000000000000E+002", " 1.0E+016"),                  // absurd coordinate
         replace(" 1.0000000000000000E+002", "nan"),                        // not a number
     };
     for (const std::string& bytes : cases) {
@@ -266,6 +266,33 @@ TEST(ElementBlock, MalformedBlocksThrowAndLeaveTheDrawing)
     QTemporaryDir dir;
     EXPECT_THROW(CzytajMGF(g, dir.filePath(QStringLiteral("none.qgf"))), FileFormatError);
     EXPECT_FALSE(ZapiszMGF(g, dir.filePath(QStringLiteral("no/such/dir.qgf"))));
+}
+
+TEST(ElementBlock, PointCountsByKind)
+{
+    // One-vertex polylines and polygons come from the DXF import and must read
+    // back; kinds whose users index fixed points are refused with fewer.
+    struct Case {
+        int kind;
+        int points;
+        bool readable;
+    } cases[] = {{ekPolyline, 1, true},  {ekPolygon, 1, true},   {ekLine, 1, false},  {ekLine, 2, true},
+                 {ekText, 3, false},     {ekText, 4, true},      {ekRectangle, 3, false}, {ekEllipse, 59, false},
+                 {ekEllipse, 60, true},  {ekArc, 1, true},       {ekDimension, 6, false}, {ekRodJoint, 2, true},
+                 {ekLine, 0, true},      {ekText, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", " << c.points << " points");
+        GElement e;
+        e.Kind = c.kind;
+        e.Points.resize(std::size_t(c.points));
+        LineWriter w;
+        WriteElementRecord(w, e, ElementRecordLayout::ProjectTerrain);
+        LineReader r(w.data());
+        if (c.readable)
+            EXPECT_EQ(ReadElementRecord(r, ElementRecordLayout::ProjectTerrain).Points.size(), std::size_t(c.points));
+        else
+            EXPECT_THROW(ReadElementRecord(r, ElementRecordLayout::ProjectTerrain), FileFormatError);
+    }
 }
 
 TEST(ElementBlock, TooManyPointsAreNotWritten)
