@@ -31,14 +31,6 @@ void Message(TFORMA& form, const char* text)
     ShowMessageBox(&form, S(text), QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
 }
 
-// Places a rod or option panel at the right edge of the window and shows it.
-void ShowAtRight(TFORMA& form, QWidget* panel)
-{
-    panel->move(form.Client()->width() - panel->width() - 20, 26);
-    panel->show();
-    panel->raise();
-}
-
 template <class T>
 T* Find(TFORMA& form, const char* name)
 {
@@ -438,7 +430,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
     form.tools().ToolClickCount = 0;
     ResetCurrentObjects(d);
     form.RedrawSectionView();
-    ShowAtRight(form, form.Panel(QStringLiteral("PanelNach")));
+    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelNach")));
 }
 
 void MenuOdczytRzTClick(TFORMA& form)
@@ -457,7 +449,7 @@ void MenuOdczytRzTClick(TFORMA& form)
         ReadTerrainElevations(d);
         return;
     }
-    ShowAtRight(form, form.Panel(QStringLiteral("PanelRzT")));
+    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzT")));
     d.SectionToolMode = TerrainToolMode;
     form.MAPA_pbxMapa->setCursorIndex(TerrainToolCursor);
 }
@@ -478,7 +470,7 @@ void MenuWprRzWejClick(TFORMA& form)
     Document& d = form.doc();
     form.CancelTools();
     DeselectAllRods(d);
-    ShowAtRight(form, form.Panel(QStringLiteral("PanelRzWej")));
+    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzWej")));
     if (auto* field = Find<QLineEdit>(form, "LE_RzedWej"))
         field->setText(FormatFloat("0.00", d.ReferenceElevation));
     StartOnePickTool(d, form.tools(), ReferenceLevelMode, form.MAPA_pbxMapa->cursorIndex());

@@ -8,6 +8,7 @@
 #include "app/MessageBox.h"
 #include "app/PaintBox.h"
 #include "app/SectionLayers.h"
+#include "app/SectionTools.h"
 #include "app/Translation.h"
 #include "app/ZoomSteps.h"
 #include "drawing/Numbers.h"
@@ -1290,12 +1291,7 @@ void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigne
             tool->press(*this, m);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         // Pan while the button is held, then back to the tool.
-        if (d.SectionToolMode != 1)
-            t.PanSavedMode = std::uint8_t(d.SectionToolMode);
-        d.SectionToolMode = 1;
-        if (MAPA_pbxMapa->cursorIndex() != 1)
-            t.PanSavedCursor = std::uint8_t(MAPA_pbxMapa->cursorIndex());
-        MAPA_pbxMapa->setCursorIndex(1);
+        MAPA_pbxMapa->setCursorIndex(PanPress(d, t, MAPA_pbxMapa->cursorIndex()));
     }
 }
 
@@ -1311,15 +1307,18 @@ void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
     if (m.noButton()) {
         if (d.SectionToolMode == 0)
             SetStatusText(0, QString());
-        else if (ViewTool* tool = SectionTool(d.SectionToolMode))
-            tool->hover(*this, m);
+        else {
+            if (d.SnapEnabled && ModeRunsSnapSearch(d.SectionToolMode))
+                SectionSnapSearch(*this, m);
+            if (ViewTool* tool = SectionTool(d.SectionToolMode))
+                tool->hover(*this, m);
+        }
     } else if (m.leftHeld()) {
         if (ViewTool* tool = SectionTool(d.SectionToolMode))
             tool->drag(*this, m);
     }
-    if ((shift & (ssRight | ssMiddle)) && d.SectionToolMode == 1) {
-        d.SectionScrollX += pos.xs - t.SectionLastSheetX;
-        d.SectionScrollY += -pos.ys + t.SectionLastSheetY;
+    if (ShiftPanButton(shift) && d.SectionToolMode == PanToolMode) {
+        PanStep(d, t, pos.xs, pos.ys);
         RedrawBatch batch(*this);
         MAPA_scbPoz->setValue(-d.SectionScrollX);
         MAPA_scbPio->setValue(d.SectionScrollY);
@@ -1337,10 +1336,9 @@ void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned 
         if (ViewTool* tool = SectionTool(d.SectionToolMode))
             tool->release(*this, m);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        if (d.SectionToolMode == 1) {
-            MAPA_pbxMapa->setCursorIndex(tools().PanSavedCursor);
-            d.SectionToolMode = tools().PanSavedMode;
-        }
+        const int cursor = PanRelease(d, tools());
+        if (cursor >= 0)
+            MAPA_pbxMapa->setCursorIndex(cursor);
     }
 }
 

@@ -5,21 +5,11 @@
 // (TFORMA::RegisterSectionTool / RegisterProfileTool).
 
 #include "app/ViewMapping.h"
+#include "model/ShiftState.h"
 
 #include <Qt>
 
 class TFORMA;
-
-// The shift state of the original's mouse events, compared as a whole set.
-enum ShiftFlag : unsigned {
-    ssShift = 1u << 0,
-    ssAlt = 1u << 1,
-    ssCtrl = 1u << 2,
-    ssLeft = 1u << 3,
-    ssRight = 1u << 4,
-    ssMiddle = 1u << 5,
-    ssDouble = 1u << 6,
-};
 
 unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                         bool doubleClick = false);
@@ -31,12 +21,9 @@ struct ViewMouse {
     MousePosition pos;                       // sheet and element positions
 
     // No button: the set is empty or exactly {Ctrl}.
-    bool noButton() const { return shift == 0 || shift == ssCtrl; }
+    bool noButton() const { return ShiftNoButton(shift); }
     // Left held: exactly {left}, {left, Ctrl} or {left, Shift}.
-    bool leftHeld() const
-    {
-        return shift == ssLeft || shift == (ssLeft | ssCtrl) || shift == (ssLeft | ssShift);
-    }
+    bool leftHeld() const { return ShiftLeftHeld(shift); }
 };
 
 class ViewTool {

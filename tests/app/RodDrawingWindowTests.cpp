@@ -1,0 +1,309 @@
+// The rod drawing, terrain, reference-level, distance-zero and crop tools
+// driven by mouse events over the section view of the main window.
+
+#include "app/FloatingPanel.h"
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/SectionLayers.h"
+#include "app/SectionTools.h"
+#include "app/TFORMA.h"
+#include "drawing/Numbers.h"
+#include "model/RodTool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class RodDrawingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDecimalSeparator('.');
+        SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
+            messages << text;
+            return QMessageBox::Ok;
+        });
+        form = std::make_unique<TFORMA>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        // A known view: 800 x 400 pixels, 941 sheet units high.
+        form->MAPA_pbxMapa->resize(800, 400);
+        form->CreateViewBitmaps();
+        box = form->MAPA_pbxMapa;
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+        form.reset();
+        SetMessageBoxHook({});
+    }
+
+    // A background with one horizontal terrain line at sheet y 700 and a text.
+    void addBackground()
+    {
+        Document& d = form->doc();
+        GElement line;
+        line.Reset();
+        line.Kind = ekPolyline;
+        line.Points = {DPunkt{0, 700, 0}, DPunkt{900, 700, 0}, DPunkt{1800, 700, 0}};
+        line.UpdateBounds();
+        line.Painted = 1;
+        d.Background.Vector.Elements.push_back(line);
+        d.Background.HasVector = true;
+        d.Background.VectorShown = true;
+        d.Background.Shown = true;
+    }
+
+    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(x, y), box->mapToGlobal(QPointF(x, y)), button, held, mods);
+        QApplication::sendEvent(box, &e);
+    }
+    void click(int x, int y)
+    {
+        mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
+    }
+    void hover(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, mods);
+    }
+    void run(const char* item) { form->MenuItem(QString::fromLatin1(item))->trigger(); }
+    template <class T>
+    T* child(const char* name)
+    {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Sheet y of a pixel row at zoom 1 without scrolling.
+    int sheetY(int py) const { return 941 - nearest(py * 2.3516); }
+    int sheetX(int px) const { return nearest(px * 2.3516); }
+
+    std::unique_ptr<TFORMA> form;
+    PaintBox* box = nullptr;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
+{
+    addBackground();
+    Document& d = form->doc();
+
+    // Reference level 100.00 at the row of pixel 200.
+    run("MenuWprRzWej");
+    EXPECT_EQ(d.SectionToolMode, 102);
+    FloatingPanel* refPanel = form->Panel(QStringLiteral("PanelRzWej"));
+    EXPECT_FALSE(refPanel->isHidden());
+    auto* level = child<QLineEdit>("LE_RzedWej");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->text(), QStringLiteral("0.00"));
+    level->setText(QStringLiteral("100,00"));
+    click(50, 200);
+    EXPECT_DOUBLE_EQ(d.ReferenceElevation, 100.0);
+    EXPECT_DOUBLE_EQ(d.ReferenceY, double(sheetY(200)));
+    EXPECT_TRUE(refPanel->isHidden());
+    EXPECT_EQ(d.SectionToolMode, 0);
+
+    // The terrain line: hover, click, "Gotowe".
+    run("MenuOdczytRzT");
+    EXPECT_EQ(d.SectionToolMode, 101);
+    EXPECT_FALSE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
+    const int lineRow = 102;  // sheet y 701, within the band of the line
+    ASSERT_LE(std::abs(sheetY(lineRow) - 700), 2);
+    hover(400, lineRow);
+    EXPECT_EQ(d.Background.Vector.Elements[0].State, esHovered);
+    click(400, lineRow);
+    EXPECT_EQ(d.Background.Vector.Elements[0].State, esSelected);
+    child<QPushButton>("RzT_Gotowe")->click();
+    EXPECT_TRUE(d.TerrainDefined);
+    ASSERT_EQ(d.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Background.Vector.Elements[0].State, esNormal);
+
+    // Three rods: press, move 128 px right and 9 px up, press.
+    run("MenuOdcinkiWprowadz");
+    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_EQ(box->cursorIndex(), RodToolCursor);
+    EXPECT_FALSE(form->Panel(QStringLiteral("PanelNach"))->isHidden());
+    EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
+    click(100, 250);
+    hover(228, 241);
+    EXPECT_EQ(form->tools().PendingRodCount, 3);
+    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    EXPECT_GT(box->overlayCount(), 0);  // the inclination label at the cursor
+    EXPECT_TRUE(form->StatusText(4).isEmpty());
+    click(228, 241);
+    ASSERT_EQ(d.DesignRods.size(), 3u);
+    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_TRUE(d.RodJointMarks.Elements.empty());
+
+    // By hand: the entry at sheet y 353 lies (471 - 353) sheet units below the
+    // reference; each rod of slope -1.4 % rises v and advances h.
+    const int x0 = sheetX(100), y0 = sheetY(250);
+    ASSERT_EQ(y0, 353);
+    const double E = 100.0 - (sheetY(200) - y0) * 100 / 10000.0;
+    const double t = 0.014;
+    const double h = 4.6 / std::sqrt(1 + t * t), v = 4.6 / std::sqrt(1 + 1 / (t * t));
+    const double terrain = (700 - y0) * 100 / 10000.0 + E;
+    EXPECT_NEAR(d.DesignEntryElevation, 98.82, 1e-9);
+    const int dxs[] = {0, 92, 184, 276}, dys[] = {0, 6, 13, 19};
+    for (int k = 0; k < 3; ++k) {
+        const TOdcinek& rod = *d.DesignRods[k];
+        EXPECT_EQ(rod.Number, k + 1);
+        EXPECT_DOUBLE_EQ(rod.Slope, -1.4);
+        EXPECT_EQ(rod.StartNode.X, x0 + dxs[k]);
+        EXPECT_EQ(rod.EndNode.X, x0 + dxs[k + 1]);
+        EXPECT_EQ(rod.EndNode.Y, y0 + dys[k + 1]);
+        for (int end : {0, 1}) {
+            const TWezel& n = end ? rod.EndNode : rod.StartNode;
+            const int j = k + end;
+            EXPECT_NEAR(n.Distance, j * h, 1e-9) << k << end;
+            EXPECT_NEAR(n.RodElevation, E + j * v, 1e-9) << k << end;
+            EXPECT_NEAR(n.DepthBelowEntry, -j * v, 1e-9) << k << end;
+            EXPECT_NEAR(n.TerrainElevation, terrain, 1e-9) << k << end;
+            EXPECT_NEAR(n.DepthBelowTerrain, terrain - E - j * v, 1e-9) << k << end;
+        }
+    }
+}
+
+TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
+{
+    run("MenuOdcinkiWprowadz");
+    Document& d = form->doc();
+    click(100, 250);
+    hover(228, 241);
+    mouse(QEvent::MouseButtonPress, 300, 300, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(d.SectionToolMode, 1);
+    EXPECT_EQ(box->cursorIndex(), 1);
+    mouse(QEvent::MouseMove, 320, 290, Qt::NoButton, Qt::RightButton);
+    EXPECT_NE(d.SectionScrollX, 0);
+    // No hover step while panning: the stroke keeps its marks.
+    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    mouse(QEvent::MouseButtonRelease, 320, 290, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_EQ(box->cursorIndex(), RodToolCursor);
+    EXPECT_EQ(form->tools().ToolClickCount, 1);
+    // The direction is now measured from the pan's press pixel.
+    EXPECT_EQ(form->tools().SectionDownX, 300);
+}
+
+TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
+{
+    Document& d = form->doc();
+    d.CurrentLayer = 2;
+    run("MenuOdcinkiWprowadz");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Żerdzie można rysować tylko na warstwie Projekt i Korekta.")));
+    EXPECT_NE(d.SectionToolMode, 21);
+
+    d.CurrentLayer = 0;
+    run("MenuOdcinkiWprowadz");
+    auto* impose = child<QCheckBox>("ChB_NarzNach");
+    auto* slope = child<QLineEdit>("LE_NachNarz");
+    ASSERT_TRUE(impose && slope);
+    impose->setChecked(true);
+    slope->setText(QStringLiteral("0"));
+    click(100, 250);
+    hover(200, 240);
+    click(200, 240);
+    ASSERT_EQ(d.DesignRods.size(), 2u);
+
+    // A click on the joint is refused with its message.
+    const TWezel& joint = d.DesignRods[1]->StartNode;
+    const QPoint jp = form->SectionMapping().elementToPixel(joint.X, joint.Y);
+    click(jp.x(), jp.y());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QString::fromUtf8("Żerdź można połączyć tylko z końcem innej żerdzi!"));
+    EXPECT_EQ(form->tools().ToolClickCount, 0);
+
+    // Continuing the free end 30 % down: too small a bend radius.
+    const TWezel& end = d.DesignRods[1]->EndNode;
+    const QPoint ep = form->SectionMapping().elementToPixel(end.X, end.Y);
+    slope->setText(QStringLiteral("-30"));
+    click(ep.x(), ep.y());
+    hover(ep.x() + 100, ep.y() + 40);
+    EXPECT_EQ(form->StatusText(4), QString::fromUtf8("Zbyt mały promień gięcia!"));
+    slope->setText(QStringLiteral("0"));
+    // A straight continuation shows no bend, never "inf".
+    click(ep.x() + 100, ep.y() + 40);
+    const TWezel& end2 = d.DesignRods.back()->EndNode;
+    const QPoint ep2 = form->SectionMapping().elementToPixel(end2.X, end2.Y);
+    d.DesignRods.back()->Slope = 0.0;
+    click(ep2.x(), ep2.y());
+    hover(ep2.x() + 100, ep2.y() - 1);
+    EXPECT_TRUE(form->StatusText(4).isEmpty());
+    EXPECT_DOUBLE_EQ(form->tools().BendRadius, 0.0);
+}
+
+TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
+{
+    addBackground();
+    Document& d = form->doc();
+    d.SnapEnabled = true;
+    d.ReferenceY = 5;
+    run("MenuEdycja_UstalP0X");
+    EXPECT_EQ(d.SectionToolMode, 69);
+    EXPECT_EQ(box->cursorIndex(), DistanceZeroCursor);
+    // Resting on the line's middle vertex marks it, but moves nothing yet.
+    const QPoint vp = form->SectionMapping().elementToPixel(900, 700);
+    hover(vp.x(), vp.y());
+    EXPECT_DOUBLE_EQ(form->tools().SnapPoint.x, 900.0);
+    EXPECT_DOUBLE_EQ(d.AxisZeroX, 0.0);
+    EXPECT_GT(box->overlayCount(), 0);
+    click(vp.x() + 2, vp.y());
+    EXPECT_DOUBLE_EQ(d.AxisZeroX, 900.0);
+    EXPECT_EQ(d.SectionToolMode, 0);
+
+    run("MenuWprRzWej");
+    hover(vp.x(), vp.y());
+    EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
+    // A level that is not a number changes nothing and keeps the tool.
+    child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("-"));
+    click(vp.x(), vp.y());
+    EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
+    EXPECT_EQ(d.SectionToolMode, 102);
+    child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("12.5"));
+    click(vp.x(), vp.y());
+    EXPECT_DOUBLE_EQ(d.ReferenceY, 700.0);
+    EXPECT_DOUBLE_EQ(d.ReferenceElevation, 12.5);
+}
+
+TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
+{
+    addBackground();
+    Document& d = form->doc();
+    d.SectionToolMode = 18;
+    // A release without a drag crops nothing.
+    click(100, 100);
+    EXPECT_EQ(d.Background.Vector.Elements.size(), 1u);
+    EXPECT_EQ(d.SectionToolMode, 18);
+    EXPECT_TRUE(d.BackgroundUndo.Imported.empty());
+
+    // Dragging to the right edge scrolls 50 positions per move.
+    mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton, Qt::LeftButton);
+    const int before = form->MAPA_scbPoz->value();
+    mouse(QEvent::MouseMove, form->MAPA->width() - 10, 200, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(form->MAPA_scbPoz->value(), before + 50);
+    EXPECT_EQ(form->MAPA_scbPio->value(), 0);
+    mouse(QEvent::MouseMove, 400, 300, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 400, 300, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(d.BackgroundUndo.Imported.size(), 1u);
+    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.SectionScrollX, 0);
+    EXPECT_FALSE(d.SelectionVisible);
+}
