@@ -1,0 +1,43 @@
+#pragma once
+// The project commands of the main window: New, Open, Save and Save as.
+//
+// Open reads the whole file before it touches the open project; a file that
+// cannot be read leaves the project, its file name and the caption as they
+// were. Save and Save as write through a safe save, so a failed save never
+// harms the old file; the file name and the caption change only after success.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TFORMA;
+
+// Binds the four commands to their menu items and tool buttons.
+void InstallProjectCommands(TFORMA& form);
+
+void MENU_Plik_NowyProjektClick(TFORMA& form);
+void MENU_Plik_OtworzProjektClick(TFORMA& form);
+void MENU_Plik_ZapiszProjektClick(TFORMA& form);
+void MENU_Plik_ZapiszJakoClick(TFORMA& form);
+
+// Open without the dialog: the wait panel, reading, New, the options, the
+// chain, fit and redraw. False when the file was refused (the message shown).
+bool OpenProjectFile(TFORMA& form, const QString& fileName);
+// Writes the project to a file; on success the file becomes ProjectFileName
+// and the status bar says so. On failure "Błąd zapisu do pliku!" is shown and
+// nothing changes.
+bool SaveProjectFile(TFORMA& form, const QString& fileName);
+
+// "Korvalinex  projekt: " and the file name without its folder.
+QString ProjectCaption(const QString& fileName);
+// The dialogs' filter: finds both .kvx and .KVX.
+QString ProjectFileFilter();
+
+// The file dialogs of Open and Save as, replaceable so that tests need no
+// real dialog. The hook returns the chosen file or an empty text (cancelled).
+enum class ProjectDialogKind { Open, Save };
+using ProjectFileDialogHook = std::function<QString(QWidget* parent, ProjectDialogKind kind)>;
+// Installs a hook in place of the real dialogs; an empty hook restores them.
+// Returns the hook that was installed before.
+ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook);

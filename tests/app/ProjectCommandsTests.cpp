@@ -1,0 +1,653 @@
+// The project commands in the window: New, Open, Save and Save as, with the
+// file dialogs answered by a hook and the message boxes recorded.
+
+#include "app/MessageBox.h"
+#include "app/PaintBox.h"
+#include "app/ProjectCommands.h"
+#include "app/TFORMA.h"
+#include "common/TestSupport.h"
+#include "drawing/Numbers.h"
+#include "model/ProjectFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString ReadErrorText = QStringLiteral("Błąd odczytu pliku!");
+const QString WriteErrorText = QStringLiteral("Błąd zapisu do pliku!");
+const QString WrongHeaderText = QStringLiteral("Nie można otworzyć pliku - błąd odczytu!");
+
+std::string ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), std::size_t(b.size()));
+}
+
+bool WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+std::unique_ptr<TOdcinek> MakeRod(int number, int layer, TColor color, IntPoint a, IntPoint b)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Zeruj(color);
+    rod->Number = number;
+    rod->LayerClass = std::uint16_t(layer);
+    rod->Length = 4.0;
+    rod->Slope = b.y == a.y ? 0.0 : 100.0 * double(a.y - b.y) / double(b.x - a.x);
+    rod->StartNode.X = a.x;
+    rod->StartNode.Y = a.y;
+    rod->EndNode.X = b.x;
+    rod->EndNode.Y = b.y;
+    rod->MidX = (a.x + b.x) / 2;
+    rod->MidY = (a.y + b.y) / 2;
+    return rod;
+}
+
+// A chain of rods going down and up again, starting at (x0, y0).
+void AddChain(RodLayer& rods, int layer, TColor color, int x0, int y0, const std::vector<int>& dys)
+{
+    IntPoint a{x0, y0};
+    int number = 1;
+    for (int dy : dys) {
+        const IntPoint b{a.x + 80, a.y + dy};
+        rods.push_back(MakeRod(number++, layer, color, a, b));
+        a = b;
+    }
+}
+
+GElement Element(int kind, std::vector<DPunkt> points)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = kind;
+    e.LineWidth = 1;
+    e.LineColor = 0x123456;
+    e.Points = std::move(points);
+    e.UpdateBounds();
+    return e;
+}
+
+// A bore with rods in all three layers, a terrain line, a background drawing
+// and settings that differ from the start-up values.
+void BuildBore(Document& d)
+{
+    d.BackgroundUnitFactor = 100.0;
+    d.RodLength = 3.5;
+    d.DesignColor = 0x00AA00;
+    d.CorrectionColor = 0x0000AA;
+    d.AsBuiltColor = 0xAA0000;
+    d.DesignEntryElevation = 101.0;  // as the chain recomputes it from the reference level
+    d.CorrectionEntryElevation = 100.75;
+    d.DesignStartY = 800.0;
+    d.CorrectionStartY = 790.0;
+    AddChain(d.DesignRods, 0, d.DesignColor, 100, 800, {-20, -15, 0, 10, 25});
+    AddChain(d.CorrectionRods, 1, d.CorrectionColor, 100, 790, {-25, -5, 5, 25});
+    AddChain(d.AsBuiltRods, 2, d.AsBuiltColor, 100, 795, {-22, -8, 12});
+    d.TerrainDrawing.Elements.push_back(
+        Element(ekPolyline, {{0, 850, 0}, {300, 860, 0}, {700, 840, 0}}));
+    d.TerrainDefined = true;
+    d.Background.HasVector = true;
+    d.Background.VectorShown = true;
+    d.Background.Shown = true;
+    d.Background.Vector.Elements.push_back(Element(ekLine, {{0, 0, 0}, {900, 0, 0}}));
+    d.Background.Vector.Elements.push_back(Element(ekPolyline, {{0, 500, 0}, {450, 520, 0}, {900, 480, 0}}));
+    d.Background.Vector.Elements.push_back(Element(ekLine, {{450, 0, 0}, {450, 900, 0}}));
+    d.HorizontalScale = 1000.0;
+    d.VerticalScale = 250.0;
+    d.ReferenceY = 700.0;
+    d.ReferenceElevation = 98.5;
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, QMessageBox::Icon,
+                                 QMessageBox::StandardButtons) {
+            messages.push_back(text);
+            return QMessageBox::Ok;
+        });
+        SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind) {
+            dialogs.push_back(kind);
+            if (answers.empty())
+                return QString();
+            const QString a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        form = std::make_unique<TFORMA>();
+        form->resize(1000, 700);
+        form->show();
+        QApplication::processEvents();
+        form->MAPA_pbxMapa->resize(800, 400);
+        form->PROF_pbxProfil->resize(800, 400);
+        form->CreateViewBitmaps();
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+        form.reset();
+        SetMessageBoxHook({});
+        SetProjectFileDialogHook({});
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Writes the test bore to a file and returns its path.
+    QString WriteBore(const QString& name)
+    {
+        Document d;
+        BuildBore(d);
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteProjectFile(d, path));
+        return path;
+    }
+
+    // Runs a command through its menu item, as the user would.
+    void Menu(const char* item, const QString& answer = QString())
+    {
+        if (!answer.isNull())
+            answers.push_back(answer);
+        QAction* a = form->MenuItem(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+
+    void Open(const QString& path) { Menu("MENU_Plik_OtworzProjekt", path); }
+
+    Document& doc() { return form->doc(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TFORMA> form;
+    std::vector<QString> messages;
+    std::vector<ProjectDialogKind> dialogs;
+    std::deque<QString> answers;
+};
+
+// What the tests compare between two opened projects.
+struct BoreSummary {
+    std::vector<std::vector<std::vector<double>>> layers;  // per layer, per rod: fields
+    std::vector<std::vector<double>> terrain;             // per element: kind, points
+    std::size_t backgroundElements = 0;
+    std::vector<double> settings;
+
+    static BoreSummary Of(const Document& d)
+    {
+        BoreSummary s;
+        for (int layer = 0; layer < RodLayerCount; ++layer) {
+            std::vector<std::vector<double>> rods;
+            for (const auto& r : d.Rods(layer)) {
+                std::vector<double> v{double(r->Number), double(r->LayerClass), double(r->Color),
+                                      r->Length, r->Slope, double(r->MidX), double(r->MidY)};
+                for (const TWezel* n : {&r->StartNode, &r->EndNode}) {
+                    v.insert(v.end(), {double(n->X), double(n->Y), n->Distance, n->RodElevation,
+                                       n->EntryElevation, n->DepthBelowEntry, n->TerrainElevation,
+                                       n->DepthBelowTerrain});
+                }
+                rods.push_back(std::move(v));
+            }
+            s.layers.push_back(std::move(rods));
+        }
+        for (const GElement& e : d.TerrainDrawing.Elements) {
+            std::vector<double> v{double(e.Kind)};
+            for (const DPunkt& p : e.Points)
+                v.insert(v.end(), {p.x, p.y});
+            s.terrain.push_back(std::move(v));
+        }
+        s.backgroundElements = d.Background.HasVector ? d.Background.Vector.Elements.size() : 0;
+        s.settings = {d.HorizontalScale, d.VerticalScale, d.ReferenceY, d.ReferenceElevation,
+                      d.RodLength, d.BackgroundUnitFactor, double(d.DesignColor),
+                      double(d.CorrectionColor), double(d.AsBuiltColor), d.DesignEntryElevation,
+                      d.CorrectionEntryElevation, double(d.TerrainDefined)};
+        return s;
+    }
+    bool operator==(const BoreSummary&) const = default;
+};
+
+TEST_F(ProjectCommandsTest, CommandsAreBoundToTheirItemsAndButtons)
+{
+    for (const char* item : {"MENU_Plik_NowyProjekt", "MENU_Plik_OtworzProjekt",
+                             "MENU_Plik_ZapiszProjekt", "MENU_Plik_ZapiszJako"})
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(item))->isEnabled()) << item;
+    for (const char* button : {"TOLM_btnPlikNowyProjekt", "TOLM_btnPlikOtworzProjekt",
+                               "TOLM_btnPlikZapiszProjekt"})
+        EXPECT_TRUE(form->ToolButton(QString::fromLatin1(button))->isEnabled()) << button;
+    // The filter finds both spellings of the extension.
+    const QString filter = ProjectFileFilter();
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.kvx")));
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.KVX")));
+    EXPECT_EQ(ProjectCaption(QStringLiteral("/a/b/Przejście 1.kvx")),
+              QStringLiteral("Korvalinex  projekt: Przejście 1.kvx"));
+}
+
+TEST_F(ProjectCommandsTest, OpenReadsTheBoreAndShowsIt)
+{
+    const QString path = WriteBore(QStringLiteral("bore.KVX"));
+    KeepArtifact(path, QStringLiteral("projcmd_bore.kvx"));
+    doc().CurrentLayer = 2;
+    Open(path);
+
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], ProjectDialogKind::Open);
+    EXPECT_EQ(doc().ProjectFileName, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: bore.KVX"));
+    EXPECT_EQ(doc().DesignRods.size(), 5u);
+    EXPECT_EQ(doc().CorrectionRods.size(), 4u);
+    EXPECT_EQ(doc().AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc().CurrentLayer, 2);  // kept by New, not in the file
+    EXPECT_TRUE(doc().TerrainDefined);
+    EXPECT_TRUE(doc().Background.HasVector);
+    EXPECT_EQ(doc().Background.Vector.Elements.size(), 3u);
+    EXPECT_EQ(doc().BackgroundUndo.Imported.size(), 3u);  // the background as opened
+
+    // The chain was recomputed: distances grow along Projekt, terrain levels read.
+    const auto& last = *doc().DesignRods.back();
+    EXPECT_GT(last.EndNode.Distance, 0.0);
+    EXPECT_NE(last.EndNode.TerrainElevation, 0.0);
+    EXPECT_DOUBLE_EQ(doc().DesignRods.front()->StartNode.EntryElevation, 101.0);
+
+    // The section view was fitted: extents computed, zoom shown in its box.
+    EXPECT_GT(doc().SectionWidth, 0);
+    EXPECT_EQ(form->TOLM_cmbZoom->currentText(),
+              QString::number(nearest(doc().SectionZoom * 100.0)) + QLatin1Char('%'));
+
+    // Option controls.
+    EXPECT_EQ(form->TOLM_cmbSkaPoz->currentText(), QStringLiteral("1000"));
+    EXPECT_EQ(form->TOLM_cmbSkaPio->currentText(), QStringLiteral("250"));
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"))->currentIndex(), 1);
+
+    // The wait panel is gone again, and it carries its text.
+    auto* wait = form->findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"));
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->isHidden());
+    auto* label = wait->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Proszę czekać, trwa otwieranie pliku..."));
+}
+
+TEST_F(ProjectCommandsTest, WaitPanelIsCentredWhileReading)
+{
+    const QString path = WriteBore(QStringLiteral("bore.kvx"));
+    auto* wait = form->findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"));
+    ASSERT_NE(wait, nullptr);
+    // The message box of a refused file comes while the panel is up.
+    bool shown = false;
+    QPoint at;
+    SetMessageBoxHook([&](auto&&...) {
+        shown = !wait->isHidden();
+        at = wait->pos();
+        return QMessageBox::Ok;
+    });
+    ASSERT_TRUE(WriteBytes(path, "Korvalinex : Projekt\r\nnie liczba\r\n"));
+    Open(path);
+    EXPECT_TRUE(shown);
+    const QWidget* client = form->Client();
+    EXPECT_EQ(at, QPoint(client->width() / 2 - wait->width() / 2,
+                         client->height() / 2 - wait->height() / 2));
+    EXPECT_TRUE(wait->isHidden());
+}
+
+TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    ASSERT_TRUE(messages.empty());
+    const BoreSummary before = BoreSummary::Of(doc());
+    const QString caption = form->windowTitle();
+    const double zoom = doc().SectionZoom;
+
+    const std::string whole = ReadBytes(good);
+    const std::size_t cut = whole.find("OdcinkiK");
+    ASSERT_NE(cut, std::string::npos);
+    const struct {
+        const char* name;
+        std::string bytes;  // empty name of a file that is never written
+        bool write;
+        QString message;
+    } cases[] = {
+        {"missing", {}, false, ReadErrorText},
+        {"empty", "", true, WrongHeaderText},
+        {"cut inside the rods", whole.substr(0, cut + 12), true, ReadErrorText},
+        {"word for a number", "Korvalinex : Projekt\r\ndziesięć\r\n", true, ReadErrorText},
+        {"lower-case header", "Korvalinex : projekt\r\n" + whole.substr(whole.find('\n') + 1), true,
+         WrongHeaderText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QString::fromUtf8(c.name) + QStringLiteral(".kvx"));
+        if (c.write)
+            ASSERT_TRUE(WriteBytes(path, c.bytes));
+        messages.clear();
+        Open(path);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_EQ(doc().ProjectFileName, good);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_TRUE(BoreSummary::Of(doc()) == before);
+        EXPECT_EQ(doc().SectionZoom, zoom);
+        EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"))->isHidden());
+    }
+
+    // Save still writes the project that stayed open, to its own file.
+    messages.clear();
+    Menu("MENU_Plik_ZapiszProjekt");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(ReadBytes(good) == ProjectFileBytes(doc()));
+}
+
+TEST_F(ProjectCommandsTest, CancelledDialogsChangeNothing)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    const BoreSummary before = BoreSummary::Of(doc());
+    const QString caption = form->windowTitle();
+    dialogs.clear();
+    Menu("MENU_Plik_OtworzProjekt");  // no answer: cancelled
+    Menu("MENU_Plik_ZapiszJako");
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(doc().ProjectFileName, good);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_TRUE(BoreSummary::Of(doc()) == before);
+}
+
+TEST_F(ProjectCommandsTest, SaveWithoutAFileNameAsksForOne)
+{
+    BuildBore(doc());
+    const QString target = Path(QStringLiteral("nowy.kvx"));
+    answers.push_back(target);
+    form->ToolButton(QStringLiteral("TOLM_btnPlikZapiszProjekt"))->click();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], ProjectDialogKind::Save);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(doc().ProjectFileName, target);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: nowy.kvx"));
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("Projekt został zapisany: ") + target);
+    EXPECT_TRUE(ReadBytes(target) == ProjectFileBytes(doc()));
+
+    // With a name, Save writes without asking.
+    doc().ReferenceElevation = 12.5;
+    form->SetStatusText(0, QString());
+    Menu("MENU_Plik_ZapiszProjekt");
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(ReadBytes(target) == ProjectFileBytes(doc()));
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("Projekt został zapisany: ") + target);
+}
+
+TEST_F(ProjectCommandsTest, SaveAsChangesNameAndCaptionOnlyAfterSuccess)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    const std::string goodBytes = ReadBytes(good);
+    const QString caption = form->windowTitle();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.kvx")));
+
+    const struct {
+        const char* name;
+        QString target;
+    } failures[] = {
+        {"missing folder", Path(QStringLiteral("brak/nowy.kvx"))},
+        {"a folder of that name", Path(QStringLiteral("folder.kvx"))},
+        {"below a file", Path(QStringLiteral("good.kvx/nowy.kvx"))},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        Menu("MENU_Plik_ZapiszJako", c.target);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], WriteErrorText);
+        EXPECT_EQ(doc().ProjectFileName, good);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_TRUE(ReadBytes(good) == goodBytes);
+    }
+    // Nothing half-written was left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("good.kvx")});
+    EXPECT_TRUE(QDir(Path(QStringLiteral("folder.kvx"))).isEmpty());
+
+    messages.clear();
+    const QString renamed = Path(QStringLiteral("kopia.kvx"));
+    Menu("MENU_Plik_ZapiszJako", renamed);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(doc().ProjectFileName, renamed);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: kopia.kvx"));
+    EXPECT_TRUE(ReadBytes(renamed) == ProjectFileBytes(doc()));
+}
+
+TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    const std::string goodBytes = ReadBytes(good);
+
+    // A layer longer than the file can count.
+    doc().DesignRods.clear();
+    for (int i = 0; i < 65536; ++i)
+        doc().DesignRods.push_back(MakeRod(i + 1, 0, 0, {i, 0}, {i + 1, 0}));
+    form->SetStatusText(0, QString());
+    Menu("MENU_Plik_ZapiszProjekt");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], WriteErrorText);
+    EXPECT_TRUE(ReadBytes(good) == goodBytes);
+    EXPECT_TRUE(form->StatusText(0).isEmpty());
+    EXPECT_EQ(doc().ProjectFileName, good);
+
+    // A folder that may not be written (not for a user who may write anywhere).
+    const QString locked = Path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString lockedFile = QDir(locked).filePath(QStringLiteral("p.kvx"));
+    ASSERT_TRUE(WriteBytes(lockedFile, goodBytes));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool reallyLocked = !QFile(QDir(locked).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    if (reallyLocked) {
+        doc().DesignRods.resize(2);
+        doc().ProjectFileName = lockedFile;
+        messages.clear();
+        Menu("MENU_Plik_ZapiszProjekt");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], WriteErrorText);
+        EXPECT_TRUE(ReadBytes(lockedFile) == goodBytes);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    Document& d = doc();
+    const QString caption = form->windowTitle();
+    d.MinBendRadius = 40.0;
+    d.CurrentLayer = 1;
+    d.AxisZeroX = 55.0;
+    d.SectionZoom = 3.0;
+    d.SectionScrollX = -120;
+    d.SectionScrollY = 80;
+    d.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
+    d.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
+    d.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
+    d.RodMoveUndo.push_back({});
+    d.PipeAxisLineIndex = 0;
+    d.Background.Shown = true;
+    d.SelectionVisible = true;
+    d.SectionToolMode = 21;
+    d.CurrentRod.Active = true;
+    form->tools().HoverElementIndex = 2;
+    form->tools().HandleElementIndex = 1;
+    form->tools().LeaderElementIndex = 0;
+
+    form->ToolButton(QStringLiteral("TOLM_btnPlikNowyProjekt"))->click();
+
+    // Emptied and reset.
+    EXPECT_TRUE(d.DesignRods.empty());
+    EXPECT_TRUE(d.CorrectionRods.empty());
+    EXPECT_TRUE(d.AsBuiltRods.empty());
+    EXPECT_FALSE(d.TerrainDefined);
+    EXPECT_TRUE(d.TerrainDrawing.Elements.empty());
+    EXPECT_FALSE(d.Background.HasVector);
+    EXPECT_FALSE(d.Background.VectorShown);
+    EXPECT_TRUE(d.Background.Shown);  // kept
+    EXPECT_TRUE(d.ProfileDrawing.Elements.empty());
+    EXPECT_TRUE(d.RodJointMarks.Elements.empty());
+    EXPECT_EQ(d.ReferenceElevation, 0.0);
+    EXPECT_EQ(d.ReferenceY, 0.0);
+    EXPECT_EQ(d.SectionZoom, 1.0);
+    EXPECT_EQ(form->TOLM_cmbZoom->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(d.SectionScrollX, 0);
+    EXPECT_EQ(d.SectionScrollY, 0);
+    EXPECT_EQ(form->MAPA_scbPoz->value(), 0);
+    EXPECT_EQ(form->MAPA_scbPio->value(), 0);
+    EXPECT_FALSE(d.SelectionVisible);
+    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_FALSE(d.CurrentRod.Active);
+    // Undo copies and kept indexes of the old project are gone.
+    EXPECT_TRUE(d.BackgroundUndo.Imported.empty());
+    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
+    EXPECT_TRUE(d.RodMoveUndo.empty());
+    EXPECT_EQ(d.PipeAxisLineIndex, -1);
+    EXPECT_EQ(form->tools().HoverElementIndex, -1);
+    EXPECT_EQ(form->tools().HandleElementIndex, -1);
+    EXPECT_EQ(form->tools().LeaderElementIndex, -1);
+
+    // Kept.
+    EXPECT_EQ(d.ProjectFileName, good);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(d.HorizontalScale, 1000.0);
+    EXPECT_EQ(d.VerticalScale, 250.0);
+    EXPECT_EQ(d.RodLength, 3.5);
+    EXPECT_EQ(d.MinBendRadius, 40.0);
+    EXPECT_EQ(d.BackgroundUnitFactor, 100.0);
+    EXPECT_EQ(d.DesignColor, TColor(0x00AA00));
+    EXPECT_EQ(d.CorrectionColor, TColor(0x0000AA));
+    EXPECT_EQ(d.AsBuiltColor, TColor(0xAA0000));
+    EXPECT_EQ(d.DesignEntryElevation, 101.0);
+    EXPECT_EQ(d.AxisZeroX, 55.0);
+    EXPECT_EQ(d.CurrentLayer, 1);
+
+    // Save after New writes the empty bore to the file of the project before.
+    Menu("MENU_Plik_ZapiszProjekt");
+    EXPECT_TRUE(messages.empty());
+    const std::string saved = ReadBytes(good);
+    EXPECT_NE(saved.find("Odcinki\r\n0\r\nOdcinkiK\r\n0\r\nOdcinkiR\r\n0\r\nTeren\r\n0\r\n"),
+              std::string::npos);
+    EXPECT_EQ(saved.find("Podklad"), std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, OpenSelectsTheBackgroundUnit)
+{
+    auto* unit = form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"));
+    ASSERT_NE(unit, nullptr);
+    const struct {
+        double factor;
+        int before;
+        int expected;
+    } cases[] = {
+        {10.0, 2, 0}, {100.0, 0, 1}, {10000.0, 0, 2}, {25.0, 1, 1}, {10.5, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        Document d;
+        BuildBore(d);
+        d.BackgroundUnitFactor = c.factor;
+        const QString path = Path(QStringLiteral("unit.kvx"));
+        ASSERT_TRUE(WriteProjectFile(d, path));
+        unit->setCurrentIndex(c.before);
+        Open(path);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(doc().BackgroundUnitFactor, c.factor);
+        EXPECT_EQ(unit->currentIndex(), c.expected);
+    }
+}
+
+TEST_F(ProjectCommandsTest, OlderFileWithoutScalesKeepsTheScalesInUse)
+{
+    Document d;
+    BuildBore(d);
+    std::string bytes = ProjectFileBytes(d);
+    bytes.resize(bytes.find("SKALE"));
+    const QString path = Path(QStringLiteral("stary.kvx"));
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    doc().HorizontalScale = 2000.0;
+    doc().VerticalScale = 400.0;
+    Open(path);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(doc().DesignRods.size(), 5u);
+    EXPECT_EQ(doc().HorizontalScale, 2000.0);
+    EXPECT_EQ(doc().VerticalScale, 400.0);
+    EXPECT_EQ(form->TOLM_cmbSkaPoz->currentText(), QStringLiteral("2000"));
+    EXPECT_EQ(form->TOLM_cmbSkaPio->currentText(), QStringLiteral("400"));
+}
+
+// Open, save under a new name, New, open again: the same bore comes back.
+TEST_F(ProjectCommandsTest, RoundTripThroughTheWindow)
+{
+    Document built;
+    BuildBore(built);
+    const QString first = WriteBore(QStringLiteral("przejscie.kvx"));
+    KeepArtifact(first, QStringLiteral("projcmd_roundtrip_first.kvx"));
+
+    Open(first);
+    ASSERT_TRUE(messages.empty());
+    const BoreSummary opened = BoreSummary::Of(doc());
+    // What the file carried is what was built (the chain values are recomputed).
+    for (int layer = 0; layer < RodLayerCount; ++layer) {
+        ASSERT_EQ(doc().Rods(layer).size(), built.Rods(layer).size());
+        for (std::size_t i = 0; i < built.Rods(layer).size(); ++i) {
+            const TOdcinek& a = *built.Rods(layer)[i];
+            const TOdcinek& b = *doc().Rods(layer)[i];
+            EXPECT_EQ(a.StartNode.Position(), b.StartNode.Position());
+            EXPECT_EQ(a.EndNode.Position(), b.EndNode.Position());
+            EXPECT_EQ(a.Number, b.Number);
+            EXPECT_EQ(a.Slope, b.Slope);
+        }
+    }
+    EXPECT_EQ(opened.terrain.size(), 1u);
+    EXPECT_EQ(opened.backgroundElements, 3u);
+    EXPECT_EQ(doc().HorizontalScale, 1000.0);
+    EXPECT_EQ(doc().VerticalScale, 250.0);
+
+    const QString second = Path(QStringLiteral("przejscie_kopia.kvx"));
+    Menu("MENU_Plik_ZapiszJako", second);
+    ASSERT_TRUE(messages.empty());
+    KeepArtifact(second, QStringLiteral("projcmd_roundtrip_saved.kvx"));
+
+    Menu("MENU_Plik_NowyProjekt");
+    EXPECT_TRUE(doc().DesignRods.empty());
+    EXPECT_EQ(BoreSummary::Of(doc()).backgroundElements, 0u);
+
+    Open(second);
+    ASSERT_TRUE(messages.empty());
+    EXPECT_TRUE(BoreSummary::Of(doc()) == opened);
+    EXPECT_EQ(doc().ProjectFileName, second);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: przejscie_kopia.kvx"));
+    // The second file is the first written back: nothing drifted.
+    EXPECT_TRUE(ReadBytes(second) == ProjectFileBytes(doc()));
+}
+
+}  // namespace
