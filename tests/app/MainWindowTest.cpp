@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
         bool enabled;
     };
     const Item items[] = {
-        {"MENU_Plik_NowyProjekt", "Nowy projekt", false},
-        {"MENU_Plik_OtworzProjekt", "Otwórz projekt ...", false},
+        {"MENU_Plik_NowyProjekt", "Nowy projekt", true},
+        {"MENU_Plik_OtworzProjekt", "Otwórz projekt ...", true},
         {"MenuPlikImportujMape", "Importuj podkład", true},
         {"MENU_Plik_Zakoncz", "Zakończ", true},
         {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", false},
