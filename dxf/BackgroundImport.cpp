@@ -2,6 +2,7 @@
 
 #include "dxf/DxfLinetypes.h"
 #include "dxf/DxfToElements.h"
+#include "drawing/Numbers.h"
 #include "model/Document.h"
 
 #include <QDir>
@@ -187,22 +188,29 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
 }
 
 GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheetUnitsPerPixel,
-                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings)
+                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings, DxfLinetypes* linetypes)
 {
     DxfImportOptions().TextHeightFactor = textHeightFactor;
     GGrafika g;
     g.Inicjuj();
-    g.CzytajDXF(fileName, unitFactor);
+    ReadDxfIntoDrawing(g, fileName, unitFactor, linetypes); // CzytajDXF
     if (warnings)
         *warnings += DxfImportWarnings();
     g.OdpiszOdDXF();
-    g.PrzepiszDXF(sheetUnitsPerPixel);
-    g.UstalMinMax();
+    g.PrzepiszDXF(sheetUnitsPerPixel); // ends with UstalMinMax
     if (shiftToOrigin) {
+        const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
         g.ObetnijMinimum();
         for (GElement& e : g.Elements)
             e.UpdateCentre();
-        g.UstalMinMax();
+        if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
+            // The extents move with the points.
+            g.Min.x -= dx; g.Min.y -= dy;
+            g.Max.x -= dx; g.Max.y -= dy;
+            g.Centre.x -= dx; g.Centre.y -= dy;
+            g.Width = nearest(g.Max.x);
+            g.Height = nearest(g.Max.y);
+        }
     }
     return g;
 }
@@ -214,13 +222,10 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
     const QString ext = LowerAsciiExtension(fileName);
 
     if (ext == QLatin1String(".dxf")) {
-        QString ltMessage;
-        if (!ReadDxfLinetypes(fileName, DxfImportLinetypes(), &ltMessage))
-            Show(hooks, ltMessage);
         try {
             QStringList warnings;
             GGrafika g = ReadDxfDrawing(fileName, doc.BackgroundUnitFactor, doc.SheetUnitsPerPixel,
-                                        doc.DxfTextHeightFactor, true, &warnings);
+                                        doc.DxfTextHeightFactor, true, &warnings, &DxfImportLinetypes());
             for (const QString& w : warnings)
                 Show(hooks, w);
             PutInPlace(doc, std::move(g), fileName);

@@ -37,29 +37,86 @@ double NormalizedDegrees(double deg)
     return d;
 }
 
-TColor EntityColor(std::int32_t color, const std::string& layer, const DTempDxf& buf)
-{
-    return AciToColor(color != 0 ? color : LayerColor(layer, buf));
-}
+// What one conversion looks up by name, kept so that a name is looked up once:
+// the layer's colour index and its name as a shared QString, and a line
+// type's style with its pattern.
+class Lookups {
+public:
+    Lookups(const DTempDxf& buf, DxfLinetypes& lt) : buf_(buf), lt_(lt) {}
+
+    std::int32_t layerColor(const std::string& layer) { return layerOf(layer).Color; }
+    const QString& layerName(const std::string& layer) { return layerOf(layer).Name; }
+    TColor color(std::int32_t color, const std::string& layer)
+    {
+        return AciToColor(color != 0 ? color : layerColor(layer));
+    }
+    // 1 with the pattern for a dashed line type, else 0. The table's last
+    // pattern is left as a direct lookup would leave it.
+    int lineStyle(const std::string& name, const std::vector<float>*& pattern)
+    {
+        auto it = linetypes_.find(name);
+        if (it == linetypes_.end()) {
+            Linetype t;
+            t.Style = DashPatternFromLinetype(lt_, name);
+            if (t.Style == 1)
+                t.Pattern = lt_.LinetypeDashPattern;
+            it = linetypes_.emplace(name, std::move(t)).first;
+        }
+        if (it->second.Style == 1) {
+            lt_.LinetypeDashPattern = it->second.Pattern;
+            pattern = &it->second.Pattern;
+        }
+        return it->second.Style;
+    }
+
+private:
+    struct Layer {
+        std::int32_t Color = 0;
+        QString Name;
+    };
+    struct Linetype {
+        int Style = 0;
+        std::vector<float> Pattern;
+    };
+    const Layer& layerOf(const std::string& layer)
+    {
+        auto it = layers_.find(layer);
+        if (it == layers_.end())
+            it = layers_.emplace(layer, Layer{LayerColor(layer, buf_), Utf8(layer)}).first;
+        return it->second;
+    }
+    const DTempDxf& buf_;
+    DxfLinetypes& lt_;
+    std::unordered_map<std::string, Layer> layers_;
+    std::unordered_map<std::string, Linetype> linetypes_;
+};
 
 // Attributes every line-like element shares.
 template <class E>
-GElement LineElement(int kind, const E& e, const DTempDxf& buf, DxfLinetypes& lt)
+void SetLineAttributes(GElement& g, int kind, const E& e, Lookups& look)
 {
-    GElement g;
     g.Kind = kind;
     const double w = e.LineWeight;
     g.LineWidth = (std::isfinite(w) && w > 0) ? std::clamp(nearest(w), 0, 255) : 0;
-    g.LineColor = EntityColor(e.Color, e.Layer, buf);
-    g.LineStyle = DashPatternFromLinetype(lt, e.LineType);
-    if (g.LineStyle == 1) {
+    g.LineColor = look.color(e.Color, e.Layer);
+    const std::vector<float>* pattern = nullptr;
+    g.LineStyle = look.lineStyle(e.LineType, pattern);
+    if (g.LineStyle == 1 && pattern) {
         g.DashOffset = g.CustomDashOffset = e.LineTypeScale;
-        g.DashPattern = lt.LinetypeDashPattern;
-        g.CustomDashPattern = lt.LinetypeDashPattern;
+        g.DashPattern = *pattern;
+        g.CustomDashPattern = *pattern;
     } else {
         g.LineStyle = 0;
     }
-    g.LayerName = Utf8(e.Layer);
+    g.LayerName = look.layerName(e.Layer);
+}
+
+// A new element at the end of the list with the shared line attributes.
+template <class E>
+GElement& LineElement(std::vector<GElement>& out, int kind, const E& e, Lookups& look)
+{
+    GElement& g = out.emplace_back();
+    SetLineAttributes(g, kind, e, look);
     return g;
 }
 
@@ -179,17 +236,17 @@ void TextHeight(GElement& g, double height, double factor)
     g.TextHeight = nearest(g.TextHeightReal);
 }
 
-void ConvertText(const DText& t, const DTempDxf& buf, const DxfConvertOptions& o, std::vector<GElement>& out)
+void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
 {
-    GElement g;
+    GElement& g = out.emplace_back();
     g.Kind = 11;
     g.LineWidth = 1;
-    g.LineColor = EntityColor(t.Color, t.Layer, buf);
+    g.LineColor = look.color(t.Color, t.Layer);
     g.Text = Utf8(ReplaceDxfTextCodes(t.Text));
     TextBox(g, t.Position, double(t.Text.size()) * t.Height, t.Height);
     g.Escapement = g.Orientation = NormalizedTenths(t.Rotation);
     TextHeight(g, t.Height, o.TextHeightFactor);
-    g.LayerName = Utf8(t.Layer);
+    g.LayerName = look.layerName(t.Layer);
     g.Italic = t.Oblique > 0 ? 1 : 0;
     if (t.Style == "Pogrubiony") {
         g.FontWeight = 800; g.Italic = 0;
@@ -200,10 +257,9 @@ void ConvertText(const DText& t, const DTempDxf& buf, const DxfConvertOptions& o
     } else {
         g.FontWeight = 200;
     }
-    out.push_back(std::move(g));
 }
 
-void ConvertMText(DMText& t, const DTempDxf& buf, const DxfConvertOptions& o, std::vector<GElement>& out)
+void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
 {
     t.Konwertuj();
     const std::string T = ReplaceDxfTextCodes(t.Text);
@@ -212,7 +268,7 @@ void ConvertMText(DMText& t, const DTempDxf& buf, const DxfConvertOptions& o, st
     if (W == 0)
         W = double(t.Text.size()) * h;
     const std::vector<std::string> lines = SplitMTextLines(T, h, W, o.TextHeightFactor);
-    const TColor color = t.Color != 0 ? TColor(t.Color) : AciToColor(LayerColor(t.Layer, buf));
+    const TColor color = t.Color != 0 ? TColor(t.Color) : AciToColor(look.layerColor(t.Layer));
     const int rot = NormalizedTenths(t.Rotation);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -220,7 +276,7 @@ void ConvertMText(DMText& t, const DTempDxf& buf, const DxfConvertOptions& o, st
         g.Kind = 11;
         g.LineWidth = 1;
         g.Text = Utf8(line);
-        g.LayerName = Utf8(t.Layer);
+        g.LayerName = look.layerName(t.Layer);
         g.LineColor = color;
         TextHeight(g, h, o.TextHeightFactor);
         g.Escapement = g.Orientation = rot;
@@ -283,13 +339,13 @@ void Append(std::vector<DPunkt>& pts, double x, double y)
         pts.push_back(DPunkt{x, y, 0});
 }
 
-void HatchSource(DEntities& ents, const SourceRef& r, const DTempDxf& buf, GElement& g)
+void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g)
 {
     auto& pts = g.Points;
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         Append(pts, e.Start.x, e.Start.y);
         Append(pts, e.End.x, e.End.y);
         break;
@@ -297,21 +353,21 @@ void HatchSource(DEntities& ents, const SourceRef& r, const DTempDxf& buf, GElem
     case dxPolyline:
     case dxLWPolyline: {
         const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size(); ++i)
             Append(pts, e.Points[i].x, e.Points[i].y);
         break;
     }
     case dxCircle: {
         const DCircle& e = ents.Circles[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         for (int q = 0; q <= 61; ++q)
             Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         break;
     }
     case dxEllipse: {
         const DEllipse& e = ents.Ellipses[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         const double a = nearest(std::hypot(e.MajorAxis.x, e.MajorAxis.y));
         if (a == 0) { // too small to have a direction: its centre stands for it
             Append(pts, e.Centre.x, e.Centre.y);
@@ -328,7 +384,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, const DTempDxf& buf, GElem
     }
     case dxArc: {
         const DArc& e = ents.Arcs[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         const int s = nearest(NormalizedDegrees(e.StartAngle) * 0.1745);
         const int en = nearest(NormalizedDegrees(e.EndAngle) * 0.1745);
         auto at = [&](int q) {
@@ -344,7 +400,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, const DTempDxf& buf, GElem
     }
     case dxSpline: {
         DSpline& e = ents.Splines[r.Index];
-        g.LineColor = EntityColor(e.Color, e.Layer, buf);
+        g.LineColor = look.color(e.Color, e.Layer);
         SplinePoints(e, pts);
         break;
     }
@@ -353,7 +409,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, const DTempDxf& buf, GElem
     }
 }
 
-void ConvertHatches(DTempDxf& buf, std::vector<GElement>& out)
+void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
 {
     if (buf.Entities.Hatches.empty())
         return;
@@ -364,8 +420,8 @@ void ConvertHatches(DTempDxf& buf, std::vector<GElement>& out)
         for (std::size_t p = 0; p < paths; ++p) {
             GElement g;
             g.Kind = 6;
-            g.LayerName = Utf8(h.Layer);
-            g.FillColor = EntityColor(h.Color, h.Layer, buf);
+            g.LayerName = look.layerName(h.Layer);
+            g.FillColor = look.color(h.Color, h.Layer);
             g.LineWidth = 1;
             g.LineStyle = 0;
             g.FillStyle = HatchFillStyle(h.PatternCode);
@@ -375,7 +431,7 @@ void ConvertHatches(DTempDxf& buf, std::vector<GElement>& out)
             for (std::size_t j = 0; j < sources; ++j)
                 if (const auto* refs = index.find(path.SourceHandles[j]))
                     for (const SourceRef& r : *refs)
-                        HatchSource(buf.Entities, r, buf, g);
+                        HatchSource(buf.Entities, r, look, g);
             out.push_back(std::move(g));
         }
     }
@@ -561,33 +617,30 @@ void ValidateDxfExtents(DTempDxf& buf)
 void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o)
 {
     DEntities& E = buf.Entities;
-    out.reserve(out.size() + E.total());
+    out.reserve(out.size() + E.total() + E.MLines.size());
+    Lookups look(buf, lt);
 
     for (const DLine& e : E.Lines) {
-        GElement g = LineElement(2, e, buf, lt);
+        GElement& g = LineElement(out, 2, e, look);
         g.Points = {DPunkt{e.Start.x, e.Start.y, 0}, DPunkt{e.End.x, e.End.y, 0}};
-        out.push_back(std::move(g));
     }
     for (const DXLine& e : E.XLines) {
-        GElement g = LineElement(2, e, buf, lt);
+        GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
-        out.push_back(std::move(g));
     }
     for (const DRay& e : E.Rays) {
-        GElement g = LineElement(2, e, buf, lt);
+        GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, true, g);
-        out.push_back(std::move(g));
     }
     auto polyline = [&](const DPolyline& e, bool ownPoint) {
         if (e.Points.size() <= (ownPoint ? 1u : 0u))
             return; // no vertices
-        GElement g = LineElement(e.Flags == 1 || e.Flags == 129 ? 6 : 3, e, buf, lt);
+        GElement& g = LineElement(out, e.Flags == 1 || e.Flags == 129 ? 6 : 3, e, look);
         Unfilled(g);
         if (ownPoint)
             g.Points = PolylineOutline(std::vector<DPunkt>(e.Points.begin() + 1, e.Points.end()));
         else
             g.Points = PolylineOutline(e.Points);
-        out.push_back(std::move(g));
     };
     for (const DPolyline& e : E.Polylines)
         polyline(e, true);
@@ -596,65 +649,61 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     for (const DLeader& e : E.Leaders) {
         if (e.Points.empty())
             continue;
-        GElement g = LineElement(3, e, buf, lt);
+        GElement& g = LineElement(out, 3, e, look);
         for (const DPunkt& p : e.Points)
             g.Points.push_back(DPunkt{p.x, p.y, 0});
-        out.push_back(std::move(g));
     }
     for (const DSolid& e : E.Solids) {
         if (e.Points.empty())
             continue;
-        GElement g = LineElement(6, e, buf, lt);
+        GElement& g = LineElement(out, 6, e, look);
         Unfilled(g);
         for (const DPunkt& p : e.Points)
             g.Points.push_back(DPunkt{p.x, p.y, 0});
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
         if (g.Points.size() == 4)
             std::swap(g.Points[2], g.Points[3]);
-        out.push_back(std::move(g));
     }
     for (const DMLine& e : E.MLines) {
         if (e.Points.empty())
             continue;
-        GElement g = LineElement(3, e, buf, lt);
-        GElement h = LineElement(3, e, buf, lt);
+        LineElement(out, 3, e, look);
+        LineElement(out, 3, e, look);
+        GElement& g = out[out.size() - 2];
+        GElement& h = out.back();
+        g.Points.reserve(e.Points.size());
+        h.Points.reserve(e.Points.size());
         for (std::size_t j = 0; j < e.Points.size(); ++j) {
             const DPunkt p = e.Points[j];
             const DPunkt m = j < e.MiterDirections.size() ? e.MiterDirections[j] : DPunkt{};
             g.Points.push_back(DPunkt{p.x, p.y, 0});
             h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y, 0});
         }
-        out.push_back(std::move(g));
-        out.push_back(std::move(h));
     }
     for (const DEllipse& e : E.Ellipses) {
-        GElement g = LineElement(5, e, buf, lt);
+        GElement& g = LineElement(out, 5, e, look);
         Unfilled(g);
         EllipseElement(e, g);
-        out.push_back(std::move(g));
     }
     for (DSpline& e : E.Splines) {
-        GElement g = LineElement(3, e, buf, lt);
+        GElement& g = LineElement(out, 3, e, look);
         SplinePoints(e, g.Points);
-        out.push_back(std::move(g));
     }
     for (const DCircle& e : E.Circles) {
-        GElement g = LineElement(5, e, buf, lt);
+        GElement& g = LineElement(out, 5, e, look);
         Unfilled(g);
         g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
         g.Radii = DPunkt{e.Radius, e.Radius, 0};
         g.Angle = 0;
         AddCircle(g, e.Centre, e.Radius);
-        out.push_back(std::move(g));
     }
     for (const DArc& e : E.Arcs) {
-        GElement g = LineElement(8, e, buf, lt);
+        GElement& g = LineElement(out, 8, e, look);
         ArcElement(e, g);
-        out.push_back(std::move(g));
     }
     for (const DText& e : E.Texts)
-        ConvertText(e, buf, o, out);
+        ConvertText(e, look, o, out);
     for (DMText& e : E.MTexts)
-        ConvertMText(e, buf, o, out);
-    ConvertHatches(buf, out);
+        ConvertMText(e, look, o, out);
+    ConvertHatches(buf, look, out);
 }

@@ -34,6 +34,11 @@ public:
     QString Message;
 };
 
+class GGrafika;
+// GGrafika.CzytajDXF that also reads the file's LTYPE table into `linetypes`
+// on the way, when given (the table is replaced only when the file has one).
+void ReadDxfIntoDrawing(GGrafika& drawing, const QString& fileName, double unitFactor, DxfLinetypes* linetypes);
+
 // Box of the entities' geometry (scaled coordinates); false when there is none.
 bool DxfEntityExtents(const DTempDxf& buffer, DPunkt& min, DPunkt& max);
 // Keeps the header extents when they are finite, ordered, hold the entities

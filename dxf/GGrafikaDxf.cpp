@@ -4,16 +4,21 @@
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfToElements.h"
 
-void GGrafika::CzytajDXF(const QString& fileName, double backgroundUnitFactor)
+void ReadDxfIntoDrawing(GGrafika& g, const QString& fileName, double unitFactor, DxfLinetypes* linetypes)
 {
     DxfReadParams params;
-    params.BackgroundUnitFactor = backgroundUnitFactor;
-    params.DxfWeightUnit = DxfImportLinetypes().DxfWeightUnit;
-    DxfReadResult r = ReadDxfFile(fileName, params);
+    params.BackgroundUnitFactor = unitFactor;
+    params.DxfWeightUnit = linetypes ? linetypes->DxfWeightUnit : DxfImportLinetypes().DxfWeightUnit;
+    DxfReadResult r = ReadDxfFile(fileName, params, linetypes);
     DxfImportWarnings() = r.Warnings;
     if (!r.Ok || !r.Buffer)
         throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error);
-    DxfBuffer = std::shared_ptr<DTempDxf>(std::move(r.Buffer));
+    g.DxfBuffer = std::shared_ptr<DTempDxf>(std::move(r.Buffer));
+}
+
+void GGrafika::CzytajDXF(const QString& fileName, double backgroundUnitFactor)
+{
+    ReadDxfIntoDrawing(*this, fileName, backgroundUnitFactor, nullptr);
 }
 
 void GGrafika::OdpiszOdDXF()
