@@ -7,6 +7,7 @@
 #include "model/RodChain.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -92,8 +93,10 @@ void ShowWaitPanel(TFORMA& form)
     panel->move(client->width() / 2 - panel->width() / 2, client->height() / 2 - panel->height() / 2);
     panel->show();
     panel->raise();
-    // Reading blocks the event loop: paint the panel now.
-    panel->repaint();
+    // Reading blocks the event loop: paint the window (where the dialog was)
+    // and the panel now.
+    form.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void HideWaitPanel(TFORMA& form)
