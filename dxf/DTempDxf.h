@@ -207,8 +207,7 @@ struct DDimension {
     std::string Text, BlockName, Layer;
     std::vector<DPunkt> Points;
     std::int32_t Color = 0;
-    bool Bound = false; // Entities holds the private copy of its block
-    DEntities Entities;
+    std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
 };
 
 struct DInsert {
@@ -216,8 +215,7 @@ struct DInsert {
     DPunkt Position;
     double ScaleX = 1.0, ScaleY = 1.0, Rotation = 0.0; // rotation in degrees
     std::int32_t Color = 0;
-    bool Bound = false;
-    DEntities Entities;
+    std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
 };
 
 // Values the reader takes from the bore model, and the bounds on what one
@@ -229,6 +227,8 @@ struct DxfReadParams {
     // block expansion; a file over either gives "Błąd odczytu grafiki DXF".
     std::size_t MaxEntities = 4'000'000;
     std::size_t MaxPoints = 16'000'000;
+    // Bytes of the objects the counting pass creates (point lists aside).
+    std::size_t MaxBytes = std::size_t(1) << 30;
 };
 
 // How the strings of one file are decoded.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 
@@ -434,9 +435,8 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
         const DPunkt base = Placement(ins).turn(b->BasePoint);
         ins.Position.x -= base.x;
         ins.Position.y -= base.y;
-        ins.Entities = DEntities{};
-        copyForInsert(ins.Entities, b->Entities);
-        ins.Bound = true;
+        ins.Entities = std::make_unique<DEntities>();
+        copyForInsert(*ins.Entities, b->Entities);
         inserts.push_back(std::move(ins));
     }
     Inserts = std::move(inserts);
@@ -447,9 +447,8 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
         const DBlock* b = find(dim.BlockName);
         if (!b)
             continue;
-        dim.Entities = DEntities{};
-        copyForDimension(dim.Entities, b->Entities);
-        dim.Bound = true;
+        dim.Entities = std::make_unique<DEntities>();
+        copyForDimension(*dim.Entities, b->Entities);
         dims.push_back(std::move(dim));
     }
     Dimensions = std::move(dims);
@@ -469,18 +468,20 @@ void DTempDxf::PrzepiszDoObiektow()
             extra[std::size_t(k)] += e.count(k);
     };
     for (const auto& ins : Inserts)
-        addCounts(ins.Entities);
+        if (ins.Entities)
+            addCounts(*ins.Entities);
     for (const auto& dim : Dimensions)
-        addCounts(dim.Entities);
+        if (dim.Entities)
+            addCounts(*dim.Entities);
     {
         int k = 0;
         forEachArray(t, [&](auto& v) { v.reserve(v.size() + extra[std::size_t(k++)]); });
     }
     for (auto& ins : Inserts) {
-        if (!ins.Bound)
+        if (!ins.Entities)
             continue;
         const Placement p(ins);
-        DEntities& s = ins.Entities;
+        DEntities& s = *ins.Entities;
         appendPlaced(t.Points, s.Points, p); appendPlaced(t.Lines, s.Lines, p);
         appendPlaced(t.Polylines, s.Polylines, p); appendPlaced(t.LWPolylines, s.LWPolylines, p);
         appendPlaced(t.Leaders, s.Leaders, p); appendPlaced(t.Solids, s.Solids, p);
@@ -488,19 +489,19 @@ void DTempDxf::PrzepiszDoObiektow()
         appendPlaced(t.Arcs, s.Arcs, p); appendPlaced(t.Circles, s.Circles, p);
         appendPlaced(t.Ellipses, s.Ellipses, p); appendPlaced(t.Texts, s.Texts, p);
         appendPlaced(t.MTexts, s.MTexts, p); appendPlaced(t.Hatches, s.Hatches, p);
-        ins.Entities = DEntities{};
+        ins.Entities.reset();
     }
     Inserts.clear();
     Inserts.shrink_to_fit();
     for (auto& dim : Dimensions) {
-        if (!dim.Bound)
+        if (!dim.Entities)
             continue;
-        DEntities& s = dim.Entities;
+        DEntities& s = *dim.Entities;
         appendAsIs(t.Points, s.Points); appendAsIs(t.Lines, s.Lines);
         appendAsIs(t.Polylines, s.Polylines); appendAsIs(t.LWPolylines, s.LWPolylines);
         appendAsIs(t.Solids, s.Solids); appendAsIs(t.Texts, s.Texts);
         appendAsIs(t.MTexts, s.MTexts); appendAsIs(t.Hatches, s.Hatches);
-        dim.Entities = DEntities{};
+        dim.Entities.reset();
     }
     Dimensions.clear();
     Dimensions.shrink_to_fit();

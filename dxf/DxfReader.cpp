@@ -730,13 +730,26 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     c.DxfBlockWordCount = std::int32_t(c.DxfBlockCounters.size());
     c.PairsLeft = pairs;
 
+    // Budget: objects and the bytes they take, before anything is made.
+    static constexpr std::size_t entityBytes[16] = {
+        sizeof(DPoint), sizeof(DLine), sizeof(DXLine), sizeof(DRay), sizeof(DPolyline), sizeof(DLWPolyline),
+        sizeof(DLeader), sizeof(DSolid), sizeof(DMLine), sizeof(DSpline), sizeof(DArc), sizeof(DCircle),
+        sizeof(DEllipse), sizeof(DText), sizeof(DMText), sizeof(DHatch)};
     std::size_t total = c.DxfBlockCounters.size();
-    for (auto n : c.DxfTypeCounters)
-        total += std::size_t(n);
+    std::size_t bytes = c.DxfBlockCounters.size() * sizeof(DBlock)
+                        + std::size_t(c.DxfTypeCounters[dxDimension]) * sizeof(DDimension)
+                        + std::size_t(c.DxfTypeCounters[dxInsert]) * sizeof(DInsert)
+                        + std::size_t(c.DxfTypeCounters[dxLayer]) * sizeof(DLayer);
+    for (int k = 0; k <= dxLayer; ++k)
+        total += std::size_t(c.DxfTypeCounters[std::size_t(k)]);
+    for (int k = 0; k <= dxHatch; ++k)
+        bytes += std::size_t(c.DxfTypeCounters[std::size_t(k)]) * entityBytes[k];
     for (const auto& b : c.DxfBlockCounters)
-        for (auto n : b)
-            total += std::size_t(n);
-    if (total > c.Params.MaxEntities) {
+        for (int k = 0; k <= dxHatch; ++k) {
+            total += std::size_t(b[std::size_t(k)]);
+            bytes += std::size_t(b[std::size_t(k)]) * entityBytes[k];
+        }
+    if (total > c.Params.MaxEntities || bytes > c.Params.MaxBytes) {
         c.Fatal = true;
         c.Error = QString::fromUtf8(kMsgGraphics);
         return false;
@@ -745,8 +758,10 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     Entities = DEntities{};
     for (int k = 0; k <= dxHatch; ++k)
         Entities.resize(k, std::size_t(c.DxfTypeCounters[std::size_t(k)]));
-    Dimensions.assign(std::size_t(c.DxfTypeCounters[dxDimension]), DDimension{});
-    Inserts.assign(std::size_t(c.DxfTypeCounters[dxInsert]), DInsert{});
+    Dimensions.clear();
+    Dimensions.resize(std::size_t(c.DxfTypeCounters[dxDimension]));
+    Inserts.clear();
+    Inserts.resize(std::size_t(c.DxfTypeCounters[dxInsert]));
     Layers.assign(std::size_t(c.DxfTypeCounters[dxLayer]), DLayer{});
     Blocks.clear();
     Blocks.resize(c.DxfBlockCounters.size());

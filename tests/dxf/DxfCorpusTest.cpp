@@ -47,6 +47,7 @@ TEST(DxfCorpus, EveryFileReads)
     DxfReadParams params;
     params.MaxEntities = 2'000'000; // memory budget: a few hundred MB at most
     params.MaxPoints = 8'000'000;
+    params.MaxBytes = std::size_t(512) << 20;
     while (it.hasNext()) {
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());

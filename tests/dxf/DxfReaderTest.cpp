@@ -400,6 +400,18 @@ TEST(DxfReader, BudgetRefusesHugeDrawings)
     EXPECT_FALSE(tooManyPoints.Ok);
     EXPECT_EQ(tooManyPoints.Error, kGraphics);
 
+    // Objects are weighed by their size: empty blocks are not free.
+    std::string blockWords;
+    for (int i = 0; i < 100; ++i)
+        blockWords += "0|BLOCK|0|ENDBLK|";
+    p = UnitParams();
+    p.MaxBytes = 50 * sizeof(DBlock);
+    auto heavy = ReadDxfBuffer(Dxf(blockWords + "0|EOF"), p);
+    EXPECT_FALSE(heavy.Ok);
+    EXPECT_EQ(heavy.Error, kGraphics);
+    p.MaxBytes = 200 * sizeof(DBlock);
+    EXPECT_TRUE(ReadDxfBuffer(Dxf(blockWords + "0|EOF"), p).Ok);
+
     // 30 inserts of a 30-line block: 900 entities after expansion.
     std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B";
     for (int i = 0; i < 30; ++i)
