@@ -1,6 +1,7 @@
 // The project commands in the window: New, Open, Save and Save as, with the
 // file dialogs answered by a hook and the message boxes recorded.
 
+#include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/PaintBox.h"
 #include "app/ProjectCommands.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -582,6 +584,34 @@ TEST_F(ProjectCommandsTest, OpenSelectsTheBackgroundUnit)
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(doc().BackgroundUnitFactor, c.factor);
         EXPECT_EQ(unit->currentIndex(), c.expected);
+    }
+}
+
+// The colour panels and the rod length field of the options panel, when the
+// window has them, show the opened project's values.
+TEST_F(ProjectCommandsTest, OpenFillsTheOptionControls)
+{
+    QWidget* body = form->Panel(QStringLiteral("PanelOpcje"))->body();
+    const char* const panelNames[] = {"OPCJE_pnlRurociag", "OPCJE_pnlRuraOslon", "OPCJE_pnlTeren"};
+    for (const char* name : panelNames)
+        (new QFrame(body))->setObjectName(QString::fromLatin1(name));
+    auto* rodLength = new QLineEdit(body);
+    rodLength->setObjectName(QStringLiteral("Opcje_DlugZerdzi"));
+
+    Document d;
+    BuildBore(d);
+    d.RodLength = 4.6;
+    const QString path = Path(QStringLiteral("opcje.kvx"));
+    ASSERT_TRUE(WriteProjectFile(d, path));
+    SetDecimalSeparator(QLatin1Char(','));
+    Open(path);
+    SetDecimalSeparator(QLatin1Char('.'));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(rodLength->text(), QStringLiteral("4,60"));
+    const TColor colors[] = {d.DesignColor, d.CorrectionColor, d.AsBuiltColor};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = body->findChild<QFrame*>(QString::fromLatin1(panelNames[i]));
+        EXPECT_EQ(ColorFromQColor(panel->palette().color(QPalette::Window)), colors[i]) << panelNames[i];
     }
 }
 
