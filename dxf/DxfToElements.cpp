@@ -563,8 +563,20 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
     for (const auto& x : e.Lines) { b.add(x.Start); b.add(x.End); }
     for (const auto& x : e.XLines) b.add(x.BasePoint);
     for (const auto& x : e.Rays) b.add(x.BasePoint);
-    for (const auto& x : e.Polylines) b.addAll(x.Points, 1);
-    for (const auto& x : e.LWPolylines) b.addAll(x.Points);
+    // Bulged segments reach past their vertices.
+    auto polyline = [&b](const std::vector<DPunkt>& pts, std::size_t from) {
+        bool bulged = false;
+        for (std::size_t i = from; i + 1 < pts.size() && !bulged; ++i)
+            bulged = pts[i].z != 0;
+        if (!bulged)
+            b.addAll(pts, from);
+        else
+            b.addAll(PolylineOutline(std::vector<DPunkt>(pts.begin() + std::ptrdiff_t(from), pts.end())));
+    };
+    for (const auto& x : e.Polylines)
+        if (!x.Points.empty())
+            polyline(x.Points, 1);
+    for (const auto& x : e.LWPolylines) polyline(x.Points, 0);
     for (const auto& x : e.Leaders) b.addAll(x.Points);
     for (const auto& x : e.Solids) b.addAll(x.Points);
     for (const auto& x : e.MLines) b.addAll(x.Points);

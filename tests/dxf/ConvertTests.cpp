@@ -677,6 +677,14 @@ TEST(DxfConvert, HeaderExtentsAreValidated)
     EXPECT_EQ(none.ExtMin.x, 0);
     EXPECT_EQ(none.ExtMax.x, 0);
 
+    // A bulged segment reaches below its vertices.
+    DTempDxf bulge;
+    bulge.Entities.LWPolylines.resize(1);
+    bulge.Entities.LWPolylines[0].Points = {{0, 0, 1}, {10, 0, 0}};
+    DPunkt bmin, bmax;
+    ASSERT_TRUE(DxfEntityExtents(bulge, bmin, bmax));
+    EXPECT_NEAR(bmin.y, -5, 0.1);
+
     // Circles and arcs count with their radius.
     DTempDxf c;
     c.Entities.Circles.resize(1);
