@@ -12,6 +12,7 @@
 #include "model/TerrainTool.h"
 #include "model/ViewExtents.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -405,6 +406,52 @@ void DrawSnapMarkers(TFORMA& form, const ViewMouse& m, bool excludeCopyGroup)
         AddMarker(form, t.SnapPixelX, t.SnapPixelY, false);
     if (k.circle)
         AddMarker(form, t.SnapPixelX, t.SnapPixelY, true);
+}
+
+void MarkSnapCandidateStep(TFORMA& form, const ViewMouse& m, bool excludeCopyGroup)
+{
+    if (!form.doc().SnapEnabled)
+        return;
+    MarkSnapCandidate(form.doc(), form.tools(), m.pos.roundedElemX, m.pos.roundedElemY, excludeCopyGroup);
+    form.RedrawSectionView();
+}
+
+namespace {
+
+bool MeasuresShown(TFORMA& form)
+{
+    QAction* item = form.MenuItem(QStringLiteral("MenuEdycjaPokazujM"));
+    return item && item->isChecked();
+}
+
+// A text with its cell's top-left corner at (x, y) on a white ground.
+void AddBoxText(TFORMA& form, int x, int y, const QString& text)
+{
+    const QFontMetrics fm(form.MAPA_pbxMapa->font());
+    form.MAPA_pbxMapa->addOverlay([=](QPainter& p) {
+        p.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), Qt::white);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(x, y + fm.ascent()), text);
+    });
+}
+
+} // namespace
+
+void DrawCursorMeasures(TFORMA& form, const ViewMouse& m, double dx, double dy, MeasureSide side)
+{
+    if (!MeasuresShown(form))
+        return;
+    const Document& d = form.doc();
+    const bool left = side == MeasureSide::Left || m.x - form.tools().SectionDownX < 0;
+    const int x = left ? m.x - 53 : m.x + 14;
+    AddBoxText(form, x, m.y - 30, QStringLiteral("dX:") + FormatFloat("0.00", dx * d.HorizontalScale / 10000.0));
+    AddBoxText(form, x, m.y - 17, QStringLiteral("dY:") + FormatFloat("0.00", dy * d.VerticalScale / 10000.0));
+}
+
+void DrawCursorText(TFORMA& form, const ViewMouse& m, const QString& text)
+{
+    if (MeasuresShown(form))
+        AddBoxText(form, m.x + 14, m.y - 17, text);
 }
 
 // ---------------------------------------------------------------- commands

@@ -21,6 +21,20 @@ void SectionSnapSearch(TFORMA& form, const ViewMouse& m);
 // the cursor.
 void DrawSnapMarkers(TFORMA& form, const ViewMouse& m, bool excludeCopyGroup = false);
 
+// Candidate marking at the start of a drawing or editing tool's move step:
+// with snapping on, the element under the cursor becomes the snap candidate,
+// then the view is redrawn.
+void MarkSnapCandidateStep(TFORMA& form, const ViewMouse& m, bool excludeCopyGroup = false);
+// Where the measures at the cursor go: beside the cursor on the side of the
+// motion since the press (drawing tools), or always left of it (move tool
+// and handle drag).
+enum class MeasureSide { ByMotion, Left };
+// The displacement (element units) as "dX:" and "dY:" in metres, when
+// "Miary przy kursorze" is checked.
+void DrawCursorMeasures(TFORMA& form, const ViewMouse& m, double dx, double dy, MeasureSide side);
+// One text at (X + 14, Y - 17) (the scale and rotate tools), under the same check.
+void DrawCursorText(TFORMA& form, const ViewMouse& m, const QString& text);
+
 // ---- the commands (menu items and tool buttons)
 void MenuOdcinkiWprowadzClick(TFORMA& form);
 void MenuOdczytRzTClick(TFORMA& form);

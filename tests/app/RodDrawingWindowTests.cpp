@@ -8,6 +8,7 @@
 #include "app/SectionTools.h"
 #include "app/TFORMA.h"
 #include "drawing/Numbers.h"
+#include "model/RodChain.h"
 #include "model/RodTool.h"
 
 #include <QAction>
@@ -306,4 +307,88 @@ TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
     EXPECT_EQ(d.SectionToolMode, 0);
     EXPECT_EQ(d.SectionScrollX, 0);
     EXPECT_FALSE(d.SelectionVisible);
+}
+
+TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
+{
+    Document& d = form->doc();
+    run("MenuOdczytRzT");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("Najpierw importuj podkład!"));
+    EXPECT_EQ(d.SectionToolMode, 0);
+
+    addBackground();
+    run("MenuOdczytRzT");
+    hover(400, 102);
+    click(400, 102);
+    // "×" hides the panel only; the pick goes on.
+    form->findChild<QToolButton*>(QStringLiteral("RzT_Pasek_Zamknij"))->click();
+    EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
+    EXPECT_EQ(d.SectionToolMode, 101);
+    child<QPushButton>("RzT_Gotowe")->click();
+    ASSERT_TRUE(d.TerrainDefined);
+
+    // With a line the command only re-reads the elevations.
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = 1;
+    rod->StartNode.X = 100;
+    rod->StartNode.Y = 600;
+    rod->EndNode.X = 192;
+    rod->EndNode.Y = 600;
+    d.DesignRods.push_back(std::move(rod));
+    RecalcRodChain(d);
+    run("MenuOdczytRzT");
+    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
+    // The entry at sheet y 600 lies at 6 m, the line 100 sheet units above it.
+    EXPECT_NEAR(d.DesignRods[0]->EndNode.TerrainElevation, 6.0 + 100 * 100 / 10000.0, 1e-12);
+
+    run("MenuCofnijRzT");
+    EXPECT_FALSE(d.TerrainDefined);
+    EXPECT_TRUE(d.TerrainDrawing.Elements.empty());
+    EXPECT_EQ(d.DesignRods[0]->EndNode.TerrainElevation, 0.0);
+}
+
+TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
+{
+    Document& d = form->doc();
+    d.SectionToolMode = 17;
+    const ToolState& t = form->tools();
+    const int cx = t.SectionViewSheetWidth / 2, cy = t.SectionViewSheetHeight / 2;
+    mouse(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 410, 200, Qt::NoButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(d.SectionZoom, 1.1);
+    EXPECT_EQ(d.SectionScrollX, cx - nearest(cx * 1.1));
+    EXPECT_EQ(d.SectionScrollY, cy - nearest(cy * 1.1));
+    mouse(QEvent::MouseMove, 400, 200, Qt::NoButton, Qt::LeftButton);
+    EXPECT_NEAR(d.SectionZoom, 0.85, 1e-12);  // the step above 1 is 0.25
+    mouse(QEvent::MouseButtonRelease, 400, 200, Qt::LeftButton, Qt::NoButton);
+
+    ViewMouse m;
+    m.x = 100;
+    m.y = 100;
+    box->showPicture(form->SectionBitmap());
+    DrawCursorMeasures(*form, m, 200, 100, MeasureSide::Left);
+    EXPECT_EQ(box->overlayCount(), 2);
+    form->MenuItem(QStringLiteral("MenuEdycjaPokazujM"))->setChecked(false);
+    box->showPicture(form->SectionBitmap());
+    DrawCursorMeasures(*form, m, 200, 100, MeasureSide::Left);
+    EXPECT_EQ(box->overlayCount(), 0);
+}
+
+TEST_F(RodDrawingWindow, ShiftOrAltMovesRunNoHoverStep)
+{
+    run("MenuOdcinkiWprowadz");
+    Document& d = form->doc();
+    click(100, 250);
+    hover(228, 241);
+    ASSERT_EQ(form->tools().PendingRodCount, 3);
+    hover(400, 200, Qt::ShiftModifier);
+    hover(400, 200, Qt::AltModifier);
+    // The rod tool also ignores Ctrl; the stroke stays where it was.
+    hover(400, 200, Qt::ControlModifier);
+    EXPECT_EQ(form->tools().PendingRodCount, 3);
+    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    // The position display follows every move.
+    EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
 }
