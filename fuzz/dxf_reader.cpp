@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DxfReadParams params;
     params.MaxEntities = 100'000;
     params.MaxPoints = 400'000;
+    params.MaxBytes = std::size_t(64) << 20;
     DxfLinetypes linetypes;
     DxfReadResult r = ReadDxfBuffer(std::string_view(reinterpret_cast<const char*>(data), size), params, &linetypes);
     if (!r.Ok)
