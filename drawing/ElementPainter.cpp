@@ -112,14 +112,48 @@ ElementPainter::ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& 
 
 ElementPainter::~ElementPainter()
 {
+    flush();
     m_canvas.restore();
 }
 
-void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes)
+PaintCanvas& ElementPainter::canvas()
+{
+    flush();
+    return m_canvas;
+}
+
+void ElementPainter::flush()
+{
+    if (m_batch.empty())
+        return;
+    m_canvas.setPen(m_batchPen);
+    m_canvas.drawLines(m_batch.data(), int(m_batch.size()));
+    m_batch.clear();
+}
+
+void ElementPainter::queueLines(const PenSpec& pen)
+{
+    // Solid segments of consecutive elements with the same pen go out in one
+    // call; a dashed pen starts its pattern afresh for each element.
+    const bool sameBatch = !m_batch.empty() && pen.dashCount == 0 && pen.color == m_batchPen.color
+        && pen.alpha == m_batchPen.alpha && pen.width == m_batchPen.width && pen.style == m_batchPen.style;
+    if (!sameBatch) {
+        flush();
+        m_canvas.setAntialiasing(true);
+        if (pen.dashCount != 0) {
+            m_canvas.setPen(pen);
+            m_canvas.drawLines(m_lines.data(), int(m_lines.size()));
+            return;
+        }
+        m_batchPen = pen;
+    }
+    m_batch.insert(m_batch.end(), m_lines.begin(), m_lines.end());
+}
+
+PenSpec ElementPainter::plusPen(double width, TColor color, bool solid, const std::vector<float>& dashes) const
 {
     PenSpec pen;
     pen.color = color;
-    pen.alpha = alpha;
     pen.width = width;
     pen.style = lsSolid;
     if (!solid) {
@@ -128,7 +162,14 @@ void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool soli
         pen.dashes = d.data();
         pen.dashCount = int(d.size());
     }
-    m_canvas.setPen(pen);
+    return pen;
+}
+
+void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes)
+{
+    PenSpec pen = plusPen(width, color, solid, dashes);
+    pen.alpha = alpha;
+    canvas().setPen(pen);
 }
 
 void ElementPainter::useCanvasPen()
@@ -137,7 +178,7 @@ void ElementPainter::useCanvasPen()
     pen.color = m_look.PenColor;
     pen.width = m_look.PenWidth;
     pen.style = m_look.PenStyle;
-    m_canvas.setPen(pen);
+    canvas().setPen(pen);
 }
 
 void ElementPainter::useCanvasBrush()
@@ -150,16 +191,16 @@ void ElementPainter::useCanvasBrush()
         b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White};
     else
         b = BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White};
-    m_canvas.setBrush(b);
+    canvas().setBrush(b);
 }
 
 void ElementPainter::useElementBrush()
 {
     const int hatch = hatchOf(m_look.BrushStyle);
     if (hatch >= 0)
-        m_canvas.setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White});
+        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White});
     else
-        m_canvas.setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
+        canvas().setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
 }
 
 void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int count)
@@ -174,12 +215,18 @@ void ElementPainter::handleSquare(double x, double y, TColor penColor)
     const double S = m_settings.SheetUnitsPerPixel;
     const QRectF box(x - 4 * S, y - 4 * S, 8 * S, 8 * S);
     usePlusPen(1.0, penColor, 255, true, NormalDashes);
-    m_canvas.strokeRect(box);
-    m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
-    m_canvas.fillRect(box);
+    canvas().strokeRect(box);
+    canvas().setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+    canvas().fillRect(box);
 }
 
 void ElementPainter::Paint(GElement& e, int xOffset, int yOffset, double scale)
+{
+    paintOne(e, xOffset, yOffset, scale);
+    flush();
+}
+
+void ElementPainter::paintOne(GElement& e, int xOffset, int yOffset, double scale)
 {
     ApplyStateLook(e, m_settings, scale, m_look);
     paintKind(e, CanvasMapping{xOffset, yOffset, scale});
@@ -192,35 +239,33 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
     switch (e.Kind) {
     case ekPoint:
         if (n >= 1)
-            m_canvas.setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
+            canvas().setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
         return;
     case ekLine:
         if (n < 2)
             return;
-        m_canvas.setAntialiasing(true);
-        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
-        m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        m_lines.clear();
+        m_lines.emplace_back(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, e.DashPattern));
         break;
     case ekPolyline:
     case ekArc: {
-        m_canvas.setAntialiasing(true);
         mapPoints(e, m, n);
         m_lines.clear();
         // A dashed arc in the normal state alternates solid segments.
         const bool alternate = e.Kind == ekArc && e.State == esNormal && m_look.PenStyle == lsDash;
         if (alternate) {
-            usePlusPen(m_look.PenWidth, m_look.PenColor, 255, true, e.DashPattern);
             for (int i = 1; i < n; i += 2)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
             const int high = n - 1;
             if (high >= 2 && high % 2 == 0)
                 m_lines.emplace_back(m_points[size_t(high - 1)], m_points[size_t(high)]);
         } else {
-            usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
             for (int i = 1; i < n; ++i)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
         }
-        m_canvas.drawLines(m_lines.data(), int(m_lines.size()));
+        if (!m_lines.empty())
+            queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, e.DashPattern));
         break;
     }
     case ekRectangle:
@@ -228,24 +273,24 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
     case ekPolygon:
         if (n < 1)
             return;
-        m_canvas.setAntialiasing(true);
+        canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
-        m_canvas.strokePolygon(m_points.data(), n);
+        canvas().strokePolygon(m_points.data(), n);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
             useElementBrush();
-            m_canvas.fillPolygon(m_points.data(), n);
+            canvas().fillPolygon(m_points.data(), n);
         }
         break;
     case ekRoundRect: {
         if (n < 3)
             return;
-        m_canvas.setAntialiasing(false);
+        canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
         const QPoint a = m.map(e.Points[0]), b = m.map(e.Points[1]);
-        m_canvas.drawRoundedRect(QRectF(QPointF(a), QPointF(b)), nearest(m.Scale * e.Points[2].x),
+        canvas().drawRoundedRect(QRectF(QPointF(a), QPointF(b)), nearest(m.Scale * e.Points[2].x),
                                  nearest(m.Scale * e.Points[2].y));
         return;
     }
@@ -253,34 +298,34 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
     case ekChord: {
         if (n < 4)
             return;
-        m_canvas.setAntialiasing(false);
+        canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
         const QRectF box(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
         const QPointF p2(m.map(e.Points[2])), p3(m.map(e.Points[3]));
         if (e.Kind == ekPie)
-            m_canvas.drawPie(box, p2, p3);
+            canvas().drawPie(box, p2, p3);
         else
-            m_canvas.drawChord(box, p2, p3);
+            canvas().drawChord(box, p2, p3);
         return;
     }
     case ekText:
         paintText(e, m);
         return;
     case ekDimension: {
-        m_canvas.setAntialiasing(false);
+        canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
         if (n >= 2)
-            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+            canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
         if (n >= 6) {
             const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
             for (const auto& t : tri) {
                 const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
                                         QPointF(m.map(e.Points[size_t(t[2])]))};
                 if (m_look.BrushStyle != fsClear)
-                    m_canvas.fillPolygon(pts, 3);
-                m_canvas.strokePolygon(pts, 3);
+                    canvas().fillPolygon(pts, 3);
+                canvas().strokePolygon(pts, 3);
             }
         }
         // The dimension text goes to the vector-text routine, which draws nothing.
@@ -292,13 +337,13 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         return;
     }
     case ekRodJoint: {
-        m_canvas.setAntialiasing(true);
+        canvas().setAntialiasing(true);
         const QPoint c = m.map(e.Centre);
         const QRectF box(c.x() - 10, c.y() - 10, 20, 20);
         usePlusPen(2.0, Black, 255, true, NormalDashes);
-        m_canvas.strokeEllipse(box);
-        m_canvas.setBrush(BrushSpec{BrushKind::Solid, LayerColorOf(m_settings.LayerColors, e.State), 255, 0, White});
-        m_canvas.fillEllipse(box);
+        canvas().strokeEllipse(box);
+        canvas().setBrush(BrushSpec{BrushKind::Solid, LayerColorOf(m_settings.LayerColors, e.State), 255, 0, White});
+        canvas().fillEllipse(box);
         return;
     }
     default:
@@ -324,9 +369,9 @@ void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
                 const QPoint p = m.map(h);
                 const QRectF box(p.x() - 4 * S, p.y() - 4 * S, 8 * S, 8 * S);
                 usePlusPen(1.0, Green, 255, true, NormalDashes);
-                m_canvas.strokeEllipse(box);
-                m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
-                m_canvas.fillEllipse(box);
+                canvas().strokeEllipse(box);
+                canvas().setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+                canvas().fillEllipse(box);
             }
         }
         e.BuildVertexHandles();
@@ -345,22 +390,22 @@ void ElementPainter::paintText(GElement& e, const CanvasMapping& m)
     for (int i = 0; i < 4; ++i)
         c[i] = m.map(e.Points[size_t(i)]);
     if (e.State == esMarked) {
-        m_canvas.setAntialiasing(false);
+        canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
         const QPointF box[4] = {QPointF(c[0]), QPointF(c[1]), QPointF(c[2]), QPointF(c[3])};
         if (m_look.BrushStyle != fsClear)
-            m_canvas.fillPolygon(box, 4);
-        m_canvas.strokePolygon(box, 4);
+            canvas().fillPolygon(box, 4);
+        canvas().strokePolygon(box, 4);
     }
     if (e.State == esSelected) {
-        m_canvas.setAntialiasing(true);
+        canvas().setAntialiasing(true);
         const double S = m_settings.SheetUnitsPerPixel;
         const QRectF box(nearest(c[0].x() - 4 * S), nearest(c[0].y() - 4 * S), 8 * S, 8 * S);
         usePlusPen(1.0, Red, 255, true, NormalDashes);
-        m_canvas.strokeRect(box);
-        m_canvas.setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
-        m_canvas.fillRect(box);
+        canvas().strokeRect(box);
+        canvas().setBrush(BrushSpec{BrushKind::Solid, White, 255, 0, White});
+        canvas().fillRect(box);
     }
     if (e.TextMode != 1)
         return;
@@ -383,7 +428,7 @@ void ElementPainter::paintText(GElement& e, const CanvasMapping& m)
     t.color = m_look.FontColor;
     t.opaque = m_look.BrushStyle == fsSolid;
     t.backColor = m_look.BrushColor;
-    m_canvas.drawText(t);
+    canvas().drawText(t);
 }
 
 void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
@@ -400,7 +445,9 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
     for (GElement& e : g.Elements) {
-        e.Painted = 0;
+        // Most elements of a large drawing are culled; leave their memory clean.
+        if (e.Painted != 0)
+            e.Painted = 0;
         const ElementBounds& b = e.Bounds;
         if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
             continue;
@@ -408,15 +455,17 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
             continue;
-        Paint(e, xOffset, yOffset, zoom);
+        paintOne(e, xOffset, yOffset, zoom);
         e.Painted = 1;
     }
+    flush();
 }
 
 void ElementPainter::NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale)
 {
     for (GElement& e : g.Elements)
-        Paint(e, xOffset, yOffset, scale);
+        paintOne(e, xOffset, yOffset, scale);
+    flush();
 }
 
 void ElementPainter::NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale)
@@ -456,7 +505,7 @@ void ElementPainter::PaintOnCanvas(GElement& e, int xOffset, int yOffset, double
     default:
         break;
     }
-    m_canvas.setAntialiasing(false);
+    canvas().setAntialiasing(false);
     paintSecond(e, CanvasMapping{xOffset, yOffset, scale});
 }
 
@@ -488,7 +537,7 @@ void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int c
     t.angleTenths = escapementSign * e.Escapement;
     t.color = m_look.FontColor;
     t.opaque = false;
-    m_canvas.drawText(t);
+    canvas().drawText(t);
 }
 
 void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
@@ -499,22 +548,22 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
     auto polygon = [&](int count) {
         mapPoints(e, m, count);
         if (m_look.BrushStyle != fsClear)
-            m_canvas.fillPolygon(m_points.data(), count);
-        m_canvas.strokePolygon(m_points.data(), count);
+            canvas().fillPolygon(m_points.data(), count);
+        canvas().strokePolygon(m_points.data(), count);
     };
     switch (e.Kind) {
     case ekPoint:
         if (n >= 1)
-            m_canvas.setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
+            canvas().setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
         break;
     case ekLine:
         if (n >= 2)
-            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+            canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
         break;
     case ekPolyline:
         if (n >= 2) {
             mapPoints(e, m, n);
-            m_canvas.drawPolyline(m_points.data(), n);
+            canvas().drawPolyline(m_points.data(), n);
         }
         break;
     case ekRectangle:
@@ -525,7 +574,7 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
         break;
     case ekRoundRect:
         if (n >= 3)
-            m_canvas.drawRoundedRect(QRectF(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1]))),
+            canvas().drawRoundedRect(QRectF(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1]))),
                                      nearest(m.Scale * e.Points[2].x), nearest(m.Scale * e.Points[2].y));
         break;
     case ekArc:
@@ -535,11 +584,11 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
             const QRectF box(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
             const QPointF p2(m.map(e.Points[2])), p3(m.map(e.Points[3]));
             if (e.Kind == ekArc)
-                m_canvas.drawArc(box, p2, p3);
+                canvas().drawArc(box, p2, p3);
             else if (e.Kind == ekPie)
-                m_canvas.drawPie(box, p2, p3);
+                canvas().drawPie(box, p2, p3);
             else
-                m_canvas.drawChord(box, p2, p3);
+                canvas().drawChord(box, p2, p3);
         }
         break;
     case ekText:
@@ -548,7 +597,7 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
             useCanvasBrush();
             if (e.State == esMarked) {
                 mapPoints(e, m, 4);
-                m_canvas.strokePolygon(m_points.data(), 4);
+                canvas().strokePolygon(m_points.data(), 4);
             }
             secondText(e, m, 1, -1);
         }
@@ -561,15 +610,15 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
         break;
     case ekDimension:
         if (n >= 2)
-            m_canvas.drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+            canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
         if (n >= 6) {
             const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
             for (const auto& t : tri) {
                 const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
                                         QPointF(m.map(e.Points[size_t(t[2])]))};
                 if (m_look.BrushStyle != fsClear)
-                    m_canvas.fillPolygon(pts, 3);
-                m_canvas.strokePolygon(pts, 3);
+                    canvas().fillPolygon(pts, 3);
+                canvas().strokePolygon(pts, 3);
             }
         }
         break;
@@ -590,15 +639,15 @@ void ElementPainter::DrawMoveArrows(int x, int y)
     m_look.PenColor = Grey;
     m_look.PenStyle = lsSolid;
     m_look.BrushStyle = fsClear;
-    m_canvas.setAntialiasing(false);
+    canvas().setAntialiasing(false);
     useCanvasPen();
     useCanvasBrush();
     QPointF pts[24];
     for (int i = 0; i < 24; ++i)
         pts[i] = QPointF(double(x) + arrows[i][0], double(y) + arrows[i][1]);
-    m_canvas.strokePolygon(pts, 24);
+    canvas().strokePolygon(pts, 24);
     const QLineF cross[2] = {QLineF(x - 10.0, y, x + 10.0, y), QLineF(x, y - 10.0, x, y + 10.0)};
-    m_canvas.drawLines(cross, 2);
+    canvas().drawLines(cross, 2);
 }
 
 void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, int xOffset, int yOffset,
@@ -608,13 +657,13 @@ void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, 
     m_look.PenWidth = 1;
     m_look.PenColor = Red;
     m_look.BrushStyle = fsClear;
-    m_canvas.setAntialiasing(false);
+    canvas().setAntialiasing(false);
     useCanvasPen();
     useCanvasBrush();
     const CanvasMapping m{xOffset, yOffset, scale};
     const QPoint a = m.map(start.x(), start.y());
     const QPoint b = m.map(end.x(), end.y());
-    m_canvas.strokeRect(QRectF(QPointF(a), QPointF(b)));
+    canvas().strokeRect(QRectF(QPointF(a), QPointF(b)));
 }
 
 // ---------------------------------------------------------------- QPainter entry points

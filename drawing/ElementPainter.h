@@ -101,6 +101,7 @@ public:
     const CanvasLook& look() const { return m_look; }
 
 private:
+    void paintOne(GElement& e, int xOffset, int yOffset, double scale);
     void paintKind(GElement& e, const CanvasMapping& m);
     void paintText(GElement& e, const CanvasMapping& m);
     void paintHandles(GElement& e, const CanvasMapping& m);
@@ -108,6 +109,12 @@ private:
     void secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign);
     void handleSquare(double x, double y, TColor penColor);
     void usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes);
+    PenSpec plusPen(double width, TColor color, bool solid, const std::vector<float>& dashes) const;
+    // Every canvas call but the queued segments goes through canvas(), which
+    // first draws what is queued, so the drawing order stays the list order.
+    PaintCanvas& canvas();
+    void flush();
+    void queueLines(const PenSpec& pen); // the segments in m_lines
     void useCanvasPen();
     void useCanvasBrush();
     void useElementBrush(); // the closed-shape brush: hatch or solid
@@ -118,6 +125,8 @@ private:
     CanvasLook m_look;
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
+    std::vector<QLineF> m_batch;   // queued solid segments of one pen
+    PenSpec m_batchPen;
 };
 
 // Convenience for callers holding a QPainter under the view's transform.

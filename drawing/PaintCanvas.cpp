@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QCache>
+#include <QImage>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+// From this font size on the raster engine stops caching glyphs.
+constexpr int LargeGlyphPixels = 64;
+constexpr qsizetype TextCacheBytes = qsizetype(64) * 1024 * 1024;
 
 Qt::PenStyle qtPenStyle(int style)
 {
@@ -48,6 +53,7 @@ double angleAround(const QPointF& c, const QPointF& p)
 QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
 {
     m_painter.save();
+    updateDeviceScale();
 }
 
 QPainterCanvas::~QPainterCanvas()
@@ -70,6 +76,7 @@ void QPainterCanvas::restore()
     m_painter.restore();
     --m_depth;
     m_penDirty = m_brushDirty = true;
+    updateDeviceScale();
 }
 
 void QPainterCanvas::setAntialiasing(bool on)
@@ -80,8 +87,17 @@ void QPainterCanvas::setAntialiasing(bool on)
 
 double QPainterCanvas::deviceScale() const
 {
-    const QTransform t = m_painter.deviceTransform();
-    return std::sqrt(std::fabs(t.determinant()));
+    return m_deviceScale;
+}
+
+void QPainterCanvas::updateDeviceScale()
+{
+    const double scale = std::sqrt(std::fabs(m_painter.deviceTransform().determinant()));
+    if (scale != m_deviceScale) {
+        m_deviceScale = scale;
+        for (CachedPen& c : m_penCache)
+            c.valid = false;
+    }
 }
 
 void QPainterCanvas::setPen(const PenSpec& pen)
@@ -103,6 +119,14 @@ void QPainterCanvas::applyPen()
     if (!m_penDirty)
         return;
     m_penDirty = false;
+    // Elements switch among a few pens; reuse the ones built lately.
+    for (const CachedPen& c : m_penCache) {
+        if (c.valid && c.spec.color == m_pen.color && c.spec.alpha == m_pen.alpha && c.spec.width == m_pen.width
+            && c.spec.style == m_pen.style && c.dashes == m_penDashes) {
+            m_painter.setPen(c.pen);
+            return;
+        }
+    }
     QPen pen(ColorToGdiPlusColor(m_pen.color, m_pen.alpha));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -127,6 +151,12 @@ void QPainterCanvas::applyPen()
     } else {
         pen.setStyle(qtPenStyle(m_pen.style));
     }
+    CachedPen& slot = m_penCache[m_penCacheNext];
+    m_penCacheNext = (m_penCacheNext + 1) % int(m_penCache.size());
+    slot.valid = true;
+    slot.spec = m_pen;
+    slot.dashes = m_penDashes;
+    slot.pen = pen;
     m_painter.setPen(pen);
 }
 
@@ -320,48 +350,131 @@ void QPainterCanvas::drawText(const TextSpec& t)
     if (!(cellPx >= 1.0) || !std::isfinite(cellPx))
         return;
 
-    const QString family = SubstituteFontFamily(t.fontName);
-    QFont font(family);
-    font.setBold(false);
-    auto ratio = m_cellRatio.find(family);
-    if (ratio == m_cellRatio.end()) {
-        QFont probe(family);
-        probe.setPixelSize(1000);
-        QFontMetricsF m(probe);
-        const double cell = m.ascent() + m.descent();
-        ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
+    // Texts of a drawing share a few fonts; build one only when it changes.
+    FontKey key{t.fontName, std::max(1, nearest(cellPx)), t.charWidth > 0 ? nearest(t.charWidth * scale) : 0,
+                std::clamp(t.weight, 1, 1000), t.italic, t.underline, t.strikeOut};
+    if (!(key == m_fontKey) || !m_fontValid) {
+        const QString family = SubstituteFontFamily(t.fontName);
+        auto ratio = m_cellRatio.find(family);
+        if (ratio == m_cellRatio.end()) {
+            QFont probe(family);
+            probe.setPixelSize(1000);
+            QFontMetricsF m(probe);
+            const double cell = m.ascent() + m.descent();
+            ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
+        }
+        QFont font(family);
+        font.setPixelSize(std::max(1, nearest(cellPx * *ratio)));
+        font.setWeight(QFont::Weight(key.weight));
+        font.setItalic(t.italic);
+        font.setUnderline(t.underline);
+        font.setStrikeOut(t.strikeOut);
+        font.setKerning(false);
+        if (key.charWidthPx > 0) {
+            const double avg = QFontMetricsF(font).averageCharWidth();
+            if (avg > 0)
+                font.setStretch(std::clamp(nearest(100.0 * key.charWidthPx / avg), 1, 4000));
+        }
+        m_font = font;
+        m_fontAscent = QFontMetricsF(font).ascent();
+        m_fontKey = key;
+        m_fontValid = true;
     }
-    font.setPixelSize(std::max(1, nearest(cellPx * *ratio)));
-    font.setWeight(QFont::Weight(std::clamp(t.weight, 1, 1000)));
-    font.setItalic(t.italic);
-    font.setUnderline(t.underline);
-    font.setStrikeOut(t.strikeOut);
-    font.setKerning(false);
-    if (t.charWidth > 0) {
-        const double avg = QFontMetricsF(font).averageCharWidth();
-        if (avg > 0)
-            font.setStretch(std::clamp(nearest(100.0 * t.charWidth * scale / avg), 1, 4000));
-    }
-    const QFontMetricsF m(font);
 
     // Baseline direction on the device: the sheet direction of the angle
     // through the mapping, so the text follows its box and is never mirrored.
     const double a = t.angleTenths / 10.0 * Pi / 180.0;
     const QPointF o = dt.map(t.topLeft);
     const QPointF dir = dt.map(t.topLeft + QPointF(std::cos(a), std::sin(a))) - o;
+    const double len = std::hypot(dir.x(), dir.y());
+    const double c = len > 0 ? dir.x() / len : 1.0, sn = len > 0 ? dir.y() / len : 0.0;
 
-    m_painter.save();
-    m_painter.resetTransform();
-    m_painter.translate(o);
-    m_painter.rotate(std::atan2(dir.y(), dir.x()) * 180.0 / Pi);
-    if (t.opaque)
-        m_painter.fillRect(QRectF(0, 0, m.horizontalAdvance(t.text), m.ascent() + m.descent()),
-                           ColorToGdiPlusColor(t.backColor));
-    m_painter.setFont(font);
+    const QTransform world = m_painter.worldTransform();
+    const QTransform inverseDevice = dt.inverted() * world; // device -> the world's base
+    const bool upright = sn == 0.0 && c > 0.0;
+    if (upright || m_font.pixelSize() >= LargeGlyphPixels) {
+        // A text's picture is rendered once and reused by later redraws; an
+        // upright one lands on whole pixels and stays sharp.
+        const QImage image = textImage(t);
+        if (upright) {
+            m_painter.setWorldTransform(QTransform::fromTranslate(std::round(o.x()), std::round(o.y())) * inverseDevice);
+        } else {
+            m_painter.setWorldTransform(QTransform(c, sn, -sn, c, o.x(), o.y()) * inverseDevice);
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        }
+        m_painter.drawImage(QPointF(0, 0), image);
+        m_painter.setWorldTransform(world);
+        return;
+    }
+    m_painter.setWorldTransform(QTransform(c, sn, -sn, c, o.x(), o.y()) * inverseDevice);
+    m_painter.setFont(m_font);
     m_painter.setPen(ColorToGdiPlusColor(t.color));
-    m_painter.drawText(QPointF(0, m.ascent()), t.text);
-    m_painter.restore();
-    m_penDirty = m_brushDirty = true;
+    if (t.opaque) {
+        m_painter.setBackgroundMode(Qt::OpaqueMode);
+        m_painter.setBackground(QBrush(ColorToGdiPlusColor(t.backColor)));
+    }
+    m_painter.drawText(QPointF(0, m_fontAscent), t.text);
+    if (t.opaque)
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+    m_painter.setWorldTransform(world);
+    m_penDirty = true;
+}
+
+namespace {
+
+struct TextImageKey {
+    QString family;
+    int pixelSize, stretch, weight;
+    bool italic, underline, strikeOut, opaque;
+    TColor color, back;
+    QString text;
+    bool operator==(const TextImageKey&) const = default;
+};
+
+size_t qHash(const TextImageKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.family, k.pixelSize, k.stretch, k.weight, k.italic, k.underline, k.strikeOut,
+                      k.opaque, k.color, k.back, k.text);
+}
+
+} // namespace
+
+QImage QPainterCanvas::textImage(const TextSpec& t)
+{
+    static QCache<TextImageKey, QImage> cache(TextCacheBytes);
+    const TextImageKey key{m_fontKey.name, m_font.pixelSize(), m_font.stretch(), m_fontKey.weight, t.italic,
+                           t.underline, t.strikeOut, t.opaque, t.color, t.opaque ? t.backColor : 0, t.text};
+    if (const QImage* hit = cache.object(key))
+        return *hit;
+    const QFontMetricsF m(m_font);
+    const double advance = m.horizontalAdvance(t.text);
+    const double cell = m.ascent() + m.descent();
+    // An opaque upright text is a solid block and is copied, not blended; an
+    // italic one keeps room for its overhang, with the background under the
+    // advance only.
+    const bool solid = t.opaque && !t.italic;
+    const double margin = solid ? 0.0 : (t.italic ? cell * 0.3 : 1.0);
+    const int w = std::max(1, int(std::ceil(advance + margin)));
+    const int h = std::max(1, int(std::ceil(cell)));
+    QImage image(w, h, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (solid)
+        image.fill(ColorToGdiPlusColor(t.backColor));
+    else
+        image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        if (t.opaque && !solid)
+            p.fillRect(QRectF(0, 0, advance, cell), ColorToGdiPlusColor(t.backColor));
+        p.setFont(m_font);
+        p.setPen(ColorToGdiPlusColor(t.color));
+        p.drawText(QPointF(0, m_fontAscent), t.text);
+    }
+    const qsizetype bytes = image.sizeInBytes();
+    if (bytes <= TextCacheBytes / 8)
+        cache.insert(key, new QImage(image), bytes);
+    return image;
 }
 
 // ---------------------------------------------------------------- RecordingCanvas

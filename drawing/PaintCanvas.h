@@ -9,13 +9,17 @@
 
 #include "drawing/Colors.h"
 
+#include <QFont>
+#include <QPen>
 #include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -139,15 +143,36 @@ private:
     void applyBrush();
     void shape(ArcShape kind, const QRectF& box, const QPointF& start, const QPointF& end);
     double deviceScale() const;
+    void updateDeviceScale();
+    QImage textImage(const TextSpec& text);
 
     QPainter& m_painter;
     PenSpec m_pen;
     std::vector<float> m_penDashes;
     BrushSpec m_brush;
     bool m_penDirty = true;
+    double m_deviceScale = -1.0;
+    struct CachedPen {
+        bool valid = false;
+        PenSpec spec;
+        std::vector<float> dashes;
+        QPen pen;
+    };
+    std::array<CachedPen, 8> m_penCache;
+    int m_penCacheNext = 0;
     bool m_brushDirty = true;
     int m_depth = 0;
     QHash<QString, double> m_cellRatio; // em size per cell height, by family
+    struct FontKey {
+        QString name;
+        int cellPx, charWidthPx, weight;
+        bool italic, underline, strikeOut;
+        bool operator==(const FontKey&) const = default;
+    };
+    FontKey m_fontKey;
+    QFont m_font;
+    double m_fontAscent = 0;
+    bool m_fontValid = false;
 };
 
 // Keeps every call, with the pen and brush in force, for tests.

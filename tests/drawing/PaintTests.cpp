@@ -214,6 +214,10 @@ TEST(ElementPaintTest, PolylineAndDashedArcAlternation)
         e.LineStyle = lsDash;
         auto calls = record([&](ElementPainter& p) { p.Paint(e, 0, 0, 1.0); });
         auto lines = callsOf(calls, Op::Lines);
+        if (c.segments.empty()) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
         ASSERT_EQ(lines.size(), 1u);
         ASSERT_EQ(lines[0]->points.size(), c.segments.size() * 2) << "kind " << c.kind << " n " << c.points;
         for (size_t k = 0; k < c.segments.size(); ++k) {
@@ -401,7 +405,10 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     for (GElement& e : g.Elements)
         e.Painted = 1;
     auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
-    EXPECT_EQ(callsOf(calls, Op::Lines).size(), 2u);
+    // The two painted lines share their pen and go out as one batch.
+    ASSERT_EQ(callsOf(calls, Op::Lines).size(), 1u);
+    EXPECT_EQ(callsOf(calls, Op::Lines)[0]->points,
+              (std::vector<QPointF>{QPointF(0, 0), QPointF(6, 0), QPointF(0, 0), QPointF(0, 40)}));
     const int expected[] = {1, 0, 1, 0, 0};
     for (size_t i = 0; i < g.Elements.size(); ++i)
         EXPECT_EQ(g.Elements[i].Painted, expected[i]) << "element " << i;
@@ -419,6 +426,42 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
     EXPECT_EQ(g.Elements[0].Painted, 0);
     EXPECT_EQ(g.Elements[2].Painted, 1);
+}
+
+TEST(VisiblePassTest, BatchesKeepTheListOrder)
+{
+    // Solid lines of one pen are batched; anything else in between ends the
+    // batch, so later elements still cover earlier ones.
+    auto line = [](double y, TColor color, int style = lsSolid) {
+        GElement e = makeElement(ekLine, {{0, y, 0}, {100, y, 0}});
+        e.LineColor = color;
+        e.LineStyle = style;
+        return e;
+    };
+    GGrafika g;
+    g.Elements.push_back(line(0, 0x0000FF));
+    g.Elements.push_back(line(10, 0x0000FF));
+    g.Elements.push_back(makeElement(ekRectangle, {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}, {0, 50, 0}}));
+    g.Elements.push_back(line(20, 0x0000FF));
+    g.Elements.push_back(line(30, 0x00FF00));
+    g.Elements.push_back(line(40, 0x00FF00, lsDash));
+    g.Elements.push_back(line(50, 0x00FF00, lsDash));
+    auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+    std::vector<Op> ops;
+    std::vector<size_t> segments;
+    for (const auto& c : calls) {
+        ops.push_back(c.op);
+        segments.push_back(c.points.size() / 2);
+    }
+    EXPECT_EQ(ops, (std::vector<Op>{Op::Lines, Op::StrokePolygon, Op::FillPolygon, Op::Lines, Op::Lines, Op::Lines,
+                                    Op::Lines}));
+    EXPECT_EQ(segments[0], 2u);
+    EXPECT_EQ(calls[3].pen.color, 0x0000FFu);
+    EXPECT_EQ(calls[4].pen.color, 0x00FF00u);
+    // Dashed lines are drawn one by one, each with its pattern from the start.
+    EXPECT_EQ(segments[5], 1u);
+    EXPECT_EQ(segments[6], 1u);
+    EXPECT_EQ(calls[6].dashes, (std::vector<float>{15, 5}));
 }
 
 TEST(SymbolPaintTest, MoveArrowsAndSelectionFrame)
