@@ -187,7 +187,14 @@ template <class T, double T::*F> void hRealU(DxfReadContext& c, const DxfValue& 
 {
     obj<T>(c).*F = scaled(c, v.real);
 }
-template <class T, double T::*F> void hReal10(DxfReadContext& c, const DxfValue& v) { obj<T>(c).*F = v.real * 10.0; }
+template <class T, double T::*F> void hReal10(DxfReadContext& c, const DxfValue& v)
+{
+    const double r = v.real * 10.0;
+    if (!std::isfinite(r))
+        c.BadValue = true;
+    else
+        obj<T>(c).*F = r;
+}
 template <class T, double T::*F> void hWeight(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = v.real / c.Params.DxfWeightUnit;

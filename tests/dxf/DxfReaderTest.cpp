@@ -107,6 +107,9 @@ TEST(DxfReader, BadNumberKeepsWhatWasRead)
         EXPECT_EQ(lines[2].Start.x, 0);
     }
     // A number that overflows when scaled is refused too, by the reader or by a handler.
+    auto rotated = ReadFields("0|TEXT|50|1e308|0|EOF");
+    EXPECT_EQ(rotated.Warnings, QStringList{kRead});
+    EXPECT_EQ(rotated.Buffer->Entities.Texts[0].Rotation, 0);
     for (const char* fields : {"0|LINE|10|5|10|1e308|0|EOF", "0|LINE|10|5|11|1e308|0|EOF"}) {
         auto r = ReadFields(fields, 10.0);
         ASSERT_TRUE(r.Ok);
