@@ -2,6 +2,7 @@
 
 #include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
+#include "app/NumericFieldFilter.h"
 #include "app/PaintBox.h"
 #include "app/TFORMA.h"
 #include "drawing/Numbers.h"
@@ -313,6 +314,7 @@ void FillInclinationPanel(TFORMA& form)
     label->setObjectName(QStringLiteral("LE_NachNarz_Etykieta"));
     auto* field = new QLineEdit(panel->body());
     field->setObjectName(QStringLiteral("LE_NachNarz"));
+    InstallNumericKeyFilter(field, true);
     label->setBuddy(field);
     auto* close = new QPushButton(S("Zamknij"), panel->body());
     close->setObjectName(QStringLiteral("Profil_Zamknij1"));
@@ -332,6 +334,7 @@ void FillReferencePanel(TFORMA& form)
     label->setObjectName(QStringLiteral("LE_RzedWej_Etykieta"));
     auto* field = new QLineEdit(panel->body());
     field->setObjectName(QStringLiteral("LE_RzedWej"));
+    InstallNumericKeyFilter(field, true);
     label->setBuddy(field);
     auto* help = new QLabel(S("Wpisz rzędną odniesienia.\n"
                               "Następnie kliknij na rysunku w punkcie znajdującym się na tej rzędnej."),

@@ -3,6 +3,7 @@
 
 #include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
+#include "app/NumericFieldFilter.h"
 #include "app/PaintBox.h"
 #include "app/SectionLayers.h"
 #include "app/SectionTools.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -391,4 +393,33 @@ TEST_F(RodDrawingWindow, ShiftOrAltMovesRunNoHoverStep)
     EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
     // The position display follows every move.
     EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
+}
+
+TEST_F(RodDrawingWindow, NumericFieldsOfTheTools)
+{
+    struct Row {
+        const char* typed;
+        const char* text;
+        NumericKey expected;
+    };
+    const Row rows[] = {
+        {"7", "", NumericKey::Accept},   {",", "1", NumericKey::Separator}, {".", "1", NumericKey::Separator},
+        {",", "1.5", NumericKey::Drop},  {"-", "", NumericKey::Accept},     {"a", "", NumericKey::Drop},
+        {"\r", "", NumericKey::Enter},   {"\b", "", NumericKey::Accept},    {"\x16", "", NumericKey::Drop},
+        {"", "", NumericKey::Accept},    {"e", "1", NumericKey::Drop},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ClassifyNumericKey(QString::fromLatin1(r.typed), QString::fromLatin1(r.text), true), r.expected)
+            << r.typed;
+    EXPECT_EQ(ClassifyNumericKey(QStringLiteral("-"), QString(), false), NumericKey::Drop);
+
+    run("MenuWprRzWej");
+    auto* field = child<QLineEdit>("LE_RzedWej");
+    field->clear();
+    field->setFocus();
+    for (QChar c : QStringLiteral("12,5x,6-")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("12.56-"));
 }
