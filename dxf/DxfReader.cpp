@@ -596,8 +596,8 @@ bool isAscii(std::string_view s)
     return true;
 }
 
-} // namespace
-
+// AC1021 (2007) and later files are UTF-8; older ones follow $DWGCODEPAGE,
+// code page 1250 when it is absent or unknown.
 void DetectDxfCodec(std::string_view data, DxfCodec& codec, QString& name)
 {
     const HeaderInfo h = scanHeader(data);
@@ -631,6 +631,8 @@ void DetectDxfCodec(std::string_view data, DxfCodec& codec, QString& name)
             codec = DxfCodec::Latin1;
     }
 }
+
+} // namespace
 
 DxfReadContext::DxfReadContext(std::string_view data, const DxfReadParams& params)
     : Data(DxfSkipBom(data)), Params(params)
@@ -673,7 +675,7 @@ std::string DecodeDxfUnicodeEscapes(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 6 < text.size() + 0 && (text[i + 1] == 'U' || text[i + 1] == 'u')
+        if (text[i] == '\\' && i + 6 < text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u')
             && text[i + 2] == '+') {
             char32_t cp = 0;
             bool ok = true;
