@@ -136,6 +136,8 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
     QToolButton* rods = form->ToolButton(QStringLiteral("TOLM_btnObiektyOdcinek"));
     ASSERT_NE(rods, nullptr);
     EXPECT_EQ(rods->toolTip(), QString::fromUtf8("Rysuj żerdzie"));
+    EXPECT_TRUE(rods->isEnabled());  // bound by the rod drawing tool
+    form->SetHandler(QStringLiteral("MENU_Obiekty_OdcinekClick"), {});
     EXPECT_FALSE(rods->isEnabled());
     EXPECT_EQ(form->ToolButton(QStringLiteral("TOLP_btnZoomDopasuj"))->toolTip(),
               QStringLiteral("Dopasuj do okna"));
