@@ -210,6 +210,8 @@ int main(int argc, char** argv)
         }
     };
 
+    // The first zoomed paint renders the text pictures the later ones reuse.
+    const double tZoomedCold = bestMs([&] { paintModel(zoomed); }, 1);
     paintModel(fit); // warm the font caches
     paintBare();
     const double tFit = bestMs([&] { paintModel(fit); });
@@ -224,7 +226,8 @@ int main(int argc, char** argv)
 
     std::printf("elements: %d, view %dx%d\n", ElementCount, ViewW, ViewH);
     std::printf("fit:    %8.1f ms (%d painted, zoom %.5f)\n", tFit, paintedFit, fit.zoom);
-    std::printf("zoomed: %8.1f ms (%d painted, zoom %.5f)\n", tZoomed, paintedZoomed, zoomed.zoom);
+    std::printf("zoomed: %8.1f ms (%d painted, zoom %.5f; first paint %.1f ms)\n", tZoomed, paintedZoomed,
+                zoomed.zoom, tZoomedCold);
     std::printf("bare:   %8.1f ms (%zu segment groups, %zu texts)\n", tBare, bare.size(), texts.size());
     std::printf("redraw: fit/bare %.2f, zoomed/bare %.3f\n", tFit / tBare, tZoomed / tBare);
     return 0;
