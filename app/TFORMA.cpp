@@ -377,12 +377,12 @@ void TFORMA::BuildViews()
         MAPA_pbxMapaMouseUp(e->position().toPoint().x(), e->position().toPoint().y(),
                             buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
     };
-    // A double click reaches the tool first, then the press of the second
-    // click follows with the double-click flag, as the original's events came.
+    // Qt replaces the second press by the double click; the tools expect that
+    // press (with the double-click flag) first, then the double click itself.
     MAPA_pbxMapa->onDoubleClick = [this, buttonOf](QMouseEvent* e) {
-        MAPA_pbxMapaDblClick();
         MAPA_pbxMapaMouseDown(e->position().toPoint().x(), e->position().toPoint().y(),
                               buttonOf(e), MakeShiftState(e->buttons(), e->modifiers(), true));
+        MAPA_pbxMapaDblClick();
     };
     MAPA_pbxMapa->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
     PROF_pbxProfil->onPress = [this](QMouseEvent* e) { ProfileMouse(e, 0); };
@@ -1372,9 +1372,9 @@ void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
             tool->release(*this, m);
         break;
     default:
-        tool->doubleClick(*this);
         if (e->button() == Qt::LeftButton)
             tool->press(*this, ViewMouse{m.x, m.y, m.button, m.shift | ssDouble, m.pos});
+        tool->doubleClick(*this);
         break;
     }
 }

@@ -665,7 +665,7 @@ TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
     send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);  // no step
     send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(tool->steps, QStringList({"press", "drag", "drag", "release", "hover", "hover",
-                                        "double", "press2"}));
+                                        "press2", "double"}));
     EXPECT_EQ(form->tools().SectionDownX, 50);
     EXPECT_EQ(form->tools().SectionDownY, 60);
     // The position display follows every move, with or without a tool step.
