@@ -20,6 +20,9 @@ constexpr double Pi = std::numbers::pi;
 // From this font size on the raster engine stops caching glyphs.
 constexpr int LargeGlyphPixels = 64;
 constexpr qsizetype TextCacheBytes = qsizetype(64) * 1024 * 1024;
+constexpr qsizetype MaxTextPictureBytes = TextCacheBytes / 8;
+// Largest font size the glyph renderer is trusted with.
+constexpr double MaxFontPixels = 512.0;
 
 Qt::PenStyle qtPenStyle(int style)
 {
@@ -363,8 +366,12 @@ void QPainterCanvas::drawText(const TextSpec& t)
             const double cell = m.ascent() + m.descent();
             ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
         }
+        // Very large glyphs are not rendered at their size; such a font is
+        // built smaller and scaled up by the transform.
+        const double fontPx = cellPx * *ratio;
+        m_fontScale = fontPx > MaxFontPixels ? fontPx / MaxFontPixels : 1.0;
         QFont font(family);
-        font.setPixelSize(std::max(1, nearest(cellPx * *ratio)));
+        font.setPixelSize(std::max(1, nearest(fontPx / m_fontScale)));
         font.setWeight(QFont::Weight(key.weight));
         font.setItalic(t.italic);
         font.setUnderline(t.underline);
@@ -373,7 +380,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         if (key.charWidthPx > 0) {
             const double avg = QFontMetricsF(font).averageCharWidth();
             if (avg > 0)
-                font.setStretch(std::clamp(nearest(100.0 * key.charWidthPx / avg), 1, 4000));
+                font.setStretch(std::clamp(nearest(100.0 * key.charWidthPx / m_fontScale / avg), 1, 4000));
         }
         m_font = font;
         m_fontAscent = QFontMetricsF(font).ascent();
@@ -392,7 +399,11 @@ void QPainterCanvas::drawText(const TextSpec& t)
     const QTransform world = m_painter.worldTransform();
     const QTransform inverseDevice = dt.inverted() * world; // device -> the world's base
     const bool upright = sn == 0.0 && c > 0.0;
-    if (upright || m_font.pixelSize() >= LargeGlyphPixels) {
+    // A picture is kept only for texts of a sensible size; a giant one is
+    // drawn directly and clipped by the device.
+    const double pictureBytes = 4.0 * cellPx * cellPx * double(t.text.size()) * 1.5;
+    const double k = m_fontScale;
+    if ((upright || m_font.pixelSize() * k >= LargeGlyphPixels) && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
         const QImage image = textImage(t);
@@ -406,7 +417,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         m_painter.setWorldTransform(world);
         return;
     }
-    m_painter.setWorldTransform(QTransform(c, sn, -sn, c, o.x(), o.y()) * inverseDevice);
+    m_painter.setWorldTransform(QTransform(c * k, sn * k, -sn * k, c * k, o.x(), o.y()) * inverseDevice);
     m_painter.setFont(m_font);
     m_painter.setPen(ColorToGdiPlusColor(t.color));
     if (t.opaque) {
@@ -442,13 +453,14 @@ size_t qHash(const TextImageKey& k, size_t seed = 0)
 QImage QPainterCanvas::textImage(const TextSpec& t)
 {
     static QCache<TextImageKey, QImage> cache(TextCacheBytes);
-    const TextImageKey key{m_fontKey.name, m_font.pixelSize(), m_font.stretch(), m_fontKey.weight, t.italic,
+    const TextImageKey key{m_fontKey.name, m_fontKey.cellPx, m_fontKey.charWidthPx, m_fontKey.weight, t.italic,
                            t.underline, t.strikeOut, t.opaque, t.color, t.opaque ? t.backColor : 0, t.text};
     if (const QImage* hit = cache.object(key))
         return *hit;
+    const double k = m_fontScale;
     const QFontMetricsF m(m_font);
-    const double advance = m.horizontalAdvance(t.text);
-    const double cell = m.ascent() + m.descent();
+    const double advance = m.horizontalAdvance(t.text) * k;
+    const double cell = (m.ascent() + m.descent()) * k;
     // An opaque upright text is a solid block and is copied, not blended; an
     // italic one keeps room for its overhang, with the background under the
     // advance only.
@@ -467,12 +479,13 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
         p.setRenderHint(QPainter::TextAntialiasing);
         if (t.opaque && !solid)
             p.fillRect(QRectF(0, 0, advance, cell), ColorToGdiPlusColor(t.backColor));
+        p.scale(k, k);
         p.setFont(m_font);
         p.setPen(ColorToGdiPlusColor(t.color));
         p.drawText(QPointF(0, m_fontAscent), t.text);
     }
     const qsizetype bytes = image.sizeInBytes();
-    if (bytes <= TextCacheBytes / 8)
+    if (bytes <= MaxTextPictureBytes)
         cache.insert(key, new QImage(image), bytes);
     return image;
 }

@@ -171,7 +171,8 @@ private:
     };
     FontKey m_fontKey;
     QFont m_font;
-    double m_fontAscent = 0;
+    double m_fontAscent = 0; // of m_font, before m_fontScale
+    double m_fontScale = 1.0;
     bool m_fontValid = false;
 };
 

@@ -621,6 +621,23 @@ TEST(PaintPixelTest, SmallTextSkippedButItsBoxDrawn)
     EXPECT_GT(darkInside(large), 20) << "a text above the limit is written inside its box";
 }
 
+TEST(PaintPixelTest, GiantTextIsDrawnAtItsSize)
+{
+    // Far beyond 16 bits on the canvas: drawn, clipped by the picture, not wrapped to a small size.
+    const ElementPaintSettings s;
+    Picture pic;
+    // The stem of an "I" of this size covers the whole picture.
+    GElement text = makeText(-6000, -40000, 20000, 70000);
+    text.Text = QStringLiteral("I");
+    text.FillStyle = fsClear;
+    pic.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
+    int dark = 0;
+    for (int y = 0; y < pic.image.height(); ++y)
+        for (int x = 0; x < pic.image.width(); ++x)
+            dark += pic.image.pixelColor(x, y).red() < 128;
+    EXPECT_GT(dark, pic.image.width() * pic.image.height() * 9 / 10);
+}
+
 TEST(PaintPixelTest, RotatedTextStaysInItsBox)
 {
     // A text box turned by 90 degrees: the glyphs must land inside it.
