@@ -663,3 +663,28 @@ TEST(PaintPixelTest, RotatedTextStaysInItsBox)
     EXPECT_GT(inside, 50);
     EXPECT_EQ(outside, 0);
 }
+
+TEST(PaintPixelTest, ExtremeCoordinatesAndSizesPaintWithoutHarm)
+{
+    // Saturated positions, huge zooms and absurd text heights from a file must
+    // neither crash nor hang the painter.
+    const ElementPaintSettings s;
+    Picture pic;
+    pic.paint([&](QPainter& p) {
+        for (int kind : {ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekArc, ekRoundRect, ekPie, ekChord,
+                         ekDimension}) {
+            GElement e = makeElement(kind, {{-3e9, -3e9, 0}, {3e9, 2e9, 0}, {1e12, -1e12, 0}, {-5e9, 4e9, 0},
+                                            {0, 0, 0}, {1, 1, 0}, {2, 2, 0}},
+                                     esSelected);
+            e.LineStyle = lsDash;
+            e.FillStyle = fsCross;
+            PaintElement(p, e, s, 0, 0, 1.0);
+            PaintElement(p, e, s, 2000000000, -2000000000, 1e6);
+        }
+        GElement text = makeText(0, 0, 1e12, 1e12);
+        PaintElement(p, text, s, 0, 0, 1.0);
+        text.Escapement = 450;
+        PaintElement(p, text, s, 0, 0, 1.0);
+    });
+    SUCCEED();
+}
