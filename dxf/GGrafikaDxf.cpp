@@ -32,5 +32,7 @@ void GGrafika::OdpiszOdDXF()
 void GGrafika::PrzepiszDXF(double sheetUnitsPerPixel)
 {
     const DPunkt extMin = DxfBuffer ? DxfBuffer->ExtMin : DPunkt{};
+    // Only the origin is needed from here on; the buffer's memory serves the elements.
+    DxfBuffer.reset();
     PrzepiszDXF(extMin, sheetUnitsPerPixel);
 }
