@@ -513,11 +513,8 @@ void RecordingCanvas::setPen(const PenSpec& pen)
 
 RecordingCanvas::Call& RecordingCanvas::add(Op op)
 {
-    Call c{op, {}, m_pen, m_dashes, m_brush, m_antialias, 0, 0, 0, {}};
-    calls.push_back(std::move(c));
-    Call& back = calls.back();
-    back.pen.dashes = back.dashes.data();
-    return back;
+    calls.push_back(Call{op, {}, m_pen, m_dashes, m_brush, m_antialias, 0, 0, 0, {}});
+    return calls.back();
 }
 
 void RecordingCanvas::drawLines(const QLineF* lines, int count)

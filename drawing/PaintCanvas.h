@@ -186,7 +186,7 @@ public:
     struct Call {
         Op op;
         std::vector<QPointF> points;   // lines as pairs; rect and ellipse boxes as two corners
-        PenSpec pen;                   // pen.dashes points into `dashes`
+        PenSpec pen;                   // pen.dashes is null; the pattern is in `dashes`
         std::vector<float> dashes;
         BrushSpec brush;
         bool antialiased = false;
