@@ -147,10 +147,23 @@ void ConstructionLine(const DXLine& x, const DTempDxf& buf, bool ray, GElement& 
     } else {
         f = Dist(B, {mn.x, mn.y}); b = Dist(B, {mx.x, mx.y});
     }
-    if (ray)
-        g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x + f * d.x, B.y + f * d.y, 0}};
-    else
-        g.Points = {DPunkt{B.x + f * d.x, B.y + f * d.y, 0}, DPunkt{B.x - b * d.x, B.y - b * d.y, 0}};
+    auto ends = [&](const DPunkt& dir) {
+        if (ray)
+            g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x + f * dir.x, B.y + f * dir.y, 0}};
+        else
+            g.Points = {DPunkt{B.x + f * dir.x, B.y + f * dir.y, 0}, DPunkt{B.x - b * dir.x, B.y - b * dir.y, 0}};
+        for (const DPunkt& p : g.Points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+        return true;
+    };
+    if (ends(d))
+        return;
+    // A direction so long that the ends overflow: its unit vector instead.
+    const double len = std::hypot(d.x, d.y);
+    if (std::isfinite(len) && len > 0 && ends(DPunkt{d.x / len, d.y / len, 0}))
+        return;
+    g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x, B.y, 0}};
 }
 
 void AddCircle(GElement& g, const DPunkt& c, double r)
@@ -165,14 +178,14 @@ void AddCircle(GElement& g, const DPunkt& c, double r)
 void EllipseElement(const DEllipse& e, GElement& g)
 {
     const DPunkt c = e.Centre, m = e.MajorAxis;
-    double a = std::sqrt(m.x * m.x + m.y * m.y);
+    double a = std::hypot(m.x, m.y);
     if (a == 0 || !std::isfinite(a))
         a = 0.01;
     const double b = a * e.AxisRatio;
     g.Centre = DPunkt{c.x, c.y, 0};
     g.Radii = DPunkt{a, b, 0};
     const double cs = std::clamp(m.x / a, -1.0, 1.0);
-    const double sn = std::min(m.y / a, 1.0);
+    const double sn = std::clamp(m.y / a, -1.0, 1.0);
     const double deg = std::acos(cs) * 180.0 / kPi;
     g.Angle = std::clamp(nearest(sn >= 0 ? deg : 180.0 - deg), 0, 180);
     g.Points.resize(kCurveSteps);
@@ -629,6 +642,7 @@ void ValidateDxfExtents(DTempDxf& buf)
 void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o)
 {
     DEntities& E = buf.Entities;
+    const std::size_t first = out.size();
     out.reserve(out.size() + E.total() + E.MLines.size());
     Lookups look(buf, lt);
 
@@ -718,4 +732,17 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     for (DMText& e : E.MTexts)
         ConvertMText(e, look, o, out);
     ConvertHatches(buf, look, out);
+
+    // Geometry that overflowed on the way (absurd sizes near the limits of a
+    // real) has no place in a drawing.
+    auto bad = [](const GElement& g) {
+        auto finite = [](const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        if (!finite(g.Centre) || !finite(g.Radii) || !std::isfinite(g.TextHeightReal))
+            return true;
+        for (const DPunkt& p : g.Points)
+            if (!finite(p))
+                return true;
+        return false;
+    };
+    out.erase(std::remove_if(out.begin() + std::ptrdiff_t(first), out.end(), bad), out.end());
 }

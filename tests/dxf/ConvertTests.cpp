@@ -248,6 +248,31 @@ TEST(DxfConvert, ConstructionLinesReachTheExtents)
         ExpectPoint(out[0].Points[0], c.p0.x, c.p0.y, 1e-9);
         ExpectPoint(out[0].Points[1], c.p1.x, c.p1.y, 1e-9);
     }
+    // Sizes that overflow give no element rather than infinite points.
+    {
+        DTempDxf huge;
+        huge.Entities.Texts.resize(1);
+        huge.Entities.Texts[0].Text = "abcdefghij";
+        huge.Entities.Texts[0].Height = 1e308;
+        huge.Entities.Circles.resize(1);
+        huge.Entities.Circles[0].Centre = {1e308, 0, 0};
+        huge.Entities.Circles[0].Radius = 1e308;
+        huge.Entities.Ellipses.resize(1);
+        huge.Entities.Ellipses[0].MajorAxis = {1e308, 1e308, 0};
+        huge.Entities.Ellipses[0].AxisRatio = 0.5;
+        huge.Entities.Lines.resize(1);
+        for (const GElement& e : ConvertBuffer(huge))
+            for (const DPunkt& p : e.Points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << e.Kind;
+    }
+    // A direction that would overflow the ends stays finite.
+    DTempDxf b;
+    b.ExtMax = {100, 50, 0};
+    b.Entities.XLines.resize(1);
+    b.Entities.XLines[0].Direction = {1e307, 1e307, 0};
+    const auto out = ConvertBuffer(b);
+    for (const DPunkt& p : out.at(0).Points)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
 TEST(DxfConvert, ArcPointCounts)
