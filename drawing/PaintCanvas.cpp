@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QCache>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -55,6 +56,8 @@ double angleAround(const QPointF& c, const QPointF& p)
 
 QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
 {
+    // Text pictures only suit pixel targets; a vector device (PDF) keeps its texts.
+    m_rasterTarget = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
     m_painter.save();
     updateDeviceScale();
 }
@@ -403,7 +406,8 @@ void QPainterCanvas::drawText(const TextSpec& t)
     // drawn directly and clipped by the device.
     const double pictureBytes = 4.0 * cellPx * cellPx * double(t.text.size()) * 1.5;
     const double k = m_fontScale;
-    if ((upright || m_font.pixelSize() * k >= LargeGlyphPixels) && pictureBytes <= double(MaxTextPictureBytes)) {
+    if (m_rasterTarget && (upright || m_font.pixelSize() * k >= LargeGlyphPixels)
+        && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
         const QImage image = textImage(t);

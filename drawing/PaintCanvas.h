@@ -174,6 +174,7 @@ private:
     double m_fontAscent = 0; // of m_font, before m_fontScale
     double m_fontScale = 1.0;
     bool m_fontValid = false;
+    bool m_rasterTarget = false;
 };
 
 // Keeps every call, with the pen and brush in force, for tests.

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -687,4 +690,24 @@ TEST(PaintPixelTest, ExtremeCoordinatesAndSizesPaintWithoutHarm)
         PaintElement(p, text, s, 0, 0, 1.0);
     });
     SUCCEED();
+}
+
+TEST(PaintVectorTargetTest, TextsStayTextsOnAVectorDevice)
+{
+    // On a PDF the text must be written with its font, never as a picture.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        QPainter p(&pdf);
+        p.setTransform(QTransform(1.0, 0, 0, -1.0, 0, 2000));
+        GElement text = makeText(100, 100, 600, 120);
+        text.Text = QStringLiteral("Przewiert");
+        const ElementPaintSettings s;
+        PaintElement(p, text, s, 0, 0, 1.0);
+    }
+    const QByteArray bytes = buffer.data();
+    EXPECT_TRUE(bytes.contains("/FontFile")) << "an embedded font carries the text";
+    EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "no picture of the text";
 }
