@@ -121,7 +121,7 @@ private:
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
 
     PaintCanvas& m_canvas;
-    const ElementPaintSettings& m_settings;
+    const ElementPaintSettings m_settings; // a copy: callers may pass a temporary
     CanvasLook m_look;
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
