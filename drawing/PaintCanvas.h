@@ -107,7 +107,9 @@ public:
 
 // Draws on a QPainter whose transform maps canvas units to device pixels.
 // The painter's own state is saved on construction and restored on
-// destruction, so the caller finds it as it left it.
+// destruction, so the caller finds it as it left it. On a raster target,
+// upright (and very large) texts are drawn from pictures kept in a bounded
+// process-wide cache, so repeated redraws do not lay them out again.
 class QPainterCanvas : public PaintCanvas {
 public:
     explicit QPainterCanvas(QPainter& painter);
