@@ -1,6 +1,7 @@
 #include "app/BackgroundImport.h"
 #include "app/ProjectCommands.h"
 #include "app/SectionLayers.h"
+#include "app/SectionPainting.h"
 #include "app/SectionTools.h"
 #include "app/TFORMA.h"
 
@@ -14,6 +15,7 @@ ViewPainters& SectionPainters()
 // program register themselves here, one call each.
 void InstallExtensions(TFORMA& form)
 {
+    InstallSectionPainters(form);
     form.RegisterSectionTool(17, std::make_shared<DynamicZoomTool>());
     InstallProjectCommands(form);
     InstallSectionTools(form);
