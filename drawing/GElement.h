@@ -22,12 +22,15 @@ struct ElementBounds {
 
 class GElement {
 public:
-    // Fields in their declared order. A new element has every field zero or
-    // empty; creators call Reset or CopyFrom before use.
+    // A new element has every field zero or empty; creators call Reset or
+    // CopyFrom before use. What the visible-elements scan reads of every
+    // element (kind, state, bounds, Painted) sits together in the first cache line.
     int InProgress = 0;             // being drawn; in a drawing: pending-change mark
     int Kind = 0;                   // TElementKind
     int GroupId = 0;                // group given by the copy tool; 0 = none
     int State = 0;                  // TElementState; rod layer for rod-joint marks
+    ElementBounds Bounds;
+    int Painted = 0;                // drawn by the last visible-elements pass
     int LineWidth = 0;              // pixels on the screen, at every zoom
     TColor LineColor = 0;           // pen and text colour, 0x00BBGGRR
     int LineStyle = 0;              // TLineStyle
@@ -44,7 +47,6 @@ public:
     std::vector<DPunkt> MidpointHandles; // cache, rebuilt by BuildMidpointHandles
     DPunkt Centre;                  // centroid; centre of ellipses and arcs; rod joint
     DPunkt Radii;                   // ellipse: half axes; arc: x start, y end angle (degrees)
-    ElementBounds Bounds;
     int TextMode = 0;               // 1 = drawn with a font built from the font fields
     int Escapement = 0;             // tenths of a degree
     int Orientation = 0;            // tenths of a degree
@@ -60,7 +62,6 @@ public:
     QString Text;
     QString LayerName;
     double ArcRadius = 0.0;         // sheet units
-    int Painted = 0;                // drawn by the last visible-elements pass
 
     // Defaults of a fresh element; the dash data, FillAux, LayerName and the
     // handle caches are kept.
