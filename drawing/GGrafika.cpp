@@ -302,11 +302,14 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
 {
     const double ox = std::isfinite(extMin.x) ? extMin.x : 0.0;
     const double oy = std::isfinite(extMin.y) ? extMin.y : 0.0;
+    DxfBuffer.reset();
     Elements.clear();
-    Elements.resize(Imported.size());
-    for (size_t idx = 0; idx < Imported.size(); ++idx) {
-        const GElement& S = Imported[idx];
-        GElement& E = Elements[idx];
+    // One shared font name for every text instead of a new string each.
+    static const QString fontName = QString::fromLatin1(DefaultElementFontName);
+    // Each staged element becomes a fresh one in its own place: the points,
+    // patterns and text move over, so no second list is built.
+    for (GElement& S : Imported) {
+        GElement E;
         E.Kind = S.Kind;
         E.GroupId = 0;
         E.State = esNormal;
@@ -315,12 +318,12 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
         E.Radii.y = std::fabs(S.Radii.y);
         E.Angle = S.Angle;
 
-        E.Points.resize(S.Points.size());
+        E.Points = std::move(S.Points);
         double sx = 0.0, sy = 0.0;
-        for (size_t j = 0; j < S.Points.size(); ++j) {
-            E.Points[j] = DPunkt{S.Points[j].x - ox, S.Points[j].y - oy, 0.0};
-            sx += E.Points[j].x;
-            sy += E.Points[j].y;
+        for (DPunkt& p : E.Points) {
+            p = DPunkt{p.x - ox, p.y - oy, 0.0};
+            sx += p.x;
+            sy += p.y;
         }
         if (!E.Points.empty()) {
             E.Centre.x = sx / double(E.Points.size());
@@ -332,8 +335,8 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
             E.LineColor = S.LineColor;
             E.LineStyle = S.LineStyle;
             if (E.LineStyle != lsSolid) {
-                E.DashPattern = S.DashPattern;
-                E.CustomDashPattern = S.CustomDashPattern;
+                E.DashPattern = std::move(S.DashPattern);
+                E.CustomDashPattern = std::move(S.CustomDashPattern);
                 E.DashOffset = S.DashOffset == 0.0 ? 1.0 : S.DashOffset;
                 E.CustomDashOffset = S.CustomDashOffset == 0.0 ? 1.0 : S.CustomDashOffset;
                 ScaleDashPattern(E.DashPattern, E.DashOffset, E.LineWidth);
@@ -381,8 +384,8 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
             E.Italic = S.Italic;
             E.CharSet = 0;
             E.TextMode = 1;
-            E.FontName = QString::fromLatin1(DefaultElementFontName);
-            E.Text = S.Text;
+            E.FontName = fontName;
+            E.Text = std::move(S.Text);
             if (E.Points.size() < 2)
                 break; // no anchor to lay a box out from
             if (E.Points.size() < 4)
@@ -406,8 +409,9 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
             break;
         }
         E.UpdateBounds();
+        S = std::move(E);
     }
-    DxfBuffer.reset();
+    Elements = std::move(Imported);
     Imported.clear();
     UstalMinMax();
 }
