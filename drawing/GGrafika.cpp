@@ -306,6 +306,22 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
     Elements.clear();
     // One shared font name for every text instead of a new string each.
     static const QString fontName = QString::fromLatin1(DefaultElementFontName);
+    // The 60 directions of an ellipse outline, worked out once.
+    static const struct Outline {
+        double cos[60], sin[60];
+        Outline()
+        {
+            for (int k = 0; k < 60; ++k) {
+                const double t = 2.0 * std::numbers::pi * k / 60.0;
+                cos[k] = std::cos(t);
+                sin[k] = std::sin(t);
+            }
+        }
+    } outline;
+    // The extents as UstalMinMax finds them, gathered while each element is at hand.
+    DPunkt mn = Min, mx = Max;
+    mn.x = mn.y = ExtentsMinStart;
+    mx.x = mx.y = 0.0;
     // Each staged element becomes a fresh one in its own place: the points,
     // patterns and text move over, so no second list is built.
     for (GElement& S : Imported) {
@@ -360,13 +376,14 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
             E.FillAux = 100;
             if (E.Kind == ekEllipse) {
                 const double a = E.Angle * std::numbers::pi / 180.0;
+                const double ca = std::cos(a), sa = std::sin(a);
                 const DPunkt C = E.Centre;
                 E.Points.assign(60, DPunkt{});
                 for (int k = 0; k < 60; ++k) {
-                    const double t = 2.0 * std::numbers::pi * k / 60.0;
-                    E.Points[k] = DPunkt{C.x + E.Radii.x * std::cos(t),
-                                         C.y + E.Radii.y * std::sin(t), 0.0};
-                    RotateAbout(E.Points[k], C, a);
+                    const double px = C.x + E.Radii.x * outline.cos[k];
+                    const double py = C.y + E.Radii.y * outline.sin[k];
+                    const double dx = px - C.x, dy = py - C.y;
+                    E.Points[k] = DPunkt{C.x + dx * ca - dy * sa, C.y + dx * sa + dy * ca, 0.0};
                 }
             }
             break;
@@ -409,9 +426,21 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
             break;
         }
         E.UpdateBounds();
+        if (!E.Points.empty()) {
+            const size_t n = HighExtentIndex(E);
+            for (size_t i = 0; i <= n; ++i)
+                Widen(E.Points[i], mn, mx);
+        }
         S = std::move(E);
     }
     Elements = std::move(Imported);
     Imported.clear();
-    UstalMinMax();
+    if (Elements.empty())
+        return;
+    Min = mn;
+    Max = mx;
+    Width = nearest(Max.x);
+    Height = nearest(Max.y);
+    Centre.x = (Max.x + Min.x) * 0.5;
+    Centre.y = (Max.y + Min.y) * 0.5;
 }
