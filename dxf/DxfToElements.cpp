@@ -54,19 +54,28 @@ public:
     // pattern is left as a direct lookup would leave it.
     int lineStyle(const std::string& name, const std::vector<float>*& pattern)
     {
-        auto it = linetypes_.find(name);
-        if (it == linetypes_.end()) {
-            Linetype t;
-            t.Style = DashPatternFromLinetype(lt_, name);
-            if (t.Style == 1)
-                t.Pattern = lt_.LinetypeDashPattern;
-            it = linetypes_.emplace(name, std::move(t)).first;
+        // Neighbouring entities mostly share their line type.
+        if (!lastLinetype_ || lastLinetype_->first != name) {
+            auto it = linetypes_.find(name);
+            if (it == linetypes_.end()) {
+                Linetype t;
+                t.Style = DashPatternFromLinetype(lt_, name);
+                if (t.Style == 1)
+                    t.Pattern = lt_.LinetypeDashPattern;
+                it = linetypes_.emplace(name, std::move(t)).first;
+                patternSet_ = nullptr; // the table's pattern may have changed
+            }
+            lastLinetype_ = &*it;
         }
-        if (it->second.Style == 1) {
-            lt_.LinetypeDashPattern = it->second.Pattern;
-            pattern = &it->second.Pattern;
+        Linetype& t = lastLinetype_->second;
+        if (t.Style == 1) {
+            if (patternSet_ != &t) {
+                lt_.LinetypeDashPattern = t.Pattern;
+                patternSet_ = &t;
+            }
+            pattern = &t.Pattern;
         }
-        return it->second.Style;
+        return t.Style;
     }
 
 private:
@@ -80,15 +89,22 @@ private:
     };
     const Layer& layerOf(const std::string& layer)
     {
+        if (lastLayer_ && lastLayer_->first == layer)
+            return lastLayer_->second;
         auto it = layers_.find(layer);
         if (it == layers_.end())
             it = layers_.emplace(layer, Layer{LayerColor(layer, buf_), Utf8(layer)}).first;
+        lastLayer_ = &*it;
         return it->second;
     }
     const DTempDxf& buf_;
     DxfLinetypes& lt_;
+    // Map nodes stay where they are when the maps grow.
     std::unordered_map<std::string, Layer> layers_;
     std::unordered_map<std::string, Linetype> linetypes_;
+    std::pair<const std::string, Layer>* lastLayer_ = nullptr;
+    std::pair<const std::string, Linetype>* lastLinetype_ = nullptr;
+    const Linetype* patternSet_ = nullptr; // whose pattern the table holds now
 };
 
 // Attributes every line-like element shares.
@@ -166,13 +182,37 @@ void ConstructionLine(const DXLine& x, const DTempDxf& buf, bool ray, GElement& 
     g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x, B.y, 0}};
 }
 
+// Cosines and sines of the fixed steps round a curve, worked out once.
+struct CurveSteps {
+    double Cos[kCurveSteps], Sin[kCurveSteps];
+    template <class Angle>
+    explicit CurveSteps(Angle angle)
+    {
+        for (int k = 0; k < kCurveSteps; ++k) {
+            Cos[k] = std::cos(angle(k));
+            Sin[k] = std::sin(angle(k));
+        }
+    }
+};
+
+const CurveSteps& CircleSteps()
+{
+    static const CurveSteps steps([](int k) { return k * 6.0 * kPi / 180.0; });
+    return steps;
+}
+
+const CurveSteps& EllipseSteps()
+{
+    static const CurveSteps steps([](int k) { return k * 2.0 * kPi / kCurveSteps; });
+    return steps;
+}
+
 void AddCircle(GElement& g, const DPunkt& c, double r)
 {
+    const CurveSteps& st = CircleSteps();
     g.Points.resize(kCurveSteps);
-    for (int k = 0; k < kCurveSteps; ++k) {
-        const double t = k * 6.0 * kPi / 180.0;
-        g.Points[k] = DPunkt{c.x + r * std::cos(t), c.y + r * std::sin(t), 0};
-    }
+    for (int k = 0; k < kCurveSteps; ++k)
+        g.Points[k] = DPunkt{c.x + r * st.Cos[k], c.y + r * st.Sin[k], 0};
 }
 
 void EllipseElement(const DEllipse& e, GElement& g)
@@ -188,11 +228,11 @@ void EllipseElement(const DEllipse& e, GElement& g)
     const double sn = std::clamp(m.y / a, -1.0, 1.0);
     const double deg = std::acos(cs) * 180.0 / kPi;
     g.Angle = std::clamp(nearest(sn >= 0 ? deg : 180.0 - deg), 0, 180);
+    const CurveSteps& st = EllipseSteps();
     g.Points.resize(kCurveSteps);
     for (int k = 0; k < kCurveSteps; ++k) {
-        const double t = k * 2.0 * kPi / kCurveSteps;
-        g.Points[k] = DPunkt{c.x + a * std::cos(t) * cs - b * std::sin(t) * sn,
-                             c.y + a * std::cos(t) * sn + b * std::sin(t) * cs, 0};
+        const double ct = st.Cos[k], stk = st.Sin[k];
+        g.Points[k] = DPunkt{c.x + a * ct * cs - b * stk * sn, c.y + a * ct * sn + b * stk * cs, 0};
     }
 }
 
@@ -450,6 +490,72 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
     }
 }
 
+// ---- checks
+
+bool Overflowed(const GElement& g)
+{
+    auto finite = [](const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (!finite(g.Centre) || !finite(g.Radii) || !std::isfinite(g.TextHeightReal))
+        return true;
+    for (const DPunkt& p : g.Points)
+        if (!finite(p))
+            return true;
+    return false;
+}
+
+// ---- polylines
+
+// Hands the points of the outline of n vertices, bulged segments as
+// kBulgeSteps chords, to sink: at most kMaxPoints of them.
+template <class Sink>
+void ForEachOutlinePoint(const DPunkt* v, std::size_t n, Sink&& sink)
+{
+    if (n == 0)
+        return;
+    std::size_t count = 0;
+    auto put = [&](double x, double y) {
+        if (count < kMaxPoints)
+            sink(x, y);
+        ++count;
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const DPunkt P1 = v[i], P2 = v[i + 1];
+        put(P1.x, P1.y);
+        const double b = P1.z;
+        if (b == 0 || !std::isfinite(b) || std::fabs(b) > kMaxBulge)
+            continue;
+        const double theta = 4.0 * std::atan(b);
+        const double c = Dist(P1, P2);
+        const double R = std::fabs((c / 2.0) / std::sin(theta / 2.0));
+        if (!(c > 0) || !std::isfinite(R))
+            continue; // coincident vertices: nothing to bend
+        double phi = std::atan2(P2.y - P1.y, P2.x - P1.x);
+        phi += (b > 0 ? 1 : -1) * (kPi - std::fabs(theta)) / 2.0;
+        const DPunkt C{P1.x + R * std::cos(phi), P1.y + R * std::sin(phi), 0};
+        const double a0 = std::atan2(P1.y - C.y, P1.x - C.x);
+        for (int k = 1; k < kBulgeSteps; ++k) {
+            const double a = a0 + k * theta / kBulgeSteps;
+            put(C.x + R * std::cos(a), C.y + R * std::sin(a));
+        }
+        if (count >= kMaxPoints)
+            break;
+    }
+    if (count < kMaxPoints)
+        put(v[n - 1].x, v[n - 1].y);
+}
+
+std::vector<DPunkt> OutlineOf(const DPunkt* v, std::size_t n)
+{
+    std::vector<DPunkt> out;
+    std::size_t room = n;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (v[i].z != 0)
+            room += kBulgeSteps - 1;
+    out.reserve(std::min(room, kMaxPoints));
+    ForEachOutlinePoint(v, n, [&out](double x, double y) { out.push_back(DPunkt{x, y, 0}); });
+    return out;
+}
+
 // ---- extents
 
 struct Box {
@@ -506,37 +612,7 @@ int NormalizedTenths(double tenths)
 
 std::vector<DPunkt> PolylineOutline(const std::vector<DPunkt>& v)
 {
-    std::vector<DPunkt> out;
-    if (v.empty())
-        return out;
-    out.reserve(v.size());
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
-        const DPunkt P1 = v[i], P2 = v[i + 1];
-        out.push_back(DPunkt{P1.x, P1.y, 0});
-        const double b = P1.z;
-        if (b == 0 || !std::isfinite(b) || std::fabs(b) > kMaxBulge)
-            continue;
-        const double theta = 4.0 * std::atan(b);
-        const double c = Dist(P1, P2);
-        const double R = std::fabs((c / 2.0) / std::sin(theta / 2.0));
-        if (!(c > 0) || !std::isfinite(R))
-            continue; // coincident vertices: nothing to bend
-        double phi = std::atan2(P2.y - P1.y, P2.x - P1.x);
-        phi += (b > 0 ? 1 : -1) * (kPi - std::fabs(theta)) / 2.0;
-        const DPunkt C{P1.x + R * std::cos(phi), P1.y + R * std::sin(phi), 0};
-        const double a0 = std::atan2(P1.y - C.y, P1.x - C.x);
-        for (int k = 1; k < kBulgeSteps; ++k) {
-            const double a = a0 + k * theta / kBulgeSteps;
-            out.push_back(DPunkt{C.x + R * std::cos(a), C.y + R * std::sin(a), 0});
-        }
-        if (out.size() >= kMaxPoints)
-            break;
-    }
-    if (out.size() < kMaxPoints)
-        out.push_back(DPunkt{v.back().x, v.back().y, 0});
-    if (out.size() > kMaxPoints)
-        out.resize(kMaxPoints);
-    return out;
+    return OutlineOf(v.data(), v.size());
 }
 
 std::vector<std::string> SplitMTextLines(const std::string& T, double height, double W, double factor)
@@ -583,8 +659,8 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
             bulged = pts[i].z != 0;
         if (!bulged)
             b.addAll(pts, from);
-        else
-            b.addAll(PolylineOutline(std::vector<DPunkt>(pts.begin() + std::ptrdiff_t(from), pts.end())));
+        else if (from < pts.size())
+            ForEachOutlinePoint(pts.data() + from, pts.size() - from, [&b](double x, double y) { b.add(x, y); });
     };
     for (const auto& x : e.Polylines)
         if (!x.Points.empty())
@@ -642,31 +718,49 @@ void ValidateDxfExtents(DTempDxf& buf)
 void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o)
 {
     DEntities& E = buf.Entities;
-    const std::size_t first = out.size();
     out.reserve(out.size() + E.total() + E.MLines.size());
     Lookups look(buf, lt);
+
+    // Geometry that overflowed on the way (absurd sizes near the limits of a
+    // real) has no place in a drawing. New elements are checked while they
+    // are still at hand; the list keeps its order.
+    std::size_t checked = out.size();
+    auto settle = [&] {
+        std::size_t w = checked;
+        for (std::size_t r = checked; r < out.size(); ++r) {
+            if (Overflowed(out[r]))
+                continue;
+            if (w != r)
+                out[w] = std::move(out[r]);
+            ++w;
+        }
+        out.erase(out.begin() + std::ptrdiff_t(w), out.end());
+        checked = w;
+    };
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
         g.Points = {DPunkt{e.Start.x, e.Start.y, 0}, DPunkt{e.End.x, e.End.y, 0}};
+        settle();
     }
     for (const DXLine& e : E.XLines) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
+        settle();
     }
     for (const DRay& e : E.Rays) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, true, g);
+        settle();
     }
     auto polyline = [&](const DPolyline& e, bool ownPoint) {
         if (e.Points.size() <= (ownPoint ? 1u : 0u))
             return; // no vertices
         GElement& g = LineElement(out, e.Flags == 1 || e.Flags == 129 ? 6 : 3, e, look);
         Unfilled(g);
-        if (ownPoint)
-            g.Points = PolylineOutline(std::vector<DPunkt>(e.Points.begin() + 1, e.Points.end()));
-        else
-            g.Points = PolylineOutline(e.Points);
+        const std::size_t from = ownPoint ? 1 : 0;
+        g.Points = OutlineOf(e.Points.data() + from, e.Points.size() - from);
+        settle();
     };
     for (const DPolyline& e : E.Polylines)
         polyline(e, true);
@@ -678,6 +772,7 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         GElement& g = LineElement(out, 3, e, look);
         for (const DPunkt& p : e.Points)
             g.Points.push_back(DPunkt{p.x, p.y, 0});
+        settle();
     }
     for (const DSolid& e : E.Solids) {
         if (e.Points.empty())
@@ -689,6 +784,7 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
         if (g.Points.size() == 4)
             std::swap(g.Points[2], g.Points[3]);
+        settle();
     }
     for (const DMLine& e : E.MLines) {
         if (e.Points.empty())
@@ -705,15 +801,18 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             g.Points.push_back(DPunkt{p.x, p.y, 0});
             h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y, 0});
         }
+        settle();
     }
     for (const DEllipse& e : E.Ellipses) {
         GElement& g = LineElement(out, 5, e, look);
         Unfilled(g);
         EllipseElement(e, g);
+        settle();
     }
     for (DSpline& e : E.Splines) {
         GElement& g = LineElement(out, 3, e, look);
         SplinePoints(e, g.Points);
+        settle();
     }
     for (const DCircle& e : E.Circles) {
         GElement& g = LineElement(out, 5, e, look);
@@ -722,27 +821,21 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         g.Radii = DPunkt{e.Radius, e.Radius, 0};
         g.Angle = 0;
         AddCircle(g, e.Centre, e.Radius);
+        settle();
     }
     for (const DArc& e : E.Arcs) {
         GElement& g = LineElement(out, 8, e, look);
         ArcElement(e, g);
+        settle();
     }
-    for (const DText& e : E.Texts)
+    for (const DText& e : E.Texts) {
         ConvertText(e, look, o, out);
-    for (DMText& e : E.MTexts)
+        settle();
+    }
+    for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);
+        settle();
+    }
     ConvertHatches(buf, look, out);
-
-    // Geometry that overflowed on the way (absurd sizes near the limits of a
-    // real) has no place in a drawing.
-    auto bad = [](const GElement& g) {
-        auto finite = [](const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-        if (!finite(g.Centre) || !finite(g.Radii) || !std::isfinite(g.TextHeightReal))
-            return true;
-        for (const DPunkt& p : g.Points)
-            if (!finite(p))
-                return true;
-        return false;
-    };
-    out.erase(std::remove_if(out.begin() + std::ptrdiff_t(first), out.end(), bad), out.end());
+    settle();
 }
