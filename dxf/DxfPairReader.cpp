@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline bool isBlank(unsigned char c) { return c <= 32 || c == 127; }
@@ -74,10 +78,51 @@ bool DxfParseInt(std::string_view value, std::int64_t& out)
     return true;
 }
 
+namespace {
+
+// The next line of rest (line end removed, as LineReader gives it) and rest
+// moved past it; false when nothing is left. DXF lines are short: looking at
+// 16 bytes at a time finds their end sooner than a library search would start.
+inline bool takeLine(std::string_view& rest, std::string_view& line)
+{
+    const std::size_t n = rest.size();
+    if (n == 0)
+        return false;
+    const char* p = rest.data();
+    std::size_t end = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (;;) {
+        if (n - end < 16) {
+            while (end < n && p[end] != '\n')
+                ++end;
+            break;
+        }
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + end));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+        if (mask != 0) {
+            end += std::size_t(__builtin_ctz(mask));
+            break;
+        }
+        end += 16;
+    }
+#else
+    while (end < n && p[end] != '\n')
+        ++end;
+#endif
+    const std::size_t stop = end > 0 && p[end - 1] == '\r' ? end - 1 : end;
+    line = std::string_view(p, stop);
+    rest.remove_prefix(end < n ? end + 1 : n);
+    return true;
+}
+
+} // namespace
+
+// m_data is what is left to read; the lines are taken from it directly.
 DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
 {
     std::string_view codeLine;
-    if (!m_lines.next(codeLine))
+    if (!takeLine(m_data, codeLine))
         return End;
     // Fast path: blanks, digits, blanks (a right-aligned or plain code).
     {
@@ -95,7 +140,7 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
             ++p;
         if (p == e && digits > 0 && c <= 32767) {
             std::string_view value;
-            if (!m_lines.next(value))
+            if (!takeLine(m_data, value))
                 return End;
             pair.Code = c;
             pair.Value = value;
@@ -108,8 +153,8 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
     if (code.empty()) {
         // Trailing blank lines (or Ctrl-Z) end the file; a blank code line
         // with more data after it is malformed.
-        for (std::size_t i = m_lines.position(); i < m_data.size(); ++i)
-            if (!isBlank(static_cast<unsigned char>(m_data[i])))
+        for (char ch : m_data)
+            if (!isBlank(static_cast<unsigned char>(ch)))
                 return Malformed;
         return End;
     }
@@ -117,7 +162,7 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
     if (!DxfParseInt(code, c) || c < -32768 || c > 32767 || code.find_first_of(" \t") != std::string_view::npos)
         return Malformed;
     std::string_view value;
-    if (!m_lines.next(value))
+    if (!takeLine(m_data, value))
         return End; // a code without its value at the very end: nothing to read
     pair.Code = int(c);
     pair.Value = value;
