@@ -1,6 +1,7 @@
 #include "drawing/HitTest.h"
 
 #include "drawing/DrawingTypes.h"
+#include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 
 #include <algorithm>
@@ -10,50 +11,6 @@
 #include <limits>
 
 namespace {
-
-struct Pt {
-    std::int64_t x, y;
-};
-
-// Cell-centre point tests in doubled coordinates: the centre of the cell of
-// (x, y) is (2x + 1, 2y + 1), every corner lies on even values, so a crossing
-// never lands exactly on a corner.
-int sideOf(const Pt& a, const Pt& b, std::int64_t px, std::int64_t py)
-{
-    const __int128 c = __int128(b.x - a.x) * (py - a.y) - __int128(px - a.x) * (b.y - a.y);
-    return c > 0 ? 1 : (c < 0 ? -1 : 0);
-}
-
-bool inPolygon(const Pt* corners, int n, int x, int y, bool winding)
-{
-    if (n < 3)
-        return false;
-    const std::int64_t px = 2 * std::int64_t(x) + 1;
-    const std::int64_t py = 2 * std::int64_t(y) + 1;
-    int w = 0;
-    for (int i = 0; i < n; ++i) {
-        const Pt a{2 * corners[i].x, 2 * corners[i].y};
-        const Pt b{2 * corners[(i + 1) % n].x, 2 * corners[(i + 1) % n].y};
-        if (a.y < py) {
-            if (b.y > py && sideOf(a, b, px, py) > 0)
-                ++w;
-        } else if (b.y < py && sideOf(a, b, px, py) < 0) {
-            --w;
-        }
-    }
-    return winding ? w != 0 : (w & 1) != 0;
-}
-
-bool inEllipse(std::int64_t cx, std::int64_t cy, std::int64_t d, int x, int y)
-{
-    if (d <= 0)
-        return false;
-    // Inscribed in the square from (cx - d, cy - d) to (cx + d, cy + d).
-    const long double r = 2.0L * (long double)d;
-    const long double dx = (long double)(2 * std::int64_t(x) + 1) - 2.0L * (long double)cx;
-    const long double dy = (long double)(2 * std::int64_t(y) + 1) - 2.0L * (long double)cy;
-    return (dx * dx + dy * dy) <= r * r;
-}
 
 bool inSquare(std::int64_t cx, std::int64_t cy, std::int64_t d, int x, int y)
 {
@@ -93,10 +50,10 @@ int HandleTolerance(int handleHitSize, double zoom)
 
 bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
 {
-    std::array<Pt, 4> c;
+    std::array<WideIntPoint, 4> c;
     if (x2 == x1) {
-        c = {Pt{x1 - std::int64_t(w), y1}, Pt{x1 + std::int64_t(w), y1}, Pt{x2 + std::int64_t(w), y2},
-             Pt{x2 - std::int64_t(w), y2}};
+        c = {WideIntPoint{x1 - std::int64_t(w), y1}, WideIntPoint{x1 + std::int64_t(w), y1},
+             WideIntPoint{x2 + std::int64_t(w), y2}, WideIntPoint{x2 - std::int64_t(w), y2}};
     } else {
         const double dx = double(x2) - x1, dy = double(y2) - y1;
         const double a = std::atan(std::fabs(dy / dx));
@@ -109,10 +66,10 @@ bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
             nx = std::sin(a);
             ny = std::cos(a);
         }
-        c = {Pt{rnd(x1 + w * nx), rnd(y1 + w * ny)}, Pt{rnd(x1 - w * nx), rnd(y1 - w * ny)},
-             Pt{rnd(x2 - w * nx), rnd(y2 - w * ny)}, Pt{rnd(x2 + w * nx), rnd(y2 + w * ny)}};
+        c = {WideIntPoint{rnd(x1 + w * nx), rnd(y1 + w * ny)}, WideIntPoint{rnd(x1 - w * nx), rnd(y1 - w * ny)},
+             WideIntPoint{rnd(x2 - w * nx), rnd(y2 - w * ny)}, WideIntPoint{rnd(x2 + w * nx), rnd(y2 + w * ny)}};
     }
-    return inPolygon(c.data(), 4, x, y, true);
+    return PointInPolygonRegion(c.data(), 4, x, y, PolygonFill::Winding);
 }
 
 bool HitOutline(const GElement& e, int x, int y, int w)
@@ -139,10 +96,10 @@ bool HitOutline(const GElement& e, int x, int y, int w)
     case ekText: {
         if (n < 4)
             return false;
-        Pt c[4];
+        WideIntPoint c[4];
         for (int i = 0; i < 4; ++i)
-            c[i] = Pt{rnd(p[size_t(i)].x), rnd(p[size_t(i)].y)};
-        return inPolygon(c, 4, x, y, false);
+            c[i] = WideIntPoint{rnd(p[size_t(i)].x), rnd(p[size_t(i)].y)};
+        return PointInPolygonRegion(c, 4, x, y, PolygonFill::Alternate);
     }
     default:
         return false;
@@ -188,7 +145,7 @@ bool HitMidpointHandle(GElement& e, int x, int y, double zoom, int handleHitSize
     const int d = HandleTolerance(handleHitSize, zoom);
     e.BuildMidpointHandles();
     for (const DPunkt& h : e.MidpointHandles)
-        if (inEllipse(rnd(h.x), rnd(h.y), d, x, y))
+        if (PointInDiscRegion(rnd(h.x), rnd(h.y), d, x, y))
             return true;
     return false;
 }
@@ -199,7 +156,7 @@ DPunkt findIn(const std::vector<DPunkt>& handles, double x, double y, int d)
 {
     const int cx = nearest(x), cy = nearest(y);
     for (const DPunkt& h : handles)
-        if (inEllipse(rnd(h.x), rnd(h.y), d, cx, cy))
+        if (PointInDiscRegion(rnd(h.x), rnd(h.y), d, cx, cy))
             return DPunkt{h.x, h.y, 0.0};
     return NoHandlePoint;
 }

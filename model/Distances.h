@@ -2,7 +2,7 @@
 // Distance helpers shared by the tools.
 
 #include "drawing/DPunkt.h"
-#include "model/IntRegions.h"
+#include "drawing/IntRegions.h"
 
 // Distance between (x1, y1) and (x2, y2).
 double Distance(double x1, double y1, double x2, double y2);

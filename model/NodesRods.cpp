@@ -1,5 +1,6 @@
 #include "model/NodesRods.h"
 
+#include "drawing/HitTest.h"
 #include "drawing/Numbers.h"
 
 #include <algorithm>
@@ -195,37 +196,9 @@ int HitBandWidthFor(double hitTolerance, double zoom)
     return w == 0 ? 1 : w;
 }
 
-std::array<IntPoint, 4> SegmentBandCorners(IntPoint first, IntPoint second, int w)
-{
-    const double x1 = first.x, y1 = first.y, x2 = second.x, y2 = second.y;
-    if (first.x == second.x) {
-        return {IntPoint{AddSaturated(first.x, -w), first.y}, IntPoint{AddSaturated(first.x, w), first.y},
-                IntPoint{AddSaturated(second.x, w), second.y}, IntPoint{AddSaturated(second.x, -w), second.y}};
-    }
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double a = std::atan(std::fabs(dy / dx));
-    const double u = w * std::sin(a);
-    const double v = w * std::cos(a);
-    // First shift one way, second the other; which way depends on the quadrant.
-    double ux, vy;
-    if ((dx > 0 && dy >= 0) || (dx < 0 && dy <= 0)) {
-        ux = -u;
-        vy = v;
-    } else {
-        ux = u;
-        vy = v;
-    }
-    auto at = [](double px, double py) {
-        return IntPoint{int(std::clamp<std::int64_t>(nearest64(px), INT32_MIN, INT32_MAX)),
-                        int(std::clamp<std::int64_t>(nearest64(py), INT32_MIN, INT32_MAX))};
-    };
-    return {at(x1 + ux, y1 + vy), at(x1 - ux, y1 - vy), at(x2 - ux, y2 - vy), at(x2 + ux, y2 + vy)};
-}
-
 bool PointInSegmentBand(IntPoint first, IntPoint second, std::int32_t x, std::int32_t y, int w)
 {
-    const auto corners = SegmentBandCorners(first, second, w);
-    return PointInPolygonRegion(corners.data(), 4, x, y, PolygonFill::Winding);
+    return PointNearSegment(first.x, first.y, second.x, second.y, x, y, w);
 }
 
 // ---------------------------------------------------------------- profile lines

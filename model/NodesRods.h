@@ -10,7 +10,7 @@
 #include "drawing/DrawingTypes.h"
 #include "drawing/GGrafika.h"
 #include "model/Distances.h"
-#include "model/IntRegions.h"
+#include "drawing/IntRegions.h"
 
 #include <QImage>
 
@@ -105,9 +105,6 @@ int HitBandWidthFor(double hitTolerance, double zoom);
 
 // The rectangle of half-width w around the segment first-second holds (x, y).
 bool PointInSegmentBand(IntPoint first, IntPoint second, std::int32_t x, std::int32_t y, int w);
-
-// The four band corners in the order the band test builds them.
-std::array<IntPoint, 4> SegmentBandCorners(IntPoint first, IntPoint second, int w);
 
 // The section view's background: flags, the unused raster slots and the vector
 // drawing (imported DXF or PDF page; the drawing tools add to it).

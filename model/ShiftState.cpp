@@ -1,6 +1,6 @@
 #include "model/ShiftState.h"
 
-#include "model/IntRegions.h"
+#include "drawing/IntRegions.h"
 
 #include <cstdint>
 

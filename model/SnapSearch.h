@@ -4,7 +4,7 @@
 // whether a press or release takes the snap point.
 
 #include "model/Document.h"
-#include "model/IntRegions.h"
+#include "drawing/IntRegions.h"
 #include "model/ToolState.h"
 
 #include <vector>

@@ -359,4 +359,16 @@ TEST(IntRegions, PolygonFillRulesAndEllipse)
     const std::int32_t big = std::numeric_limits<std::int32_t>::max();
     const IntPoint huge[3] = {{-big, -big}, {big, -big}, {0, big}};
     EXPECT_TRUE(PointInPolygonRegion(huge, 3, 0, 0, PolygonFill::Winding));
+    // Corners beyond the 32-bit range (a band around a segment at its edge).
+    const std::int64_t beyond = std::int64_t(big) + 10;
+    const WideIntPoint wide[4] = {{-beyond, -beyond}, {beyond, -beyond}, {beyond, beyond}, {-beyond, beyond}};
+    EXPECT_TRUE(PointInPolygonRegion(wide, 4, big, -big, PolygonFill::Alternate));
+
+    // The disc inscribed in the square of half-size 3 around (0, 0): the cells
+    // whose centres lie within radius 3.
+    EXPECT_TRUE(PointInDiscRegion(0, 0, 3, 2, 1));
+    EXPECT_FALSE(PointInDiscRegion(0, 0, 3, 2, 2));
+    EXPECT_TRUE(PointInDiscRegion(0, 0, 3, -3, -1));
+    EXPECT_FALSE(PointInDiscRegion(0, 0, 3, 3, 0));
+    EXPECT_FALSE(PointInDiscRegion(5, 5, 0, 5, 5));
 }
