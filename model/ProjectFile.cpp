@@ -209,13 +209,13 @@ void Parse(LineReader& in, ProjectFileData& d)
     }
     if (line != ScalesMarker)
         Fail(in, "expected \"SKALE\"");
-    d.HorizontalScale = ReadSetting(in);
-    d.VerticalScale = ReadSetting(in);
-    d.ReferenceY = in.requireReal();
-    d.ReferenceElevation = in.requireReal();
-    d.HasScales = true;
-    if (in.next(line))
-        Fail(in, "unexpected data after the last value");
+    // The closing values are read while the file lasts; what follows them is
+    // not read.
+    double* const closing[4] = {&d.HorizontalScale, &d.VerticalScale, &d.ReferenceY, &d.ReferenceElevation};
+    for (int i = 0; i < 4 && !in.atEnd(); ++i) {
+        *closing[i] = i < 2 ? ReadSetting(in) : in.requireReal();
+        d.ClosingValues = i + 1;
+    }
 }
 
 } // namespace
@@ -281,12 +281,14 @@ void ApplyProjectFileData(ProjectFileData&& d, Document& doc)
         doc.Background.HasVector = true;
         doc.Background.VectorShown = true;
     }
-    if (d.HasScales) {
+    if (d.ClosingValues > 0)
         doc.HorizontalScale = d.HorizontalScale;
+    if (d.ClosingValues > 1)
         doc.VerticalScale = d.VerticalScale;
+    if (d.ClosingValues > 2)
         doc.ReferenceY = d.ReferenceY;
+    if (d.ClosingValues > 3)
         doc.ReferenceElevation = d.ReferenceElevation;
-    }
 }
 
 ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc)

@@ -35,7 +35,7 @@ struct ProjectFileData {
     GGrafika TerrainDrawing;       // replaces the document's when TerrainCount > 0
     bool HasBackground = false;    // a "Podklad" section was read
     GGrafika Background;           // replaces CPodklad.Vector when HasBackground
-    bool HasScales = false;        // the file holds "SKALE" and its four values
+    int ClosingValues = 0;         // how many of the four values after "SKALE" the file holds
     double HorizontalScale = 500.0;
     double VerticalScale = 100.0;
     double ReferenceY = 0.0;
@@ -65,8 +65,9 @@ ProjectReadResult ReadProjectFile(const QString& fileName, ProjectFileData& out)
 // on a project that New had just emptied: settings and the three layers
 // replaced, the terrain drawing replaced when the file has terrain elements
 // (TerrainDefined follows the count), the background drawing replaced and
-// HasVector / VectorShown set when the file has a "Podklad" section, the scales
-// and the reference level set when the file has them. Nothing is recomputed.
+// HasVector / VectorShown set when the file has a "Podklad" section, each of the
+// scales and the reference level set when the file holds it. Nothing is
+// recomputed.
 void ApplyProjectFileData(ProjectFileData&& data, Document& doc);
 
 // Read and apply in one step; on failure the document is unchanged.

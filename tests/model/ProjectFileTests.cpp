@@ -287,6 +287,35 @@ TEST(ProjectFile, OlderLayoutWithoutScalesKeepsTheScalesInUse)
     }
 }
 
+TEST(ProjectFile, ClosingValuesAreReadWhileTheFileLasts)
+{
+    const std::vector<std::string> lines = SplitLines(Golden());
+    const std::size_t skale = IndexOf(lines, "SKALE");
+    const double before[4] = {333.0, 44.0, 5.0, 6.0};
+    const double inFile[4] = {1000.0, 200.0, -512.5, 87.3};
+    for (std::size_t kept = 0; kept <= 4; ++kept) {
+        SCOPED_TRACE(kept);
+        std::vector<std::string> cut(lines.begin(), lines.begin() + std::ptrdiff_t(skale + 1 + kept));
+        Document doc;
+        doc.HorizontalScale = before[0];
+        doc.VerticalScale = before[1];
+        doc.ReferenceY = before[2];
+        doc.ReferenceElevation = before[3];
+        ASSERT_TRUE(ReadInto(JoinLines(cut), doc).ok());
+        const double got[4] = {doc.HorizontalScale, doc.VerticalScale, doc.ReferenceY, doc.ReferenceElevation};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(got[i], i < kept ? inFile[i] : before[i]) << "value " << i;
+    }
+
+    // Lines after the last value are not read.
+    std::vector<std::string> longer = lines;
+    longer.push_back("0");
+    longer.push_back("");
+    Document doc;
+    ASSERT_TRUE(ReadInto(JoinLines(longer), doc).ok());
+    EXPECT_EQ(ProjectFileBytes(doc), Golden());
+}
+
 TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
 {
     using Lines = std::vector<std::string>;
@@ -304,7 +333,7 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         {"empty file", [](Lines& l) { l.clear(); }, ProjectReadStatus::WrongHeader},
         {"truncated inside a rod", [](Lines& l) { l.resize(IndexOf(l, "Odcinki") + 40); }},
         {"truncated inside a terrain element", [](Lines& l) { l.resize(IndexOf(l, "Teren") + 12); }},
-        {"truncated after SKALE", [](Lines& l) { l.pop_back(); }},
+        {"text in the place of a scale", at("SKALE", 2, "abc")},
         {"rod count above the rods held", at("Odcinki", 1, "3")},
         {"rod count below the rods held", at("Odcinki", 1, "1")},
         {"negative rod count", at("Odcinki", 1, "-1")},
@@ -336,7 +365,6 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         {"wrong block head after Podklad", at("Podklad", 1, "Elementi")},
         {"angle beyond 16 bits", at("ŁUKI", 22, "65536")},
         {"line in the place of SKALE", at("SKALE", 0, "SKALA")},
-        {"data after the last value", [](Lines& l) { l.push_back("0"); }},
     };
     const std::string golden = Golden();
     for (const Case& c : cases) {
@@ -477,7 +505,7 @@ TEST(ProjectFileCorpus, ReadWriteBackAndReadAgain)
         ProjectFileData data;
         const ProjectReadResult r = ParseProjectFile(bytes, data);
         ASSERT_TRUE(r.ok()) << r.Detail.toStdString();
-        const bool complete = data.HasScales;
+        const bool complete = data.ClosingValues == 4;
         Document doc;
         ApplyProjectFileData(std::move(data), doc);
         const std::string written = ProjectFileBytes(doc);
