@@ -712,6 +712,15 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || w->window() != this || !isActiveWindow())
             break;
+        // The key's first receiver only: a key no control uses travels on up
+        // the parents, and the form acts on it once.
+        QWidget* first = QWidget::keyboardGrabber();
+        if (!first)
+            first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = this;
+        if (w != first)
+            break;
         if (FormKeyDown(static_cast<QKeyEvent*>(e)->key()))
             return true;
         break;
@@ -808,9 +817,9 @@ void TFORMA::PaintSection(bool aroundRod)
         const ViewPainters& paint = SectionPainters();
         // The layers from back to front. Each painter plugs in through
         // SectionPainters(); one not installed paints nothing.
-        // The background only when a drawing exists and is shown.
-        const bool background = d.Background.HasVector
-                                && (aroundRod || d.Background.VectorShown);
+        // The background only when a drawing exists and is shown; the rod
+        // tool's redraw too, so a hidden background stays hidden while rods are drawn.
+        const bool background = d.Background.HasVector && d.Background.VectorShown;
         if (background && paint.drawing)
             paint.drawing(p, map, d, d.Background.Vector);
         if (paint.drawing)

@@ -518,6 +518,12 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
                                   "origin"}));
     order.clear();
     form->RedrawSectionAroundRod();
+    EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod9", "node", "hover",
+                                  "origin"}));
+    // The rod tool's redraw shows a shown background, and no as-built rods.
+    d.Background.VectorShown = true;
+    order.clear();
+    form->RedrawSectionAroundRod();
     EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod9", "node",
                                   "hover", "origin"}));
 }
@@ -699,6 +705,27 @@ TEST_F(MainWindowTest, WheelOverTheViewZooms)
     QApplication::sendEvent(form->MAPA_scbPio, &down);
     EXPECT_NEAR(form->doc().SectionZoom, 0.6, 1e-12);  // above 1 the step is 0.5
     EXPECT_EQ(form->MAPA_scbPio->value(), form->doc().SectionScrollY);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AKeyReachesTheFormOnceOnItsWayUp)
+{
+    // A key no control uses travels up the parents; the form acts on it once.
+    QApplication::setActiveWindow(form.get());
+    form->MAPA_pbxMapa->setFocus();
+    QApplication::processEvents();
+    int* redraws = CountRedraws();
+    int deletes = 0;
+    form->SetHandler(QStringLiteral("MENU_Odcinki_UsunClick"), [&] { ++deletes; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(form->MAPA_pbxMapa, &esc);
+    EXPECT_EQ(*redraws, 1);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form->MAPA_pbxMapa, &del);
+    EXPECT_EQ(deletes, 1);
 }
 
 }  // namespace
