@@ -163,10 +163,14 @@ void ShowProjectOptions(TFORMA& form)
     }
 }
 
-// The undo copy of the background is the drawing as opened.
+// The undo copy of the background is the drawing as opened. A file without a
+// background leaves the old project's drawing behind (no longer shown or
+// saved); it must not come back through an undo.
 void CopyBackgroundToUndo(Document& d)
 {
     d.BackgroundUndo.Inicjuj();
+    if (!d.Background.HasVector)
+        return;
     const auto& elements = d.Background.Vector.Elements;
     d.BackgroundUndo.Imported.resize(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i)

@@ -269,6 +269,17 @@ TEST_F(ProjectCommandsTest, OpenReadsTheBoreAndShowsIt)
     EXPECT_EQ(doc().Background.Vector.Elements.size(), 3u);
     EXPECT_EQ(doc().BackgroundUndo.Imported.size(), 3u);  // the background as opened
 
+    // A project without a background gives no undo copy of the one before.
+    Document plain;
+    plain.DesignRods.push_back(MakeRod(1, 0, 0, {0, 0}, {80, 0}));
+    const QString noBackground = Path(QStringLiteral("bez_podkladu.kvx"));
+    ASSERT_TRUE(WriteProjectFile(plain, noBackground));
+    Open(noBackground);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(doc().Background.HasVector);
+    EXPECT_TRUE(doc().BackgroundUndo.Imported.empty());
+    Open(path);
+
     // The chain was recomputed: distances grow along Projekt, terrain levels read.
     const auto& last = *doc().DesignRods.back();
     EXPECT_GT(last.EndNode.Distance, 0.0);
