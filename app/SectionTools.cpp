@@ -167,7 +167,8 @@ class TerrainLineTool : public ViewTool {
 public:
     void hover(TFORMA& form, const ViewMouse& m) override
     {
-        if (!TerrainPickPossible(form.doc()))
+        // Unlike the one-pick tools, not with Ctrl held.
+        if (m.shift != 0 || !TerrainPickPossible(form.doc()))
             return;
         TerrainHover(form.doc(), m.pos.roundedElemX, m.pos.roundedElemY);
         form.RedrawSectionView();
@@ -536,8 +537,10 @@ void MenuEdycja_UstalP0XClick(TFORMA& form)
         StartOnePickTool(d, t, DistanceZeroMode, form.MAPA_pbxMapa->cursorIndex());
         form.MAPA_pbxMapa->setCursorIndex(DistanceZeroCursor);
     } else if (form.ProfileVisible()) {
-        t.SavedCursor = form.PROF_pbxProfil->cursorIndex();
-        t.SavedToolMode = d.ProfileToolMode;
+        if (d.ProfileToolMode != DistanceZeroMode) {
+            t.SavedCursor = form.PROF_pbxProfil->cursorIndex();
+            t.SavedToolMode = d.ProfileToolMode;
+        }
         d.ProfileToolMode = DistanceZeroMode;
         form.PROF_pbxProfil->setCursorIndex(DistanceZeroCursor);
     }

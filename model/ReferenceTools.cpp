@@ -6,8 +6,12 @@
 
 void StartOnePickTool(Document& doc, ToolState& tools, int mode, int cursor)
 {
-    tools.SavedToolMode = doc.SectionToolMode;
-    tools.SavedCursor = cursor;
+    // Started again before its pick: remembering itself would make the
+    // one-pick tool stay after the pick.
+    if (doc.SectionToolMode != mode) {
+        tools.SavedToolMode = doc.SectionToolMode;
+        tools.SavedCursor = cursor;
+    }
     doc.SectionToolMode = mode;
 }
 

@@ -11,7 +11,8 @@
 constexpr int ReferenceLevelMode = 102;
 constexpr int DistanceZeroMode = 69;
 
-// Remembers the mode and the cursor to go back to and sets the pick mode.
+// Remembers the mode and the cursor to go back to and sets the pick mode; a
+// start while the pick mode is on already keeps what was remembered.
 void StartOnePickTool(Document& doc, ToolState& tools, int mode, int cursor);
 
 // Reference-level press at pixel (px, py), rounded element y,

@@ -321,7 +321,11 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
 
     addBackground();
     run("MenuOdczytRzT");
+    // The terrain pick hovers only with no key held; Ctrl is for the one-pick tools.
+    hover(400, 102, Qt::ControlModifier);
+    EXPECT_EQ(d.Background.Vector.Elements[0].State, esNormal);
     hover(400, 102);
+    EXPECT_EQ(d.Background.Vector.Elements[0].State, esHovered);
     click(400, 102);
     // "×" hides the panel only; the pick goes on.
     form->findChild<QToolButton*>(QStringLiteral("RzT_Pasek_Zamknij"))->click();

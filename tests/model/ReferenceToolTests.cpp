@@ -134,6 +134,22 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
     EXPECT_FALSE(doc.CurrentNode.Hovered);
 }
 
+TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
+{
+    // Started from the rod tool (SetUp), then again with the pick cursor showing.
+    StartOnePickTool(doc, tools, ReferenceLevelMode, 34);
+    EXPECT_EQ(tools.SavedToolMode, 21);
+    EXPECT_EQ(tools.SavedCursor, 33);
+    ASSERT_TRUE(ReferenceLevelPress(doc, tools, 10, 10, 300, QStringLiteral("5")));
+    EXPECT_EQ(doc.SectionToolMode, 21);
+
+    StartOnePickTool(doc, tools, DistanceZeroMode, 33);
+    StartOnePickTool(doc, tools, DistanceZeroMode, 10);
+    DistanceZeroPress(doc, tools, 10, 10, 1.0);
+    EXPECT_EQ(doc.SectionToolMode, 21);
+    EXPECT_EQ(tools.SavedCursor, 33);
+}
+
 TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
 {
     doc.SnapEnabled = true;
