@@ -246,12 +246,15 @@ QToolBar* TFORMA::BuildToolBar(const QString& name, bool section)
             connect(c, &QComboBox::activated, this, [this, handler] { Invoke(handler); });
             connect(c->lineEdit(), &QLineEdit::textEdited, this, [this, c, handler] {
                 const int i = c->findText(c->currentText());
-                if (i != c->currentIndex() || i < 0) {
+                if (i != c->currentIndex()) {
+                    // The index follows the typed text; the text and the caret stay.
                     const QSignalBlocker block(c);
                     const QString t = c->currentText();
+                    const int caret = c->lineEdit()->cursorPosition();
                     c->setCurrentIndex(i);
-                    if (i < 0)
+                    if (c->currentText() != t)
                         c->setEditText(t);
+                    c->lineEdit()->setCursorPosition(caret);
                 }
                 Invoke(handler);
             });

@@ -729,3 +729,37 @@ TEST_F(MainWindowTest, AKeyReachesTheFormOnceOnItsWayUp)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TypingInTheBoxesKeepsTheCaret)
+{
+    QLineEdit* edit = form->TOLM_cmbSkaPoz->lineEdit();
+    edit->setFocus();
+    edit->setCursorPosition(1);  // "5|00"
+    auto type = [&](const char* text) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(edit, &e);
+    };
+    type("1");
+    type("2");
+    EXPECT_EQ(edit->text(), QStringLiteral("51200"));
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 51200.0);
+    EXPECT_EQ(form->TOLM_cmbSkaPoz->currentIndex(), -1);
+
+    // Typing an item's text selects that item.
+    QLineEdit* zoom = form->TOLM_cmbZoom->lineEdit();
+    zoom->setText(QStringLiteral("150"));
+    zoom->setCursorPosition(3);
+    edit = zoom;
+    type("%");
+    EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), 10);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+    type("0");
+    EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), -1);
+    EXPECT_EQ(zoom->text(), QStringLiteral("150%0"));
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+}
+
+}  // namespace
