@@ -115,7 +115,7 @@ bool Writable(const GElement& e)
         // No size: a zero half axis gives no ratio, a zero major axis no direction.
         if (e.Radii.x == 0.0 || e.Radii.y == 0.0)
             return false;
-        const DPunkt& p = e.Radii.x > e.Radii.y ? e.Points[0] : e.Points[15];
+        const DPunkt& p = std::fabs(e.Radii.x) > std::fabs(e.Radii.y) ? e.Points[0] : e.Points[15];
         return p.x != e.Centre.x || p.y != e.Centre.y;
     }
     case ekArc:
@@ -156,9 +156,11 @@ void WriteEntity(LineWriter& out, const GElement& e, std::int32_t& counter, doub
         }
         break;
     case ekEllipse: {
-        const bool xMajor = e.Radii.x > e.Radii.y;
-        const DPunkt& p = xMajor ? e.Points[0] : e.Points[15];
-        const double ratio = e.Radii.x >= e.Radii.y ? e.Radii.y / e.Radii.x : e.Radii.x / e.Radii.y;
+        // Half axes by their size: a negative radius (only from a file) still
+        // gives the longer axis and a ratio of at most 1.
+        const double rx = std::fabs(e.Radii.x), ry = std::fabs(e.Radii.y);
+        const DPunkt& p = rx > ry ? e.Points[0] : e.Points[15];
+        const double ratio = rx >= ry ? ry / rx : rx / ry;
         Head(out, e, "ELLIPSE", counter, false);
         Pair(out, "100", "AcDbEllipse");
         Pair(out, "10", D(X(e.Centre.x)));
@@ -167,7 +169,7 @@ void WriteEntity(LineWriter& out, const GElement& e, std::int32_t& counter, doub
         Pair(out, "11", D((p.x - e.Centre.x) / 10.0));
         Pair(out, "21", D((p.y - e.Centre.y) / 10.0));
         Pair(out, "31", S(0.0));
-        Pair(out, "40", D(std::fabs(ratio)));
+        Pair(out, "40", D(ratio));
         Pair(out, "41", S(0.0));
         Pair(out, "42", E(6.283185307179586L));
         break;

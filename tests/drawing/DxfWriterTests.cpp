@@ -167,14 +167,14 @@ TEST(DxfWriter, EllipseMajorAxisAndRatio)
     struct Case {
         double rx, ry;
         double ax, ay; // major axis vector in DXF units
-    } cases[] = {{50, 20, 5.0, 0.0}, {20, 50, 0.0, 5.0}, {30, 30, 0.0, 3.0}};
+    } cases[] = {{50, 20, 5.0, 0.0}, {20, 50, 0.0, 5.0}, {30, 30, 0.0, 3.0}, {-50, 20, -5.0, 0.0}, {20, -50, 0.0, -5.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rx);
         const auto lines = Entities(EllipseOf(c.rx, c.ry));
         ASSERT_EQ(lines.size(), 34u);
         EXPECT_EQ(lines[1], "ELLIPSE");
         const std::vector<std::string> tail(lines.begin() + 14, lines.end());
-        double ratio = std::min(c.rx, c.ry) / std::max(c.rx, c.ry);
+        const double ratio = std::min(std::fabs(c.rx), std::fabs(c.ry)) / std::max(std::fabs(c.rx), std::fabs(c.ry));
         ExpectLines(tail, {"100", "AcDbEllipse", "10", " 1.0000000000000000E+001", "20", " 2.0000000000000000E+001",
                            "30", " 0.000000000E+00", "11", "~" + FormatReal8(c.ax), "21", "~" + FormatReal8(c.ay),
                            "31", " 0.000000000E+00", "40", "~" + FormatReal8(ratio), "41", " 0.000000000E+00", "42",
