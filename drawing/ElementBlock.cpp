@@ -358,13 +358,31 @@ QByteArray ReadFileOrThrow(const QString& fileName)
     return bytes;
 }
 
-bool SaveOrReport(const QString& fileName, const std::string& data, QString* error)
+// Writes the bytes `make` gives; a drawing the layout cannot carry is reported
+// as a failed save and leaves the old file as it was.
+template <class Make>
+bool SaveBlock(const QString& fileName, Make make, QString* error)
 {
+    std::string data;
+    try {
+        data = make();
+    } catch (const FileFormatError& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
+    }
     if (SaveFileAtomically(fileName, data))
         return true;
     if (error)
         *error = QStringLiteral("Błąd zapisu do pliku!");
     return false;
+}
+
+// The head line of a block file: anything but "Elementy" means nothing to read.
+bool BlockHasElements(LineReader& in)
+{
+    std::string_view head;
+    return in.next(head) && head == BlockElementsMarker;
 }
 
 } // namespace
@@ -499,22 +517,13 @@ std::string ElementBlockBytes(const GGrafika& g)
 
 bool ZapiszMGF(const GGrafika& g, const QString& fileName, QString* error)
 {
-    std::string data;
-    try {
-        data = ElementBlockBytes(g);
-    } catch (const FileFormatError& e) {
-        if (error)
-            *error = QString::fromStdString(e.what());
-        return false;
-    }
-    return SaveOrReport(fileName, data, error);
+    return SaveBlock(fileName, [&g] { return ElementBlockBytes(g); }, error);
 }
 
 bool CzytajMGFBytes(GGrafika& g, std::string_view bytes)
 {
     LineReader in(bytes);
-    std::string_view head;
-    if (!in.next(head) || head != BlockElementsMarker)
+    if (!BlockHasElements(in))
         return false;
     std::vector<GElement> list = ReadElementRecords(in, ElementRecordLayout::Block, true);
     g.Elements = std::move(list);
@@ -552,8 +561,7 @@ void OdpiszOdPRO(GGrafika& g, LineReader& in)
 bool CzytajMGFoldBytes(GGrafika& g, std::string_view bytes)
 {
     LineReader in(bytes);
-    std::string_view head;
-    if (!in.next(head) || head != BlockElementsMarker)
+    if (!BlockHasElements(in))
         return false;
     std::vector<GElement> list = ReadOldRecords(in, false);
     g.Elements = std::move(list);
@@ -639,22 +647,13 @@ std::string PodkladMGFBytes(const GGrafika& g)
 
 bool PodkladMGF(const GGrafika& g, const QString& fileName, QString* error)
 {
-    std::string data;
-    try {
-        data = PodkladMGFBytes(g);
-    } catch (const FileFormatError& e) {
-        if (error)
-            *error = QString::fromStdString(e.what());
-        return false;
-    }
-    return SaveOrReport(fileName, data, error);
+    return SaveBlock(fileName, [&g] { return PodkladMGFBytes(g); }, error);
 }
 
 bool CzytajMCFBytes(GGrafika& g, std::string_view bytes)
 {
     LineReader in(bytes);
-    std::string_view head;
-    if (!in.next(head) || head != BlockElementsMarker)
+    if (!BlockHasElements(in))
         return false;
     const std::int64_t n = ReadHighestIndex(in, true);
     std::vector<GElement> list;
