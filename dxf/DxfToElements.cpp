@@ -8,7 +8,14 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <cstdint>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -490,6 +497,55 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
     }
 }
 
+// ---- memory
+
+// Has the kernel map in the pages of a large, fresh block on a helper thread
+// while the conversion fills it from the front: the conversion then finds its
+// pages ready instead of taking one fault per 4 KiB. Page contents are never
+// touched, so it does not matter how far either side has got.
+class PagePreparer {
+public:
+    PagePreparer(void* block, std::size_t bytes)
+    {
+#if defined(__linux__)
+        constexpr std::size_t kWorthIt = std::size_t(16) << 20;
+        if (bytes < kWorthIt)
+            return;
+        const std::uintptr_t page = 4096;
+        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+        try {
+            helper_ = std::thread([begin, end] {
+                constexpr std::uintptr_t kStep = std::uintptr_t(2) << 20;
+                for (std::uintptr_t at = begin; at < end; at += kStep) {
+                    const std::uintptr_t n = std::min(kStep, end - at);
+                    if (madvise(reinterpret_cast<void*>(at), n, kPopulateWrite) != 0)
+                        return; // not supported here, or the block is gone
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread: the pages come in as they are written.
+        }
+#else
+        (void)block;
+        (void)bytes;
+#endif
+    }
+    ~PagePreparer()
+    {
+        if (helper_.joinable())
+            helper_.join();
+    }
+    PagePreparer(const PagePreparer&) = delete;
+    PagePreparer& operator=(const PagePreparer&) = delete;
+
+private:
+#if defined(__linux__)
+    static constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, Linux 5.14
+#endif
+    std::thread helper_;
+};
+
 // ---- checks
 
 bool Overflowed(const GElement& g)
@@ -719,6 +775,7 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 {
     DEntities& E = buf.Entities;
     out.reserve(out.size() + E.total() + E.MLines.size());
+    const PagePreparer pages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     Lookups look(buf, lt);
 
     // Geometry that overflowed on the way (absurd sizes near the limits of a

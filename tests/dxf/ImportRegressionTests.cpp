@@ -1,0 +1,184 @@
+// The import on inputs that once went wrong or that take its fast paths:
+// line splitting of the pair reader, long element lists and the take-over.
+
+#include "DxfTestUtil.h"
+
+#include "drawing/DrawingTypes.h"
+#include "drawing/GGrafika.h"
+#include "dxf/DxfPairReader.h"
+#include "dxf/DxfToElements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ExpectedPair {
+    int code;
+    std::string value;
+};
+
+std::vector<ExpectedPair> ReadAllPairs(std::string_view data, DxfPairReader::Status& last)
+{
+    std::vector<ExpectedPair> out;
+    DxfPairReader r(data);
+    DxfPair p;
+    while ((last = r.next(p)) == DxfPairReader::Pair)
+        out.push_back({p.Code, std::string(p.Value)});
+    return out;
+}
+
+// Value lines of every length around the widths the reader scans at once,
+// with each kind of line end and with or without one after the last line.
+TEST(DxfImportRegression, PairReaderSplitsLinesOfEveryLength)
+{
+    for (const char* eol : {"\n", "\r\n"}) {
+        for (bool finalEol : {true, false}) {
+            std::string data;
+            std::vector<ExpectedPair> expected;
+            for (int len = 0; len <= 70; ++len) {
+                std::string value;
+                for (int k = 0; k < len; ++k)
+                    value.push_back(char('a' + (k + len) % 26));
+                const int code = 1000 + len;
+                data += std::to_string(code) + eol + value + eol;
+                expected.push_back({code, value});
+            }
+            data += "  0";
+            data += eol;
+            data += "EOF";
+            if (finalEol)
+                data += eol;
+            SCOPED_TRACE(std::string(eol == std::string("\n") ? "LF" : "CR LF") + (finalEol ? "" : ", no end"));
+            DxfPairReader::Status last = DxfPairReader::Pair;
+            const std::vector<ExpectedPair> got = ReadAllPairs(data, last);
+            EXPECT_EQ(last, DxfPairReader::End);
+            ASSERT_EQ(got.size(), expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].code, expected[i].code);
+                EXPECT_EQ(got[i].value, expected[i].value) << "pair " << i;
+            }
+        }
+    }
+}
+
+TEST(DxfImportRegression, PairReaderEndsOfData)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        std::vector<ExpectedPair> pairs;
+        DxfPairReader::Status last;
+    };
+    const std::string longValue(40, 'x');
+    const Case cases[] = {
+        {"empty", "", {}, DxfPairReader::End},
+        {"value without line end", "10\n1.5", {{10, "1.5"}}, DxfPairReader::End},
+        {"long value without line end", "1\n" + longValue, {{1, longValue}}, DxfPairReader::End},
+        {"carriage return before the end", "1\nabc\r", {{1, "abc"}}, DxfPairReader::End},
+        {"only one carriage return is a line end", "1\nabc\r\r\n", {{1, "abc\r"}}, DxfPairReader::End},
+        {"code without its value", "1\nabc\n8", {{1, "abc"}}, DxfPairReader::End},
+        {"blank lines after the pairs", "1\nabc\n\n \n\t\n", {{1, "abc"}}, DxfPairReader::End},
+        {"blank code line before more data", "1\nabc\n\n1\nx\n", {{1, "abc"}}, DxfPairReader::Malformed},
+        {"word as a code", "1\nabc\nLINE\nx\n", {{1, "abc"}}, DxfPairReader::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfPairReader::Status last = DxfPairReader::Pair;
+        const std::vector<ExpectedPair> got = ReadAllPairs(c.data, last);
+        EXPECT_EQ(last, c.last);
+        ASSERT_EQ(got.size(), c.pairs.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].code, c.pairs[i].code);
+            EXPECT_EQ(got[i].value, c.pairs[i].value);
+        }
+    }
+}
+
+// A list long enough for the conversion's large-list path: every line in its
+// order, the overflowed ones left out.
+TEST(DxfImportRegression, LongListsConvertInOrderWithoutOverflowedElements)
+{
+    constexpr int kLines = 60000;
+    DTempDxf buf;
+    buf.Entities.Lines.resize(kLines);
+    for (int i = 0; i < kLines; ++i) {
+        DLine& l = buf.Entities.Lines[std::size_t(i)];
+        l.Start = DPunkt{double(i), 1.0, 0};
+        l.End = DPunkt{double(i) + 0.5, 2.0, 0};
+        l.Color = 1 + i % 7;
+        if (i % 1000 == 999)
+            l.End.x = std::numeric_limits<double>::infinity();
+    }
+    DxfLinetypes lt;
+    std::vector<GElement> out;
+    ConvertDxfEntities(buf, lt, out);
+    ASSERT_EQ(out.size(), std::size_t(kLines - kLines / 1000));
+    std::size_t k = 0;
+    for (int i = 0; i < kLines; ++i) {
+        if (i % 1000 == 999)
+            continue;
+        const GElement& g = out[k++];
+        ASSERT_EQ(g.Points.size(), 2u);
+        EXPECT_EQ(g.Points[0].x, double(i));
+        EXPECT_EQ(g.Points[1].x, double(i) + 0.5);
+        EXPECT_EQ(g.Kind, ekLine);
+    }
+}
+
+// The take-over gathers the extents on its way; they must be those a fresh
+// UstalMinMax finds, for every kind the import makes.
+TEST(DxfImportRegression, TakeOverExtentsEqualARecount)
+{
+    DTempDxf buf;
+    buf.Entities.Lines.resize(3);
+    buf.Entities.Lines[0].Start = DPunkt{-50, 20, 0};
+    buf.Entities.Lines[0].End = DPunkt{400, -30, 0};
+    buf.Entities.Circles.resize(1);
+    buf.Entities.Circles[0].Centre = DPunkt{100, 100, 0};
+    buf.Entities.Circles[0].Radius = 75;
+    buf.Entities.Arcs.resize(1);
+    buf.Entities.Arcs[0].Centre = DPunkt{-10, 300, 0};
+    buf.Entities.Arcs[0].Radius = 40;
+    buf.Entities.Arcs[0].EndAngle = 200;
+    buf.Entities.Texts.resize(2);
+    buf.Entities.Texts[0].Text = "Abc";
+    buf.Entities.Texts[0].Height = 25;
+    buf.Entities.Texts[0].Position = DPunkt{500, 500, 0};
+    buf.Entities.Texts[1].Text = "Turned";
+    buf.Entities.Texts[1].Height = 10;
+    buf.Entities.Texts[1].Rotation = 450;
+    buf.Entities.Texts[1].Position = DPunkt{-200, 40, 0};
+    buf.ExtMin = DPunkt{-300, -100, 0};
+    buf.ExtMax = DPunkt{900, 900, 0};
+    DxfLinetypes lt;
+    GGrafika g;
+    g.Inicjuj();
+    ConvertDxfEntities(buf, lt, g.Imported);
+    ASSERT_EQ(g.Imported.size(), 7u);
+    g.PrzepiszDXF(buf.ExtMin, 2.0);
+    ASSERT_EQ(g.Elements.size(), 7u);
+    EXPECT_TRUE(g.Imported.empty());
+    const DPunkt mn = g.Min, mx = g.Max, c = g.Centre;
+    const int w = g.Width, h = g.Height;
+    g.UstalMinMax();
+    EXPECT_EQ(g.Min.x, mn.x);
+    EXPECT_EQ(g.Min.y, mn.y);
+    EXPECT_EQ(g.Max.x, mx.x);
+    EXPECT_EQ(g.Max.y, mx.y);
+    EXPECT_EQ(g.Centre.x, c.x);
+    EXPECT_EQ(g.Centre.y, c.y);
+    EXPECT_EQ(g.Width, w);
+    EXPECT_EQ(g.Height, h);
+    for (const GElement& e : g.Elements) {
+        GElement again = e;
+        again.UpdateBounds();
+        EXPECT_EQ(again.Bounds, e.Bounds);
+    }
+}
+
+} // namespace
