@@ -212,7 +212,11 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
     const double dxw = std::fabs(in.elemX - sx), dyw = std::fabs(in.elemY - sy);
     int n = tools.PendingRodCount;
     if (dxw > 1 && dyw > 1) {
-        const double alongX = dxw / (lx * cosA), alongY = dyw / (ly * sinA);
+        // cos 90 and sin 180 leave a residue near 1e-16; counting against it
+        // would lay the most rods for a cursor beside the start.
+        const double countCos = std::fabs(cosA) < 1e-12 ? 0.0 : cosA;
+        const double countSin = std::fabs(sinA) < 1e-12 ? 0.0 : sinA;
+        const double alongX = dxw / (lx * countCos), alongY = dyw / (ly * countSin);
         const double first = dxw >= dyw ? alongX : alongY;
         const double other = dxw >= dyw ? alongY : alongX;
         // A zero divisor (rods laid flat or upright across the cursor) counts along the other axis.

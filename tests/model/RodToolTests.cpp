@@ -214,6 +214,29 @@ TEST_F(RodToolTest, CountIsBoundedAndFinite)
     EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
 }
 
+TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
+{
+    // A continued stroke measures from the node's pixel, which need not be
+    // where the element position of that pixel lies: here the cursor sits on
+    // that pixel (a straight-up direction) 3 units right of and 2 above the start.
+    for (int row : {299, 301}) {
+        tools.ToolClickCount = 0;
+        press(100, 300);
+        tools.SectionDownX = 101;
+        tools.SectionDownY = row;
+        move(101, row);
+        EXPECT_EQ(tools.PendingRodCount, 1) << row;
+        EXPECT_EQ(doc.RodJointMarks.Elements.size(), 2u) << row;
+    }
+    // Level the other way (180 degrees): the sine residue is no divisor either.
+    tools.ToolClickCount = 0;
+    press(100, 300);
+    tools.SectionDownX = 102;
+    tools.SectionDownY = 301;
+    move(99, 301);
+    EXPECT_EQ(tools.PendingRodCount, 1);
+}
+
 TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
 {
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
