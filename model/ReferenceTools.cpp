@@ -57,3 +57,9 @@ double DistanceAt(const Document& doc, double x)
 {
     return (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0;
 }
+
+QString PositionText(const Document& doc, double x, double y)
+{
+    return QStringLiteral("X: ") + FormatFloat("0.00", DistanceAt(doc, x)) + QStringLiteral(" m   ")
+           + QStringLiteral("Y: ") + FormatFloat("0.00", LevelAt(doc, y)) + QStringLiteral(" m");
+}

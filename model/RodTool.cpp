@@ -1,6 +1,7 @@
 #include "model/RodTool.h"
 
 #include "drawing/Numbers.h"
+#include "model/ReferenceTools.h"
 #include "model/RodChain.h"
 #include "model/ViewExtents.h"
 
@@ -34,14 +35,6 @@ GElement jointMark(int layer, std::int32_t x, std::int32_t y)
     e.Points = {e.Centre, DPunkt{double(x) + 15.0, double(y) + 15.0, 0.0}};
     e.UpdateBounds();
     return e;
-}
-
-QString positionText(const Document& doc, double x, double y)
-{
-    return QStringLiteral("X: ") + FormatFloat("0.00", (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0)
-           + QStringLiteral(" m   ") + QStringLiteral("Y: ")
-           + FormatFloat("0.00", doc.ReferenceElevation - (doc.ReferenceY - y) * doc.VerticalScale / 10000.0)
-           + QStringLiteral(" m");
 }
 
 } // namespace
@@ -256,7 +249,7 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
     fb.labelLeft = dxp < 0;
 
     const DPunkt& last = marks.Elements.back().Points[0];
-    fb.status3 = positionText(doc, last.x, last.y);
+    fb.status3 = PositionText(doc, last.x, last.y);
     if (!turnsBack) {
         if (tools.BendRadius >= doc.MinBendRadius)
             fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + FormatFloat("0.0", tools.BendRadius)

@@ -54,6 +54,7 @@ TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
     EXPECT_NEAR(LevelAt(doc, 4500), 95.0, 1e-12);
     doc.AxisZeroX = 1000;
     EXPECT_NEAR(DistanceAt(doc, 1200), 10.0, 1e-12);
+    EXPECT_EQ(PositionText(doc, 1200, 4500), QStringLiteral("X: 10.00 m   Y: 95.00 m"));
 }
 
 TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
