@@ -908,66 +908,56 @@ void TFORMA::SetProfileBars(RangeOrder order)
         UpdateScrollBars();
 }
 
-void TFORMA::ZoomSectionAboutCentre(double newZoom)
+void TFORMA::ZoomAboutCentre(bool section, double newZoom, RangeOrder order)
 {
-    RedrawBatch batch(*this);
     Document& d = doc();
-    const double old = d.SectionZoom;
-    d.SectionZoom = newZoom;
-    const double r = newZoom / old;
-    d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
-    d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
-    SetSectionBars(newZoom > old ? RangeOrder::First
-                                 : newZoom < old ? RangeOrder::Last : RangeOrder::None);
-    ShowZoomText(d.SectionZoom);
+    double& zoom = section ? d.SectionZoom : d.ProfileZoom;
+    int& scrollX = section ? d.SectionScrollX : d.ProfileScrollX;
+    int& scrollY = section ? d.SectionScrollY : d.ProfileScrollY;
+    const ViewSize& size = section ? m_sectionSize : m_profileSize;
+    const double r = newZoom / zoom;
+    zoom = newZoom;
+    scrollX = RecentreOffset(size.sheetWidth / 2, scrollX, r);
+    scrollY = RecentreOffset(size.sheetHeight / 2, scrollY, r);
+    if (section) {
+        SetSectionBars(order);
+        ShowZoomText(zoom);
+    } else {
+        SetProfileBars(order);
+    }
 }
 
 namespace {
-double StepOf(bool in, double zoom) { return in ? ZoomInStep(zoom) : ZoomOutStep(zoom); }
+// Ranges first when the view grows, last when it shrinks.
+template <typename Order>
+Order OrderOfChange(double oldZoom, double newZoom)
+{
+    return newZoom > oldZoom ? Order::First : newZoom < oldZoom ? Order::Last : Order::None;
+}
 }  // namespace
+
+void TFORMA::ZoomSectionAboutCentre(double newZoom)
+{
+    RedrawBatch batch(*this);
+    ZoomAboutCentre(true, newZoom, OrderOfChange<RangeOrder>(doc().SectionZoom, newZoom));
+}
 
 void TFORMA::MENU_Powiekszenie_PowiekszClick()
 {
     RedrawBatch batch(*this);
-    Document& d = doc();
-    if (SectionVisible()) {
-        const double old = d.SectionZoom;
-        d.SectionZoom = StepOf(true, old);
-        const double r = d.SectionZoom / old;
-        d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
-        d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
-        SetSectionBars(RangeOrder::First);
-        ShowZoomText(d.SectionZoom);
-    } else if (ProfileVisible()) {
-        const double old = d.ProfileZoom;
-        d.ProfileZoom = StepOf(true, old);
-        const double r = d.ProfileZoom / old;
-        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
-        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
-        SetProfileBars(RangeOrder::First);
-    }
+    if (SectionVisible())
+        ZoomAboutCentre(true, ZoomInStep(doc().SectionZoom), RangeOrder::First);
+    else if (ProfileVisible())
+        ZoomAboutCentre(false, ZoomInStep(doc().ProfileZoom), RangeOrder::First);
 }
 
 void TFORMA::MENU_Powiekszenie_PomniejszClick()
 {
     RedrawBatch batch(*this);
-    Document& d = doc();
-    if (SectionVisible()) {
-        const double old = d.SectionZoom;
-        d.SectionZoom = StepOf(false, old);
-        const double r = d.SectionZoom / old;
-        d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
-        d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
-        SetSectionBars(RangeOrder::Last);
-        ShowZoomText(d.SectionZoom);
-    } else if (ProfileVisible()) {
-        const double old = d.ProfileZoom;
-        d.ProfileZoom = StepOf(false, old);
-        const double r = d.ProfileZoom / old;
-        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
-        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
-        SetProfileBars(RangeOrder::Last);
-    }
+    if (SectionVisible())
+        ZoomAboutCentre(true, ZoomOutStep(doc().SectionZoom), RangeOrder::Last);
+    else if (ProfileVisible())
+        ZoomAboutCentre(false, ZoomOutStep(doc().ProfileZoom), RangeOrder::Last);
 }
 
 void TFORMA::MENU_Powiekszenie_DynamiczneClick()
@@ -1024,9 +1014,7 @@ void TFORMA::MENU_Powiekszenie_DopasujClick()
             d.SectionZoom = fit->zoom;
             d.SectionScrollX = fit->scrollX;
             d.SectionScrollY = fit->scrollY;
-            SetSectionBars(d.SectionZoom > old   ? RangeOrder::First
-                           : d.SectionZoom < old ? RangeOrder::Last
-                                                 : RangeOrder::None);
+            SetSectionBars(OrderOfChange<RangeOrder>(old, d.SectionZoom));
             ShowZoomText(d.SectionZoom);
         }
     } else if (ProfileVisible()) {
@@ -1040,9 +1028,7 @@ void TFORMA::MENU_Powiekszenie_DopasujClick()
         d.ProfileZoom = fit->zoom;
         d.ProfileScrollX = fit->scrollX;
         d.ProfileScrollY = fit->scrollY;
-        SetProfileBars(d.ProfileZoom > old   ? RangeOrder::First
-                       : d.ProfileZoom < old ? RangeOrder::Last
-                                             : RangeOrder::None);
+        SetProfileBars(OrderOfChange<RangeOrder>(old, d.ProfileZoom));
     }
 }
 
@@ -1092,24 +1078,14 @@ void TFORMA::TOLM_cmbZoomClick()
 
 bool TFORMA::FormMouseWheel(int delta)
 {
-    Document& d = doc();
-    if (SectionVisible()) {
-        ZoomSectionAboutCentre(WheelZoom(d.SectionZoom, delta, false));
-        return true;
-    }
-    if (ProfileVisible()) {
-        RedrawBatch batch(*this);
-        const double old = d.ProfileZoom;
-        d.ProfileZoom = WheelZoom(old, delta, true);
-        const double r = d.ProfileZoom / old;
-        d.ProfileScrollX = RecentreOffset(m_profileSize.sheetWidth / 2, d.ProfileScrollX, r);
-        d.ProfileScrollY = RecentreOffset(m_profileSize.sheetHeight / 2, d.ProfileScrollY, r);
-        SetProfileBars(d.ProfileZoom > old   ? RangeOrder::First
-                       : d.ProfileZoom < old ? RangeOrder::Last
-                                             : RangeOrder::None);
-        return true;
-    }
-    return false;
+    const bool section = SectionVisible();
+    if (!section && !ProfileVisible())
+        return false;
+    RedrawBatch batch(*this);
+    const double old = section ? doc().SectionZoom : doc().ProfileZoom;
+    const double z = WheelZoom(old, delta, !section);
+    ZoomAboutCentre(section, z, OrderOfChange<RangeOrder>(old, z));
+    return true;
 }
 
 void TFORMA::WheelFrom(QWheelEvent* e)

@@ -197,6 +197,9 @@ private:
     enum class RangeOrder { First, Last, None };
     void SetSectionBars(RangeOrder order);
     void SetProfileBars(RangeOrder order);
+    // Zoom of one view about its centre, the bars in the given order; the
+    // section view's zoom box follows.
+    void ZoomAboutCentre(bool section, double newZoom, RangeOrder order);
 
     std::unique_ptr<Document> m_doc;
     ToolState m_tools;
