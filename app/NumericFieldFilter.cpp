@@ -11,7 +11,8 @@ NumericKey ClassifyNumericKey(const QString& typed, const QString& fieldText, bo
     if (typed.size() != 1)
         return typed.isEmpty() ? NumericKey::Accept : NumericKey::Drop;
     const QChar c = typed.at(0);
-    if (c == QChar(8))
+    // Tab never reaches a field's own key handling: it moves the focus on.
+    if (c == QChar(8) || c == QChar(9))
         return NumericKey::Accept;
     if (c == QChar(13))
         return NumericKey::Enter;

@@ -2,7 +2,8 @@
 // Key filter of the numeric fields of the rod tools: digits and backspace,
 // one decimal separator (',' or '.' typed become the program's separator),
 // '-' where negative values make sense, Enter moving the focus on where a
-// field has a next one. Every other typed character is dropped.
+// field has a next one, Tab moving the focus as everywhere. Every other typed
+// character is dropped.
 
 #include <QString>
 

@@ -410,7 +410,8 @@ TEST_F(RodDrawingWindow, NumericFieldsOfTheTools)
         {"7", "", NumericKey::Accept},   {",", "1", NumericKey::Separator}, {".", "1", NumericKey::Separator},
         {",", "1.5", NumericKey::Drop},  {"-", "", NumericKey::Accept},     {"a", "", NumericKey::Drop},
         {"\r", "", NumericKey::Enter},   {"\b", "", NumericKey::Accept},    {"\x16", "", NumericKey::Drop},
-        {"", "", NumericKey::Accept},    {"e", "1", NumericKey::Drop},
+        {"", "", NumericKey::Accept},    {"e", "1", NumericKey::Drop},      {"\t", "1", NumericKey::Accept},
+        {"\x1b", "", NumericKey::Drop},
     };
     for (const Row& r : rows)
         EXPECT_EQ(ClassifyNumericKey(QString::fromLatin1(r.typed), QString::fromLatin1(r.text), true), r.expected)
