@@ -763,3 +763,27 @@ TEST_F(MainWindowTest, TypingInTheBoxesKeepsTheCaret)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ResizeLaysOutBothViewsAndCentresTheAboutPanel)
+{
+    const QSize bitmap = form->SectionBitmap().size();
+    form->resize(900, 640);
+    QApplication::processEvents();
+    const QRect client(QPoint(0, 0), form->Client()->size());
+    EXPECT_EQ(form->MAPA->geometry(), client);
+    EXPECT_EQ(form->PROF->geometry(), client);  // the hidden view too
+    EXPECT_EQ(form->TOLM->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->TOLP->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->STAN->height(), 23);
+    const QSize outer = form->frameGeometry().size();
+    EXPECT_EQ(form->OPRO->pos(), QPoint(outer.width() / 2 - form->OPRO->width() / 2,
+                                        outer.height() / 2 - form->OPRO->height() / 2));
+    // The pictures keep their size until the window is activated again.
+    EXPECT_EQ(form->SectionBitmap().size(), bitmap);
+    form->FormActivate();
+    EXPECT_EQ(form->SectionBitmap().size(), form->MAPA_pbxMapa->size());
+}
+
+}  // namespace
