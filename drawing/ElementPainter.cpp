@@ -316,18 +316,7 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
-        if (n >= 2)
-            canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
-        if (n >= 6) {
-            const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
-            for (const auto& t : tri) {
-                const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
-                                        QPointF(m.map(e.Points[size_t(t[2])]))};
-                if (m_look.BrushStyle != fsClear)
-                    canvas().fillPolygon(pts, 3);
-                canvas().strokePolygon(pts, 3);
-            }
-        }
+        dimensionLines(e, m);
         // The dimension text goes to the vector-text routine, which draws nothing.
         const std::int64_t h = nearest64(e.TextHeight * m.Scale / 10.0);
         if (h > 1 && n >= 7) {
@@ -350,6 +339,24 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         return;
     }
     paintHandles(e, m);
+}
+
+void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
+{
+    // The dimension line, then its two arrowhead triangles (0, 2, 3) and (1, 4, 5).
+    const size_t n = e.Points.size();
+    if (n >= 2)
+        canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+    if (n < 6)
+        return;
+    const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
+    for (const auto& t : tri) {
+        const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
+                                QPointF(m.map(e.Points[size_t(t[2])]))};
+        if (m_look.BrushStyle != fsClear)
+            canvas().fillPolygon(pts, 3);
+        canvas().strokePolygon(pts, 3);
+    }
 }
 
 void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
@@ -444,7 +451,15 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
-    for (GElement& e : g.Elements) {
+    // Elements are large and mostly culled: the scan waits on memory, so the
+    // first cache line of an element some way ahead is fetched early.
+    constexpr size_t Ahead = 12;
+    GElement* const first = g.Elements.data();
+    const size_t count = g.Elements.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&first[i + Ahead].Bounds);
+        GElement& e = first[i];
         // Most elements of a large drawing are culled; leave their memory clean.
         if (e.Painted != 0)
             e.Painted = 0;
@@ -609,18 +624,7 @@ void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
         }
         break;
     case ekDimension:
-        if (n >= 2)
-            canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
-        if (n >= 6) {
-            const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
-            for (const auto& t : tri) {
-                const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
-                                        QPointF(m.map(e.Points[size_t(t[2])]))};
-                if (m_look.BrushStyle != fsClear)
-                    canvas().fillPolygon(pts, 3);
-                canvas().strokePolygon(pts, 3);
-            }
-        }
+        dimensionLines(e, m);
         break;
     default:
         break;

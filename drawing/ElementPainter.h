@@ -105,6 +105,7 @@ private:
     void paintKind(GElement& e, const CanvasMapping& m);
     void paintText(GElement& e, const CanvasMapping& m);
     void paintHandles(GElement& e, const CanvasMapping& m);
+    void dimensionLines(const GElement& e, const CanvasMapping& m);
     void paintSecond(GElement& e, const CanvasMapping& m);
     void secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign);
     void handleSquare(double x, double y, TColor penColor);
