@@ -296,6 +296,47 @@ void RotateAbout(DPunkt& p, const DPunkt& c, double a)
     p.y = c.y + dx * sa + dy * ca;
 }
 
+// The bounds UpdateBounds gives an element of a kind the import makes, with
+// four roundings instead of two per point: rounding keeps the order of values,
+// so the rounded extremes are the extremes of the rounded points. False (and
+// nothing set) for other kinds and for points that are not numbers.
+bool ImportedBounds(GElement& e)
+{
+    size_t n = e.Points.size();
+    switch (e.Kind) {
+    case ekLine:
+        n = std::min<size_t>(n, 2);
+        break;
+    case ekText:
+        n = std::min<size_t>(n, 4);
+        break;
+    case ekPolyline:
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+    case ekArc:
+        break;
+    default:
+        return false;
+    }
+    if (n == 0)
+        return false;
+    double left = e.Points[0].x, right = left, top = e.Points[0].y, bottom = top;
+    bool numbers = !std::isnan(left) && !std::isnan(top);
+    for (size_t i = 1; i < n; ++i) {
+        const double x = e.Points[i].x, y = e.Points[i].y;
+        numbers = numbers && !std::isnan(x) && !std::isnan(y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (!numbers)
+        return false;
+    e.Bounds = ElementBounds{nearest(left), nearest(top), nearest(right), nearest(bottom)};
+    return true;
+}
+
 } // namespace
 
 void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
@@ -425,7 +466,8 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
         default:
             break;
         }
-        E.UpdateBounds();
+        if (!ImportedBounds(E))
+            E.UpdateBounds();
         if (!E.Points.empty()) {
             const size_t n = HighExtentIndex(E);
             for (size_t i = 0; i <= n; ++i)

@@ -130,8 +130,8 @@ TEST(DxfImportRegression, LongListsConvertInOrderWithoutOverflowedElements)
     }
 }
 
-// The take-over gathers the extents on its way; they must be those a fresh
-// UstalMinMax finds, for every kind the import makes.
+// The take-over gathers the extents and the bounds on its way; they must be
+// those UstalMinMax and UpdateBounds find, for every kind the import makes.
 TEST(DxfImportRegression, TakeOverExtentsEqualARecount)
 {
     DTempDxf buf;
@@ -153,15 +153,23 @@ TEST(DxfImportRegression, TakeOverExtentsEqualARecount)
     buf.Entities.Texts[1].Height = 10;
     buf.Entities.Texts[1].Rotation = 450;
     buf.Entities.Texts[1].Position = DPunkt{-200, 40, 0};
+    buf.Entities.LWPolylines.resize(1);
+    buf.Entities.LWPolylines[0].Points = {{0.4, 0.6, 0.5}, {30.5, -12.5, 0}, {61.5, 7.49, 0}};
+    buf.Entities.Solids.resize(1);
+    buf.Entities.Solids[0].Points = {{-2.5, -3.5, 0}, {12.5, -3.5, 0}, {-2.5, 9.5, 0}, {12.5, 9.5, 0}};
+    buf.Entities.Ellipses.resize(1);
+    buf.Entities.Ellipses[0].Centre = DPunkt{250, -60, 0};
+    buf.Entities.Ellipses[0].MajorAxis = DPunkt{30, 40, 0};
+    buf.Entities.Ellipses[0].AxisRatio = 0.5;
     buf.ExtMin = DPunkt{-300, -100, 0};
     buf.ExtMax = DPunkt{900, 900, 0};
     DxfLinetypes lt;
     GGrafika g;
     g.Inicjuj();
     ConvertDxfEntities(buf, lt, g.Imported);
-    ASSERT_EQ(g.Imported.size(), 7u);
+    ASSERT_EQ(g.Imported.size(), 10u);
     g.PrzepiszDXF(buf.ExtMin, 2.0);
-    ASSERT_EQ(g.Elements.size(), 7u);
+    ASSERT_EQ(g.Elements.size(), 10u);
     EXPECT_TRUE(g.Imported.empty());
     const DPunkt mn = g.Min, mx = g.Max, c = g.Centre;
     const int w = g.Width, h = g.Height;
