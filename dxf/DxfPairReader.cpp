@@ -116,29 +116,65 @@ inline bool takeLine(std::string_view& rest, std::string_view& line)
     return true;
 }
 
+// A group-code line of blanks, digits and blanks (a right-aligned or plain
+// code) as its number; false for anything else.
+inline bool plainCode(std::string_view line, int& code)
+{
+    const char* p = line.data();
+    const char* e = p + line.size();
+    while (p < e && *p == ' ')
+        ++p;
+    int c = 0, digits = 0;
+    while (p < e && *p >= '0' && *p <= '9' && digits < 6) {
+        c = c * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    while (p < e && isBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    if (p != e || digits == 0 || c > 32767)
+        return false;
+    code = c;
+    return true;
+}
+
 } // namespace
 
 // m_data is what is left to read; the lines are taken from it directly.
 DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
 {
+#if defined(__SSE2__)
+    // Most pairs fit in 16 bytes: one look finds both line ends.
+    if (m_data.size() >= 16) {
+        const char* p = m_data.data();
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))));
+        const unsigned later = mask & (mask - 1);
+        if (later != 0) {
+            const std::size_t first = std::size_t(__builtin_ctz(mask));
+            const std::size_t second = std::size_t(__builtin_ctz(later));
+            auto line = [p](std::size_t from, std::size_t end) {
+                const std::size_t stop = end > from && p[end - 1] == '\r' ? end - 1 : end;
+                return std::string_view(p + from, stop - from);
+            };
+            int c = 0;
+            if (plainCode(line(0, first), c)) {
+                pair.Code = c;
+                pair.Value = line(first + 1, second);
+                m_data.remove_prefix(second + 1);
+                if (c == 0 && pair.Value.size() <= 16 && DxfTrim(pair.Value) == "EOF")
+                    return End;
+                return Pair;
+            }
+        }
+    }
+#endif
     std::string_view codeLine;
     if (!takeLine(m_data, codeLine))
         return End;
-    // Fast path: blanks, digits, blanks (a right-aligned or plain code).
     {
-        const char* p = codeLine.data();
-        const char* e = p + codeLine.size();
-        while (p < e && *p == ' ')
-            ++p;
-        int c = 0, digits = 0;
-        while (p < e && *p >= '0' && *p <= '9' && digits < 6) {
-            c = c * 10 + (*p - '0');
-            ++p;
-            ++digits;
-        }
-        while (p < e && isBlank(static_cast<unsigned char>(*p)))
-            ++p;
-        if (p == e && digits > 0 && c <= 32767) {
+        int c = 0;
+        if (plainCode(codeLine, c)) {
             std::string_view value;
             if (!takeLine(m_data, value))
                 return End;
