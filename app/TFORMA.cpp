@@ -686,6 +686,8 @@ void TFORMA::closeEvent(QCloseEvent* e)
     if (FormCloseQuery()) {
         m_closing = true;
         e->accept();
+        // The program ends with its main window, whatever other windows are open.
+        QCoreApplication::quit();
     } else {
         e->ignore();
     }

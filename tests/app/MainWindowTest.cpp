@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -784,6 +785,25 @@ TEST_F(MainWindowTest, ResizeLaysOutBothViewsAndCentresTheAboutPanel)
     EXPECT_EQ(form->SectionBitmap().size(), bitmap);
     form->FormActivate();
     EXPECT_EQ(form->SectionBitmap().size(), form->MAPA_pbxMapa->size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, YesEndsTheProgramWhileOtherWindowsAreOpen)
+{
+    QWidget other;
+    other.show();
+    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    // A loop that the answer does not end is ended here, with another code.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(7); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
 }
 
 }  // namespace
