@@ -453,7 +453,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     const double detail = m_settings.DetailReduction;
     // Elements are large and mostly culled: the scan waits on memory, so the
     // first cache line of an element some way ahead is fetched early.
-    constexpr size_t Ahead = 12;
+    constexpr size_t Ahead = 24;
     GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
     for (size_t i = 0; i < count; ++i) {
