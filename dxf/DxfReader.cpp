@@ -165,10 +165,22 @@ bool takePoint(DxfReadContext& c)
     return true;
 }
 
+// DxfReadContext::decode into a field; a plain ASCII value without escapes,
+// the usual case, needs no code page and no temporary.
+void decodeInto(const DxfReadContext& c, std::string_view raw, std::string& out)
+{
+    for (char ch : raw)
+        if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\\') {
+            out = c.decode(raw);
+            return;
+        }
+    out.assign(raw.data(), raw.size());
+}
+
 // Field setters, one instantiation per class and field.
 template <class T, std::string T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
 {
-    obj<T>(c).*F = c.decode(v.text);
+    decodeInto(c, v.text, obj<T>(c).*F);
 }
 template <class T, std::int32_t T::*F> void hI32(DxfReadContext& c, const DxfValue& v)
 {
@@ -327,7 +339,7 @@ void hHatchSource(DxfReadContext& c, const DxfValue& v) // 330
     if (next < 0 || std::size_t(next) >= path.SourceHandles.size())
         return; // beyond the announced count
     c.DxfSourceIndex = next;
-    path.SourceHandles[std::size_t(next)] = c.decode(v.text);
+    decodeInto(c, v.text, path.SourceHandles[std::size_t(next)]);
 }
 
 // ---------------------------------------------------------------- the table
