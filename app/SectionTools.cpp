@@ -392,9 +392,11 @@ void SectionSnapSearch(TFORMA& form, const ViewMouse& m)
                                           m.pos.elemY);
     if (r.handleElements.empty() && r.marker == SnapMarker::None)
         return;
-    // Every drawing on the box starts from a fresh copy of the picture.
+    // Every drawing on the box starts from a fresh copy of the picture, so of
+    // several elements under the cursor only the last one's handles stay.
     form.MAPA_pbxMapa->showPicture(form.SectionBitmap());
-    ShowHandles(form, r.handleElements);
+    if (!r.handleElements.empty())
+        ShowHandles(form, {r.handleElements.back()});
     if (r.marker != SnapMarker::None) {
         form.MAPA_pbxMapa->showPicture(form.SectionBitmap());
         AddMarker(form, t.SnapPixelX, t.SnapPixelY, r.marker == SnapMarker::Circle);

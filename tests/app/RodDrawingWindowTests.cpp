@@ -286,6 +286,41 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     EXPECT_DOUBLE_EQ(d.ReferenceElevation, 12.5);
 }
 
+TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor)
+{
+    addBackground();
+    Document& d = form->doc();
+    // A second line crossing the first at (600, 700), away from every handle.
+    GElement cross;
+    cross.Reset();
+    cross.Kind = ekLine;
+    cross.Points = {DPunkt{600, 400, 0}, DPunkt{600, 900, 0}};
+    cross.UpdateBounds();
+    d.Background.Vector.Elements.push_back(cross);
+    d.SnapEnabled = true;
+    form->RedrawSectionView();
+    for (GElement& e : d.Background.Vector.Elements)
+        e.Painted = 1;
+    auto greenAround = [&](double x, double y) {
+        const QImage shot = box->grab().toImage();
+        const QPoint c = form->SectionMapping().elementToPixel(x, y);
+        for (int py = c.y() - 6; py <= c.y() + 6; ++py)
+            for (int px = c.x() - 6; px <= c.x() + 6; ++px)
+                if (shot.valid(px, py) && shot.pixelColor(px, py) == QColor(0x00, 0x80, 0x00))
+                    return true;
+        return false;
+    };
+    ViewMouse m;
+    const QPoint at = form->SectionMapping().elementToPixel(600, 700);
+    m.x = at.x();
+    m.y = at.y();
+    m.pos = form->SectionMapping().fromPixel(m.x, m.y);
+    SectionSnapSearch(*form, m);
+    // The crossing line's end handles show; the first line's middle handle does not.
+    EXPECT_TRUE(greenAround(600, 900));
+    EXPECT_FALSE(greenAround(900, 700));
+}
+
 TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
 {
     addBackground();
