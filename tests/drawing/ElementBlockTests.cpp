@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -414,6 +415,20 @@ TEST(ElementBlock, ThirdLayout)
     EXPECT_EQ(g.Elements[1].Text, QStringLiteral("tekst"));
     EXPECT_EQ(g.Elements[1].CharSet, 238);
     EXPECT_TRUE(g.Elements[1].Points.empty());
+}
+
+TEST(ElementBlock, FuzzSeedsAreReadableBlocks)
+{
+    QDirIterator it(SourcePath(QStringLiteral("fuzz/corpus/element_block")), QDir::Files);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString f = it.next();
+        GGrafika g;
+        EXPECT_NO_THROW(EXPECT_TRUE(CzytajMGF(g, f))) << f.toStdString();
+        EXPECT_FALSE(g.Elements.empty()) << f.toStdString();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 } // namespace
