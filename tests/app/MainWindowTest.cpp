@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -804,6 +807,74 @@ TEST_F(MainWindowTest, YesEndsTheProgramWhileOtherWindowsAreOpen)
     guard.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
     guard.stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Object names of a menu's entries or a tool bar's controls, in their order.
+QStringList NamesIn(const QList<QAction*>& actions, QWidget* bar = nullptr)
+{
+    QStringList names;
+    for (QAction* a : actions) {
+        QWidget* w = bar ? static_cast<QToolBar*>(bar)->widgetForAction(a) : nullptr;
+        names << (w && !a->isSeparator() ? w->objectName() : a->objectName());
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
+{
+    const QString menus =
+        "MENU_Plik: MENU_Plik_NowyProjekt MENU_Plik_OtworzProjekt MENU_Plik_ZapiszProjekt "
+        "MENU_Plik_ZapiszJako MenuExpProjDXF MENU_Plik_Separator3 MenuPlikImportujMape "
+        "MenuPlikSeparator MENU_Plik_Zakoncz|"
+        "MENU_Widok: MenuWidok_ObrMPrawo MenuWidok_ObrMLewo Menu_UkryjMape MenuSeparatorek "
+        "MenuObetnijPodklad MenuCofZmPodk MenuWidokSep1 MenuUkryjNumery MenuUkryjZerdzieProj "
+        "MenuUkryjZerdzieKor MenuUkryjZerdzieReal|"
+        "MenuTryby: MenuTrybyProj MenuTrybyKor MenuTrybyReal|"
+        "MENU_Odcinki: MenuOdcinkiWprowadz Menu_Narz_WprZ MENU_Odcinki_WyborCiagu MenuStudnieParam "
+        "SeparatorMenu1 MenuWprRzWej MenuOdczytRzT MenuCofnijRzT SeparatorMenu2 MenuPrzenumZer "
+        "MenuPrzesun MenuNarzSep MenuZestZer MenuZestEkspPdf MenuZestEkspExcel Sep MenuRealizacja "
+        "MenuSep10 MenuGenProfil Menu_Sep02 MenuOpcje|"
+        "MenuEdycja: MenuEdycja_Rys MenuEdycja_WlascOb MenuEdycja_WlascTekst MenuEdycjaPokazujM "
+        "MenuEdycja_UstalP0X|"
+        "MENU_Powiekszenie: MENU_Powiekszenie_Powieksz MENU_Powiekszenie_Pomniejsz "
+        "MENU_Powiekszenie_Dynamiczne MENU_Powiekszenie_Dopasuj MENU_Powiekszenie_Oryginalne|"
+        "MENU_Pomoc: PomocObslugaProgramu MENU_Pomoc_Oprogramie";
+    QStringList built;
+    for (QAction* top : form->menuBar()->actions())
+        built << top->objectName() + QStringLiteral(": ") + NamesIn(top->menu()->actions()).join(u' ');
+    EXPECT_EQ(built.join(u'|'), menus);
+    QStringList captions;
+    for (QAction* top : form->menuBar()->actions())
+        captions << top->text();
+    EXPECT_EQ(captions.join(u'|'),
+              QString::fromUtf8("Pliki|Widok|Warstwy|Narzędzia|Edycja|Powiększenie|Pomoc"));
+    for (QAction* a : form->findChildren<QAction*>())
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+
+    EXPECT_EQ(NamesIn(form->TOLM->actions(), form->TOLM).join(u' '),
+              QStringLiteral(
+                  "TOLM_btnPlikNowyProjekt TOLM_btnPlikOtworzProjekt TOLM_btnPlikZapiszProjekt "
+                  "TOLM_Separator6 TOLM_ImportujMape TOLM_btnUkryjMape TOLM_Separator0 "
+                  "TOLM_btnObiektyOdcinek TOLM_btnWskaznikiEdycjaOdcinka "
+                  "TOLM_btnWskaznikiWyborOdcinka ToolButton1 TOLM_check_Katy ToolButton2 "
+                  "TOLM_lblZoom TOLM_cmbZoom TOLM_btnZoomPowieksz TOLM_btnZoomPomniejsz "
+                  "TOLM_ZoomDynamiczne TOLM_btnZoomDopasuj TOLM_btnZoomOryginal TOLM_Separator5 "
+                  "TOLM_lblSkaPoz TOLM_cmbSkaPoz TOLM_lblSkaPio TOLM_cmbSkaPio"));
+    EXPECT_EQ(NamesIn(form->TOLP->actions(), form->TOLP).join(u' '),
+              QStringLiteral("TOLP_btnZoomPowieksz TOLP_btnZoomPomniejsz TOLP_ZoomDynamiczne "
+                             "TOLP_btnZoomDopasuj TOLP_btnZoomOryginal"));
+    QToolButton* angles = form->ToolButton(QStringLiteral("TOLM_check_Katy"));
+    EXPECT_EQ(angles->size(), QSize(24, 21));
+    EXPECT_EQ(angles->toolTip(), QString::fromUtf8("Pokaż nachylenie przy kursorze myszki"));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("TOLM_lblSkaPoz"))->text(),
+              QStringLiteral("Skala pozioma 1: "));
+    EXPECT_EQ(form->TOLM_cmbSkaPoz->count(), 17);
+    EXPECT_EQ(form->TOLM_cmbSkaPio->count(), 11);
+    EXPECT_EQ(form->TOLM_cmbSkaPio->currentIndex(), 6);
 }
 
 }  // namespace
