@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string_view>
 #include <cstdint>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -548,6 +549,9 @@ private:
 
 // ---- checks
 
+// Texts from which on they are converted on a helper thread.
+constexpr std::size_t kTextsApart = 2000;
+
 bool Overflowed(const GElement& g)
 {
     auto finite = [](const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
@@ -795,6 +799,42 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         checked = w;
     };
 
+    // Texts take long (their codes are replaced one by one) and need nothing
+    // from the rest of the conversion: a long list of them is converted on a
+    // helper thread meanwhile, with lookups of its own, and put in its place
+    // after the arcs.
+    std::vector<GElement> texts;
+    std::exception_ptr textFailure;
+    auto convertTexts = [&buf, &lt, &o, &texts, &textFailure] {
+        try {
+            Lookups own(buf, lt); // layers only: the line-type table is not touched
+            texts.reserve(buf.Entities.Texts.size());
+            for (const DText& e : buf.Entities.Texts) {
+                ConvertText(e, own, o, texts);
+                if (Overflowed(texts.back()))
+                    texts.pop_back();
+            }
+        } catch (...) {
+            textFailure = std::current_exception();
+        }
+    };
+    std::thread textHelper;
+    if (E.Texts.size() >= kTextsApart) {
+        try {
+            textHelper = std::thread(convertTexts);
+        } catch (const std::system_error&) {
+            // No thread: the texts are converted in their turn below.
+        }
+    }
+    struct Join {
+        std::thread& t;
+        ~Join()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } joinTexts{textHelper};
+
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
         g.Points = {DPunkt{e.Start.x, e.Start.y, 0}, DPunkt{e.End.x, e.End.y, 0}};
@@ -885,9 +925,19 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         ArcElement(e, g);
         settle();
     }
-    for (const DText& e : E.Texts) {
-        ConvertText(e, look, o, out);
-        settle();
+    if (textHelper.joinable()) {
+        textHelper.join();
+        if (textFailure)
+            std::rethrow_exception(textFailure);
+        for (GElement& g : texts)
+            out.push_back(std::move(g));
+        checked = out.size();
+        std::vector<GElement>().swap(texts);
+    } else {
+        for (const DText& e : E.Texts) {
+            ConvertText(e, look, o, out);
+            settle();
+        }
     }
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);

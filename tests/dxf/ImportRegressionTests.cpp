@@ -5,6 +5,7 @@
 
 #include "drawing/DrawingTypes.h"
 #include "drawing/GGrafika.h"
+#include "dxf/DxfColors.h"
 #include "dxf/DxfPairReader.h"
 #include "dxf/DxfToElements.h"
 
@@ -127,6 +128,45 @@ TEST(DxfImportRegression, LongListsConvertInOrderWithoutOverflowedElements)
         EXPECT_EQ(g.Points[0].x, double(i));
         EXPECT_EQ(g.Points[1].x, double(i) + 0.5);
         EXPECT_EQ(g.Kind, ekLine);
+    }
+}
+
+// Long text lists are converted apart from the rest and put back in their
+// place: after the arcs, before the MTEXT lines, in their own order.
+TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
+{
+    constexpr int kTexts = 5000;
+    DTempDxf buf;
+    buf.Layers = {DLayer{"L", 3}};
+    buf.Entities.Arcs.resize(1);
+    buf.Entities.Arcs[0].Radius = 5;
+    buf.Entities.Arcs[0].EndAngle = 90;
+    buf.Entities.MTexts.resize(1);
+    buf.Entities.MTexts[0].Text = "after";
+    buf.Entities.MTexts[0].Height = 2;
+    buf.Entities.Texts.resize(kTexts);
+    for (int i = 0; i < kTexts; ++i) {
+        DText& t = buf.Entities.Texts[std::size_t(i)];
+        t.Text = "T%%c" + std::to_string(i);
+        t.Layer = "L";
+        t.Position = DPunkt{double(i), 0, 0};
+        t.Height = i % 500 == 499 ? 1e308 : 2.5; // a box too tall for a real
+    }
+    DxfLinetypes lt;
+    std::vector<GElement> out;
+    ConvertDxfEntities(buf, lt, out);
+    ASSERT_EQ(out.size(), std::size_t(1 + kTexts - kTexts / 500 + 1));
+    EXPECT_EQ(out.front().Kind, ekArc);
+    EXPECT_EQ(out.back().Text, QStringLiteral("after"));
+    std::size_t k = 1;
+    for (int i = 0; i < kTexts; ++i) {
+        if (i % 500 == 499)
+            continue;
+        const GElement& g = out[k++];
+        EXPECT_EQ(g.Kind, ekText);
+        EXPECT_EQ(g.Text, QString::fromUtf8("Tφ") + QString::number(i));
+        EXPECT_EQ(g.LayerName, QStringLiteral("L"));
+        EXPECT_EQ(g.LineColor, AciToColor(3));
     }
 }
 
