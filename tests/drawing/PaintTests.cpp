@@ -520,6 +520,42 @@ TEST(SecondPainterTest, PlainCanvasLooksAndKinds)
     EXPECT_EQ(callsOf(calls, Op::Lines).size(), 2u);
 }
 
+TEST(SecondPainterTest, DimensionLineAndArrowheadsInBothPainters)
+{
+    // Line 0-1, then the arrowheads (0, 2, 3) and (1, 4, 5), filled with the
+    // canvas brush and outlined; the text goes nowhere.
+    GElement dim = makeElement(ekDimension, {{0, 0, 0}, {100, 0, 0}, {10, 5, 0}, {10, -5, 0}, {90, 5, 0},
+                                             {90, -5, 0}, {50, 10, 0}});
+    dim.Text = QStringLiteral("100");
+    dim.TextHeight = 200;
+    dim.FillColor = 0x00AA00;
+    for (bool second : {false, true}) {
+        auto calls = record([&](ElementPainter& p) {
+            if (second)
+                p.PaintOnCanvas(dim, 10, 20, 1.0);
+            else
+                p.Paint(dim, 10, 20, 1.0);
+        });
+        std::vector<Op> ops;
+        for (const auto& c : calls)
+            ops.push_back(c.op);
+        EXPECT_EQ(ops, (std::vector<Op>{Op::Lines, Op::FillPolygon, Op::StrokePolygon, Op::FillPolygon,
+                                        Op::StrokePolygon}))
+            << (second ? "second painter" : "painter");
+        ASSERT_EQ(calls.size(), 5u);
+        EXPECT_EQ(calls[0].points, (std::vector<QPointF>{QPointF(10, 20), QPointF(110, 20)}));
+        EXPECT_EQ(calls[2].points, (std::vector<QPointF>{QPointF(10, 20), QPointF(20, 25), QPointF(20, 15)}));
+        EXPECT_EQ(calls[4].points, (std::vector<QPointF>{QPointF(110, 20), QPointF(100, 25), QPointF(100, 15)}));
+        EXPECT_EQ(calls[1].brush.color, 0x00AA00u);
+        EXPECT_FALSE(calls[0].antialiased);
+    }
+    // Without its arrowhead points only the line is drawn.
+    dim.Points.resize(3);
+    auto calls = record([&](ElementPainter& p) { p.Paint(dim, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, Op::Lines);
+}
+
 // ---------------------------------------------------------------- pixels
 
 namespace {
