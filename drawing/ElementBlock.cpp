@@ -543,14 +543,12 @@ void DopiszDoPRO(const GGrafika& g, LineWriter& out)
 
 void OdpiszOdPRO(GGrafika& g, LineReader& in)
 {
-    const std::string_view head = in.require();
+    // Any head but "Elementy" (normally "Brak elementów") holds no elements.
     std::vector<GElement> list;
-    if (head == BlockElementsMarker) {
+    if (in.require() == BlockElementsMarker) {
         list = ReadElementRecords(in, ElementRecordLayout::Block, true);
         for (GElement& e : list)
             ApplyProjectDash(e);
-    } else if (head != BlockNoElementsMarker) {
-        Fail(in, "expected \"Elementy\" or \"Brak elementów\"");
     }
     g.Inicjuj();
     g.Elements = std::move(list);
@@ -576,12 +574,9 @@ bool CzytajMGFold(GGrafika& g, const QString& fileName)
 
 void OdpiszOdPROold(GGrafika& g, LineReader& in)
 {
-    const std::string_view head = in.require();
     std::vector<GElement> list;
-    if (head == BlockElementsMarker)
+    if (in.require() == BlockElementsMarker)
         list = ReadOldRecords(in, true);
-    else if (head != BlockNoElementsMarker)
-        Fail(in, "expected \"Elementy\" or \"Brak elementów\"");
     g.Inicjuj();
     g.Elements = std::move(list);
 }

@@ -79,6 +79,18 @@ TEST(ElementBlock, EmptyDrawingIsOneLine)
     LineReader r(w.data());
     OdpiszOdPRO(kept, r);
     EXPECT_TRUE(kept.Elements.empty());
+
+    // Any other head is no error either: the project readers empty the
+    // drawing and read only that line.
+    for (auto read : {OdpiszOdPRO, OdpiszOdPROold}) {
+        GGrafika other;
+        other.Elements.push_back(Line(0, 0, 1, 1));
+        const std::string bytes = Lines({"Elementi", "0"});
+        LineReader head(bytes);
+        EXPECT_NO_THROW(read(other, head));
+        EXPECT_TRUE(other.Elements.empty());
+        EXPECT_EQ(head.lineNumber(), 1u);
+    }
 }
 
 TEST(ElementBlock, LineRecordLayout)
