@@ -199,11 +199,9 @@ void Parse(LineReader& in, ProjectFileData& d)
         return;
     if (line == BackgroundMarker) {
         d.HasBackground = true;
-        const std::string_view head = in.require();
-        if (head == BlockElementsMarker)
+        // Any head but "Elementy" (normally "Brak elementów") holds no elements.
+        if (in.require() == BlockElementsMarker)
             d.Background.Elements = ReadElementRecords(in, ElementRecordLayout::ProjectBackground, false);
-        else if (head != BlockNoElementsMarker)
-            Fail(in, "expected \"Elementy\" or \"Brak elementów\"");
         if (!in.next(line))
             return;
     }

@@ -259,6 +259,15 @@ TEST(ProjectFile, EmptyBackgroundIsWrittenAndSetsTheFlags)
     EXPECT_TRUE(target.Background.VectorShown);
     EXPECT_FALSE(target.Background.Shown);
     EXPECT_TRUE(target.Background.Vector.Elements.empty());
+
+    // Any head but "Elementy" after "Podklad" is an empty background.
+    std::vector<std::string> other = lines;
+    other[p + 1] = "Brak";
+    Document third;
+    third.Background.Vector.Elements.resize(2);
+    ASSERT_TRUE(ReadInto(JoinLines(other), third).ok());
+    EXPECT_TRUE(third.Background.HasVector);
+    EXPECT_TRUE(third.Background.Vector.Elements.empty());
 }
 
 TEST(ProjectFile, OlderLayoutWithoutScalesKeepsTheScalesInUse)
