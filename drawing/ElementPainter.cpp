@@ -188,7 +188,9 @@ void ElementPainter::useCanvasBrush()
     if (m_look.BrushStyle == fsClear)
         b.kind = BrushKind::None;
     else if (hatch >= 0)
-        b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White};
+        // The plain canvas draws a hatch's lines only (its background mode is
+        // transparent for any brush but a solid one).
+        b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, false};
     else
         b = BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White};
     canvas().setBrush(b);

@@ -170,7 +170,7 @@ void QPainterCanvas::setBrush(const BrushSpec& brush)
 {
     const bool same = !m_brushDirty && brush.kind == m_brush.kind && brush.color == m_brush.color
         && brush.alpha == m_brush.alpha && brush.hatch == m_brush.hatch
-        && brush.backColor == m_brush.backColor;
+        && brush.backColor == m_brush.backColor && brush.opaqueBack == m_brush.opaqueBack;
     if (same)
         return;
     m_brush = brush;
@@ -226,7 +226,7 @@ void fillWith(QPainter& p, const BrushSpec& brush, const QPainterPath& path)
 {
     if (brush.kind == BrushKind::None)
         return;
-    if (brush.kind == BrushKind::Hatch)
+    if (brush.kind == BrushKind::Hatch && brush.opaqueBack)
         p.fillPath(path, QBrush(ColorToGdiPlusColor(brush.backColor, brush.alpha)));
     p.fillPath(path, p.brush());
 }

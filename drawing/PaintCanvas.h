@@ -37,7 +37,8 @@ struct PenSpec {
 };
 
 // Brush kinds: solid, none, or one of the six hatches drawn in `color` on
-// `backColor` (hatch 0 horizontal .. 5 diagonal cross).
+// `backColor` (hatch 0 horizontal .. 5 diagonal cross); a hatch whose
+// `opaqueBack` is false leaves what lies between its lines.
 enum class BrushKind { Solid, None, Hatch };
 
 struct BrushSpec {
@@ -46,6 +47,7 @@ struct BrushSpec {
     int alpha = 255;
     int hatch = 0;
     TColor backColor = 0xFFFFFF;
+    bool opaqueBack = true;
 };
 
 // A text written with its top-left corner at `topLeft`; the baseline runs at

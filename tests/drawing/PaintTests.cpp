@@ -263,6 +263,7 @@ TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
         if (c.kind == BrushKind::Hatch) {
             EXPECT_EQ(calls[1].brush.hatch, c.hatch);
             EXPECT_EQ(calls[1].brush.backColor, 0xFFFFFFu);
+            EXPECT_TRUE(calls[1].brush.opaqueBack);
         }
     }
 }
@@ -633,6 +634,41 @@ TEST(PaintPixelTest, HatchedRectangleShowsHatchOnWhite)
     clear.paint([&](QPainter& p) { PaintElement(p, rect, s, 0, 0, 1.0); });
     for (double y = 150; y < 550; y += 10 * S)
         EXPECT_TRUE(isWhite(clear.at(450, y)));
+}
+
+TEST(PaintPixelTest, CanvasHatchLeavesTheGroundBetweenItsLines)
+{
+    // The GDI+ closed shapes hatch on white; the plain canvas shapes (rounded
+    // rectangle, pie, chord) hatch on what lies beneath.
+    GElement ground = makeElement(ekRectangle, {{50, 50, 0}, {850, 50, 0}, {850, 650, 0}, {50, 650, 0}});
+    ground.FillColor = 0x000000;
+    GElement round = makeElement(ekRoundRect, {{100, 100, 0}, {800, 600, 0}, {20, 20, 0}});
+    round.FillStyle = fsHorizontal;
+    round.FillColor = 0x008000;
+    const ElementPaintSettings s;
+    auto calls = record([&](ElementPainter& p) { p.Paint(round, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].brush.kind, BrushKind::Hatch);
+    EXPECT_FALSE(calls[0].brush.opaqueBack);
+
+    Picture pic;
+    pic.paint([&](QPainter& p) {
+        PaintElement(p, ground, s, 0, 0, 1.0);
+        PaintElement(p, round, s, 0, 0, 1.0);
+    });
+    int green = 0, black = 0, white = 0;
+    for (double y = 150; y < 550; y += S) {
+        const QColor c = pic.at(450, y);
+        if (c.green() > 100 && c.red() < 60 && c.blue() < 60)
+            ++green;
+        else if (c.red() < 40 && c.green() < 40 && c.blue() < 40)
+            ++black;
+        else if (isWhite(c))
+            ++white;
+    }
+    EXPECT_GT(green, 10);
+    EXPECT_GT(black, green) << "the black ground shows between the hatch lines";
+    EXPECT_EQ(white, 0);
 }
 
 TEST(PaintPixelTest, SmallTextSkippedButItsBoxDrawn)
