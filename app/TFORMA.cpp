@@ -653,9 +653,11 @@ bool TFORMA::FormKeyDown(int key)
     }
     if (key == Qt::Key_Delete) {
         // A text field keeps its Delete key.
-        if (SectionVisible() && !IsTextField(QApplication::focusWidget()))
-            return RunHandler(QStringLiteral("MENU_Odcinki_UsunClick"));
-        return false;
+        const QString handler = QStringLiteral("MENU_Odcinki_UsunClick");
+        if (!SectionVisible() || IsTextField(QApplication::focusWidget()) || !HasHandler(handler))
+            return false;
+        Invoke(handler);
+        return true;
     }
     return false;
 }

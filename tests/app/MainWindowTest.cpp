@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -730,6 +731,14 @@ TEST_F(MainWindowTest, AKeyReachesTheFormOnceOnItsWayUp)
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(form->MAPA_pbxMapa, &del);
     EXPECT_EQ(deletes, 1);
+    // A command that fails never takes the key handling down with it.
+    form->SetHandler(QStringLiteral("MENU_Odcinki_UsunClick"), [&] {
+        ++deletes;
+        throw std::runtime_error("no rods");
+    });
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(form->MAPA_pbxMapa, &again);
+    EXPECT_EQ(deletes, 2);
 }
 
 }  // namespace
