@@ -5,9 +5,13 @@
 
 #include "drawing/DrawingTypes.h"
 #include "drawing/GGrafika.h"
+#include "dxf/BackgroundImport.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfPairReader.h"
 #include "dxf/DxfToElements.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +172,46 @@ TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
         EXPECT_EQ(g.LayerName, QStringLiteral("L"));
         EXPECT_EQ(g.LineColor, AciToColor(3));
     }
+}
+
+// A file large enough for every helper of the import (page preparation, texts
+// apart, the buffer freed aside) through the whole DXF route.
+TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
+{
+    constexpr int kLines = 50000, kTexts = 3000;
+    std::string data = Dxf("0|SECTION|2|HEADER|9|$EXTMIN|10|-1|20|-2|9|$EXTMAX|10|60000|20|100|0|ENDSEC|"
+                           "0|SECTION|2|ENTITIES");
+    for (int i = 0; i < kLines; ++i)
+        data += Dxf("0|LINE|8|A|10|" + std::to_string(i) + "|20|0|11|" + std::to_string(i) + ".5|21|1");
+    for (int i = 0; i < kTexts; ++i)
+        data += Dxf("0|TEXT|8|B|1|t" + std::to_string(i) + "|10|" + std::to_string(i) + "|20|50|40|2");
+    data += Dxf("0|ENDSEC|0|EOF");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("large.dxf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(data.data(), qint64(data.size())), qint64(data.size()));
+    }
+    DxfLinetypes lt;
+    const GGrafika g = ReadDxfDrawing(path, 10.0, 2.0, 0.7, false, nullptr, &lt);
+    ASSERT_EQ(g.Elements.size(), std::size_t(kLines + kTexts));
+    EXPECT_TRUE(g.Imported.empty());
+    EXPECT_FALSE(g.DxfBuffer);
+    for (int i = 0; i < kLines; i += 997) {
+        const GElement& e = g.Elements[std::size_t(i)];
+        ASSERT_EQ(e.Kind, ekLine);
+        ASSERT_EQ(e.Points.size(), 2u);
+        EXPECT_DOUBLE_EQ(e.Points[0].x, 10.0 * i + 10.0); // shifted by the header minimum
+        EXPECT_DOUBLE_EQ(e.Points[1].y, 30.0);
+    }
+    for (int i = 0; i < kTexts; i += 101) {
+        const GElement& e = g.Elements[std::size_t(kLines + i)];
+        ASSERT_EQ(e.Kind, ekText);
+        EXPECT_EQ(e.Text, QStringLiteral("t") + QString::number(i));
+    }
+    EXPECT_TRUE(std::isfinite(g.Max.x) && std::isfinite(g.Max.y));
 }
 
 // The take-over gathers the extents and the bounds on its way; they must be
