@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <string_view>
 #include <cstdint>
 #include <exception>
+#include <numbers>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -541,8 +541,10 @@ public:
     PagePreparer& operator=(const PagePreparer&) = delete;
 
 private:
-#if defined(__linux__)
-    static constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE, Linux 5.14
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#elif defined(__linux__)
+    static constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE of Linux 5.14, older headers
 #endif
     std::thread helper_;
 };
