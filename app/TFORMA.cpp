@@ -241,6 +241,9 @@ QToolBar* TFORMA::BuildToolBar(const QString& name, bool section)
             c->setMinimumContentsLength(5);
             c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             bar->addWidget(c);
+            // Only a click or Tab gives the list the focus, not the wheel.
+            c->setFocusPolicy(Qt::StrongFocus);
+            c->lineEdit()->setFocusPolicy(Qt::StrongFocus);
             const QString handler = QString::fromLatin1(row.handler);
             // User changes only: a choice from the list or typing.
             connect(c, &QComboBox::activated, this, [this, handler] { Invoke(handler); });
@@ -736,12 +739,16 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
         if (watched == m_client)
             FormResize();
         break;
-    case QEvent::Wheel:
-        if (qobject_cast<QScrollBar*>(watched)) {
+    case QEvent::Wheel: {
+        // The wheel over a scroll bar, or over a list of the tool bar that is
+        // not being edited, zooms the view instead of changing the scale.
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (qobject_cast<QScrollBar*>(watched) || (combo && !combo->hasFocus())) {
             WheelFrom(static_cast<QWheelEvent*>(e));
             return true;
         }
         break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {

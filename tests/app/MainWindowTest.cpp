@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -884,6 +885,40 @@ TEST_F(MainWindowTest, MenusAndToolBarsInTheirOrder)
     EXPECT_EQ(form->TOLM_cmbSkaPoz->count(), 17);
     EXPECT_EQ(form->TOLM_cmbSkaPio->count(), 11);
     EXPECT_EQ(form->TOLM_cmbSkaPio->currentIndex(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
+{
+    QComboBox* scale = form->TOLM_cmbSkaPoz;
+    // As the window system delivers it: to the control under the mouse, the
+    // list's edit field, which a wheel focus policy would give the focus.
+    auto wheel = [&](int delta) {
+        QWidget* under = scale->lineEdit();
+        QWheelEvent e(QPointF(5, 5), under->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(under, &e);
+    };
+    QApplication::setActiveWindow(form.get());
+    form->MAPA_pbxMapa->setFocus();
+    QApplication::processEvents();
+    wheel(120);
+    EXPECT_EQ(scale->currentIndex(), 10);
+    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 500.0);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_FALSE(scale->hasFocus());
+
+    scale->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(scale->hasFocus());
+    wheel(-120);
+    EXPECT_EQ(scale->currentIndex(), 11);
+    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 750.0);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
 }
 
 }  // namespace
