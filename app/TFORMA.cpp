@@ -742,8 +742,11 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
     case QEvent::Wheel: {
         // The wheel over a scroll bar, or over a list of the tool bar that is
         // not being edited, zooms the view instead of changing the scale.
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        if (qobject_cast<QScrollBar*>(watched) || (combo && !combo->hasFocus())) {
+        const bool viewBar = watched == MAPA_scbPoz || watched == MAPA_scbPio
+                             || watched == PROF_scbPoz || watched == PROF_scbPio;
+        const bool toolList = watched == TOLM_cmbZoom || watched == TOLM_cmbSkaPoz
+                              || watched == TOLM_cmbSkaPio;
+        if (viewBar || (toolList && !static_cast<QWidget*>(watched)->hasFocus())) {
             WheelFrom(static_cast<QWheelEvent*>(e));
             return true;
         }

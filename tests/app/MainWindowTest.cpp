@@ -919,6 +919,20 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
     EXPECT_EQ(scale->currentIndex(), 11);
     EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 750.0);
     EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+
+    // Lists and scroll bars of other windows keep their wheel.
+    QComboBox otherList;
+    otherList.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    otherList.setCurrentIndex(1);
+    QScrollBar otherBar(Qt::Vertical);
+    otherBar.setRange(0, 10);
+    for (QWidget* w : {static_cast<QWidget*>(&otherList), static_cast<QWidget*>(&otherBar)}) {
+        QWheelEvent e(QPointF(2, 2), QPointF(2, 2), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
+    EXPECT_EQ(otherList.currentIndex(), 0);
+    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
 }
 
 }  // namespace
