@@ -594,8 +594,11 @@ void TFORMA::FormCreate()
     doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     doc().CopyGroupCounter = 1;
     // 9. Title bars that drag their panels.
-    for (const PanelSpec& spec : kDraggablePanels)
-        Panel(QString::fromLatin1(spec.name))->titleBar()->installEventFilter(this);
+    for (const PanelSpec& spec : kDraggablePanels) {
+        QWidget* bar = Panel(QString::fromLatin1(spec.name))->titleBar();
+        bar->installEventFilter(this);
+        m_dragBars.insert(bar);
+    }
     // Key preview: the form sees every key first.
     qApp->installEventFilter(this);
 
@@ -755,10 +758,9 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* panel = w ? qobject_cast<FloatingPanel*>(w->parentWidget()) : nullptr;
-        if (!panel || panel->titleBar() != w)
+        if (!m_dragBars.contains(watched))
             break;
+        auto* w = static_cast<QWidget*>(watched);
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint g = me->globalPosition().toPoint();
         if (e->type() == QEvent::MouseButtonPress)

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QMainWindow>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -210,6 +211,7 @@ private:
     std::map<QString, FloatingPanel*> m_panels;
     QHash<QString, std::function<void()>> m_handlers;
     QMultiHash<QString, QObject*> m_bound;  // handler -> items and buttons
+    QSet<QObject*> m_dragBars;              // title bars that drag their panels
     std::map<int, std::shared_ptr<ViewTool>> m_sectionTools;
     std::map<int, std::shared_ptr<ViewTool>> m_profileTools;
 

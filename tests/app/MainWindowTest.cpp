@@ -410,6 +410,18 @@ TEST_F(MainWindowTest, PanelsAreDraggedByTheirTitleBars)
     // A release without a press does nothing.
     form->ControlMouseUp(bar);
     EXPECT_FALSE(form->PanelDragActive);
+
+    // The title bars of other panels stay where their command puts them.
+    auto* other = new FloatingPanel(QStringLiteral("Inny"), QStringLiteral("Inny_Pasek"),
+                                    QStringLiteral("Inny"), form->Client());
+    other->move(50, 60);
+    other->show();
+    bar = other->titleBar();
+    send(QEvent::MouseButtonPress, {500, 500}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {530, 490}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {530, 490}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(form->PanelDragActive);
+    EXPECT_EQ(other->pos(), QPoint(50, 60));
 }
 
 TEST_F(MainWindowTest, PanelCloseButtons)
