@@ -24,3 +24,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
     Hook() = std::move(hook);
     return old;
 }
+
+void ShowNotANumber(QWidget* parent, const QString& text)
+{
+    ShowMessageBox(parent, QStringLiteral("\"%1\" nie jest poprawną liczbą.").arg(text),
+                   QStringLiteral("KORVALINEX"), QMessageBox::Warning, QMessageBox::Ok);
+}

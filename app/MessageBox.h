@@ -20,3 +20,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text,
 // Installs a hook in place of the real box; an empty hook restores the box.
 // Returns the hook that was installed before.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
+
+// A field's text that is not a number: the program's own message in place of a
+// conversion error.
+void ShowNotANumber(QWidget* parent, const QString& text);

@@ -96,7 +96,14 @@ class RodDrawTool : public ViewTool {
 public:
     void press(TFORMA& form, const ViewMouse& m) override
     {
-        const RodPressResult r = RodToolPress(form.doc(), form.tools(), input(form, m));
+        const RodToolInput in = input(form, m);
+        double imposed = 0.0;
+        if (in.imposeSlope && !TryStrToFloatAnySep(in.imposedSlopeText, imposed)) {
+            // A press with an unreadable imposed inclination changes nothing.
+            ShowNotANumber(&form, in.imposedSlopeText);
+            return;
+        }
+        const RodPressResult r = RodToolPress(form.doc(), form.tools(), in);
         switch (r) {
         case RodPressResult::Ignored:
             return;
@@ -218,7 +225,8 @@ public:
         auto* field = Find<QLineEdit>(form, "LE_RzedWej");
         const QString text = field ? field->text() : QString();
         if (!ReferenceLevelPress(form.doc(), form.tools(), m.x, m.y, m.pos.roundedElemY, text)) {
-            // Not a number: nothing changed; back to the field.
+            // Not a number: nothing changed; say so and go back to the field.
+            ShowNotANumber(&form, text);
             if (field) {
                 field->setFocus();
                 field->selectAll();

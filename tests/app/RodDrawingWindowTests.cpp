@@ -226,6 +226,16 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     click(200, 240);
     ASSERT_EQ(d.DesignRods.size(), 2u);
 
+    // An imposed inclination that is not a number: reported, and the press does nothing.
+    slope->setText(QStringLiteral("1-2"));
+    click(300, 240);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], QString::fromUtf8("\"1-2\" nie jest poprawną liczbą."));
+    EXPECT_EQ(form->tools().ToolClickCount, 0);
+    EXPECT_EQ(d.DesignRods.size(), 2u);
+    messages.removeLast();
+    slope->setText(QStringLiteral("0"));
+
     // A click on the joint is refused with its message.
     const TWezel& joint = d.DesignRods[1]->StartNode;
     const QPoint jp = form->SectionMapping().elementToPixel(joint.X, joint.Y);
@@ -275,9 +285,12 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     run("MenuWprRzWej");
     hover(vp.x(), vp.y());
     EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
-    // A level that is not a number changes nothing and keeps the tool.
+    // A level that is not a number is reported, changes nothing and keeps the tool.
     child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("-"));
+    const qsizetype before = messages.size();
     click(vp.x(), vp.y());
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back(), QString::fromUtf8("\"-\" nie jest poprawną liczbą."));
     EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
     EXPECT_EQ(d.SectionToolMode, 102);
     child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("12.5"));
