@@ -77,6 +77,7 @@ public:
         }
         Linetype& t = lastLinetype_->second;
         if (t.Style == 1) {
+            dashed_ = true;
             if (patternSet_ != &t) {
                 lt_.LinetypeDashPattern = t.Pattern;
                 patternSet_ = &t;
@@ -85,6 +86,8 @@ public:
         }
         return t.Style;
     }
+    // Whether lineStyle has put a pattern into the table.
+    bool setPattern() const { return dashed_; }
 
 private:
     struct Layer {
@@ -113,6 +116,7 @@ private:
     std::pair<const std::string, Layer>* lastLayer_ = nullptr;
     std::pair<const std::string, Linetype>* lastLinetype_ = nullptr;
     const Linetype* patternSet_ = nullptr; // whose pattern the table holds now
+    bool dashed_ = false;
 };
 
 // Attributes every line-like element shares.
@@ -551,8 +555,50 @@ private:
 
 // ---- checks
 
-// Texts from which on they are converted on a helper thread.
-constexpr std::size_t kTextsApart = 2000;
+// Entities of a part from which on it is converted on a helper thread.
+constexpr std::size_t kPartApart = 2000;
+
+// A part of the conversion done on a helper thread into a list of its own,
+// then appended in its place. Without a thread, nothing runs: the caller
+// converts the part in its turn.
+class PartApart {
+public:
+    template <class Work>
+    void start(Work work)
+    {
+        try {
+            thread_ = std::thread([this, work]() mutable {
+                try {
+                    work(elements_);
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    bool running() const { return thread_.joinable(); }
+    // Waits for the part and moves its elements to the end of out.
+    void appendTo(std::vector<GElement>& out)
+    {
+        thread_.join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        for (GElement& g : elements_)
+            out.push_back(std::move(g));
+        std::vector<GElement>().swap(elements_);
+    }
+    ~PartApart()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::vector<GElement> elements_;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
 
 bool Overflowed(const GElement& g)
 {
@@ -801,41 +847,57 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         checked = w;
     };
 
-    // Texts take long (their codes are replaced one by one) and need nothing
-    // from the rest of the conversion: a long list of them is converted on a
-    // helper thread meanwhile, with lookups of its own, and put in its place
-    // after the arcs.
-    std::vector<GElement> texts;
-    std::exception_ptr textFailure;
-    auto convertTexts = [&buf, &lt, &o, &texts, &textFailure] {
-        try {
-            Lookups own(buf, lt); // layers only: the line-type table is not touched
-            texts.reserve(buf.Entities.Texts.size());
-            for (const DText& e : buf.Entities.Texts) {
-                ConvertText(e, own, o, texts);
-                if (Overflowed(texts.back()))
-                    texts.pop_back();
-            }
-        } catch (...) {
-            textFailure = std::current_exception();
-        }
+    auto addCircle = [](std::vector<GElement>& list, const DCircle& e, Lookups& lk) {
+        GElement& g = LineElement(list, 5, e, lk);
+        Unfilled(g);
+        g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
+        g.Radii = DPunkt{e.Radius, e.Radius, 0};
+        g.Angle = 0;
+        AddCircle(g, e.Centre, e.Radius);
     };
-    std::thread textHelper;
-    if (E.Texts.size() >= kTextsApart) {
-        try {
-            textHelper = std::thread(convertTexts);
-        } catch (const std::system_error&) {
-            // No thread: the texts are converted in their turn below.
-        }
+    auto addArc = [](std::vector<GElement>& list, const DArc& e, Lookups& lk) {
+        GElement& g = LineElement(list, 8, e, lk);
+        ArcElement(e, g);
+    };
+
+    // Circles and arcs (many points each) and texts (their codes are replaced
+    // one by one) take long and need nothing from the rest: long lists of them
+    // are converted on helper threads meanwhile, with lookups of their own,
+    // and put in their places. The curves are the last entities to look up
+    // line types, so their copy of the table gives the table's final pattern.
+    DxfLinetypes curveTypes;
+    bool curvesDashed = false;
+    PartApart curves;
+    if (E.Circles.size() + E.Arcs.size() >= kPartApart) {
+        curveTypes = lt;
+        curves.start([&buf, &curveTypes, &curvesDashed, addCircle, addArc](std::vector<GElement>& list) {
+            Lookups own(buf, curveTypes);
+            list.reserve(buf.Entities.Circles.size() + buf.Entities.Arcs.size());
+            for (const DCircle& e : buf.Entities.Circles) {
+                addCircle(list, e, own);
+                if (Overflowed(list.back()))
+                    list.pop_back();
+            }
+            for (const DArc& e : buf.Entities.Arcs) {
+                addArc(list, e, own);
+                if (Overflowed(list.back()))
+                    list.pop_back();
+            }
+            curvesDashed = own.setPattern();
+        });
     }
-    struct Join {
-        std::thread& t;
-        ~Join()
-        {
-            if (t.joinable())
-                t.join();
-        }
-    } joinTexts{textHelper};
+    PartApart texts;
+    if (E.Texts.size() >= kPartApart) {
+        texts.start([&buf, &lt, &o](std::vector<GElement>& list) {
+            Lookups own(buf, lt); // layers only: the line-type table is not touched
+            list.reserve(buf.Entities.Texts.size());
+            for (const DText& e : buf.Entities.Texts) {
+                ConvertText(e, own, o, list);
+                if (Overflowed(list.back()))
+                    list.pop_back();
+            }
+        });
+    }
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
@@ -913,28 +975,24 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         SplinePoints(e, g.Points);
         settle();
     }
-    for (const DCircle& e : E.Circles) {
-        GElement& g = LineElement(out, 5, e, look);
-        Unfilled(g);
-        g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
-        g.Radii = DPunkt{e.Radius, e.Radius, 0};
-        g.Angle = 0;
-        AddCircle(g, e.Centre, e.Radius);
-        settle();
-    }
-    for (const DArc& e : E.Arcs) {
-        GElement& g = LineElement(out, 8, e, look);
-        ArcElement(e, g);
-        settle();
-    }
-    if (textHelper.joinable()) {
-        textHelper.join();
-        if (textFailure)
-            std::rethrow_exception(textFailure);
-        for (GElement& g : texts)
-            out.push_back(std::move(g));
+    if (curves.running()) {
+        curves.appendTo(out);
         checked = out.size();
-        std::vector<GElement>().swap(texts);
+        if (curvesDashed)
+            lt.LinetypeDashPattern = std::move(curveTypes.LinetypeDashPattern);
+    } else {
+        for (const DCircle& e : E.Circles) {
+            addCircle(out, e, look);
+            settle();
+        }
+        for (const DArc& e : E.Arcs) {
+            addArc(out, e, look);
+            settle();
+        }
+    }
+    if (texts.running()) {
+        texts.appendTo(out);
+        checked = out.size();
     } else {
         for (const DText& e : E.Texts) {
             ConvertText(e, look, o, out);

@@ -7,6 +7,7 @@
 #include "drawing/GGrafika.h"
 #include "dxf/BackgroundImport.h"
 #include "dxf/DxfColors.h"
+#include "dxf/DxfLinetypes.h"
 #include "dxf/DxfPairReader.h"
 #include "dxf/DxfToElements.h"
 
@@ -171,6 +172,45 @@ TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
         EXPECT_EQ(g.Text, QString::fromUtf8("Tφ") + QString::number(i));
         EXPECT_EQ(g.LayerName, QStringLiteral("L"));
         EXPECT_EQ(g.LineColor, AciToColor(3));
+    }
+}
+
+// The line-type table keeps the pattern of the last dashed entity in the
+// import's order, also when the circles and arcs are converted apart, and
+// every element gets its own pattern.
+TEST(DxfImportRegression, LongCurveListsLeaveTheLastPatternInTheTable)
+{
+    DxfLinetypes table;
+    table.LinetypeTable = {{"A", "0.75", "0.5", "-0.25"}, {"B", "1.5", "1.0", "-0.5"}};
+    DxfLinetypes a = table, b = table;
+    ASSERT_EQ(DashPatternFromLinetype(a, "A"), 1);
+    ASSERT_EQ(DashPatternFromLinetype(b, "B"), 1);
+    ASSERT_NE(a.LinetypeDashPattern, b.LinetypeDashPattern);
+    for (bool dashedCurves : {true, false}) {
+        SCOPED_TRACE(dashedCurves ? "dashed arcs" : "solid arcs");
+        DTempDxf buf;
+        buf.Entities.Lines.resize(10);
+        for (DLine& l : buf.Entities.Lines)
+            l.LineType = "A";
+        buf.Entities.Circles.resize(1500);
+        buf.Entities.Arcs.resize(1500);
+        for (std::size_t i = 0; i < buf.Entities.Arcs.size(); ++i) {
+            DArc& e = buf.Entities.Arcs[i];
+            e.Radius = 3;
+            e.EndAngle = 45;
+            e.LineType = dashedCurves && i % 2 == 0 ? "B" : "CONTINUOUS";
+        }
+        DxfLinetypes lt = table;
+        std::vector<GElement> out;
+        ConvertDxfEntities(buf, lt, out);
+        ASSERT_EQ(out.size(), 3010u);
+        EXPECT_EQ(lt.LinetypeDashPattern, dashedCurves ? b.LinetypeDashPattern : a.LinetypeDashPattern);
+        EXPECT_EQ(out[0].DashPattern, a.LinetypeDashPattern);
+        EXPECT_EQ(out[1510].Kind, ekArc);
+        EXPECT_EQ(out[1510].LineStyle, dashedCurves ? 1 : 0);
+        if (dashedCurves)
+            EXPECT_EQ(out[1510].CustomDashPattern, b.LinetypeDashPattern);
+        EXPECT_EQ(out[1511].LineStyle, 0);
     }
 }
 
