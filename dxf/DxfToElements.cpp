@@ -77,7 +77,6 @@ public:
         }
         Linetype& t = lastLinetype_->second;
         if (t.Style == 1) {
-            dashed_ = true;
             if (patternSet_ != &t) {
                 lt_.LinetypeDashPattern = t.Pattern;
                 patternSet_ = &t;
@@ -86,8 +85,6 @@ public:
         }
         return t.Style;
     }
-    // Whether lineStyle has put a pattern into the table.
-    bool setPattern() const { return dashed_; }
 
 private:
     struct Layer {
@@ -116,7 +113,6 @@ private:
     std::pair<const std::string, Layer>* lastLayer_ = nullptr;
     std::pair<const std::string, Linetype>* lastLinetype_ = nullptr;
     const Linetype* patternSet_ = nullptr; // whose pattern the table holds now
-    bool dashed_ = false;
 };
 
 // Attributes every line-like element shares.
@@ -847,45 +843,9 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         checked = w;
     };
 
-    auto addCircle = [](std::vector<GElement>& list, const DCircle& e, Lookups& lk) {
-        GElement& g = LineElement(list, 5, e, lk);
-        Unfilled(g);
-        g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
-        g.Radii = DPunkt{e.Radius, e.Radius, 0};
-        g.Angle = 0;
-        AddCircle(g, e.Centre, e.Radius);
-    };
-    auto addArc = [](std::vector<GElement>& list, const DArc& e, Lookups& lk) {
-        GElement& g = LineElement(list, 8, e, lk);
-        ArcElement(e, g);
-    };
-
-    // Circles and arcs (many points each) and texts (their codes are replaced
-    // one by one) take long and need nothing from the rest: long lists of them
-    // are converted on helper threads meanwhile, with lookups of their own,
-    // and put in their places. The curves are the last entities to look up
-    // line types, so their copy of the table gives the table's final pattern.
-    DxfLinetypes curveTypes;
-    bool curvesDashed = false;
-    PartApart curves;
-    if (E.Circles.size() + E.Arcs.size() >= kPartApart) {
-        curveTypes = lt;
-        curves.start([&buf, &curveTypes, &curvesDashed, addCircle, addArc](std::vector<GElement>& list) {
-            Lookups own(buf, curveTypes);
-            list.reserve(buf.Entities.Circles.size() + buf.Entities.Arcs.size());
-            for (const DCircle& e : buf.Entities.Circles) {
-                addCircle(list, e, own);
-                if (Overflowed(list.back()))
-                    list.pop_back();
-            }
-            for (const DArc& e : buf.Entities.Arcs) {
-                addArc(list, e, own);
-                if (Overflowed(list.back()))
-                    list.pop_back();
-            }
-            curvesDashed = own.setPattern();
-        });
-    }
+    // Texts take long (their codes are replaced one by one) and need nothing
+    // from the rest of the conversion: a long list of them is converted on a
+    // helper thread meanwhile, with lookups of its own, and put in its place.
     PartApart texts;
     if (E.Texts.size() >= kPartApart) {
         texts.start([&buf, &lt, &o](std::vector<GElement>& list) {
@@ -975,20 +935,19 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         SplinePoints(e, g.Points);
         settle();
     }
-    if (curves.running()) {
-        curves.appendTo(out);
-        checked = out.size();
-        if (curvesDashed)
-            lt.LinetypeDashPattern = std::move(curveTypes.LinetypeDashPattern);
-    } else {
-        for (const DCircle& e : E.Circles) {
-            addCircle(out, e, look);
-            settle();
-        }
-        for (const DArc& e : E.Arcs) {
-            addArc(out, e, look);
-            settle();
-        }
+    for (const DCircle& e : E.Circles) {
+        GElement& g = LineElement(out, 5, e, look);
+        Unfilled(g);
+        g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
+        g.Radii = DPunkt{e.Radius, e.Radius, 0};
+        g.Angle = 0;
+        AddCircle(g, e.Centre, e.Radius);
+        settle();
+    }
+    for (const DArc& e : E.Arcs) {
+        GElement& g = LineElement(out, 8, e, look);
+        ArcElement(e, g);
+        settle();
     }
     if (texts.running()) {
         texts.appendTo(out);

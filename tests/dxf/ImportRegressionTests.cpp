@@ -175,10 +175,10 @@ TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
     }
 }
 
-// The line-type table keeps the pattern of the last dashed entity in the
-// import's order, also when the circles and arcs are converted apart, and
-// every element gets its own pattern.
-TEST(DxfImportRegression, LongCurveListsLeaveTheLastPatternInTheTable)
+// Line types are looked up once per name in a long list: the table still
+// keeps the pattern of the last dashed entity in the import's order, and every
+// element gets the pattern of its own line type.
+TEST(DxfImportRegression, TableKeepsThePatternOfTheLastDashedEntity)
 {
     DxfLinetypes table;
     table.LinetypeTable = {{"A", "0.75", "0.5", "-0.25"}, {"B", "1.5", "1.0", "-0.5"}};
