@@ -1,10 +1,9 @@
 // Throughput of the DXF reader on a generated 25 MB ASCII drawing, against a
 // bare pass of getline plus from_chars over the same file.
 
+#include "bench/DxfBenchData.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <charconv>
@@ -14,142 +13,17 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-class Writer {
-public:
-    void pair(int code, const std::string& value)
-    {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%3d", code);
-        out += buf;
-        out += "\r\n";
-        out += value;
-        out += "\r\n";
-    }
-    void real(int code, double v)
-    {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        pair(code, std::string(buf, r.ptr));
-    }
-    std::string out;
-};
-
-std::string MakeDrawing(std::size_t targetBytes)
-{
-    Writer w;
-    w.out.reserve(targetBytes + (1 << 20));
-    w.pair(0, "SECTION"); w.pair(2, "HEADER");
-    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
-    w.pair(9, "$EXTMIN"); w.real(10, 0); w.real(20, 0);
-    w.pair(9, "$EXTMAX"); w.real(10, 10000); w.real(20, 10000);
-    w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "TABLES");
-    w.pair(0, "TABLE"); w.pair(2, "LTYPE");
-    w.pair(0, "LTYPE"); w.pair(2, "DASHED"); w.pair(73, "2"); w.real(40, 0.75); w.real(49, 0.5); w.real(49, -0.25);
-    w.pair(0, "ENDTAB");
-    w.pair(0, "TABLE"); w.pair(2, "LAYER");
-    for (int i = 0; i < 20; ++i) {
-        w.pair(0, "LAYER"); w.pair(2, "Warstwa" + std::to_string(i)); w.pair(62, std::to_string(i + 1));
-    }
-    w.pair(0, "ENDTAB"); w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "BLOCKS");
-    for (int b = 0; b < 20; ++b) {
-        w.pair(0, "BLOCK"); w.pair(8, "0"); w.pair(2, "BLK" + std::to_string(b)); w.real(10, 0); w.real(20, 0);
-        for (int i = 0; i < 8; ++i) {
-            w.pair(0, "LINE"); w.pair(8, "Warstwa1"); w.real(10, i); w.real(20, 0); w.real(11, i); w.real(21, 5.5);
-        }
-        w.pair(0, "CIRCLE"); w.pair(8, "Warstwa2"); w.real(10, 2); w.real(20, 2); w.real(40, 1.25);
-        w.pair(0, "ENDBLK");
-    }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "ENTITIES");
-    unsigned handle = 0x100;
-    char hex[16];
-    for (int n = 0; w.out.size() < targetBytes; ++n) {
-        const double x = (n % 1000) * 10.123, y = (n / 1000) * 7.456;
-        const std::string layer = "Warstwa" + std::to_string(n % 20);
-        std::snprintf(hex, sizeof hex, "%X", handle++);
-        switch (n % 6) {
-        case 0: case 1:
-            w.pair(0, "LINE"); w.pair(5, hex); w.pair(8, layer); w.pair(6, "DASHED"); w.pair(62, "1");
-            w.real(10, x); w.real(20, y); w.real(30, 0); w.real(11, x + 5.25); w.real(21, y + 3.75); w.real(31, 0);
-            break;
-        case 2:
-            w.pair(0, "LWPOLYLINE"); w.pair(5, hex); w.pair(8, layer); w.pair(90, "5"); w.pair(70, "1");
-            for (int v = 0; v < 5; ++v) {
-                w.real(10, x + v * 1.5); w.real(20, y + (v % 2) * 2.25);
-                if (v == 2) w.real(42, 0.414);
-            }
-            break;
-        case 3:
-            w.pair(0, "ARC"); w.pair(5, hex); w.pair(8, layer); w.real(10, x); w.real(20, y); w.real(30, 0);
-            w.real(40, 3.5); w.real(50, 15.5); w.real(51, 195.25);
-            break;
-        case 4:
-            w.pair(0, "TEXT"); w.pair(5, hex); w.pair(8, layer); w.real(10, x); w.real(20, y); w.real(30, 0);
-            w.real(40, 2.5); w.pair(1, "Rura PE %%c110 nr " + std::to_string(n)); w.real(50, 30);
-            break;
-        default:
-            w.pair(0, "INSERT"); w.pair(5, hex); w.pair(8, layer); w.pair(2, "BLK" + std::to_string(n % 20));
-            w.real(10, x); w.real(20, y); w.real(41, 1.5); w.real(42, 1.5); w.real(50, 45);
-            break;
-        }
-    }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
-    return w.out;
-}
-
-// Every line read with getline; every value line parsed with from_chars.
-double BarePass(const std::string& path, std::size_t& numbers)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string code, value;
-    double sum = 0;
-    numbers = 0;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        int c = 0;
-        std::from_chars(code.data() + code.find_first_not_of(' '), code.data() + code.size(), c);
-        double v = 0;
-        if (std::from_chars(value.data(), value.data() + value.size(), v).ec == std::errc()) {
-            sum += v;
-            ++numbers;
-        }
-        sum += c;
-    }
-    return sum;
-}
-
-template <class F> double BestSeconds(int runs, F&& f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
-
-} // namespace
+using namespace dxfbench;
 
 int main()
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
+    const BenchFile file(25u << 20);
+    if (!file.ok()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    const std::string data = MakeDrawing(25u << 20);
-    const QString path = dir.filePath(QStringLiteral("bench.dxf"));
-    {
-        std::ofstream out(path.toStdString(), std::ios::binary);
-        out.write(data.data(), std::streamsize(data.size()));
-    }
-    const double mb = double(data.size()) / (1 << 20);
+    const QString& path = file.path;
+    const double mb = file.mb;
 
     // Results are freed outside the timed part, as the program keeps them.
     std::size_t entities = 0;
