@@ -358,26 +358,6 @@ QByteArray ReadFileOrThrow(const QString& fileName)
     return bytes;
 }
 
-// Writes the bytes `make` gives; a drawing the layout cannot carry is reported
-// as a failed save and leaves the old file as it was.
-template <class Make>
-bool SaveBlock(const QString& fileName, Make make, QString* error)
-{
-    std::string data;
-    try {
-        data = make();
-    } catch (const FileFormatError& e) {
-        if (error)
-            *error = QString::fromStdString(e.what());
-        return false;
-    }
-    if (SaveFileAtomically(fileName, data))
-        return true;
-    if (error)
-        *error = QStringLiteral("Błąd zapisu do pliku!");
-    return false;
-}
-
 // The head line of a block file: anything but "Elementy" means nothing to read.
 bool BlockHasElements(LineReader& in)
 {
@@ -517,7 +497,7 @@ std::string ElementBlockBytes(const GGrafika& g)
 
 bool ZapiszMGF(const GGrafika& g, const QString& fileName, QString* error)
 {
-    return SaveBlock(fileName, [&g] { return ElementBlockBytes(g); }, error);
+    return SaveMadeBytes(fileName, [&g] { return ElementBlockBytes(g); }, error);
 }
 
 bool CzytajMGFBytes(GGrafika& g, std::string_view bytes)
@@ -642,7 +622,7 @@ std::string PodkladMGFBytes(const GGrafika& g)
 
 bool PodkladMGF(const GGrafika& g, const QString& fileName, QString* error)
 {
-    return SaveBlock(fileName, [&g] { return PodkladMGFBytes(g); }, error);
+    return SaveMadeBytes(fileName, [&g] { return PodkladMGFBytes(g); }, error);
 }
 
 bool CzytajMCFBytes(GGrafika& g, std::string_view bytes)

@@ -68,3 +68,24 @@ QString OneLine(const QString& text);
 bool ReadWholeFile(const QString& path, QByteArray& out);
 // Writes through QSaveFile: the old file stays intact on any failure.
 bool SaveFileAtomically(const QString& path, std::string_view data);
+
+// Writes the bytes `make` gives through SaveFileAtomically. Content the format
+// cannot carry (a FileFormatError from make) or a failed write is reported in
+// `error`, and the old file stays as it was.
+template <class Make>
+bool SaveMadeBytes(const QString& fileName, Make make, QString* error)
+{
+    std::string data;
+    try {
+        data = make();
+    } catch (const FileFormatError& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
+    }
+    if (SaveFileAtomically(fileName, data))
+        return true;
+    if (error)
+        *error = QStringLiteral("Błąd zapisu do pliku!");
+    return false;
+}

@@ -337,17 +337,5 @@ std::string ProjectFileBytes(const Document& doc)
 
 bool WriteProjectFile(const Document& doc, const QString& fileName, QString* error)
 {
-    std::string data;
-    try {
-        data = ProjectFileBytes(doc);
-    } catch (const FileFormatError& e) {
-        if (error)
-            *error = QString::fromStdString(e.what());
-        return false;
-    }
-    if (SaveFileAtomically(fileName, data))
-        return true;
-    if (error)
-        *error = QStringLiteral("Błąd zapisu do pliku!");
-    return false;
+    return SaveMadeBytes(fileName, [&doc] { return ProjectFileBytes(doc); }, error);
 }
