@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,44 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
     EXPECT_TRUE(form->doc().Background.HasVector);
     EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: two.pdf"));
+}
+
+TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsTheFirstPage)
+{
+    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+        p.drawLine(0, 0, 2000, 2000); // page 1 only has a line
+        w.newPage();
+        w.newPage();
+    }
+    choose(pdf);
+    QString caption;
+    QStringList items;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QDialog*>(w);
+                dlg && dlg->isVisible() && dlg->objectName() == QLatin1String("ComboInputForm")) {
+                caption = dlg->windowTitle();
+                if (auto* list = dlg->findChild<QComboBox*>(QStringLiteral("ComboInput_Lista")))
+                    for (int i = 0; i < list->count(); ++i)
+                        items << list->itemText(i);
+                dlg->reject();
+            }
+    });
+    poll.start(20);
+    run();
+    poll.stop();
+    EXPECT_EQ(caption, QStringLiteral("PDF wielostronicowy - stron 3"));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(form->doc().Background.HasVector);
+    EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
 }
 
 } // namespace
