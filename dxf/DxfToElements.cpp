@@ -7,16 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <numbers>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -498,103 +491,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
     }
 }
 
-// ---- memory
-
-// Has the kernel map in the pages of a large, fresh block on a helper thread
-// while the conversion fills it from the front: the conversion then finds its
-// pages ready instead of taking one fault per 4 KiB. Page contents are never
-// touched, so it does not matter how far either side has got.
-class PagePreparer {
-public:
-    PagePreparer(void* block, std::size_t bytes)
-    {
-#if defined(__linux__)
-        constexpr std::size_t kWorthIt = std::size_t(16) << 20;
-        if (bytes < kWorthIt)
-            return;
-        const std::uintptr_t page = 4096;
-        const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
-        try {
-            helper_ = std::thread([begin, end] {
-                constexpr std::uintptr_t kStep = std::uintptr_t(2) << 20;
-                for (std::uintptr_t at = begin; at < end; at += kStep) {
-                    const std::uintptr_t n = std::min(kStep, end - at);
-                    if (madvise(reinterpret_cast<void*>(at), n, kPopulateWrite) != 0)
-                        return; // not supported here, or the block is gone
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread: the pages come in as they are written.
-        }
-#else
-        (void)block;
-        (void)bytes;
-#endif
-    }
-    ~PagePreparer()
-    {
-        if (helper_.joinable())
-            helper_.join();
-    }
-    PagePreparer(const PagePreparer&) = delete;
-    PagePreparer& operator=(const PagePreparer&) = delete;
-
-private:
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#elif defined(__linux__)
-    static constexpr int kPopulateWrite = 23; // MADV_POPULATE_WRITE of Linux 5.14, older headers
-#endif
-    std::thread helper_;
-};
-
 // ---- checks
-
-// Entities of a part from which on it is converted on a helper thread.
-constexpr std::size_t kPartApart = 2000;
-
-// A part of the conversion done on a helper thread into a list of its own,
-// then appended in its place. Without a thread, nothing runs: the caller
-// converts the part in its turn.
-class PartApart {
-public:
-    template <class Work>
-    void start(Work work)
-    {
-        try {
-            thread_ = std::thread([this, work]() mutable {
-                try {
-                    work(elements_);
-                } catch (...) {
-                    failure_ = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
-    bool running() const { return thread_.joinable(); }
-    // Waits for the part and moves its elements to the end of out.
-    void appendTo(std::vector<GElement>& out)
-    {
-        thread_.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
-        for (GElement& g : elements_)
-            out.push_back(std::move(g));
-        std::vector<GElement>().swap(elements_);
-    }
-    ~PartApart()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    std::vector<GElement> elements_;
-    std::exception_ptr failure_;
-    std::thread thread_;
-};
 
 bool Overflowed(const GElement& g)
 {
@@ -823,7 +720,6 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 {
     DEntities& E = buf.Entities;
     out.reserve(out.size() + E.total() + E.MLines.size());
-    const PagePreparer pages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     Lookups look(buf, lt);
 
     // Geometry that overflowed on the way (absurd sizes near the limits of a
@@ -842,22 +738,6 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         out.erase(out.begin() + std::ptrdiff_t(w), out.end());
         checked = w;
     };
-
-    // Texts take long (their codes are replaced one by one) and need nothing
-    // from the rest of the conversion: a long list of them is converted on a
-    // helper thread meanwhile, with lookups of its own, and put in its place.
-    PartApart texts;
-    if (E.Texts.size() >= kPartApart) {
-        texts.start([&buf, &lt, &o](std::vector<GElement>& list) {
-            Lookups own(buf, lt); // layers only: the line-type table is not touched
-            list.reserve(buf.Entities.Texts.size());
-            for (const DText& e : buf.Entities.Texts) {
-                ConvertText(e, own, o, list);
-                if (Overflowed(list.back()))
-                    list.pop_back();
-            }
-        });
-    }
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
@@ -949,14 +829,9 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         ArcElement(e, g);
         settle();
     }
-    if (texts.running()) {
-        texts.appendTo(out);
-        checked = out.size();
-    } else {
-        for (const DText& e : E.Texts) {
-            ConvertText(e, look, o, out);
-            settle();
-        }
+    for (const DText& e : E.Texts) {
+        ConvertText(e, look, o, out);
+        settle();
     }
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);

@@ -4,16 +4,6 @@
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfToElements.h"
 
-#include <system_error>
-#include <thread>
-
-namespace {
-
-// Entities from which on the buffer is freed on a helper thread.
-constexpr std::size_t kFreeOnHelper = 20000;
-
-} // namespace
-
 void ReadDxfIntoDrawing(GGrafika& g, const QString& fileName, double unitFactor, DxfLinetypes* linetypes)
 {
     DxfReadParams params;
@@ -42,26 +32,7 @@ void GGrafika::OdpiszOdDXF()
 void GGrafika::PrzepiszDXF(double sheetUnitsPerPixel)
 {
     const DPunkt extMin = DxfBuffer ? DxfBuffer->ExtMin : DPunkt{};
-    // Only the origin is needed from here on. Freeing a large buffer takes a
-    // while and the take-over allocates next to nothing, so a helper thread
-    // frees it meanwhile.
-    std::shared_ptr<DTempDxf> buffer = std::move(DxfBuffer);
-    std::thread freeing;
-    if (buffer && buffer->Entities.total() >= kFreeOnHelper) {
-        try {
-            freeing = std::thread([b = std::move(buffer)]() mutable { b.reset(); });
-        } catch (const std::system_error&) {
-            // No thread: freed right here.
-        }
-    }
-    buffer.reset();
-    struct Join {
-        std::thread& t;
-        ~Join()
-        {
-            if (t.joinable())
-                t.join();
-        }
-    } join{freeing};
+    // Only the origin is needed from here on; the buffer's memory serves the elements.
+    DxfBuffer.reset();
     PrzepiszDXF(extMin, sheetUnitsPerPixel);
 }

@@ -136,8 +136,8 @@ TEST(DxfImportRegression, LongListsConvertInOrderWithoutOverflowedElements)
     }
 }
 
-// Long text lists are converted apart from the rest and put back in their
-// place: after the arcs, before the MTEXT lines, in their own order.
+// Long text lists keep their place: after the arcs, before the MTEXT lines,
+// in their own order, overflowed boxes left out.
 TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
 {
     constexpr int kTexts = 5000;
@@ -214,8 +214,8 @@ TEST(DxfImportRegression, TableKeepsThePatternOfTheLastDashedEntity)
     }
 }
 
-// A file large enough for every helper of the import (page preparation, texts
-// apart, the buffer freed aside) through the whole DXF route.
+// A large file (long lists of lines and texts, a large buffer freed before
+// the take-over) through the whole DXF route.
 TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
 {
     constexpr int kLines = 50000, kTexts = 3000;
