@@ -27,6 +27,15 @@ namespace {
 const char* kDxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n1000\n20\n500\n11\n1200\n21\n700\n"
                    "0\nCIRCLE\n8\n0\n10\n1100\n20\n600\n40\n50\n0\nENDSEC\n0\nEOF\n";
 
+// The first outside program of the PDF route that is not installed, if any.
+const char* MissingPdfTool()
+{
+    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return tool;
+    return nullptr;
+}
+
 class BackgroundImportCommand : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,9 +152,8 @@ TEST_F(BackgroundImportCommand, CancelAndFailureKeepTheOldBackground)
 
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
 {
-    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+    if (const char* tool = MissingPdfTool())
+        GTEST_SKIP() << tool << " is not installed";
     const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
     {
         QPdfWriter w(pdf);
@@ -174,9 +182,8 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
 
 TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsTheFirstPage)
 {
-    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+    if (const char* tool = MissingPdfTool())
+        GTEST_SKIP() << tool << " is not installed";
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
     {
         QPdfWriter w(pdf);
