@@ -104,18 +104,55 @@ std::uint32_t AciToColor(std::int32_t index)
 
 std::string ReplaceDxfTextCodes(std::string_view text)
 {
-    static constexpr std::pair<std::string_view, std::string_view> codes[] = {
+    // Letters' codes, one after another in this order. They never overlap one
+    // another and what they become holds no ASCII, so one scan replaces them
+    // all as a pass per code would.
+    static constexpr std::pair<std::string_view, std::string_view> letters[] = {
         {"%%165", "Ą"}, {"%%198", "Ć"}, {"%%202", "Ę"}, {"%%163", "Ł"}, {"%%209", "Ń"}, {"%%211", "Ó"},
         {"%%140", "Ś"}, {"%%143", "Ź"}, {"%%175", "Ż"}, {"%%185", "ą"}, {"%%230", "ć"}, {"%%234", "ę"},
         {"%%179", "ł"}, {"%%241", "ń"}, {"%%243", "ó"}, {"%%156", "ś"}, {"%%159", "ź"}, {"%%191", "ż"},
-        {"%%%", "%"},   {"%%d", "°"},   {"%%c", "φ"},   {"%%D", "°"},   {"%%C", "φ"},
     };
-    std::string s(text);
+    if (text.find("%%") == std::string_view::npos)
+        return std::string(text);
+    std::string s;
+    s.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::string_view with;
+        if (text[i] == '%' && i + 5 <= text.size() && text[i + 1] == '%') {
+            const std::string_view at = text.substr(i, 5);
+            for (const auto& [code, letter] : letters)
+                if (at == code) {
+                    with = letter;
+                    break;
+                }
+        }
+        if (!with.empty()) {
+            s.append(with);
+            i += 5;
+        } else {
+            s.push_back(text[i++]);
+        }
+    }
+    // "%%%" comes next and may make new codes of what follows it.
+    if (s.find("%%%") != std::string::npos)
+        replaceAllNoCase(s, "%%%", "%");
+    // Degree and diameter in either case: again apart, in one scan.
     if (s.find("%%") == std::string::npos)
         return s;
-    for (const auto& [code, with] : codes)
-        replaceAllNoCase(s, code, with);
-    return s;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] == '%' && i + 3 <= s.size() && s[i + 1] == '%') {
+            const char c = lower(s[i + 2]);
+            if (c == 'd' || c == 'c') {
+                out.append(c == 'd' ? "°" : "φ");
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(s[i++]);
+    }
+    return out;
 }
 
 std::string StripMTextFormatting(std::string_view t)

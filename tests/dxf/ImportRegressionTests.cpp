@@ -314,3 +314,60 @@ TEST(DxfImportRegression, TakeOverExtentsEqualARecount)
 }
 
 } // namespace
+
+namespace {
+
+// The text codes replaced one code at a time over the whole text, in the
+// table's order: what the single scan must give.
+std::string CodesPassByPass(std::string s)
+{
+    static const std::pair<std::string, std::string> codes[] = {
+        {"%%165", "Ą"}, {"%%198", "Ć"}, {"%%202", "Ę"}, {"%%163", "Ł"}, {"%%209", "Ń"}, {"%%211", "Ó"},
+        {"%%140", "Ś"}, {"%%143", "Ź"}, {"%%175", "Ż"}, {"%%185", "ą"}, {"%%230", "ć"}, {"%%234", "ę"},
+        {"%%179", "ł"}, {"%%241", "ń"}, {"%%243", "ó"}, {"%%156", "ś"}, {"%%159", "ź"}, {"%%191", "ż"},
+        {"%%%", "%"},   {"%%d", "°"},   {"%%c", "φ"},   {"%%D", "°"},   {"%%C", "φ"},
+    };
+    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const auto& [code, with] : codes) {
+        std::string out;
+        for (std::size_t i = 0; i < s.size();) {
+            bool match = i + code.size() <= s.size();
+            for (std::size_t k = 0; match && k < code.size(); ++k)
+                match = low(s[i + k]) == low(code[k]);
+            if (match) {
+                out += with;
+                i += code.size();
+            } else {
+                out += s[i++];
+            }
+        }
+        s = out;
+    }
+    return s;
+}
+
+} // namespace
+
+// Codes next to one another and codes that "%%%" makes come out as replacing
+// one code at a time would make them.
+TEST(DxfImportRegression, TextCodesInOneScanMatchPassByPass)
+{
+    const char* cases[] = {
+        "%%%%d", "%%%%%c", "%%%165", "%%%%165", "%%%%%%", "%%1%%65", "%%%D%%C", "%%16%%c5", "%%", "%",
+        "a%%%%%%%%db", "%%165%%%%179%%%%%%d", "%%2%%%%34", "Rura PE %%c110 nr 7", "%%%%%%%%c%%C%%D",
+    };
+    for (const char* c : cases)
+        EXPECT_EQ(ReplaceDxfTextCodes(c), CodesPassByPass(c)) << c;
+    const char alphabet[] = "%%%%dDcC1234567890 x";
+    unsigned state = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        std::string s;
+        state = state * 1103515245u + 12345u;
+        const int len = int(state >> 16) % 14;
+        for (int k = 0; k < len; ++k) {
+            state = state * 1103515245u + 12345u;
+            s += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        }
+        ASSERT_EQ(ReplaceDxfTextCodes(s), CodesPassByPass(s)) << s;
+    }
+}
