@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -200,9 +201,22 @@ GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheet
     g.PrzepiszDXF(sheetUnitsPerPixel); // ends with UstalMinMax
     if (shiftToOrigin) {
         const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
-        g.ObetnijMinimum();
-        for (GElement& e : g.Elements)
+        // ObetnijMinimum and the centres in one walk over the elements, each
+        // element's points shifted, bounded and averaged while they are at hand.
+        const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
+        for (GElement& e : g.Elements) {
+            if (shift && !e.Points.empty()) {
+                // A rounded rectangle's point 2 is a size, not a position.
+                const std::size_t high = e.Points.size() - 1;
+                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
+                for (std::size_t i = 0; i <= n; ++i) {
+                    e.Points[i].x -= dx;
+                    e.Points[i].y -= dy;
+                }
+                e.UpdateBounds();
+            }
             e.UpdateCentre();
+        }
         if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
             // The extents move with the points.
             g.Min.x -= dx; g.Min.y -= dy;

@@ -371,3 +371,54 @@ TEST(DxfImportRegression, TextCodesInOneScanMatchPassByPass)
         ASSERT_EQ(ReplaceDxfTextCodes(s), CodesPassByPass(s)) << s;
     }
 }
+
+// The shift to the origin moves every kind as ObetnijMinimum followed by the
+// centres would: points, bounds, centres and extents alike.
+TEST(DxfImportRegression, ShiftToOriginEqualsObetnijMinimumAndCentres)
+{
+    // Header extents from 0, so the entities stay clear of the origin.
+    const std::string data = Dxf(
+        "0|SECTION|2|HEADER|9|$EXTMIN|10|0|20|0|9|$EXTMAX|10|300|20|300|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|"
+        "0|LINE|8|A|10|130.25|20|240.5|11|150|21|260|"
+        "0|CIRCLE|8|A|10|170|20|250|40|7.5|"
+        "0|ARC|8|A|10|190|20|270|40|4|50|10|51|200|"
+        "0|LWPOLYLINE|8|A|90|3|70|1|10|120|20|230|42|0.5|10|140|20|235|10|135|20|250|"
+        "0|TEXT|8|A|10|160|20|245|40|2.5|1|Rura %%c110|50|30|"
+        "0|ELLIPSE|8|A|10|180|20|255|11|6|21|2|40|0.5|"
+        "0|ENDSEC|0|EOF");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shift.dxf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(data.data(), qint64(data.size())), qint64(data.size()));
+    }
+    DxfLinetypes lt1, lt2;
+    const GGrafika shifted = ReadDxfDrawing(path, 10.0, 2.0, 0.7, true, nullptr, &lt1);
+    GGrafika plain = ReadDxfDrawing(path, 10.0, 2.0, 0.7, false, nullptr, &lt2);
+    ASSERT_GT(plain.Min.x, 0.0);
+    ASSERT_GT(plain.Min.y, 0.0);
+    plain.ObetnijMinimum();
+    for (GElement& e : plain.Elements)
+        e.UpdateCentre();
+    ASSERT_EQ(shifted.Elements.size(), plain.Elements.size());
+    ASSERT_GE(shifted.Elements.size(), 6u);
+    for (std::size_t i = 0; i < plain.Elements.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GElement& a = shifted.Elements[i];
+        const GElement& b = plain.Elements[i];
+        EXPECT_EQ(a.Kind, b.Kind);
+        ASSERT_EQ(a.Points.size(), b.Points.size());
+        for (std::size_t k = 0; k < a.Points.size(); ++k) {
+            EXPECT_EQ(a.Points[k].x, b.Points[k].x);
+            EXPECT_EQ(a.Points[k].y, b.Points[k].y);
+        }
+        EXPECT_EQ(a.Bounds, b.Bounds);
+        EXPECT_EQ(a.Centre.x, b.Centre.x);
+        EXPECT_EQ(a.Centre.y, b.Centre.y);
+    }
+    EXPECT_DOUBLE_EQ(shifted.Min.x, 0.0);
+    EXPECT_DOUBLE_EQ(shifted.Min.y, 0.0);
+}
