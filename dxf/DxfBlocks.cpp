@@ -205,15 +205,6 @@ template <class T> void copyArray(std::vector<T>& dst, const std::vector<T>& src
         dst.push_back(copyOf(e));
 }
 
-void copyForInsert(DEntities& d, const DEntities& s)
-{
-    copyArray(d.Points, s.Points); copyArray(d.Lines, s.Lines); copyArray(d.Polylines, s.Polylines);
-    copyArray(d.LWPolylines, s.LWPolylines); copyArray(d.Leaders, s.Leaders); copyArray(d.Solids, s.Solids);
-    copyArray(d.MLines, s.MLines); copyArray(d.Splines, s.Splines); copyArray(d.Arcs, s.Arcs);
-    copyArray(d.Circles, s.Circles); copyArray(d.Ellipses, s.Ellipses); copyArray(d.Texts, s.Texts);
-    copyArray(d.MTexts, s.MTexts); copyArray(d.Hatches, s.Hatches);
-}
-
 void copyForDimension(DEntities& d, const DEntities& s)
 {
     copyArray(d.Points, s.Points); copyArray(d.Lines, s.Lines); copyArray(d.Polylines, s.Polylines);
@@ -381,6 +372,14 @@ template <class T> void appendPlaced(std::vector<T>& dst, std::vector<T>& src, c
         if (placeEntity(t, e)) // geometry that overflows is dropped
             dst.push_back(std::move(e));
 }
+template <class T> void appendPlacedCopies(std::vector<T>& dst, const std::vector<T>& src, const Placement& t)
+{
+    for (const auto& e : src) {
+        T copy = copyOf(e);
+        if (placeEntity(t, copy)) // geometry that overflows is dropped
+            dst.push_back(std::move(copy));
+    }
+}
 template <class T> void appendAsIs(std::vector<T>& dst, std::vector<T>& src)
 {
     for (auto& e : src)
@@ -406,8 +405,9 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
 
     // Budget first, so that a refused file changes nothing.
     std::size_t entities = Entities.total(), points = Entities.pointCount();
-    for (const auto& ins : Inserts)
-        if (const DBlock* b = find(ins.BlockName)) {
+    std::vector<const DBlock*> insertBlocks(Inserts.size());
+    for (std::size_t i = 0; i < Inserts.size(); ++i)
+        if (const DBlock* b = insertBlocks[i] = find(Inserts[i].BlockName)) {
             const CopySize c = insertCopySize(b->Entities);
             entities += c.entities;
             points += c.points;
@@ -421,25 +421,48 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
     if (entities > limits.MaxEntities || points > limits.MaxPoints)
         return false;
 
+    // A bound reference's copy of its block is placed straight into the
+    // top-level lists, in the order of the references; each list grows once.
     // References to a missing block are dropped.
-    std::vector<DInsert> inserts;
-    inserts.reserve(Inserts.size());
-    for (auto& ins : Inserts) {
-        const DBlock* b = find(ins.BlockName);
-        if (!b)
-            continue;
-        if (ins.ScaleX == 0)
-            ins.ScaleX = 1;
-        if (ins.ScaleY == 0)
-            ins.ScaleY = 1;
-        const DPunkt base = Placement(ins).turn(b->BasePoint);
-        ins.Position.x -= base.x;
-        ins.Position.y -= base.y;
-        ins.Entities = std::make_unique<DEntities>();
-        copyForInsert(*ins.Entities, b->Entities);
-        inserts.push_back(std::move(ins));
+    {
+        DEntities& t = Entities;
+        auto grow = [&](auto member) {
+            std::size_t n = (t.*member).size();
+            for (const DBlock* b : insertBlocks)
+                if (b)
+                    n += (b->Entities.*member).size();
+            (t.*member).reserve(n);
+        };
+        grow(&DEntities::Points); grow(&DEntities::Lines); grow(&DEntities::Polylines);
+        grow(&DEntities::LWPolylines); grow(&DEntities::Leaders); grow(&DEntities::Solids);
+        grow(&DEntities::MLines); grow(&DEntities::Splines); grow(&DEntities::Arcs);
+        grow(&DEntities::Circles); grow(&DEntities::Ellipses); grow(&DEntities::Texts);
+        grow(&DEntities::MTexts); grow(&DEntities::Hatches);
+        for (std::size_t i = 0; i < Inserts.size(); ++i) {
+            const DBlock* b = insertBlocks[i];
+            if (!b)
+                continue;
+            DInsert& ins = Inserts[i];
+            if (ins.ScaleX == 0)
+                ins.ScaleX = 1;
+            if (ins.ScaleY == 0)
+                ins.ScaleY = 1;
+            const DPunkt base = Placement(ins).turn(b->BasePoint);
+            ins.Position.x -= base.x;
+            ins.Position.y -= base.y;
+            const Placement p(ins);
+            const DEntities& s = b->Entities;
+            appendPlacedCopies(t.Points, s.Points, p); appendPlacedCopies(t.Lines, s.Lines, p);
+            appendPlacedCopies(t.Polylines, s.Polylines, p); appendPlacedCopies(t.LWPolylines, s.LWPolylines, p);
+            appendPlacedCopies(t.Leaders, s.Leaders, p); appendPlacedCopies(t.Solids, s.Solids, p);
+            appendPlacedCopies(t.MLines, s.MLines, p); appendPlacedCopies(t.Splines, s.Splines, p);
+            appendPlacedCopies(t.Arcs, s.Arcs, p); appendPlacedCopies(t.Circles, s.Circles, p);
+            appendPlacedCopies(t.Ellipses, s.Ellipses, p); appendPlacedCopies(t.Texts, s.Texts, p);
+            appendPlacedCopies(t.MTexts, s.MTexts, p); appendPlacedCopies(t.Hatches, s.Hatches, p);
+        }
     }
-    Inserts = std::move(inserts);
+    Inserts.clear();
+    Inserts.shrink_to_fit();
 
     std::vector<DDimension> dims;
     dims.reserve(Dimensions.size());

@@ -422,3 +422,25 @@ TEST(DxfImportRegression, ShiftToOriginEqualsObetnijMinimumAndCentres)
     EXPECT_DOUBLE_EQ(shifted.Min.x, 0.0);
     EXPECT_DOUBLE_EQ(shifted.Min.y, 0.0);
 }
+
+// Block copies land after the top-level entities: the references' in their
+// order, overflowed ones and missing blocks left out, then the dimensions'.
+TEST(DxfImportRegression, BlockCopiesKeepTheirOrder)
+{
+    const DxfReadResult r = ReadFields(
+        "0|SECTION|2|BLOCKS|"
+        "0|BLOCK|2|B|10|0|20|0|0|LINE|10|1|20|0|11|2|21|0|0|LINE|10|100|20|0|11|3|21|0|0|ENDBLK|"
+        "0|BLOCK|2|*D|10|0|20|0|0|LINE|10|-7|20|0|11|-8|21|0|0|ENDBLK|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|LINE|10|-1|20|0|11|-2|21|0|"
+        "0|DIMENSION|2|*D|0|INSERT|2|B|10|10|0|INSERT|2|missing|10|50|"
+        "0|INSERT|2|B|10|20|41|1e307|0|INSERT|2|B|10|30|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    std::vector<double> starts;
+    for (const DLine& l : r.Buffer->Entities.Lines)
+        starts.push_back(l.Start.x);
+    // The scaled reference keeps only its line that stays finite.
+    EXPECT_EQ(starts, (std::vector<double>{-1, 11, 110, 1e307 + 20, 31, 130, -7}));
+    EXPECT_TRUE(r.Buffer->Inserts.empty());
+    EXPECT_TRUE(r.Buffer->Dimensions.empty());
+    EXPECT_TRUE(r.Buffer->Blocks.empty());
+}
