@@ -237,10 +237,19 @@ void EllipseElement(const DEllipse& e, GElement& g)
     }
 }
 
+// Angles a whole turn or more apart (0 .. 360): the normalised angles are
+// equal, yet the arc is a full circle, not nothing.
+bool WholeTurn(const DArc& e)
+{
+    return std::isfinite(e.StartAngle) && std::isfinite(e.EndAngle) && e.StartAngle != e.EndAngle
+           && NormalizedDegrees(e.StartAngle) == NormalizedDegrees(e.EndAngle);
+}
+
 void ArcElement(const DArc& e, GElement& g)
 {
     const double s = NormalizedDegrees(e.StartAngle) * kDegree;
-    const double en = NormalizedDegrees(e.EndAngle) * kDegree;
+    const bool whole = WholeTurn(e);
+    const double en = whole ? s + 360.0 * kDegree : NormalizedDegrees(e.EndAngle) * kDegree;
     if (s == en)
         return;
     const double w = en > s ? en - s : 2 * kPi - (s - en);
@@ -439,8 +448,9 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     case dxArc: {
         const DArc& e = ents.Arcs[r.Index];
         g.LineColor = look.color(e.Color, e.Layer);
-        const int s = nearest(NormalizedDegrees(e.StartAngle) * 0.1745);
-        const int en = nearest(NormalizedDegrees(e.EndAngle) * 0.1745);
+        const double startDeg = NormalizedDegrees(e.StartAngle);
+        const int s = nearest(startDeg * 0.1745);
+        const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
         auto at = [&](int q) {
             Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         };

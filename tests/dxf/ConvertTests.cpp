@@ -286,7 +286,8 @@ TEST(DxfConvert, ArcPointCounts)
         {0, 90, 17},                                          // 15.705 -> 16 chords
         {350, 10, std::size_t(std::nearbyint(sweep350 * 10)) + 1},
         {30, 30, 0},
-        {0, 360, 0},                                          // the same angle once normalised
+        {0, 360, 64},                                         // a whole turn: 62.82 -> 63 chords
+        {90, -270, 64},
         {-90, 0, 17},                                         // 270 .. 360
         {0, 36000090, 17},                                    // absurd angles: 0 .. 90
         {10, 9.99, 64},                                       // nearly a full turn: 63 chords at most
@@ -303,7 +304,9 @@ TEST(DxfConvert, ArcPointCounts)
         EXPECT_EQ(out[0].Points.size(), c.points) << c.start << " .. " << c.end;
         EXPECT_EQ(out[0].Radii.x, 0);
         if (c.points) {
-            const double e = std::fmod(std::fmod(c.end, 360) + 360, 360) * 0.01745;
+            auto norm = [](double a) { return std::fmod(std::fmod(a, 360) + 360, 360); };
+            const bool whole = c.start != c.end && norm(c.start) == norm(c.end);
+            const double e = (whole ? norm(c.start) + 360 : norm(c.end)) * 0.01745;
             ExpectPoint(out[0].Points.back(), 10 * std::cos(e), 10 * std::sin(e), 1e-9);
         }
     }
@@ -617,6 +620,23 @@ TEST_F(HatchFixture, SourcesInPathOrderAndArcSteps)
     ExpectPoint(h[2].Points.back(), 2 * std::cos(6.1), 2 * std::sin(6.1));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(h[i].FillStyle, HatchFillStyle(HatchPatternCode("ANSI31")));
+}
+
+TEST_F(HatchFixture, ArcOfAWholeTurnBoundsItsPath)
+{
+    DArc a;
+    a.Handle = "O";
+    a.Radius = 1;
+    a.StartAngle = 0;
+    a.EndAngle = 360; // 0 .. 62.82 -> 63 tenths of a radian
+    b.Entities.Arcs.push_back(a);
+    hatch("SOLID", {{"O"}});
+    const auto all = ConvertBuffer(b);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Points.size(), 64u); // the arc's own element: a full circle
+    ASSERT_EQ(all[1].Points.size(), 64u);
+    ExpectPoint(all[1].Points.front(), 1, 0);
+    ExpectPoint(all[1].Points.back(), std::cos(6.3), std::sin(6.3));
 }
 
 TEST_F(HatchFixture, SharedAndEmptyHandles)
