@@ -64,7 +64,7 @@ std::optional<int> ChoosePage(QWidget* parent, int pages)
     std::unique_ptr<QDialog> dlg(CreateComboInputForm(S("PDF wielostronicowy - stron ") + QString::number(pages),
                                                       S("Wybierz stronę do importu:"), items, parent));
     if (dlg->exec() != QDialog::Accepted)
-        return 1; // a cancelled choice takes the first page
+        return std::nullopt; // "Anuluj" means no import, not the first page
     auto* list = dlg->findChild<QComboBox*>(QStringLiteral("ComboInput_Lista"));
     return list ? list->currentIndex() + 1 : 1;
 }

@@ -180,7 +180,7 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: two.pdf"));
 }
 
-TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsTheFirstPage)
+TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsNothing)
 {
     if (const char* tool = MissingPdfTool())
         GTEST_SKIP() << tool << " is not installed";
@@ -213,8 +213,8 @@ TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsTheFirstPage)
     EXPECT_EQ(caption, QStringLiteral("PDF wielostronicowy - stron 3"));
     EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(form->doc().Background.HasVector);
-    EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
+    EXPECT_FALSE(form->doc().Background.HasVector);
+    EXPECT_TRUE(form->doc().Background.Vector.Elements.empty());
 }
 
 } // namespace
