@@ -36,3 +36,17 @@ void KeepArtifactBytes(const std::string& bytes, const QString& tellingName)
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes.data(), qint64(bytes.size()));
 }
+
+std::vector<std::string> SplitLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}

@@ -19,20 +19,6 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 // Entity lines of one drawing, written from the given handle counter.
 std::vector<std::string> Entities(const std::vector<GElement>& elements, std::int32_t& counter)
 {

@@ -27,20 +27,6 @@ std::string ReadBytes(const QString& path)
 
 std::string Golden() { return ReadBytes(SourcePath(QStringLiteral("tests/fixtures/golden_project.kvx"))); }
 
-std::vector<std::string> SplitLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string s;
