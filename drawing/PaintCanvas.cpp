@@ -346,6 +346,27 @@ void QPainterCanvas::setPixel(const QPointF& at, TColor color)
     m_painter.restore();
 }
 
+void QPainterCanvas::buildFont()
+{
+    if (m_fontBuilt)
+        return;
+    QFont font(m_fontFamily);
+    font.setPixelSize(m_fontPixelSize);
+    font.setWeight(QFont::Weight(m_fontKey.weight));
+    font.setItalic(m_fontKey.italic);
+    font.setUnderline(m_fontKey.underline);
+    font.setStrikeOut(m_fontKey.strikeOut);
+    font.setKerning(false);
+    if (m_fontKey.charWidthPx > 0) {
+        const double avg = QFontMetricsF(font).averageCharWidth();
+        if (avg > 0)
+            font.setStretch(std::clamp(nearest(100.0 * m_fontKey.charWidthPx / m_fontScale / avg), 1, 4000));
+    }
+    m_font = font;
+    m_fontAscent = QFontMetricsF(font).ascent();
+    m_fontBuilt = true;
+}
+
 void QPainterCanvas::drawText(const TextSpec& t)
 {
     if (t.text.isEmpty())
@@ -373,22 +394,13 @@ void QPainterCanvas::drawText(const TextSpec& t)
         // built smaller and scaled up by the transform.
         const double fontPx = cellPx * *ratio;
         m_fontScale = fontPx > MaxFontPixels ? fontPx / MaxFontPixels : 1.0;
-        QFont font(family);
-        font.setPixelSize(std::max(1, nearest(fontPx / m_fontScale)));
-        font.setWeight(QFont::Weight(key.weight));
-        font.setItalic(t.italic);
-        font.setUnderline(t.underline);
-        font.setStrikeOut(t.strikeOut);
-        font.setKerning(false);
-        if (key.charWidthPx > 0) {
-            const double avg = QFontMetricsF(font).averageCharWidth();
-            if (avg > 0)
-                font.setStretch(std::clamp(nearest(100.0 * key.charWidthPx / m_fontScale / avg), 1, 4000));
-        }
-        m_font = font;
-        m_fontAscent = QFontMetricsF(font).ascent();
+        m_fontFamily = family;
+        m_fontPixelSize = std::max(1, nearest(fontPx / m_fontScale));
         m_fontKey = key;
         m_fontValid = true;
+        // The font itself is built when a text is laid out; a redraw that
+        // finds every picture in the cache never needs it.
+        m_fontBuilt = false;
     }
 
     // Baseline direction on the device: the sheet direction of the angle
@@ -406,7 +418,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
     // drawn directly and clipped by the device.
     const double pictureBytes = 4.0 * cellPx * cellPx * double(t.text.size()) * 1.5;
     const double k = m_fontScale;
-    if (m_rasterTarget && (upright || m_font.pixelSize() * k >= LargeGlyphPixels)
+    if (m_rasterTarget && (upright || m_fontPixelSize * k >= LargeGlyphPixels)
         && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
@@ -421,6 +433,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         m_painter.setWorldTransform(world);
         return;
     }
+    buildFont();
     m_painter.setWorldTransform(QTransform(c * k, sn * k, -sn * k, c * k, o.x(), o.y()) * inverseDevice);
     m_painter.setFont(m_font);
     m_painter.setPen(ColorToGdiPlusColor(t.color));
@@ -461,6 +474,7 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
                            t.underline, t.strikeOut, t.opaque, t.color, t.opaque ? t.backColor : 0, t.text};
     if (const QImage* hit = cache.object(key))
         return *hit;
+    buildFont();
     const double k = m_fontScale;
     const QFontMetricsF m(m_font);
     const double advance = m.horizontalAdvance(t.text) * k;

@@ -149,6 +149,7 @@ private:
     double deviceScale() const;
     void updateDeviceScale();
     QImage textImage(const TextSpec& text);
+    void buildFont();
 
     QPainter& m_painter;
     PenSpec m_pen;
@@ -174,10 +175,13 @@ private:
         bool operator==(const FontKey&) const = default;
     };
     FontKey m_fontKey;
-    QFont m_font;
+    QString m_fontFamily;
+    int m_fontPixelSize = 1;
+    QFont m_font;            // built from the fields above on first use
     double m_fontAscent = 0; // of m_font, before m_fontScale
     double m_fontScale = 1.0;
     bool m_fontValid = false;
+    bool m_fontBuilt = false;
     bool m_rasterTarget = false;
 };
 
