@@ -522,8 +522,18 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     m_visible.clear();
     for (const std::vector<size_t>& part : m_slices)
         m_visible.insert(m_visible.end(), part.begin(), part.end());
-    for (const size_t i : m_visible) {
-        GElement& e = first[i];
+    // Painting waits on each element's memory too: the next elements and
+    // their points are fetched while this one is drawn.
+    const size_t shown = m_visible.size();
+    for (size_t j = 0; j < shown; ++j) {
+        if (j + 4 < shown) {
+            const char* const next = reinterpret_cast<const char*>(&first[m_visible[j + 4]]);
+            for (size_t line = 0; line < sizeof(GElement); line += 64)
+                __builtin_prefetch(next + line);
+        }
+        if (j + 2 < shown && !first[m_visible[j + 2]].Points.empty())
+            __builtin_prefetch(first[m_visible[j + 2]].Points.data());
+        GElement& e = first[m_visible[j]];
         paintOne(e, xOffset, yOffset, zoom);
         e.Painted = 1;
     }
