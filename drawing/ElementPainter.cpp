@@ -8,8 +8,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -502,28 +500,25 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         : int(std::min<size_t>({count / ParallelScanSlice, MaxScanSlices,
                                 size_t(std::max(1, QThread::idealThreadCount()))}));
     m_slices.resize(size_t(slices));
-    // Slices go to whoever takes them first, this thread included, so a pool
-    // thread that starts late (a busy machine) never holds the paint up; one
-    // that starts after every slice is taken touches only the shared counter.
-    struct Shared {
-        std::atomic<int> next{0};
-        QSemaphore done;
-    };
-    const auto shared = std::make_shared<Shared>();
     const size_t step = (count + size_t(slices) - 1) / size_t(slices);
-    std::vector<size_t>* const parts = m_slices.data();
-    auto takeSlices = [shared, first, count, step, slices, scan, parts] {
-        for (int k; (k = shared->next.fetch_add(1)) < slices;) {
-            const size_t begin = std::min(count, size_t(k) * step);
-            scanVisible(first, begin, std::min(count, begin + step), scan, parts[k]);
-            shared->done.release();
-        }
+    auto runSlice = [&](int k) {
+        const size_t begin = std::min(count, size_t(k) * step);
+        scanVisible(first, begin, std::min(count, begin + step), scan, m_slices[size_t(k)]);
     };
-    for (int k = 1; k < slices; ++k)
-        if (!QThreadPool::globalInstance()->tryStart(takeSlices))
-            break;
-    takeSlices();
-    shared->done.acquire(slices);
+    QSemaphore done;
+    int started = 0;
+    for (int k = 1; k < slices; ++k) {
+        // A slice no pool thread takes is scanned here, so the wait below never stalls.
+        if (QThreadPool::globalInstance()->tryStart([&runSlice, &done, k] {
+                runSlice(k);
+                done.release();
+            }))
+            ++started;
+        else
+            runSlice(k);
+    }
+    runSlice(0);
+    done.acquire(started);
     m_visible.clear();
     for (const std::vector<size_t>& part : m_slices)
         m_visible.insert(m_visible.end(), part.begin(), part.end());
