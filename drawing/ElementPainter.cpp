@@ -3,9 +3,6 @@
 #include "drawing/Numbers.h"
 
 #include <QPainter>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -38,41 +35,6 @@ int clampToInt(std::int64_t v)
 int hatchOf(int fillStyle)
 {
     return fillStyle >= fsHorizontal && fillStyle <= fsDiagCross ? fillStyle - fsHorizontal : -1;
-}
-
-// What the visible-elements scan compares each element's bounds with.
-struct VisibleScan {
-    double x0, y0, x1, y1, zoom, detail;
-};
-
-// Elements a thread scans at least; below twice this the scan stays on one thread.
-constexpr size_t ParallelScanSlice = 16384;
-constexpr size_t MaxScanSlices = 4;
-
-// Clears Painted of elements [begin, end) and lists, in order, those that meet
-// the view and are not smaller than the detail limit in both directions.
-void scanVisible(GElement* first, size_t begin, size_t end, const VisibleScan& v, std::vector<size_t>& out)
-{
-    out.clear();
-    // Elements are large and mostly culled: the scan waits on memory, so the
-    // first cache line of an element some way ahead is fetched early.
-    constexpr size_t Ahead = 24;
-    for (size_t i = begin; i < end; ++i) {
-        if (i + Ahead < end)
-            __builtin_prefetch(&first[i + Ahead].Bounds);
-        GElement& e = first[i];
-        // Most elements of a large drawing are culled; leave their memory clean.
-        if (e.Painted != 0)
-            e.Painted = 0;
-        const ElementBounds& b = e.Bounds;
-        if (b.Left > v.x1 || b.Top > v.y1 || b.Right < v.x0 || b.Bottom < v.y0)
-            continue;
-        const double w = b.Right * v.zoom - b.Left * v.zoom;
-        const double h = b.Bottom * v.zoom - b.Top * v.zoom;
-        if (w < v.detail && h < v.detail)
-            continue;
-        out.push_back(i);
-    }
 }
 
 } // namespace
@@ -490,50 +452,26 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     const double y0 = -double(yOffset) / zoom;
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
-    const VisibleScan scan{x0, y0, x1, y1, zoom, double(m_settings.DetailReduction)};
+    const double detail = m_settings.DetailReduction;
+    // Elements are large and mostly culled: the scan waits on memory, so the
+    // first cache line of an element some way ahead is fetched early.
+    constexpr size_t Ahead = 24;
     GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
-    // The scan waits on memory, element after element; on a large drawing
-    // its slices run side by side, each keeping its indices in order.
-    const int slices = count < 2 * ParallelScanSlice
-        ? 1
-        : int(std::min<size_t>({count / ParallelScanSlice, MaxScanSlices,
-                                size_t(std::max(1, QThread::idealThreadCount()))}));
-    m_slices.resize(size_t(slices));
-    const size_t step = (count + size_t(slices) - 1) / size_t(slices);
-    auto runSlice = [&](int k) {
-        const size_t begin = std::min(count, size_t(k) * step);
-        scanVisible(first, begin, std::min(count, begin + step), scan, m_slices[size_t(k)]);
-    };
-    QSemaphore done;
-    int started = 0;
-    for (int k = 1; k < slices; ++k) {
-        // A slice no pool thread takes is scanned here, so the wait below never stalls.
-        if (QThreadPool::globalInstance()->tryStart([&runSlice, &done, k] {
-                runSlice(k);
-                done.release();
-            }))
-            ++started;
-        else
-            runSlice(k);
-    }
-    runSlice(0);
-    done.acquire(started);
-    m_visible.clear();
-    for (const std::vector<size_t>& part : m_slices)
-        m_visible.insert(m_visible.end(), part.begin(), part.end());
-    // Painting waits on each element's memory too: the next elements and
-    // their points are fetched while this one is drawn.
-    const size_t shown = m_visible.size();
-    for (size_t j = 0; j < shown; ++j) {
-        if (j + 4 < shown) {
-            const char* const next = reinterpret_cast<const char*>(&first[m_visible[j + 4]]);
-            for (size_t line = 0; line < sizeof(GElement); line += 64)
-                __builtin_prefetch(next + line);
-        }
-        if (j + 2 < shown && !first[m_visible[j + 2]].Points.empty())
-            __builtin_prefetch(first[m_visible[j + 2]].Points.data());
-        GElement& e = first[m_visible[j]];
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&first[i + Ahead].Bounds);
+        GElement& e = first[i];
+        // Most elements of a large drawing are culled; leave their memory clean.
+        if (e.Painted != 0)
+            e.Painted = 0;
+        const ElementBounds& b = e.Bounds;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
+            continue;
+        const double w = b.Right * zoom - b.Left * zoom;
+        const double h = b.Bottom * zoom - b.Top * zoom;
+        if (w < detail && h < detail)
+            continue;
         paintOne(e, xOffset, yOffset, zoom);
         e.Painted = 1;
     }

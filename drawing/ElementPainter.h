@@ -127,8 +127,6 @@ private:
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen
-    std::vector<size_t> m_visible; // indices the visible-elements scan found
-    std::vector<std::vector<size_t>> m_slices; // the same, per slice of the scan
     PenSpec m_batchPen;
 };
 
