@@ -12,6 +12,7 @@
 #include "app/Translation.h"
 #include "app/ZoomSteps.h"
 #include "drawing/Numbers.h"
+#include "model/ReferenceTools.h"
 #include "model/RodChain.h"
 #include "model/ViewExtents.h"
 
@@ -1269,12 +1270,7 @@ void TFORMA::PanelPolacz_ZmienClick() {}
 QString TFORMA::CursorPositionText(const MousePosition& p) const
 {
     const Document& d = *m_doc;
-    const double ex = p.sheetX / d.SectionZoom;
-    const double ey = p.sheetY / d.SectionZoom;
-    return QStringLiteral("X: ") + FormatFloat("0.00", (ex - d.AxisZeroX) * d.HorizontalScale / 10000.0)
-           + QStringLiteral(" m   ") + QStringLiteral("Y: ")
-           + FormatFloat("0.00", d.ReferenceElevation - (d.ReferenceY - ey) * d.VerticalScale / 10000.0)
-           + QStringLiteral(" m");
+    return PositionText(d, p.sheetX / d.SectionZoom, p.sheetY / d.SectionZoom);
 }
 
 void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift)

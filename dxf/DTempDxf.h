@@ -215,7 +215,9 @@ struct DInsert {
     DPunkt Position;
     double ScaleX = 1.0, ScaleY = 1.0, Rotation = 0.0; // rotation in degrees
     std::int32_t Color = 0;
-    std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
+    // A placed copy of its block; block expansion now places copies straight
+    // into the top-level lists, so this stays empty unless a caller fills it.
+    std::unique_ptr<DEntities> Entities;
 };
 
 // Values the reader takes from the bore model, and the bounds on what one

@@ -16,7 +16,7 @@ class DxfPairReader {
 public:
     enum Status { Pair, End, Malformed };
 
-    explicit DxfPairReader(std::string_view data) : m_data(data), m_lines(data) {}
+    explicit DxfPairReader(std::string_view data) : m_data(data) {}
 
     // Next pair. End at 0/EOF or when only blank lines (or Ctrl-Z) remain;
     // Malformed when a group-code line is not an integer.
@@ -24,7 +24,6 @@ public:
 
 private:
     std::string_view m_data;
-    LineReader m_lines;
 };
 
 // Blanks and control characters (code 32 and below, and DEL) at both ends removed.
