@@ -125,13 +125,18 @@ std::vector<std::size_t> ChainWalkOrder(const RodLayer& rods)
     return order;
 }
 
-int FindFirstRodIndex(const RodLayer& rods)
+int FindRodIndexNumbered(const RodLayer& rods, int number)
 {
     for (std::size_t i = rods.size(); i-- > 0;) {
-        if (rods[i]->Number == 1)
+        if (rods[i]->Number == number)
             return int(i);
     }
     return -1;
+}
+
+int FindFirstRodIndex(const RodLayer& rods)
+{
+    return FindRodIndexNumbered(rods, 1);
 }
 
 double TerrainSheetYAt(const GGrafika& terrain, std::int32_t x, bool roundValues)

@@ -11,6 +11,8 @@
 // Indexes of the rods in chain order: numbers 1 .. count ascending, rods of
 // equal number in array order; rods numbered outside 1 .. count are left out.
 std::vector<std::size_t> ChainWalkOrder(const RodLayer& rods);
+// The last index whose rod carries the number, or -1.
+int FindRodIndexNumbered(const RodLayer& rods, int number);
 // The last index whose rod is numbered 1, or -1.
 int FindFirstRodIndex(const RodLayer& rods);
 

@@ -1,0 +1,571 @@
+#include "model/ExecutionTable.h"
+
+#include "common/TestSupport.h"
+#include "drawing/Numbers.h"
+#include "model/ProjectFile.h"
+#include "model/RodChain.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using F = RealField;
+
+std::unique_ptr<TOdcinek> makeRod(int number, double slope, IntPoint a, IntPoint b, double terrainA,
+                                  double terrainB)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = number;
+    rod->Slope = slope;
+    rod->StartNode.X = a.x;
+    rod->StartNode.Y = a.y;
+    rod->StartNode.TerrainElevation = terrainA;
+    rod->EndNode.X = b.x;
+    rod->EndNode.Y = b.y;
+    rod->EndNode.TerrainElevation = terrainB;
+    return rod;
+}
+
+// A design of two rods, descending 10 % and 5 %, entering at (1000, 4850),
+// which is level 98.50 (reference 100.00 at y 5000, vertical scale 1:100),
+// under terrain levels 98.50, 98.60 and 98.40. Its chain, by hand:
+//   rod 1 end: distance 4.6 / sqrt(1.01) = 4.5772, depth below entry
+//     4.6 / sqrt(101) = 0.4577, rod level 98.0423, depth below terrain 0.5577;
+//   rod 2 end: distance 9.1714, depth below entry 0.6874, rod level 97.8126,
+//     depth below terrain 0.5874.
+class ExecutionLog : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        SetDecimalSeparator('.');
+        doc.ReferenceElevation = 100.0;
+        doc.ReferenceY = 5000.0;
+        addDesign(doc.DesignRods, {0, 0});
+        RecalcRodChain(doc);
+    }
+
+    static void addDesign(RodLayer& layer, IntPoint shift, bool leftwards = false)
+    {
+        const int dir = leftwards ? -1 : 1;
+        auto at = [&](int dx, int y) { return IntPoint{1000 + dir * dx + shift.x, y + shift.y}; };
+        layer.push_back(makeRod(1, 10.0, at(0, 4850), at(92, 4804), 98.5, 98.6));
+        layer.push_back(makeRod(2, 5.0, at(92, 4804), at(184, 4781), 98.6, 98.4));
+    }
+
+    void type(std::initializer_list<std::pair<F, const char*>> readings)
+    {
+        for (const auto& [field, value] : readings)
+            table.SetReading(field, QString::fromUtf8(value));
+    }
+
+    std::string text(F field) const { return table.Text(field).toStdString(); }
+
+    void expectTexts(std::initializer_list<std::pair<F, const char*>> expected, const std::string& when) const
+    {
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(text(field), value) << RealFieldName(field) << " " << when;
+    }
+
+    void expectButtons(bool wprowadz, bool nastepny, bool cofnij, const std::string& when) const
+    {
+        EXPECT_EQ(table.WprowadzEnabled(), wprowadz) << when;
+        EXPECT_EQ(table.NastepnyEnabled(), nastepny) << when;
+        EXPECT_EQ(table.CofnijEnabled(), cofnij) << when;
+    }
+
+    void expectNachStyle(bool needed, const std::string& when) const
+    {
+        EXPECT_EQ(table.NachColor(), needed ? TColor(0x0001FF) : TColor(0)) << when;
+        EXPECT_EQ(table.NachBold(), needed) << when;
+    }
+
+    // Entry row with a probe reading of 0.30 (the entry node still stands at
+    // the entry level), then rows 1 and 2.
+    void enterEntryRow()
+    {
+        ASSERT_TRUE(table.Open(doc).done);
+        type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0,30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+    }
+    void enterRow1()
+    {
+        ASSERT_TRUE(table.Next(doc).done);
+        type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+    }
+    void enterRow2()
+    {
+        ASSERT_TRUE(table.Next(doc).done);
+        type({{F::Lata, "1.60"}, {F::Sonda, "1.20"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+    }
+
+    // Closes the table and reads the project back from a file, as a later
+    // session would: a fresh document, the chain recomputed, the table opened.
+    void saveAndReopen(const QString& tellingName)
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("log.kvx"));
+        QString error;
+        ASSERT_TRUE(WriteProjectFile(doc, file, &error)) << error.toStdString();
+        KeepArtifact(file, tellingName);
+        Document reopened;
+        ASSERT_TRUE(ReadProjectFile(file, reopened).ok());
+        RecalcRodChain(reopened);
+        doc = std::move(reopened);
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+    }
+
+    Document doc;
+    ExecutionTable table;
+};
+
+TEST_F(ExecutionLog, WorkedValuesOfEntryAndFirstRow)
+{
+    ASSERT_TRUE(table.Open(doc).done);
+    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0.00"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.50"}, {F::GlOdTer, "0.00"}, {F::GlOdWej, "0.00"},
+                 {F::Odleg, "0.00"}},
+                "entry");
+    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
+
+    ASSERT_TRUE(table.Next(doc).done);
+    type({{F::Lata, "1.40"}, {F::Sonda, "1.00"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    expectTexts({{F::RzedTer, "98.60"}, {F::RzZerdzi, "97.60"}, {F::GlOdWej, "0.90"}, {F::Nach, "-20.0"}}, "row 1");
+    const TOdcinek& rod = *doc.AsBuiltRods[0];
+    EXPECT_NEAR(rod.Slope, 100 * 0.9 / std::sqrt(21.16 - 0.81), 1e-9);
+    EXPECT_NEAR(rod.EndNode.Distance, 4.511097, 1e-6);
+    EXPECT_NEAR(doc.AsBuiltDistance, 4.511097, 1e-6);
+}
+
+// The whole two-rod log, every field checked against values worked by hand.
+TEST_F(ExecutionLog, TwoRodLogComputedByHand)
+{
+    ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_TRUE(table.Visible());
+    EXPECT_EQ(table.ComparedLayer(), 0);
+    expectButtons(true, false, false, "opened empty");
+    expectTexts({{F::Punkt, "Wejście"}, {F::RzedTerPor, "98.50"}, {F::RzZerdziPor, "98.50"}, {F::GlOdTerPor, "0.00"},
+                 {F::GlOdWejPor, "0.00"}, {F::OdlegPor, "0.00"}},
+                "opened empty");
+
+    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0,30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}});
+    RealStep step = table.Enter(doc);
+    ASSERT_TRUE(step.done);
+    EXPECT_TRUE(step.redraw);
+    EXPECT_EQ(step.focus, RealFocus::Nastepny);
+    expectButtons(false, true, true, "entry entered");
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.20"}, {F::GlOdTer, "0.30"}, {F::GlOdWej, "0.30"},
+                 {F::Odleg, "0.00"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}, {F::GlOdTerRoz, "0.30"},
+                 {F::GlOdWejRoz, "0.30"}, {F::OdlegRoz, "0.00"}},
+                "entry entered");
+    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    {
+        const TOdcinek& rod = *doc.AsBuiltRods[0];
+        EXPECT_EQ(rod.Number, 1);
+        EXPECT_EQ(rod.LayerClass, 2);
+        EXPECT_EQ(rod.StartNode.LayerClass, 2);
+        EXPECT_EQ(rod.EndNode.LayerClass, 2);
+        EXPECT_EQ(rod.PenWidth, 6);
+        // The entry node stands at the entry (terrain) level, not at its rod level.
+        EXPECT_EQ(rod.StartNode.Position(), (IntPoint{1000, 4850}));
+        EXPECT_EQ(rod.EndNode.Position(), rod.StartNode.Position());
+        EXPECT_DOUBLE_EQ(rod.StartNode.SightLine, 100.0);
+        EXPECT_DOUBLE_EQ(rod.StartNode.DeviationRight, 0.1);
+    }
+
+    step = table.Next(doc);
+    ASSERT_TRUE(step.done);
+    EXPECT_EQ(step.focus, RealFocus::Celowa);
+    expectButtons(true, false, false, "row 1 opened");
+    expectNachStyle(true, "row 1 opened");
+    // Needed: d = round(98.0423 - 98.20, 0.01) = -0.16; 100 d / sqrt(4.6^2 - d^2).
+    expectTexts({{F::Punkt, "1"}, {F::Celowa, "100.00"}, {F::Lata, ""}, {F::Sonda, ""}, {F::Wprawo, "0.10"},
+                 {F::Wlewo, "0"}, {F::RzedTer, ""}, {F::Odleg, ""}, {F::RzedTerPor, "98.60"},
+                 {F::RzZerdziPor, "98.04"}, {F::GlOdTerPor, "0.56"}, {F::GlOdWejPor, "0.46"}, {F::OdlegPor, "4.58"},
+                 {F::RzedTerRoz, ""}, {F::OdlegRoz, ""}, {F::Nach, "-3.5"}, {F::NachPor, "-10.0"}, {F::NachRoz, ""},
+                 {F::PoprzPor, ""}},
+                "row 1 opened");
+
+    type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    expectNachStyle(false, "row 1 entered");
+    expectButtons(false, true, true, "row 1 entered");
+    // Terrain 98.55, depth below entry (98.50 - 98.55) + 0.85 = 0.80, drop 0.50,
+    // slope 50 / sqrt(20.91) = 10.934, distance 4.6 / sqrt(1 + 0.10934^2) = 4.5727.
+    expectTexts({{F::RzedTer, "98.55"}, {F::RzZerdzi, "97.70"}, {F::GlOdTer, "0.85"}, {F::GlOdWej, "0.80"},
+                 {F::Odleg, "4.57"}, {F::Nach, "-10.9"}, {F::RzedTerRoz, "-0.05"}, {F::RzZerdziRoz, "-0.34"},
+                 {F::GlOdTerRoz, "0.29"}, {F::GlOdWejRoz, "0.34"}, {F::OdlegRoz, "-0.01"}, {F::NachRoz, "-0.90"}},
+                "row 1 entered");
+    {
+        const TOdcinek& rod = *doc.AsBuiltRods[0];
+        EXPECT_NEAR(rod.Slope, 10.934350, 1e-6);
+        EXPECT_EQ(rod.EndNode.Position(), (IntPoint{1091, 4770}));
+        EXPECT_EQ(rod.MidX, 1046);  // 1045.5 to the even neighbour
+        EXPECT_EQ(rod.MidY, 4810);
+    }
+
+    ASSERT_TRUE(table.Next(doc).done);
+    expectNachStyle(true, "row 2 opened");
+    // Needed: d = round(97.8126 - 97.70, 0.01) = 0.11, rising: 2.39.
+    expectTexts({{F::Punkt, "2"}, {F::RzedTerPor, "98.40"}, {F::RzZerdziPor, "97.81"}, {F::GlOdTerPor, "0.59"},
+                 {F::GlOdWejPor, "0.69"}, {F::OdlegPor, "9.17"}, {F::Nach, "2.4"}, {F::NachPor, "-5.0"},
+                 {F::Poprz, "-10.9"}, {F::PoprzPor, "-10.0"}, {F::NachRoz, "7.40"}, {F::PoprzRoz, "-0.90"}},
+                "row 2 opened");
+
+    type({{F::Lata, "1.60"}, {F::Sonda, "1.20"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    expectNachStyle(false, "row 2 entered");
+    expectTexts({{F::RzedTer, "98.40"}, {F::RzZerdzi, "97.20"}, {F::GlOdTer, "1.20"}, {F::GlOdWej, "1.30"},
+                 {F::Odleg, "9.15"}, {F::Nach, "-10.9"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.61"},
+                 {F::GlOdTerRoz, "0.61"}, {F::GlOdWejRoz, "0.61"}, {F::OdlegRoz, "-0.02"}, {F::NachRoz, "-5.90"},
+                 {F::PoprzRoz, "-0.90"}},
+                "row 2 entered");
+    ASSERT_EQ(doc.AsBuiltRods.size(), 2u);
+    const TOdcinek& rod2 = *doc.AsBuiltRods[1];
+    EXPECT_EQ(rod2.Number, 2);
+    EXPECT_EQ(rod2.StartNode.Position(), (IntPoint{1091, 4770}));
+    EXPECT_DOUBLE_EQ(rod2.StartNode.StaffReading, 1.45);  // a copy of rod 1's end, readings included
+    EXPECT_EQ(rod2.EndNode.Position(), (IntPoint{1183, 4720}));
+    EXPECT_NEAR(rod2.EndNode.Distance, 9.145491, 1e-6);
+    EXPECT_EQ(doc.AsBuiltRowIndex, 2);
+
+    ASSERT_TRUE(table.Close().done);
+    EXPECT_FALSE(table.Visible());
+    expectTexts({{F::RzedTer, ""}, {F::RzedTerPor, ""}, {F::OdlegRoz, ""}, {F::Nach, ""}, {F::NachPor, ""},
+                 {F::NachRoz, ""}, {F::Celowa, "100.00"}, {F::Punkt, "2"}, {F::Poprz, "-10.9"},
+                 {F::PoprzPor, "-10.0"}, {F::PoprzRoz, "-0.90"}},
+                "closed");
+}
+
+TEST_F(ExecutionLog, UndoStepsBackToRowOneAndThenToTheEntryRow)
+{
+    enterEntryRow();
+    enterRow1();
+    enterRow2();
+
+    ASSERT_TRUE(table.Undo(doc).done);
+    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    expectButtons(false, true, true, "undo to row 1");
+    EXPECT_NEAR(doc.AsBuiltDistance, 4.572745, 1e-6);
+    expectTexts({{F::Punkt, "1"}, {F::Celowa, "100.00"}, {F::Lata, "1.45"}, {F::Sonda, "0.85"}, {F::RzedTer, "98.55"},
+                 {F::Odleg, "4.57"}, {F::RzedTerPor, "98.60"}, {F::Nach, "-10.9"}, {F::NachPor, "-10.0"},
+                 {F::NachRoz, "-0.90"}, {F::Poprz, ""}, {F::PoprzPor, ""}, {F::PoprzRoz, ""},
+                 {F::RzZerdziRoz, "-0.34"}},
+                "undo to row 1");
+
+    // Undo from row 1: rod 1 stays on the entry point with its row-1 readings.
+    ASSERT_TRUE(table.Undo(doc).done);
+    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    const TOdcinek& rod = *doc.AsBuiltRods[0];
+    EXPECT_EQ(rod.EndNode.Position(), rod.StartNode.Position());
+    EXPECT_DOUBLE_EQ(rod.EndNode.StaffReading, 1.45);
+    EXPECT_DOUBLE_EQ(doc.AsBuiltDistance, 0.0);
+    EXPECT_EQ(doc.AsBuiltRowIndex, 0);
+    expectButtons(true, true, false, "undo to entry");
+    expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}, {F::RzedTer, "98.50"},
+                 {F::RzZerdzi, "98.20"}, {F::RzedTerPor, "98.50"}, {F::Nach, ""}, {F::Poprz, ""}, {F::NachPor, ""},
+                 {F::NachRoz, ""}, {F::PoprzRoz, ""}, {F::RzZerdziRoz, "-0.30"}},
+                "undo to entry");
+
+    // Next reopens row 1, and it enters as before.
+    ASSERT_TRUE(table.Next(doc).done);
+    EXPECT_EQ(text(F::Punkt), "1");
+    type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
+    EXPECT_EQ(text(F::Odleg), "4.57");
+}
+
+TEST_F(ExecutionLog, ReopeningResumesAfterTheLastRodFromTheSavedProject)
+{
+    enterEntryRow();
+    enterRow1();
+    enterRow2();
+    ASSERT_TRUE(table.Close().done);
+    const std::vector<double> before = {doc.AsBuiltRods[1]->EndNode.Distance, doc.AsBuiltRods[1]->Slope};
+
+    saveAndReopen(QStringLiteral("execution_log_two_rods.kvx"));
+    ASSERT_EQ(doc.AsBuiltRods.size(), 2u);
+    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Distance, before[0]);
+    EXPECT_EQ(doc.AsBuiltRods[1]->Slope, before[1]);
+    EXPECT_EQ(doc.AsBuiltRowIndex, 2);
+    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
+    EXPECT_NEAR(doc.AsBuiltDistance, 9.145491, 1e-6);
+    expectButtons(false, true, true, "reopened");
+    expectTexts({{F::Punkt, "2"}, {F::Celowa, "100.00"}, {F::Lata, "1.60"}, {F::Sonda, "1.20"}, {F::Wprawo, "0.10"},
+                 {F::Wlewo, "0.00"}, {F::RzedTer, "98.40"}, {F::RzZerdzi, "97.20"}, {F::GlOdTer, "1.20"},
+                 {F::GlOdWej, "1.30"}, {F::Odleg, "9.15"}, {F::Nach, "-10.9"}, {F::Poprz, "-10.9"},
+                 {F::RzedTerPor, "98.40"}, {F::OdlegPor, "9.17"}, {F::NachPor, "-5.0"}, {F::PoprzPor, "-10.0"},
+                 {F::RzZerdziRoz, "-0.61"}, {F::NachRoz, "-5.90"}, {F::PoprzRoz, "-0.90"}},
+                "reopened");
+
+    // The log goes on at row 3 from the saved chain.
+    ASSERT_TRUE(table.Next(doc).done);
+    EXPECT_EQ(text(F::Punkt), "3");
+    type({{F::Lata, "1.60"}, {F::Sonda, "1.50"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    ASSERT_EQ(doc.AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc.AsBuiltRods[2]->StartNode.Position(), (IntPoint{1183, 4720}));
+    EXPECT_EQ(text(F::GlOdWej), "1.60");
+}
+
+// Rod 1 still on the entry point (only the entry row entered, or undone back
+// to it) is row 1 to come: reopening shows the entry row, Next opens row 1.
+TEST_F(ExecutionLog, ReopeningWithRodOneStillOnTheEntryPoint)
+{
+    for (bool afterUndo : {false, true}) {
+        SCOPED_TRACE(afterUndo ? "after undo" : "after the entry row");
+        doc.AsBuiltRods.clear();
+        table = ExecutionTable();
+        enterEntryRow();
+        if (afterUndo) {
+            enterRow1();
+            ASSERT_TRUE(table.Undo(doc).done);
+        }
+        ASSERT_TRUE(table.Close().done);
+        saveAndReopen(QStringLiteral("execution_log_entry_only.kvx"));
+
+        EXPECT_EQ(doc.AsBuiltRowIndex, 0);
+        EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
+        EXPECT_DOUBLE_EQ(doc.AsBuiltDistance, 0.0);
+        expectButtons(false, true, true, "reopened");
+        expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}, {F::RzedTer, "98.50"},
+                     {F::RzZerdzi, "98.20"}, {F::GlOdWej, "0.30"}, {F::RzedTerPor, "98.50"}, {F::RzZerdziRoz, "-0.30"},
+                     {F::Nach, ""}, {F::NachPor, ""}, {F::NachRoz, ""}},
+                    "reopened");
+
+        ASSERT_TRUE(table.Next(doc).done);
+        EXPECT_EQ(text(F::Punkt), "1");
+        EXPECT_EQ(text(F::Nach), "-3.5");
+        type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+        ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+        EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
+        expectTexts({{F::GlOdWej, "0.80"}, {F::Odleg, "4.57"}, {F::Nach, "-10.9"}}, "row 1 after reopening");
+    }
+}
+
+TEST_F(ExecutionLog, OpeningChoosesKorektaWhenItHasRodsAndComparesWithIt)
+{
+    // Korekta two sheet units higher: its entry level is 98.52.
+    addDesign(doc.CorrectionRods, {0, 2});
+    RecalcRodChain(doc);
+    RealStep step = table.Open(doc);
+    ASSERT_TRUE(step.done);
+    EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(text(F::RzZerdziPor), "98.52");
+
+    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    // Placed against Korekta: (98.50 - 98.52) / 0.01 + 4852.
+    EXPECT_NEAR(doc.AsBuiltEntryY, 4850.0, 1e-6);
+    EXPECT_EQ(text(F::RzZerdziRoz), "-0.02");
+
+    // With Korekta emptied again the table compares with Projekt.
+    doc.CorrectionRods.clear();
+    ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_EQ(table.ComparedLayer(), 0);
+}
+
+TEST_F(ExecutionLog, OpeningWithoutDesignOrCorrectionRodsOnlyShowsTheMessage)
+{
+    doc.DesignRods.clear();
+    const RealStep step = table.Open(doc);
+    EXPECT_FALSE(step.done);
+    EXPECT_EQ(step.message.toStdString(),
+              "Nie znaleziono żerdzi. Należy najpierw na warstwie Projekt lub Korekta narysować żerdź numer 1 i "
+              "wprowadzić Rzędną Odniesienia.");
+    EXPECT_FALSE(table.Visible());
+}
+
+TEST_F(ExecutionLog, ComparedLayerChangesOnlyAtTheEntryRow)
+{
+    addDesign(doc.CorrectionRods, {0, 2});
+    RecalcRodChain(doc);
+    ASSERT_TRUE(table.Open(doc).done);
+    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    EXPECT_EQ(table.ClickComparedLayer(), QString());
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+    EXPECT_EQ(table.ComparedLayer(), 0);
+    expectTexts({{F::RzZerdziPor, "98.50"}, {F::RzZerdziRoz, "0.00"}}, "entry row, Projekt");
+
+    ASSERT_TRUE(table.Next(doc).done);
+    EXPECT_EQ(table.ClickComparedLayer().toStdString(), "Zmiany można dokonać tylko w Punkcie Wejścia!");
+    const std::string counterpart = text(F::RzZerdziPor);
+    EXPECT_FALSE(table.SelectComparedLayer(doc, 1));
+    EXPECT_EQ(table.ComparedLayer(), 0);
+    EXPECT_EQ(text(F::RzZerdziPor), counterpart);
+}
+
+TEST_F(ExecutionLog, RefusedEnterChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ExecutionLog&)> arrange;
+        std::string message;
+        std::optional<std::string> badReading;
+    };
+    const std::vector<Case> cases = {
+        {"no entry point in Korekta",
+         [](ExecutionLog& t) {
+             // Korekta holds rods but none numbered 1.
+             t.doc.CorrectionRods.push_back(makeRod(2, 0, {0, 0}, {90, 0}, 0, 0));
+             ASSERT_TRUE(t.table.Open(t.doc).done);
+             t.type({{F::Celowa, "100"}, {F::Lata, "1.5"}});
+         },
+         "Nie znaleziono Punktu Wejścia dla warstwy Korekta", std::nullopt},
+        {"reading that is not a number",
+         [](ExecutionLog& t) {
+             ASSERT_TRUE(t.table.Open(t.doc).done);
+             t.type({{F::Celowa, "100"}, {F::Lata, "1-5"}});
+         },
+         "", std::string("1-5")},
+        {"depth step as long as the rod",
+         [](ExecutionLog& t) {
+             t.enterEntryRow();
+             ASSERT_TRUE(t.table.Next(t.doc).done);
+             // 0.30 + 4.60 below the entry point.
+             t.type({{F::Lata, "1.50"}, {F::Sonda, "4.90"}});
+         },
+         "Zmiana głębokości na jednej żerdzi musi być mniejsza od długości żerdzi.", std::nullopt},
+        {"row 2 after the layer was emptied",
+         [](ExecutionLog& t) {
+             t.enterEntryRow();
+             t.enterRow1();
+             ASSERT_TRUE(t.table.Next(t.doc).done);
+             t.doc.AsBuiltRods.clear();
+         },
+         "Najpierw należy wprowadzić Punkt Wejścia.", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.AsBuiltRods.clear();
+        doc.CorrectionRods.clear();
+        table = ExecutionTable();
+        c.arrange(*this);
+        const std::string before = ProjectFileBytes(doc);
+        std::vector<std::string> texts;
+        for (int i = 0; i < RealFieldCount; ++i)
+            texts.push_back(text(F(i)));
+        const bool w = table.WprowadzEnabled(), n = table.NastepnyEnabled(), u = table.CofnijEnabled();
+        const TColor colour = table.NachColor();
+
+        const RealStep step = table.Enter(doc);
+        EXPECT_FALSE(step.done);
+        EXPECT_EQ(step.message.toStdString(), c.message);
+        EXPECT_EQ(step.badReading.has_value(), c.badReading.has_value());
+        if (step.badReading && c.badReading)
+            EXPECT_EQ(step.badReading->toStdString(), *c.badReading);
+        EXPECT_EQ(step.focus, RealFocus::Keep);
+        EXPECT_EQ(ProjectFileBytes(doc), before);
+        for (int i = 0; i < RealFieldCount; ++i)
+            EXPECT_EQ(text(F(i)), texts[std::size_t(i)]) << RealFieldName(F(i));
+        expectButtons(w, n, u, "after the refusal");
+        EXPECT_EQ(table.NachColor(), colour);
+    }
+}
+
+TEST_F(ExecutionLog, LaterRowsArePlacedFromTheAsBuiltEntryNode)
+{
+    enterEntryRow();
+    enterRow1();
+    // The design is moved in the middle of the log; the as-built chain goes on.
+    for (auto& rod : doc.DesignRods) {
+        rod->StartNode.Przesun(300, 40);
+        rod->EndNode.Przesun(300, 40);
+    }
+    RecalcRodChain(doc);
+    enterRow2();
+    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
+    EXPECT_EQ(doc.AsBuiltRods[0]->StartNode.Position(), (IntPoint{1000, 4850}));
+}
+
+// Korekta drawn after rows were logged against Projekt: reopening compares
+// with Korekta, but the entry level and point stay those of the as-built chain.
+TEST_F(ExecutionLog, ReopeningKeepsTheAsBuiltEntryWhenKorektaAppears)
+{
+    enterEntryRow();
+    enterRow1();
+    ASSERT_TRUE(table.Next(doc).done);  // row 2 opened, never entered
+    ASSERT_TRUE(table.Close().done);
+    addDesign(doc.CorrectionRods, {0, 20});  // entry level 98.70
+    RecalcRodChain(doc);
+
+    ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(text(F::Punkt), "1");
+    expectNachStyle(false, "reopened at rod 1");
+    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
+    EXPECT_DOUBLE_EQ(doc.AsBuiltEntryY, 4850.0);
+    expectTexts({{F::RzZerdziPor, "98.24"}, {F::RzZerdziRoz, "-0.54"}}, "reopened against Korekta");
+    enterRow2();
+    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
+}
+
+TEST_F(ExecutionLog, ChainFollowsALeftwardsDesign)
+{
+    doc.DesignRods.clear();
+    addDesign(doc.DesignRods, {0, 0}, true);
+    RecalcRodChain(doc);
+    enterEntryRow();
+    enterRow1();
+    enterRow2();
+    EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{909, 4770}));
+    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{817, 4720}));
+}
+
+TEST_F(ExecutionLog, NeededInclinationIsEmptyWithoutATargetWithinReach)
+{
+    // Row 3 has no counterpart: the column and the inclination are emptied.
+    enterEntryRow();
+    enterRow1();
+    enterRow2();
+    ASSERT_TRUE(table.Next(doc).done);
+    expectTexts({{F::Punkt, "3"}, {F::RzedTerPor, ""}, {F::OdlegPor, ""}, {F::NachPor, ""}, {F::PoprzPor, ""},
+                 {F::Nach, ""}, {F::Poprz, "-10.9"}},
+                "row 3");
+    expectNachStyle(true, "row 3");
+
+    // A counterpart 4.70 m below the entry row's rod level is out of reach.
+    doc.AsBuiltRods.clear();
+    table = ExecutionTable();
+    doc.DesignRods[0]->EndNode.RodElevation = 98.20 - 4.70;
+    enterEntryRow();
+    ASSERT_TRUE(table.Next(doc).done);
+    EXPECT_EQ(text(F::Nach), "");
+    EXPECT_EQ(text(F::RzZerdziPor), "93.50");
+}
+
+TEST_F(ExecutionLog, FocusWalksThroughTheReadingsToTheEnabledButton)
+{
+    ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Celowa), RealFocus::Lata);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Lata), RealFocus::Sonda);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Sonda), RealFocus::Wprawo);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Wprawo), RealFocus::Wlewo);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Wlewo), RealFocus::Wprowadz);
+    ASSERT_TRUE(table.Enter(doc).done);
+    EXPECT_EQ(table.FocusAfterReadingEnter(F::Wlewo), RealFocus::Keep);
+
+    // Only the readings take typed text.
+    table.SetReading(F::RzedTer, QStringLiteral("1"));
+    EXPECT_EQ(text(F::RzedTer), "0.00");
+}
+
+} // namespace
