@@ -424,8 +424,7 @@ RealStep ExecutionTable::Enter(Document& doc)
         readings.storeIn(end);
         computeNodeValues(end, entryElevation);
         rod.Slope = slopeOfDrop(drop, rodLength);
-        const double t = rod.Slope / 100.0;
-        doc.AsBuiltDistance += rodLength / std::sqrt(1.0 + t * t);
+        doc.AsBuiltDistance += RodHorizontalStep(rodLength, rod.Slope);
         end.Distance = doc.AsBuiltDistance;
 
         // Placed from the as-built entry node, so that a design moved or

@@ -7,13 +7,7 @@
 
 namespace {
 
-// Horizontal and vertical step of a rod of the given slope (per cent).
-double horizontalStep(double rodLength, double slope)
-{
-    const double t = slope / 100.0;
-    return rodLength / std::sqrt(1.0 + t * t);
-}
-
+// Vertical step of a rod of the given slope (per cent).
 double verticalStep(double rodLength, double slope)
 {
     const double t = slope / 100.0;
@@ -60,7 +54,7 @@ void recalcLayer(RodLayer& rods, double& startY, double& entryElevation, const D
         rod.EndNode.EntryElevation = E;
         rod.StartNode.Distance = S;
         if (std::isfinite(s))
-            S += horizontalStep(doc.RodLength, s);
+            S += RodHorizontalStep(doc.RodLength, s);
         rod.EndNode.Distance = S;
         setNodeDepths(rod.StartNode, E, D);
         D = depthAfter(D, doc.RodLength, s);
@@ -103,6 +97,12 @@ std::int64_t roundedX(const DPunkt& p)
 }
 
 } // namespace
+
+double RodHorizontalStep(double rodLength, double slope)
+{
+    const double t = slope / 100.0;
+    return rodLength / std::sqrt(1.0 + t * t);
+}
 
 std::vector<std::size_t> ChainWalkOrder(const RodLayer& rods)
 {

@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <vector>
 
+// Horizontal span in metres of a rod of the given slope (per cent).
+double RodHorizontalStep(double rodLength, double slope);
+
 // Indexes of the rods in chain order: numbers 1 .. count ascending, rods of
 // equal number in array order; rods numbered outside 1 .. count are left out.
 std::vector<std::size_t> ChainWalkOrder(const RodLayer& rods);
