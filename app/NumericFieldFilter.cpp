@@ -2,51 +2,74 @@
 
 #include "drawing/Numbers.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QObject>
-
-NumericKey ClassifyNumericKey(const QString& typed, const QString& fieldText, bool allowMinus)
-{
-    if (typed.size() != 1)
-        return typed.isEmpty() ? NumericKey::Accept : NumericKey::Drop;
-    const QChar c = typed.at(0);
-    // Tab never reaches a field's own key handling: it moves the focus on.
-    if (c == QChar(8) || c == QChar(9))
-        return NumericKey::Accept;
-    if (c == QChar(13))
-        return NumericKey::Enter;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return NumericKey::Accept;
-    if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-        return fieldText.contains(DecimalSeparator()) ? NumericKey::Drop : NumericKey::Separator;
-    if (c == QLatin1Char('-') && allowMinus)
-        return NumericKey::Accept;
-    return NumericKey::Drop;
-}
+#include <QPointer>
 
 namespace {
 
 class NumericKeyFilter : public QObject {
 public:
-    NumericKeyFilter(QLineEdit* field, bool allowMinus, QWidget* next)
-        : QObject(field), m_field(field), m_allowMinus(allowMinus), m_next(next)
+    NumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* next)
+        : QObject(field), m_field(field), m_form(form), m_next(next)
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched != m_field || e->type() != QEvent::KeyPress)
+        if (watched != m_field)
             return false;
-        auto* k = static_cast<QKeyEvent*>(e);
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            return keyPress(static_cast<QKeyEvent*>(e));
+        case QEvent::ContextMenu:
+            contextMenu(static_cast<QContextMenuEvent*>(e));
+            return true;
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(e);
+            if (drop->mimeData() && drop->mimeData()->hasText())
+                paste(drop->mimeData()->text());
+            drop->acceptProposedAction();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The selection paste of X11.
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() != Qt::MiddleButton)
+                return false;
+            if (QApplication::clipboard()->supportsSelection())
+                paste(QApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool keyPress(QKeyEvent* k)
+    {
+        if (k->matches(QKeySequence::Paste)) {
+            paste(QApplication::clipboard()->text());
+            return true;
+        }
         // Keys without a character (arrows, Delete, Home) keep their editing role.
         QString typed = k->text();
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             typed = QString(QChar(13));
         else if (k->key() == Qt::Key_Backspace)
             typed = QString(QChar(8));
-        switch (ClassifyNumericKey(typed, m_field->text(), m_allowMinus)) {
+        switch (ClassifyNumericKey(typed, m_field->text(), m_form)) {
         case NumericKey::Accept:
             return false;
         case NumericKey::Separator:
@@ -62,16 +85,49 @@ protected:
         return true;
     }
 
-private:
-    QLineEdit* m_field;
-    bool m_allowMinus;
-    QWidget* m_next;
+    // The pasted text replaces the selection (or goes in at the cursor) only
+    // when the whole result is a number of the field's form.
+    void paste(const QString& pasted)
+    {
+        if (!m_field || m_field->isReadOnly())
+            return;
+        QString text = m_field->text();
+        int at = m_field->cursorPosition();
+        if (m_field->hasSelectedText()) {
+            at = m_field->selectionStart();
+            text.remove(at, m_field->selectedText().size());
+        }
+        text.insert(at, pasted);
+        if (const auto judged = JudgePastedText(text, m_form)) {
+            // Through insert, so that the paste is an edit of the user (textEdited, undo).
+            m_field->selectAll();
+            m_field->insert(*judged);
+            m_field->setCursorPosition(at + int(pasted.size()));
+        }
+    }
+
+    void contextMenu(QContextMenuEvent* e)
+    {
+        QMenu* menu = m_field->createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("edit-paste")) {
+                a->disconnect();
+                QObject::connect(a, &QAction::triggered, this, [this] { paste(QApplication::clipboard()->text()); });
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+    }
+
+    QPointer<QLineEdit> m_field;
+    NumericFieldForm m_form;
+    QPointer<QWidget> m_next;
 };
 
 } // namespace
 
-void InstallNumericKeyFilter(QLineEdit* field, bool allowMinus, QWidget* next)
+void InstallNumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* next)
 {
     if (field)
-        field->installEventFilter(new NumericKeyFilter(field, allowMinus, next));
+        field->installEventFilter(new NumericKeyFilter(field, form, next));
 }

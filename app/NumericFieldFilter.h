@@ -1,19 +1,17 @@
 #pragma once
-// Key filter of the numeric fields of the rod tools: digits and backspace,
-// one decimal separator (',' or '.' typed become the program's separator),
-// '-' where negative values make sense, Enter moving the focus on where a
-// field has a next one, Tab moving the focus as everywhere. Every other typed
-// character is dropped.
+// Key filter of the numeric fields of the rod tools: the rules of
+// model/NumericFields on a line edit. Enter moves the focus on where a field
+// has a next one; a paste (keys, context menu, drop, middle button) stays only
+// when the whole resulting text is a number of the field's form.
 
-#include <QString>
+#include "model/NumericFields.h"
 
 class QLineEdit;
 class QWidget;
 
 // Installs the filter on the field; `next` (may be null) gets the focus on Enter.
-void InstallNumericKeyFilter(QLineEdit* field, bool allowMinus, QWidget* next = nullptr);
-
-// What the filter does with one typed character: drop it, let it through,
-// or put the program's decimal separator in its place.
-enum class NumericKey { Drop, Accept, Separator, Enter };
-NumericKey ClassifyNumericKey(const QString& typed, const QString& fieldText, bool allowMinus);
+void InstallNumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* next = nullptr);
+inline void InstallNumericKeyFilter(QLineEdit* field, bool allowMinus, QWidget* next = nullptr)
+{
+    InstallNumericKeyFilter(field, allowMinus ? NumericFieldForm::Signed : NumericFieldForm::Unsigned, next);
+}

@@ -183,6 +183,15 @@ void GGrafika::PowiekszStan(int state, double factor)
             ScaleElement(e, factor);
 }
 
+void GGrafika::ScaleAll(double factor)
+{
+    if (!Finite(factor))
+        return;
+    for (GElement& e : Elements)
+        if (!e.Points.empty())
+            ScaleElement(e, factor);
+}
+
 void GGrafika::Powieksz(int group, double factor)
 {
     if (!Finite(factor))

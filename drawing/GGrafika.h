@@ -43,6 +43,8 @@ public:
     void Obroc(int angle, int state);
     // Scales the elements in `state` about the sheet origin.
     void PowiekszStan(int state, double factor);
+    // Scales every element, whatever its state, about the sheet origin.
+    void ScaleAll(double factor);
     // Scales the elements of one group about the sheet origin.
     void Powieksz(int group, double factor);
     // Moves the elements of one group.

@@ -6,6 +6,7 @@
 
 #include "drawing/Cp1250.h"
 #include "drawing/TextIO.h"
+#include "model/BackgroundUnit.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -143,7 +144,7 @@ double unit(const DxfReadContext& c) { return c.Params.BackgroundUnitFactor; }
 // Scaled value; a product that overflows ends the pass like a bad number.
 double scaled(DxfReadContext& c, double v)
 {
-    const double r = v * unit(c);
+    const double r = BackgroundToSheet(v, unit(c));
     if (!std::isfinite(r))
         c.BadValue = true;
     return std::isfinite(r) ? r : 0.0;
@@ -910,7 +911,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 break;
             }
             if (g.prescaled) {
-                v.real *= c.Params.BackgroundUnitFactor;
+                v.real = BackgroundToSheet(v.real, unit(c));
                 if (!std::isfinite(v.real)) {
                     ok = false;
                     break;

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,11 @@
 using RodLayer = std::vector<std::unique_ptr<TOdcinek>>;
 // A snapshot of a layer's rods (undo of the rod mover).
 using RodLayerSnapshot = std::vector<TOdcinek>;
+// The rod mover's undo stack; all its snapshots are of the layer Layer (-1:
+// of none, so undo restores nothing).
+struct RodMoveUndoStack : std::vector<RodLayerSnapshot> {
+    int Layer = -1;
+};
 
 // The ordered drag rectangle: x minimum, x maximum, y minimum, y maximum.
 struct TSelectionBounds {
@@ -30,7 +36,11 @@ struct TSelectionBounds {
     std::int32_t YMin = 0;
     std::int32_t YMax = 0;
     friend bool operator==(const TSelectionBounds&, const TSelectionBounds&) = default;
+    // Half-open: minimum inclusive, maximum exclusive.
+    bool Contains(std::int32_t x, std::int32_t y) const { return XMin <= x && x < XMax && YMin <= y && y < YMax; }
 };
+// SelectionEnd (both coordinates) until the mouse is dragged.
+constexpr std::int32_t SelectionNotDragged = -100000;
 
 // The only program variant the start-up passes.
 constexpr std::uint8_t ProgramVariant = 5;
@@ -57,6 +67,9 @@ public:
     RodLayer& CurrentRods() { return Rods(CurrentLayer); }
     // Colour of a layer (DesignColor, CorrectionColor, AsBuiltColor).
     TColor LayerColor(int layer) const;
+    // "Ukryj warstwę ..." and "Ukryj numery żerdzi" of the menu "Widok".
+    std::array<bool, RodLayerCount> LayerHidden{};
+    bool RodNumbersHidden = false;
 
     // ---- views
     int SectionToolMode = 0;   // TSectionToolMode
@@ -151,7 +164,7 @@ public:
     // ---- undo copies
     GGrafika BackgroundUndo;                    // elements kept in Imported
     GGrafika ProfileUndo;                       // elements kept in Imported
-    std::vector<RodLayerSnapshot> RodMoveUndo;  // one layer snapshot per move
+    RodMoveUndoStack RodMoveUndo;               // one layer snapshot per move
 
     // ---- files
     QString ProgramDir;

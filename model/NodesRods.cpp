@@ -129,6 +129,20 @@ void TOdcinek::Odpisz(const TOdcinek& source)
     PipeDiameter = source.PipeDiameter;
 }
 
+void TOdcinek::UpdateMidpoint()
+{
+    MidX = nearest((double(StartNode.X) + double(EndNode.X)) * 0.5);
+    MidY = nearest((double(StartNode.Y) + double(EndNode.Y)) * 0.5);
+}
+
+void TOdcinek::SwapNodes()
+{
+    TWezel oldStart;
+    oldStart.Odpisz(StartNode);
+    StartNode.Odpisz(EndNode);
+    EndNode.Odpisz(oldStart);
+}
+
 bool TOdcinek::Zbadaj(std::int32_t x, std::int32_t y, double hitTolerance, double sectionZoom) const
 {
     return PointInSegmentBand(StartNode.Position(), EndNode.Position(), x, y,

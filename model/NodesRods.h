@@ -20,6 +20,9 @@
 enum class TRodLayer : std::uint8_t { Projekt = 0, Korekta = 1, Realizacja = 2 };
 
 constexpr int RodLayerCount = 3;
+// The layers the rod tools change: Projekt and Korekta (Realizacja comes from
+// the execution table only).
+constexpr bool IsEditableRodLayer(int layer) { return layer == 0 || layer == 1; }
 // The colour nodes and rods get from their reset.
 constexpr TColor DefaultObjectColorValue = 0x0000FF;
 constexpr double DefaultInletSize = 3.0;
@@ -84,6 +87,11 @@ public:
     void Zeruj(TColor defaultObjectColor = DefaultObjectColorValue);
     // Copies the source's node contents into this rod's own nodes, then every rod field.
     void Odpisz(const TOdcinek& source);
+    // MidX, MidY := the rounded midpoint of the two nodes.
+    void UpdateMidpoint();
+    // Exchanges the contents of the two nodes (each keeps its own Hovered flag).
+    // The slope is left as it is: the caller decides what it now means.
+    void SwapNodes();
     // Band of half-width HitBandWidthFor(hitTolerance, zoom) along the rod.
     bool Zbadaj(std::int32_t x, std::int32_t y, double hitTolerance, double sectionZoom) const;
     // Hit test on the direction triangle at the midpoint.

@@ -5,14 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Vertical step of a rod of the given slope (per cent).
-double verticalStep(double rodLength, double slope)
+double RodHorizontalStep(double length, double slope)
 {
     const double t = slope / 100.0;
-    return rodLength / std::sqrt(1.0 + 1.0 / (t * t));
+    return length / std::sqrt(1.0 + t * t);
 }
+
+double RodVerticalStep(double length, double slope)
+{
+    const double t = slope / 100.0;
+    return length / std::sqrt(1.0 + 1.0 / (t * t));
+}
+
+namespace {
 
 // Depth below entry after a rod: deeper for a descending rod, shallower for a
 // rising one; a level rod or one without a finite slope keeps it.
@@ -21,9 +26,9 @@ double depthAfter(double depth, double rodLength, double slope)
     if (!std::isfinite(slope))
         return depth;
     if (slope > 0)
-        return depth + verticalStep(rodLength, slope);
+        return depth + RodVerticalStep(rodLength, slope);
     if (slope < 0)
-        return depth - verticalStep(rodLength, slope);
+        return depth - RodVerticalStep(rodLength, slope);
     return depth;
 }
 
@@ -97,12 +102,6 @@ std::int64_t roundedX(const DPunkt& p)
 }
 
 } // namespace
-
-double RodHorizontalStep(double rodLength, double slope)
-{
-    const double t = slope / 100.0;
-    return rodLength / std::sqrt(1.0 + t * t);
-}
 
 std::vector<std::size_t> ChainWalkOrder(const RodLayer& rods)
 {

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <vector>
 
-// Horizontal span in metres of a rod of the given slope (per cent).
-double RodHorizontalStep(double rodLength, double slope);
+// Horizontal span and rise of a length laid at a slope (per cent):
+// length / sqrt(1 + (s/100)^2) and length / sqrt(1 + 1/(s/100)^2).
+double RodHorizontalStep(double length, double slope);
+double RodVerticalStep(double length, double slope);
 
 // Indexes of the rods in chain order: numbers 1 .. count ascending, rods of
 // equal number in array order; rods numbered outside 1 .. count are left out.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr double DegPerRad = 180.0 / std::numbers::pi;
 
-bool drawableLayer(int layer) { return layer == 0 || layer == 1; }
-
 // |trunc(q)| within 0 .. MaxStrokeRodCount; -1 when q is not a number.
 int rodCountOf(double q)
 {
@@ -85,12 +83,17 @@ double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, doub
 
 bool HoverLayerNode(Document& doc, int x, int y)
 {
-    TWezel& current = doc.CurrentNode;
-    if (!drawableLayer(doc.CurrentLayer)) {
-        current.Hovered = false;
+    if (!IsEditableRodLayer(doc.CurrentLayer)) {
+        doc.CurrentNode.Hovered = false;
         return false;
     }
-    const RodLayer& rods = doc.Rods(doc.CurrentLayer);
+    return HoverNodeOfLayer(doc, doc.CurrentLayer, x, y);
+}
+
+bool HoverNodeOfLayer(Document& doc, int layer, int x, int y)
+{
+    TWezel& current = doc.CurrentNode;
+    const RodLayer& rods = doc.Rods(layer);
     for (const TWezel TOdcinek::*node : {&TOdcinek::StartNode, &TOdcinek::EndNode}) {
         for (const auto& rod : rods) {
             const TWezel& n = (*rod).*node;
@@ -108,7 +111,7 @@ bool HoverLayerNode(Document& doc, int x, int y)
 RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput& in)
 {
     const int layer = doc.CurrentLayer;
-    if (!drawableLayer(layer))
+    if (!IsEditableRodLayer(layer))
         return RodPressResult::Ignored;
     if (in.imposeSlope) {
         double v = 0.0;
@@ -177,7 +180,7 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
         return fb;
     }
     const double lx = RodSpanX(doc), ly = RodSpanY(doc);
-    if (!drawableLayer(layer) || !std::isfinite(lx) || !std::isfinite(ly) || !(lx > 0) || !(ly > 0)) {
+    if (!IsEditableRodLayer(layer) || !std::isfinite(lx) || !std::isfinite(ly) || !(lx > 0) || !(ly > 0)) {
         fb.hover = true;
         return fb;
     }
@@ -267,7 +270,7 @@ int RodsFromJointMarks(Document& doc, ToolState& tools)
     stroke.Active = false;
     const int layer = doc.CurrentLayer;
     int added = 0;
-    if (drawableLayer(layer)) {
+    if (IsEditableRodLayer(layer)) {
         RodLayer& rods = doc.Rods(layer);
         const auto& marks = doc.RodJointMarks.Elements;
         const int count = marks.empty() ? 0 : std::min<int>(tools.PendingRodCount, int(marks.size()) - 1);
@@ -287,8 +290,7 @@ int RodsFromJointMarks(Document& doc, ToolState& tools)
         }
         for (auto& rod : rods) {
             rod->Selected = false;
-            rod->MidX = nearest((double(rod->StartNode.X) + double(rod->EndNode.X)) * 0.5);
-            rod->MidY = nearest((double(rod->StartNode.Y) + double(rod->EndNode.Y)) * 0.5);
+            rod->UpdateMidpoint();
             rod->LayerClass = std::uint16_t(layer);
             rod->StartNode.LayerClass = std::uint8_t(layer);
             rod->EndNode.LayerClass = std::uint8_t(layer);

@@ -54,6 +54,8 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
 // node of the current layer near (x, y), else the first end node, is copied
 // into CurrentNode with Hovered set; a miss clears Hovered. True on a hit.
 bool HoverLayerNode(Document& doc, int x, int y);
+// The same over the nodes of any layer (the point-parameters tool).
+bool HoverNodeOfLayer(Document& doc, int layer, int x, int y);
 
 // Turns the joint marks of the stroke into rods of the current layer and
 // recomputes the chain and the section extents. Returns the rods added.

@@ -6,14 +6,7 @@
 
 namespace {
 
-constexpr std::int32_t NotDragged = -100000;
-
 bool isLine(const GElement& e) { return e.Kind == ekLine || e.Kind == ekPolyline; }
-
-bool inRect(const TSelectionBounds& r, int x, int y)
-{
-    return r.XMin <= x && x < r.XMax && r.YMin <= y && y < r.YMax;
-}
 
 } // namespace
 
@@ -44,7 +37,7 @@ void TerrainPress(Document& doc, int x, int y)
 {
     if (!TerrainPickPossible(doc))
         return;
-    doc.SelectionEnd = {NotDragged, NotDragged};
+    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     doc.SelectionStart = {x, y};
     doc.HitBandWidth = SnapBandWidth(doc);
     for (GElement& e : doc.Background.Vector.Elements) {
@@ -74,10 +67,10 @@ void TerrainRelease(Document& doc)
         doc.SelectionVisible = false;
     }
     auto& elements = doc.Background.Vector.Elements;
-    if (!(doc.SelectionEnd == IntPoint{NotDragged, NotDragged})) {
+    if (!(doc.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged})) {
         for (GElement& e : elements)
-            if (isLine(e) && inRect(doc.SelectionBounds, e.Bounds.Left, e.Bounds.Top)
-                && inRect(doc.SelectionBounds, e.Bounds.Right, e.Bounds.Bottom))
+            if (isLine(e) && doc.SelectionBounds.Contains(e.Bounds.Left, e.Bounds.Top)
+                && doc.SelectionBounds.Contains(e.Bounds.Right, e.Bounds.Bottom))
                 e.State = esSelected;
     }
     for (GElement& e : elements)

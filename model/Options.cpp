@@ -1,0 +1,113 @@
+#include "model/Options.h"
+
+#include "drawing/Numbers.h"
+#include "model/BackgroundUnit.h"
+#include "model/RodChain.h"
+#include "model/ViewExtents.h"
+
+#include <algorithm>
+
+QString RodLengthNotPositiveText() { return QStringLiteral("Długość żerdzi musi być większa od zera!"); }
+
+OptionsResult ApplyOptions(Document& doc, const OptionsInput& in)
+{
+    OptionsResult result;
+    double rodLength = 0.0, bendRadius = 0.0;
+    if (!TryStrToFloatAnySep(in.rodLength, rodLength)) {
+        result.status = OptionsStatus::NotANumber;
+        result.badText = in.rodLength;
+        return result;
+    }
+    if (!TryStrToFloatAnySep(in.bendRadius, bendRadius)) {
+        result.status = OptionsStatus::NotANumber;
+        result.badText = in.bendRadius;
+        return result;
+    }
+    if (!(rodLength > 0.0)) {
+        result.status = OptionsStatus::RodLengthNotPositive;
+        return result;
+    }
+    doc.RodLength = rodLength;
+    doc.MinBendRadius = bendRadius;
+
+    const double oldFactor = doc.BackgroundUnitFactor;
+    const double newFactor = BackgroundUnitFactorOfItem(in.unitItem);
+    if (newFactor > 0.0)
+        doc.BackgroundUnitFactor = newFactor;
+    GGrafika& background = doc.Background.Vector;
+    if (doc.BackgroundUnitFactor != oldFactor && doc.Background.HasVector && !background.Elements.empty()) {
+        background.ScaleAll(BackgroundUnitRescale(oldFactor, doc.BackgroundUnitFactor));
+        background.UstalMinMax();
+        background.ObetnijMinimum();
+        ComputeSectionExtents(doc);
+        result.backgroundRescaled = true;
+    }
+    doc.DetailReduction = doc.SnapEnabled ? doc.DetailReductionSnap : doc.DetailReductionNormal;
+    return result;
+}
+
+QString SetDetailLevel(Document& doc, bool snapLevel, int position)
+{
+    const int level = std::clamp(position, DetailReductionMin, DetailReductionMax);
+    (snapLevel ? doc.DetailReductionSnap : doc.DetailReductionNormal) = level;
+    return QString::number(level);
+}
+
+void SetLayerColor(Document& doc, int layer, TColor color)
+{
+    switch (layer) {
+    case 0:
+        doc.DesignColor = color;
+        break;
+    case 1:
+        doc.CorrectionColor = color;
+        break;
+    case 2:
+        doc.AsBuiltColor = color;
+        break;
+    default:
+        break;
+    }
+}
+
+QString LayerCaption(int layer)
+{
+    switch (layer) {
+    case 1:
+        return QStringLiteral("KOREKTA");
+    case 2:
+        return QStringLiteral("REALIZACJA");
+    default:
+        return QStringLiteral("PROJEKT");
+    }
+}
+
+bool ChooseLayer(Document& doc, int layer)
+{
+    if (layer < 0 || layer >= RodLayerCount || layer == doc.CurrentLayer)
+        return false;
+    doc.CurrentLayer = layer;
+    DeselectAllRods(doc);
+    return true;
+}
+
+bool ToggleRodNumbers(Document& doc)
+{
+    if (doc.DesignRods.empty() && doc.CorrectionRods.empty())
+        return false;
+    doc.RodNumbersHidden = !doc.RodNumbersHidden;
+    const std::int8_t mode = doc.RodNumbersHidden ? 0 : 2;
+    for (RodLayer* rods : {&doc.DesignRods, &doc.CorrectionRods})
+        for (auto& rod : *rods)
+            rod->LabelMode = mode;
+    return true;
+}
+
+bool ToggleLayerHidden(Document& doc, int layer)
+{
+    if (layer < 0 || layer >= RodLayerCount)
+        return false;
+    bool& hidden = doc.LayerHidden[std::size_t(layer)];
+    hidden = !hidden;
+    return hidden;
+}
