@@ -160,34 +160,33 @@ RodEditResult ApplyRodEdit(Document& doc, const RodEditRequest& request)
         return result;
     RodLayer& rods = doc.CurrentRods();
 
-    // Both texts first: a bad one changes nothing.
-    std::optional<double> slope;
-    if (request.applySlope && request.slopeText != DifferentValuesText()) {
+    // Both texts first: a bad one changes nothing. "różne" leaves the value.
+    std::optional<double> slope, number;
+    auto read = [&](bool apply, const QString& text, std::optional<double>& value) {
         double v = 0.0;
-        if (!TryStrToFloatAnySep(request.slopeText, v)) {
+        if (!apply || text == DifferentValuesText())
+            return true;
+        if (!TryStrToFloatAnySep(text, v)) {
             result.status = RodEditStatus::NotANumber;
-            result.badText = request.slopeText;
-            return result;
+            result.badText = text;
+            return false;
         }
-        slope = -v;
-    }
-    std::optional<int> number;
-    if (request.applyNumber && request.numberText != DifferentValuesText()) {
-        double v = 0.0;
-        if (!TryStrToFloatAnySep(request.numberText, v)) {
-            result.status = RodEditStatus::NotANumber;
-            result.badText = request.numberText;
-            return result;
-        }
-        number = std::clamp(nearest(v), 1, int(rods.size()));
-    }
+        value = v;
+        return true;
+    };
+    if (!read(request.applySlope, request.slopeText, slope) || !read(request.applyNumber, request.numberText, number))
+        return result;
+    if (slope)
+        slope = -*slope;
 
     if (request.applySlope)
         rebuildSelectedSlopes(doc, rods, slope);
-    if (number)
+    if (number) {
+        const int n = std::clamp(nearest(*number), 1, int(rods.size()));
         for (auto& rod : rods)
             if (rod->Selected)
-                rod->Number = *number;
+                rod->Number = n;
+    }
     for (auto& rod : rods)
         rod->Selected = false;
     recomputeChain(doc);
