@@ -524,20 +524,6 @@ void ScalePoints(const GElement& from, GElement& to, double s)
         to.Points.push_back(Scaled(p, s));
 }
 
-DPunkt MeanOf(const std::vector<DPunkt>& points)
-{
-    DPunkt m;
-    if (points.empty())
-        return m;
-    for (const DPunkt& p : points) {
-        m.x += p.x;
-        m.y += p.y;
-    }
-    m.x /= double(points.size());
-    m.y /= double(points.size());
-    return m;
-}
-
 void CopyStyle(const GElement& from, GElement& to, bool withFill)
 {
     to.LineWidth = from.LineWidth;
@@ -627,13 +613,13 @@ GElement Converted(const GElement& st, double s)
     case ekPolyline:
         CopyStyle(st, e, false);
         ScalePoints(st, e, s);
-        e.Centre = MeanOf(e.Points);
+        e.UpdateCentre();
         break;
     case ekRectangle: {
         CopyStyle(st, e, true);
         const DPunkt a = Scaled(st.Points[0], s), b = Scaled(st.Points[1], s);
         e.Points = {a, DPunkt{b.x, a.y, 0.0}, b, DPunkt{a.x, b.y, 0.0}};
-        e.Centre = MeanOf(e.Points);
+        e.UpdateCentre();
         break;
     }
     case ekEllipse: {
@@ -647,7 +633,7 @@ GElement Converted(const GElement& st, double s)
     case ekPolygon:
         CopyStyle(st, e, true);
         ScalePoints(st, e, s);
-        e.Centre = MeanOf(e.Points);
+        e.UpdateCentre();
         break;
     case ekRoundRect:
     case ekPie:
