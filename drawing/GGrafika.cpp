@@ -138,13 +138,44 @@ void GGrafika::Obetnij(double dx, double dy)
     }
 }
 
-void GGrafika::Obroc(int angle, int state)
+namespace {
+
+// Cosine and sine of whole degrees; quarter turns are exact, so a turn and its
+// opposite give the points back.
+void DegreeCosSin(int degrees, double& c, double& s)
+{
+    switch (degrees % 360) {
+    case 0:
+        c = 1.0, s = 0.0;
+        return;
+    case 90:
+        c = 0.0, s = 1.0;
+        return;
+    case 180:
+        c = -1.0, s = 0.0;
+        return;
+    case 270:
+        c = 0.0, s = -1.0;
+        return;
+    default: {
+        const double a = degrees * std::numbers::pi / 180.0;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    }
+}
+
+// Rotates the picked elements together about the centre of their joint box.
+// With carryCentres the stored centres turn with the points and arcs turn
+// their angles, so that nothing has to be recomputed afterwards.
+template <class Pick>
+void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool carryCentres)
 {
     const int a16 = angle & 0xFFFF;
     DPunkt mn{10000000.0, 10000000.0, 0.0};
     DPunkt mx{-10000000.0, -10000000.0, 0.0};
-    for (GElement& e : Elements) {
-        if (e.State != state)
+    for (GElement& e : elements) {
+        if (!pick(e))
             continue;
         e.Angle = (a16 + e.Angle) & 0xFFFF;
         if (e.Angle > 360)
@@ -154,24 +185,45 @@ void GGrafika::Obroc(int angle, int state)
     }
     const double cx = (mx.x + mn.x) * 0.5;
     const double cy = (mx.y + mn.y) * 0.5;
-    const double a = a16 * std::numbers::pi / 180.0;
-    const double ca = std::cos(a), sa = std::sin(a);
-    for (GElement& e : Elements) {
-        if (e.State != state)
+    double ca = 1.0, sa = 0.0;
+    DegreeCosSin(a16, ca, sa);
+    auto turn = [&](DPunkt& p) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        p.x = cx + ca * dx - sa * dy;
+        p.y = cy + sa * dx + ca * dy;
+    };
+    for (GElement& e : elements) {
+        if (!pick(e))
             continue;
-        for (DPunkt& p : e.Points) {
-            const double dx = p.x - cx, dy = p.y - cy;
-            p.x = cx + ca * dx - sa * dy;
-            p.y = cy + sa * dx + ca * dy;
-        }
+        for (DPunkt& p : e.Points)
+            turn(p);
         if (e.Kind == ekText) {
             e.Orientation = (e.Orientation + 10 * a16) & 0xFFFF;
             if (e.Orientation >= 3600)
                 e.Orientation -= 3600;
             e.Escapement = e.Orientation;
         }
+        if (carryCentres) {
+            turn(e.Centre);
+            if (e.Kind == ekArc) {
+                e.Radii.x = std::fmod(e.Radii.x + a16, 360.0);
+                e.Radii.y = std::fmod(e.Radii.y + a16, 360.0);
+            }
+        }
         e.UpdateBounds();
     }
+}
+
+} // namespace
+
+void GGrafika::Obroc(int angle, int state)
+{
+    RotateElements(Elements, angle, [state](const GElement& e) { return e.State == state; }, false);
+}
+
+void GGrafika::RotateAll(int angle)
+{
+    RotateElements(Elements, angle, [](const GElement&) { return true; }, true);
 }
 
 void GGrafika::PowiekszStan(int state, double factor)
@@ -201,22 +253,43 @@ void GGrafika::Powieksz(int group, double factor)
             ScaleElement(e, factor);
 }
 
-void GGrafika::Przesun(int group, double dx, double dy)
+namespace {
+
+// Adds (dx, dy) to the position points of the picked elements; every element
+// with points gets its bounds recomputed.
+template <class Pick>
+void MoveElements(std::vector<GElement>& elements, double dx, double dy, Pick pick, bool carryCentres)
 {
     if (!Finite(dx, dy))
         return;
-    for (GElement& e : Elements) {
+    for (GElement& e : elements) {
         if (e.Points.empty())
             continue;
-        if (e.GroupId == group) {
+        if (pick(e)) {
             const size_t n = HighPositionIndex(e);
             for (size_t i = 0; i <= n; ++i) {
                 e.Points[i].x += dx;
                 e.Points[i].y += dy;
             }
+            if (carryCentres) {
+                e.Centre.x += dx;
+                e.Centre.y += dy;
+            }
         }
         e.UpdateBounds();
     }
+}
+
+} // namespace
+
+void GGrafika::Przesun(int group, double dx, double dy)
+{
+    MoveElements(Elements, dx, dy, [group](const GElement& e) { return e.GroupId == group; }, false);
+}
+
+void GGrafika::MoveAll(double dx, double dy)
+{
+    MoveElements(Elements, dx, dy, [](const GElement&) { return true; }, true);
 }
 
 void GGrafika::PrzesunStan(int state, double dx, double dy)
@@ -494,4 +567,38 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
     Height = nearest(Max.y);
     Centre.x = (Max.x + Min.x) * 0.5;
     Centre.y = (Max.y + Min.y) * 0.5;
+}
+
+void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo)
+{
+    undo.Imported.assign(drawing.Elements.size(), GElement());
+    for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
+        undo.Imported[i].CopyFrom(drawing.Elements[i]);
+}
+
+bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
+{
+    if (undo.Imported.empty())
+        return false;
+    std::vector<GElement> restored(undo.Imported.size());
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        restored[i].CopyFrom(undo.Imported[i]);
+        restored[i].State = esNormal;
+    }
+    drawing.Elements = std::move(restored);
+    return true;
+}
+
+DPunkt LargestPoint(const GGrafika& g)
+{
+    DPunkt m{0.0, 0.0, 0.0};
+    for (const GElement& e : g.Elements) {
+        for (const DPunkt& p : e.Points) {
+            if (p.x > m.x)
+                m.x = p.x;
+            if (p.y > m.y)
+                m.y = p.y;
+        }
+    }
+    return m;
 }

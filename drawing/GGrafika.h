@@ -41,6 +41,9 @@ public:
     // Rotates the elements in `state` together about the centre of their box,
     // counter-clockwise by `angle` whole degrees.
     void Obroc(int angle, int state);
+    // Rotates every element, whatever its state and group, about the centre of
+    // the drawing's box; unlike Obroc the stored centres and arc angles turn too.
+    void RotateAll(int angle);
     // Scales the elements in `state` about the sheet origin.
     void PowiekszStan(int state, double factor);
     // Scales every element, whatever its state, about the sheet origin.
@@ -49,6 +52,8 @@ public:
     void Powieksz(int group, double factor);
     // Moves the elements of one group.
     void Przesun(int group, double dx, double dy);
+    // Moves every element, whatever its group, with its stored centre.
+    void MoveAll(double dx, double dy);
     // Moves the elements in `state`.
     void PrzesunStan(int state, double dx, double dy);
     // Keeps only the elements strictly inside the rectangle, shifted by (-left, -top).
@@ -67,3 +72,15 @@ public:
     // The same with DxfBuffer's ExtMin; defined by the DXF library.
     void PrzepiszDXF(double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
 };
+
+// One-level undo of a drawing. The copy lives in the undo drawing's Imported
+// list: one element per element of the drawing, states included.
+void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo);
+// The drawing's elements become copies of the undo copy, each in state 0; the
+// copy stays, so restoring again gives the same state. An empty copy (none
+// taken) restores nothing: false.
+bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing);
+
+// The largest x and y of all points of the drawing, from 0 (extents of the
+// profile and of exported drawings).
+DPunkt LargestPoint(const GGrafika& g);

@@ -48,6 +48,11 @@ int HandleTolerance(int handleHitSize, double zoom)
     return std::max(3, nearest(handleHitSize / zoom));
 }
 
+int OutlineBandWidth(int hitTolerance, double zoom)
+{
+    return std::max(2, nearest(hitTolerance / zoom));
+}
+
 bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
 {
     std::array<WideIntPoint, 4> c;

@@ -17,6 +17,9 @@ inline bool IsNoHandle(const DPunkt& p) { return p.x == NoHandlePoint.x && p.y =
 
 // Handle tolerance in sheet units: nearest(handleHitSize / zoom), at least 3.
 int HandleTolerance(int handleHitSize, double zoom);
+// Band half width of the outline tests of the pick and snap tools:
+// nearest(hitTolerance / zoom), at least 2.
+int OutlineBandWidth(int hitTolerance, double zoom);
 
 // (x, y) lies in the band of half width w around the segment from (x1, y1) to
 // (x2, y2); the band has no end caps and a zero-length segment holds nothing.

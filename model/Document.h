@@ -160,6 +160,9 @@ public:
     int PipeTopLineIndex = -1;
     int PipeBottomLineIndex = -1;
     int PipeAxisLineIndex = -1;
+    // Copies of the current layer's rods at the last profile generation, in
+    // number order; PipeDiameter holds the pipe diameter in millimetres.
+    std::vector<TOdcinek> ProfileRods;
 
     // ---- undo copies
     GGrafika BackgroundUndo;                    // elements kept in Imported

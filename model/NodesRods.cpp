@@ -217,20 +217,30 @@ bool PointInSegmentBand(IntPoint first, IntPoint second, std::int32_t x, std::in
 
 // ---------------------------------------------------------------- profile lines
 
+double PipeHalfWidth(double diameter, double verticalScale)
+{
+    if (!(verticalScale > 0) || !std::isfinite(verticalScale))
+        return 0.0;
+    return double(nearest64(5.0 * diameter / verticalScale));
+}
+
+void SetPipeLineLook(GElement& e, bool axis, TColor color, int lineWidth)
+{
+    e.LineWidth = lineWidth;
+    e.LineColor = color;
+    e.LineStyle = axis ? lsDash : lsSolid;
+    e.FillStyle = fsClear;
+}
+
 void TOdcinek::PrzepiszDoProfiluWod(GGrafika& profile, double verticalScale, TColor color, int lineWidth) const
 {
-    const double r = verticalScale > 0 && std::isfinite(verticalScale)
-        ? double(nearest64(5.0 * PipeDiameter / verticalScale))
-        : 0.0;
+    const double r = PipeHalfWidth(PipeDiameter, verticalScale);
     const double offsets[3] = {0.0, r, -r};
     for (int i = 0; i < 3; ++i) {
         GElement e;
         e.Reset();
         e.Kind = ekLine;
-        e.LineColor = color;
-        e.LineWidth = lineWidth;
-        e.LineStyle = i == 0 ? lsDash : lsSolid;
-        e.FillStyle = fsClear;
+        SetPipeLineLook(e, i == 0, color, lineWidth);
         e.Points = {DPunkt{double(StartNode.X), double(StartNode.Y) + offsets[i], 0.0},
                     DPunkt{double(EndNode.X), double(EndNode.Y) + offsets[i], 0.0}};
         e.UpdateBounds();

@@ -108,6 +108,13 @@ public:
     void PrzepiszDoProfiluWod(GGrafika& profile, double verticalScale, TColor color, int lineWidth) const;
 };
 
+// Half the pipe diameter (mm) drawn at the vertical scale 1:V, in whole sheet
+// units: round(5 x diameter / V); 0 for a scale that is not positive.
+double PipeHalfWidth(double diameter, double verticalScale);
+// Colour, width and line style of a pipe line (the axis dashed, the walls
+// solid), clear fill.
+void SetPipeLineLook(GElement& e, bool axis, TColor color, int lineWidth);
+
 // Half-width of the band test: round(tolerance / zoom), kept within 1 .. 255.
 int HitBandWidthFor(double hitTolerance, double zoom);
 

@@ -16,6 +16,8 @@ constexpr NumericFieldRule kRules[] = {
     {"EdycOdc_Numer", NumericFieldForm::Digits, nullptr},
     {"Opcje_DlugZerdzi", NumericFieldForm::Unsigned, nullptr},
     {"Opcje_PromZerdzi", NumericFieldForm::Unsigned, nullptr},
+    // The pipe diameter: Enter does not apply it, the button "Zmień" does.
+    {"Profil_DzPrzew", NumericFieldForm::Unsigned, nullptr},
 };
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }

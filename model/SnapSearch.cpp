@@ -14,7 +14,7 @@ IntPoint SectionPixelOf(const Document& doc, const ToolState& tools, double x, d
 
 int SnapBandWidth(const Document& doc)
 {
-    return std::max(2, nearest(doc.HitTolerance / doc.SectionZoom));
+    return OutlineBandWidth(doc.HitTolerance, doc.SectionZoom);
 }
 
 SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, double ex, double ey)

@@ -28,7 +28,8 @@ void ComputeSectionExtents(Document& doc)
             h = y;
     };
     GGrafika& background = doc.Background.Vector;
-    if (doc.Background.HasVector && !background.Elements.empty()) {
+    // A hidden background is not measured: fitting then fits the rods and marks.
+    if (doc.Background.HasVector && doc.Background.VectorShown && !background.Elements.empty()) {
         background.UstalMinMax();
         widen(background.Width, background.Height);
     }
@@ -48,20 +49,12 @@ void ComputeSectionExtents(Document& doc)
 
 void ComputeProfileExtents(Document& doc)
 {
-    double x = 0.0, y = 0.0;
-    for (const GElement& e : doc.ProfileDrawing.Elements) {
-        for (const DPunkt& p : e.Points) {
-            if (p.x > x)
-                x = p.x;
-            if (p.y > y)
-                y = p.y;
-        }
-    }
-    doc.ProfileWidth = nearest(x);
-    doc.ProfileHeight = nearest(y);
+    const DPunkt m = LargestPoint(doc.ProfileDrawing);
+    doc.ProfileWidth = nearest(m.x);
+    doc.ProfileHeight = nearest(m.y);
     // The unrounded extents are divided.
-    doc.ProfileWidthPx = toPixels(x, doc.SheetUnitsPerPixel);
-    doc.ProfileHeightPx = toPixels(y, doc.SheetUnitsPerPixel);
+    doc.ProfileWidthPx = toPixels(m.x, doc.SheetUnitsPerPixel);
+    doc.ProfileHeightPx = toPixels(m.y, doc.SheetUnitsPerPixel);
 }
 
 void CropSectionToSelection(Document& doc)

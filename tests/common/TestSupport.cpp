@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 QString SourcePath(const QString& relative)
 {
@@ -49,4 +51,38 @@ std::vector<std::string> SplitLines(const std::string& bytes)
         pos = end + 2;
     }
     return lines;
+}
+
+QString RunEzdxf(const QString& file, int& exitCode)
+{
+    const char* script = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("errors", len(auditor.errors))
+print("fixes", len(auditor.fixes))
+print("seed", doc.header["$HANDSEED"])
+ext = doc.header["$EXTMAX"]
+print("extmax", ext[0], ext[1])
+for e in doc.modelspace():
+    print("entity", e.dxftype(), e.dxf.handle)
+for t in doc.modelspace().query("TEXT"):
+    print("text", t.dxf.text, t.dxf.get("style", "Standard"))
+)PY";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file});
+    if (!p.waitForFinished(60000)) {
+        exitCode = -1;
+        return {};
+    }
+    exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+bool EzdxfMissing(const QString& report)
+{
+    return report.contains(QStringLiteral("No module named 'ezdxf'")) || !QFileInfo::exists(QStringLiteral("/usr/bin/python3"));
 }

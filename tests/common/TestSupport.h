@@ -12,3 +12,10 @@ void KeepArtifactBytes(const std::string& bytes, const QString& tellingName);
 
 // The lines of a file's bytes, split at CR LF.
 std::vector<std::string> SplitLines(const std::string& bytes);
+
+// Reads a DXF file with python3-ezdxf and audits it; the report has the lines
+// "errors N", "fixes N", "seed H", "extmax X Y", "entity TYPE HANDLE" and
+// "text TEXT STYLE". exitCode is -1 when the run did not finish.
+QString RunEzdxf(const QString& file, int& exitCode);
+// The report says python3-ezdxf (or python3) is missing.
+bool EzdxfMissing(const QString& report);

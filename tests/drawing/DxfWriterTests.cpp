@@ -334,33 +334,6 @@ GGrafika ProfileSample()
     return g;
 }
 
-QString RunEzdxf(const QString& file, int& exitCode)
-{
-    const char* script = R"PY(
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-print("errors", len(auditor.errors))
-print("fixes", len(auditor.fixes))
-print("seed", doc.header["$HANDSEED"])
-for e in doc.modelspace():
-    print("entity", e.dxftype(), e.dxf.handle)
-for t in doc.modelspace().query("TEXT"):
-    print("text", t.dxf.text, t.dxf.get("style", "Standard"))
-)PY";
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PYTHONIOENCODING"), QStringLiteral("utf-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), file});
-    if (!p.waitForFinished(60000)) {
-        exitCode = -1;
-        return {};
-    }
-    exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
-
 TEST(DxfWriter, ProfileExportIsReadCleanlyByEzdxf)
 {
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))

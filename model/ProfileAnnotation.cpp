@@ -1,0 +1,117 @@
+#include "model/ProfileAnnotation.h"
+
+#include "drawing/HitTest.h"
+#include "drawing/Numbers.h"
+#include "drawing/TextStyles.h"
+#include "model/SnapSearch.h"
+#include "model/ViewExtents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+std::optional<double> ProfileLevelAt(const RodLayer& rods, double x)
+{
+    std::optional<double> level;
+    for (const auto& rod : rods) {
+        const TWezel& s = rod->StartNode;
+        const TWezel& n = rod->EndNode;
+        const double sx = s.X, nx = n.X;
+        if (sx == x)
+            level = s.RodElevation;
+        else if (nx == x)
+            level = n.RodElevation;
+        else if ((sx < x && x < nx) || (nx < x && x < sx))
+            level = s.RodElevation + (x - sx) * (n.RodElevation - s.RodElevation) / (nx - sx);
+    }
+    return level;
+}
+
+int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidth)
+{
+    auto& elements = drawing.Elements;
+    if (leader >= 0 && leader < int(elements.size()) && elements[std::size_t(leader)].State == esHovered)
+        elements[std::size_t(leader)].State = esNormal;
+    for (int i = int(elements.size()) - 1; i >= 0; --i) {
+        GElement& e = elements[std::size_t(i)];
+        if (e.Painted != 1 || !HitOutline(e, x, y, bandWidth))
+            continue;
+        if (e.State == esNormal)
+            e.State = esHovered;
+        return i;
+    }
+    return -1;
+}
+
+bool AnnotationFirstPress(Document& doc, ToolState& tools, int mode, double pressX)
+{
+    std::int32_t x = 0;
+    if (mode == LevelAtPointMode) {
+        x = nearest(pressX);
+    } else if (mode == LevelAtElementMode) {
+        const auto& elements = doc.ProfileDrawing.Elements;
+        const int i = tools.LeaderElementIndex;
+        if (i < 0 || i >= int(elements.size()) || elements[std::size_t(i)].Points.empty())
+            return false;
+        x = nearest(elements[std::size_t(i)].Points[0].x);
+    } else {
+        return false;
+    }
+    const std::optional<double> level = ProfileLevelAt(doc.Rods(doc.CurrentLayer), x);
+    if (!level)
+        return false;
+    tools.AnnotationX = x;
+    tools.AnnotationLevel = *level;
+    doc.AnnotationElement.InProgress = 1;
+    tools.AnnotationStep = 1;
+    return true;
+}
+
+void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const AnnotationTextStyle& style,
+                         double sheetUnitsPerPixel)
+{
+    e.State = esNormal;
+    e.Kind = ekText;
+    e.FillStyle = fsClear;
+    e.Orientation = 900;
+    e.Escapement = 900;
+    e.FontName = QString::fromLatin1(DefaultElementFontName);
+    e.TextHeightReal = std::clamp(style.FontSize, 1, 999) * sheetUnitsPerPixel;
+    e.TextHeight = nearest(e.TextHeightReal);
+    e.LineColor = style.Color;
+    ApplyFontStyle(e, style.StyleIndex);
+    e.Text = FormatFloat("0.00", level);
+    e.Points.assign(4, DPunkt{});
+    e.Points[0] = DPunkt{at.x, at.y, 0.0};
+    e.SetTextBoxFromTopLeft();
+    const double a = e.Orientation * std::numbers::pi / 1800.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+    const DPunkt o = e.Points[0];
+    for (std::size_t i = 1; i < 4; ++i) {
+        const double dx = e.Points[i].x - o.x, dy = e.Points[i].y - o.y;
+        e.Points[i].x = o.x + ca * dx - sa * dy;
+        e.Points[i].y = o.y + sa * dx + ca * dy;
+    }
+}
+
+void PlaceAnnotation(Document& doc, ToolState& tools)
+{
+    TakeUndoCopy(doc.ProfileDrawing, doc.ProfileUndo);
+    GElement& text = doc.AnnotationElement;
+    text.InProgress = 0;
+    text.UpdateBounds();
+    GElement placed;
+    placed.CopyFrom(text);
+    placed.GroupId = 0;
+    placed.UpdateBounds();
+    doc.ProfileDrawing.Elements.push_back(std::move(placed));
+    ComputeProfileExtents(doc);
+    tools.AnnotationStep = 0;
+}
+
+void ProfileDistanceZeroPress(Document& doc, const ToolState& tools, int px, int py, double ex)
+{
+    doc.AxisZeroX = SnapPointApplies(doc, tools, px, py) ? tools.SnapPoint.x : ex;
+    for (GElement& e : doc.ProfileDrawing.Elements)
+        e.State = esNormal;
+}

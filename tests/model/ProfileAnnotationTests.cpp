@@ -1,0 +1,223 @@
+#include "model/ProfileAnnotation.h"
+
+#include "drawing/HitTest.h"
+#include "drawing/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TOdcinek> Rod(int number, int x1, double level1, int x2, double level2)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = number;
+    rod->StartNode.X = x1;
+    rod->StartNode.RodElevation = level1;
+    rod->EndNode.X = x2;
+    rod->EndNode.RodElevation = level2;
+    return rod;
+}
+
+GElement PaintedLine(double x1, double y1, double x2, double y2)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = ekLine;
+    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.UpdateBounds();
+    e.Painted = 1;
+    return e;
+}
+
+class AnnotationTest : public ::testing::Test {
+protected:
+    Document doc;
+    ToolState tools;
+
+    void SetUp() override
+    {
+        SetDecimalSeparator(QLatin1Char('.'));
+        doc.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
+        doc.DesignRods.push_back(Rod(2, 1200, 99.0, 1400, 98.5));
+        doc.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
+    }
+    void TearDown() override { SetDecimalSeparator(QLatin1Char('.')); }
+};
+
+} // namespace
+
+TEST_F(AnnotationTest, LevelInterpolationTable)
+{
+    struct Case {
+        double x;
+        bool found;
+        double level;
+    } cases[] = {
+        {1000, true, 100.0}, {1050, true, 99.75}, {1200, true, 99.0}, {1300, true, 98.75},
+        {1400, true, 98.5},  {999, false, 0},     {1401, false, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> level = ProfileLevelAt(doc.DesignRods, c.x);
+        ASSERT_EQ(level.has_value(), c.found) << c.x;
+        if (c.found)
+            EXPECT_NEAR(*level, c.level, 1e-12) << c.x;
+    }
+    // A rod drawn backwards interpolates the same way; a later rod wins.
+    RodLayer rods;
+    rods.push_back(Rod(1, 1200, 99.0, 1000, 100.0));
+    EXPECT_NEAR(*ProfileLevelAt(rods, 1050), 99.75, 1e-12);
+    rods.push_back(Rod(2, 1000, 80.0, 1100, 79.0));
+    EXPECT_NEAR(*ProfileLevelAt(rods, 1050), 79.5, 1e-12);
+    EXPECT_NEAR(*ProfileLevelAt(rods, 1150), 99.25, 1e-12);
+}
+
+TEST_F(AnnotationTest, FirstPressMeasuresTheCurrentLayerAndRefusesAPointOutsideEveryRod)
+{
+    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtPointMode, 1049.6));
+    EXPECT_EQ(tools.AnnotationX, 1050);
+    EXPECT_NEAR(tools.AnnotationLevel, 99.75, 1e-12);
+    EXPECT_EQ(tools.AnnotationStep, 1);
+    EXPECT_EQ(doc.AnnotationElement.InProgress, 1);
+
+    ToolState fresh;
+    Document other;
+    other.CurrentLayer = 1;
+    other.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
+    ASSERT_TRUE(AnnotationFirstPress(other, fresh, LevelAtPointMode, 1100));
+    EXPECT_NEAR(fresh.AnnotationLevel, 49.0, 1e-12);
+
+    // Left of the first node: nothing is measured, so nothing is placed.
+    ToolState outside;
+    Document still;
+    still.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
+    EXPECT_FALSE(AnnotationFirstPress(still, outside, LevelAtPointMode, 900));
+    EXPECT_EQ(outside.AnnotationStep, 0);
+    EXPECT_EQ(outside.AnnotationLevel, 0.0);
+    EXPECT_EQ(still.AnnotationElement.InProgress, 0);
+}
+
+TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALeader)
+{
+    doc.ProfileDrawing.Elements.push_back(PaintedLine(1300.4, 0, 1300.4, 500));
+    tools.LeaderElementIndex = -1;
+    EXPECT_FALSE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
+    tools.LeaderElementIndex = 5;  // stale: the drawing has changed since the hover
+    EXPECT_FALSE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
+    EXPECT_EQ(tools.AnnotationStep, 0);
+    tools.LeaderElementIndex = 0;
+    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
+    EXPECT_EQ(tools.AnnotationX, 1300);
+    EXPECT_NEAR(tools.AnnotationLevel, 98.75, 1e-12);
+}
+
+TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
+{
+    GGrafika& g = doc.ProfileDrawing;
+    g.Elements.push_back(PaintedLine(0, 100, 1000, 100));
+    g.Elements.push_back(PaintedLine(0, 100, 1000, 100));
+    g.Elements.push_back(PaintedLine(0, 900, 1000, 900));
+    g.Elements[1].State = esSelected;
+    const int band = OutlineBandWidth(doc.HitTolerance, 1.0);
+    EXPECT_EQ(band, 4);
+    EXPECT_EQ(OutlineBandWidth(4, 4.0), 2);  // never below 2
+
+    int leader = ProfileLeaderHover(g, -1, 500, 101, band);
+    EXPECT_EQ(leader, 1);                      // drawn last of the two
+    EXPECT_EQ(g.Elements[1].State, esSelected);  // a selected one is not shown hovered
+    leader = ProfileLeaderHover(g, leader, 500, 899, band);
+    EXPECT_EQ(leader, 2);
+    EXPECT_EQ(g.Elements[2].State, esHovered);
+    leader = ProfileLeaderHover(g, leader, 500, 500, band);
+    EXPECT_EQ(leader, -1);
+    EXPECT_EQ(g.Elements[2].State, esNormal);
+    g.Elements[2].Painted = 0;  // not drawn by the last redraw: not picked
+    EXPECT_EQ(ProfileLeaderHover(g, 7, 500, 900, band), -1);
+}
+
+TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
+{
+    SetDecimalSeparator(QLatin1Char(','));
+    GElement& e = doc.AnnotationElement;
+    e.GroupId = 3;
+    AnnotationTextStyle style;
+    style.Color = 0x00FF00;
+    style.StyleIndex = 3;
+    BuildAnnotationText(e, DPunkt{1500, 2000, 0}, 99.745, style, doc.SheetUnitsPerPixel);
+    EXPECT_EQ(e.Kind, ekText);
+    EXPECT_EQ(e.State, esNormal);
+    EXPECT_EQ(e.FillStyle, fsClear);
+    EXPECT_EQ(e.Text, QStringLiteral("99,75"));
+    EXPECT_EQ(e.FontName, QStringLiteral("Arial Narrow"));
+    EXPECT_NEAR(e.TextHeightReal, 39.9772, 1e-9);
+    EXPECT_EQ(e.TextHeight, 40);
+    EXPECT_EQ(e.Orientation, 900);
+    EXPECT_EQ(e.Escapement, 900);
+    EXPECT_EQ(e.LineColor, 0x00FF00u);
+    EXPECT_EQ(e.FontWeight, 800);
+    EXPECT_EQ(e.Italic, 1);
+    EXPECT_EQ(e.GroupId, 3);  // what the text does not set stays
+
+    // The box runs up from point 0 and to its left, the text height wide.
+    const int W = ElementTextWidth(e);
+    ASSERT_GT(W, 0);
+    ASSERT_EQ(e.Points.size(), 4u);
+    const DPunkt expected[4] = {{1500, 2000, 0}, {1460, 2000, 0}, {1460, 2000.0 + W, 0}, {1500, 2000.0 + W, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(e.Points[i].x, expected[i].x, 1e-9) << i;
+        EXPECT_NEAR(e.Points[i].y, expected[i].y, 1e-9) << i;
+    }
+
+    const int styles[][2] = {{200, 0}, {200, 1}, {800, 0}, {800, 1}};
+    for (int i = 0; i < 4; ++i) {
+        style.StyleIndex = i;
+        BuildAnnotationText(e, DPunkt{0, 0, 0}, 1, style, doc.SheetUnitsPerPixel);
+        EXPECT_EQ(e.FontWeight, styles[i][0]) << i;
+        EXPECT_EQ(e.Italic, styles[i][1]) << i;
+    }
+    style.StyleIndex = -1;  // no selection keeps the last weight and slant
+    BuildAnnotationText(e, DPunkt{0, 0, 0}, 1, style, doc.SheetUnitsPerPixel);
+    EXPECT_EQ(e.FontWeight, 800);
+    EXPECT_EQ(e.Italic, 1);
+}
+
+TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore)
+{
+    doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
+    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtPointMode, 1050));
+    doc.AnnotationElement.GroupId = 4;
+    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500, 0}, tools.AnnotationLevel, {},
+                        doc.SheetUnitsPerPixel);
+    PlaceAnnotation(doc, tools);
+
+    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 2u);
+    EXPECT_EQ(doc.ProfileUndo.Imported.size(), 1u);
+    const GElement& placed = doc.ProfileDrawing.Elements.back();
+    EXPECT_EQ(placed.Kind, ekText);
+    EXPECT_EQ(placed.Text, QStringLiteral("99.75"));
+    EXPECT_EQ(placed.GroupId, 0);
+    EXPECT_EQ(placed.InProgress, 0);
+    EXPECT_EQ(placed.Bounds.Right, 3000);
+    EXPECT_EQ(doc.AnnotationElement.InProgress, 0);
+    EXPECT_EQ(tools.AnnotationStep, 0);
+    EXPECT_GE(doc.ProfileWidth, 3000);
+}
+
+TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)
+{
+    doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
+    doc.ProfileDrawing.Elements[0].State = esSnapCandidate;
+    tools.SnapPoint = DPunkt{640, 20, 0};
+    tools.SnapPixelX = 300;
+    tools.SnapPixelY = 200;
+    doc.SnapEnabled = true;
+    ProfileDistanceZeroPress(doc, tools, 302, 198, 650.4);
+    EXPECT_EQ(doc.AxisZeroX, 640.0);
+    EXPECT_EQ(doc.ProfileDrawing.Elements[0].State, esNormal);
+    ProfileDistanceZeroPress(doc, tools, 295, 200, 650.4);  // right edge of the square excluded
+    EXPECT_EQ(doc.AxisZeroX, 650.4);
+    doc.SnapEnabled = false;
+    ProfileDistanceZeroPress(doc, tools, 300, 200, 660);
+    EXPECT_EQ(doc.AxisZeroX, 660.0);
+}
