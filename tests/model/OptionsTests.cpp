@@ -30,6 +30,7 @@ protected:
         text.TextHeightReal = 25.0;
         g.Elements.push_back(text);
         d.Background.HasVector = true;
+        d.Background.VectorShown = true;  // shown, as an import or a project leaves it
     }
     OptionsResult apply(int unitItem, const char* rodLength = "4.6", const char* radius = "33")
     {
