@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -265,13 +266,15 @@ bool ParseReportTemplate(const QByteArray& bytes, const ReportVariableIndex& var
                 throw BadLine{QStringLiteral("nieznane słowo „%1”").arg(QString::fromStdString(key))};
             }
         }
+        if (!signed_)
+            throw BadLine{QStringLiteral("to nie jest szablon raportu")};
         if (!ended)
             throw BadLine{QStringLiteral("brak wiersza „end”")};
     } catch (const BadLine& bad) {
         if (error)
             *error = QStringLiteral("Szablon zestawienia %1 jest uszkodzony (wiersz %2: %3).")
                          .arg(out.FileName)
-                         .arg(reader.lineNumber())
+                         .arg(std::max<std::size_t>(1, reader.lineNumber()))
                          .arg(bad.What);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -63,6 +64,38 @@ QFont ReportFont(const ReportTemplate& t, double points, bool bold)
     return font;
 }
 
+// Draws a text in a box, centred vertically and aligned by `align` (-1 left,
+// 0 centre, 1 right), broken into lines at blanks only, so that a unit such
+// as "|%|" stays whole; a word wider than the box keeps a line of its own.
+void DrawBoxText(QPainter& painter, const QFontMetricsF& metrics, const QRectF& box, const QString& text, int align)
+{
+    QStringList lines;
+    if (!text.contains(QLatin1Char(' ')) || metrics.horizontalAdvance(text) <= box.width()) {
+        lines << text;
+    } else {
+        QString line;
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > box.width()) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.isEmpty())
+            lines << line;
+    }
+    const double lineHeight = metrics.height();
+    double baseline = box.top() + (box.height() - lineHeight * double(lines.size())) / 2 + metrics.ascent();
+    for (const QString& line : lines) {
+        const double width = metrics.horizontalAdvance(line);
+        const double x = align < 0 ? box.left() : align > 0 ? box.right() - width : box.left() + (box.width() - width) / 2;
+        painter.drawText(QPointF(x, baseline), line);
+        baseline += lineHeight;
+    }
+}
+
 } // namespace
 
 bool PrepareRodListing(const RodListingSource& source, RodListingOutput output, const QString& templateFolder,
@@ -116,16 +149,17 @@ void PaintReportPage(QPainter& painter, const PreparedReport& report, int index,
 
     painter.save();
     for (const ReportHeaderText& h : t.Header) {
-        painter.setFont(ReportFont(t, h.Points, h.Bold));
+        const QFont font = ReportFont(t, h.Points, h.Bold);
+        painter.setFont(font);
         painter.setPen(h.Color);
-        const int align = (h.Align < 0 ? Qt::AlignLeft : h.Align > 0 ? Qt::AlignRight : Qt::AlignHCenter) |
-                          Qt::AlignVCenter;
-        painter.drawText(QRectF(h.Left * u, h.Top * u, h.Width * u, h.Height * u), align,
-                         Resolve(h.Text, page.Variables, index, count));
+        DrawBoxText(painter, QFontMetricsF(font, painter.device()),
+                    QRectF(h.Left * u, h.Top * u, h.Width * u, h.Height * u),
+                    Resolve(h.Text, page.Variables, index, count), h.Align);
     }
 
     double y = t.HeaderHeight;
     QFont currentFont;
+    QFontMetricsF metrics(currentFont);
     bool haveFont = false;
     double fontPoints = 0;
     bool fontBold = false;
@@ -144,6 +178,7 @@ void PaintReportPage(QPainter& painter, const PreparedReport& report, int index,
             if (!haveFont || fontPoints != row.Points || fontBold != row.Bold) {
                 currentFont = ReportFont(t, row.Points, row.Bold);
                 painter.setFont(currentFont);
+                metrics = QFontMetricsF(currentFont, painter.device());
                 haveFont = true;
                 fontPoints = row.Points;
                 fontBold = row.Bold;
@@ -156,8 +191,7 @@ void PaintReportPage(QPainter& painter, const PreparedReport& report, int index,
                     if (!text.isEmpty()) {
                         // Cells pad their text a little, like framed report cells do.
                         const QRectF box(x * u + 0.5 * u, top, w * u - 1.0 * u, height);
-                        const int flags = Qt::AlignCenter | (text.contains(QLatin1Char(' ')) ? Qt::TextWordWrap : 0);
-                        painter.drawText(box, flags, text);
+                        DrawBoxText(painter, metrics, box, text, 0);
                     }
                 }
                 x += w;
