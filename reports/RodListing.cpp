@@ -69,13 +69,22 @@ RodListingSource TakeRodListingSource(Document& doc)
     return source;
 }
 
+QString ReportValue::Literal() const
+{
+    switch (Type) {
+    case Null:
+        return QString();
+    case Empty:
+        return QStringLiteral("''");
+    case Number:
+        break;
+    }
+    return ReportLiteral(Text());
+}
+
 QString ReportValue::Text() const
 {
-    if (Literal.size() < 2 || !Literal.startsWith(QLatin1Char('\'')) || !Literal.endsWith(QLatin1Char('\'')))
-        return Literal;
-    QString text = Literal.mid(1, Literal.size() - 2);
-    text.replace(QStringLiteral("''"), QStringLiteral("'"));
-    return text;
+    return Type == Number ? FormatListingNumber(Format, Value) : QString();
 }
 
 QString ReportLiteral(const QString& text)
@@ -188,19 +197,12 @@ void RodListingVariables::setNull(int index)
 
 void RodListingVariables::setBlank(int index)
 {
-    ReportValue& v = m_values[std::size_t(index)];
-    v = ReportValue{};
-    v.Literal = QStringLiteral("''");
-    v.Null = false;
+    m_values[std::size_t(index)] = ReportValue{ReportValue::Empty, ReportNumberFormat::Text, 0.0};
 }
 
 void RodListingVariables::setNumber(int index, double number, ReportNumberFormat format)
 {
-    ReportValue& v = m_values[std::size_t(index)];
-    v.Literal = ReportLiteral(FormatListingNumber(format, number));
-    v.Null = false;
-    v.Number = number;
-    v.Format = format;
+    m_values[std::size_t(index)] = ReportValue{ReportValue::Number, format, number};
 }
 
 void FillRodListingPage(RodListingVariables& vars, const RodListingRows& rows, int page)

@@ -34,6 +34,9 @@ struct RodListingPageSpan {
 };
 RodListingPageSpan RodListingPage(int page, std::size_t rows);
 
+// How a variable's number is shown; the workbook keeps the number with this format.
+enum class ReportNumberFormat : std::uint8_t { Text, Integer, OneDecimal, TwoDecimals };
+
 // What the listing reads of the document.
 struct RodListingSource {
     const RodLayer* Rods = nullptr;
@@ -46,20 +49,22 @@ struct RodListingSource {
 // in stored order (the value stays in the document).
 RodListingSource TakeRodListingSource(Document& doc);
 
-// How a variable's number is shown; the workbook keeps the number with this format.
-enum class ReportNumberFormat : std::uint8_t { Text, Integer, OneDecimal, TwoDecimals };
 
-// One report variable: a text literal of the templates' expression language
-// ('12,35', '' for a blank), or null (the category heading). Numbers keep
-// their value and format beside the literal.
+// One report variable: null (the category heading), the empty literal '' (a
+// blank row), or a number in its format. The templates' expression language
+// sees it as the text literal of the formatted number ('12,35'); the workbook
+// takes the number itself. The text is made when asked for, so a workbook of
+// numbers formats none.
 struct ReportValue {
-    QString Literal;
-    bool Null = true;
-    double Number = 0.0;
+    enum Kind : std::uint8_t { Null, Empty, Number };
+    Kind Type = Null;
     ReportNumberFormat Format = ReportNumberFormat::Text;
+    double Value = 0.0;
 
-    bool IsNumber() const { return Format != ReportNumberFormat::Text; }
-    // The text the literal stands for (apostrophes removed, doubled ones undoubled).
+    bool IsNumber() const { return Type == Number; }
+    // The literal: '12,35', '' for Empty, a null string for Null.
+    QString Literal() const;
+    // The text the literal stands for ("12,35"; empty for Null and Empty).
     QString Text() const;
 };
 

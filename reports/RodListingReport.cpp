@@ -2,6 +2,7 @@
 
 #include "drawing/TextIO.h"
 #include "drawing/TextMetrics.h"
+#include "reports/Limits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -346,29 +348,39 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 
     const int count = report.PageCount();
     lxw_row_t r = 0;
-    std::vector<QString> texts;
+    std::vector<QString> texts(std::size_t(ReportLimits::Columns));
     for (int index = 0; ok && index < count; ++index) {
         const PreparedReport::Page& page = report.Pages[std::size_t(index)];
         for (const ReportTable& table : page.Template->Tables) {
             for (const ReportRow& row : table.Rows) {
-                texts.assign(row.Cells.size(), QString());
+                // Cells that show one variable take it as it is; others are texts.
                 bool empty = true;
                 for (std::size_t c = 0; c < row.Cells.size(); ++c) {
-                    texts[c] = Resolve(row.Cells[c], page.Variables, index, count);
-                    empty = empty && texts[c].isEmpty();
+                    const int sole = row.Cells[c].SoleVariable();
+                    if (sole >= 0 && page.Variables.at(sole).IsNumber()) {
+                        texts[c].clear();
+                        empty = false;
+                    } else {
+                        texts[c] = sole >= 0 ? QString() : Resolve(row.Cells[c], page.Variables, index, count);
+                        empty = empty && texts[c].isEmpty();
+                    }
                 }
                 if (empty)
                     continue; // empty lines are not exported
                 if (r >= LXW_ROW_MAX)
                     return workbook_close(workbook), false;
-                ok = ok && worksheet_set_row(sheet, r, RowHeightFromMm(row.Height), nullptr) == LXW_NO_ERROR;
+                // Rows near the default height keep it: a height on each of
+                // thousands of rows only makes the sheet longer.
+                const double height = RowHeightFromMm(row.Height);
+                if (std::abs(height - LXW_DEF_ROW_HEIGHT) >= 1.0)
+                    ok = ok && worksheet_set_row(sheet, r, height, nullptr) == LXW_NO_ERROR;
                 for (std::size_t c = 0; ok && c < row.Cells.size(); ++c) {
                     const lxw_col_t col = lxw_col_t(c);
                     const int sole = row.Cells[c].SoleVariable();
                     const ReportValue* value = sole >= 0 ? &page.Variables.at(sole) : nullptr;
                     lxw_error e;
                     if (value && value->IsNumber())
-                        e = worksheet_write_number(sheet, r, col, value->Number, formats.get(row, value->Format));
+                        e = worksheet_write_number(sheet, r, col, value->Value, formats.get(row, value->Format));
                     else if (!texts[c].isEmpty())
                         e = worksheet_write_string(sheet, r, col, texts[c].toUtf8().constData(),
                                                    formats.get(row, ReportNumberFormat::Text));

@@ -11,7 +11,7 @@ namespace {
 QString Lit(const RodListingVariables& vars, const char* name)
 {
     const ReportValue* v = vars.find(QString::fromLatin1(name));
-    return v ? v->Literal : QStringLiteral("<unknown>");
+    return v ? v->Literal() : QStringLiteral("<unknown>");
 }
 
 QString Name(const char* prefix, int index)
@@ -22,7 +22,7 @@ QString Name(const char* prefix, int index)
 QString Lit(const RodListingVariables& vars, const char* prefix, int index)
 {
     const ReportValue* v = vars.find(Name(prefix, index));
-    return v ? v->Literal : QStringLiteral("<unknown>");
+    return v ? v->Literal() : QStringLiteral("<unknown>");
 }
 
 class RodListingTest : public ::testing::Test {
@@ -81,7 +81,8 @@ TEST_F(RodListingTest, PagesRowsAndJointSources)
             }
             EXPECT_EQ(Lit(vars, "RzWej"), QStringLiteral("'12,35'"));
             EXPECT_EQ(Lit(vars, "DlZer"), QStringLiteral("'4,60'"));
-            EXPECT_TRUE(vars.find(u" Zmienne")->Null);
+            EXPECT_EQ(vars.find(u" Zmienne")->Type, ReportValue::Null);
+            EXPECT_TRUE(vars.find(u" Zmienne")->Literal().isNull());
         }
     }
 }
@@ -202,15 +203,15 @@ TEST_F(RodListingTest, FormatsTiesSignsAndNegativeZero)
     EXPECT_EQ(Lit(vars, "Nach2"), QStringLiteral("'1,3'"));
     EXPECT_EQ(Lit(vars, "Nach3"), QStringLiteral("'-0,0'"));
     EXPECT_EQ(Lit(vars, "Nach4"), QStringLiteral("'0,0'"));
-    EXPECT_EQ(vars.find(u"Nach1")->Number, -2.5);
+    EXPECT_EQ(vars.find(u"Nach1")->Value, -2.5);
+    EXPECT_EQ(vars.find(u"Nach1")->Format, ReportNumberFormat::OneDecimal);
 
     SetDecimalSeparator(QLatin1Char('.'));
     EXPECT_EQ(FormatListingNumber(ReportNumberFormat::OneDecimal, -0.04), QStringLiteral("-0.0"));
     // Literals double an apostrophe inside (a separator of that kind would need it).
     SetDecimalSeparator(QLatin1Char('\''));
-    EXPECT_EQ(ReportLiteral(FormatListingNumber(ReportNumberFormat::OneDecimal, 2.5)), QStringLiteral("'2''5'"));
-    ReportValue v;
-    v.Literal = QStringLiteral("'2''5'");
+    const ReportValue v{ReportValue::Number, ReportNumberFormat::OneDecimal, 2.5};
+    EXPECT_EQ(v.Literal(), QStringLiteral("'2''5'"));
     EXPECT_EQ(v.Text(), QStringLiteral("2'5"));
 }
 
