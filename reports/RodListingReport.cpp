@@ -348,7 +348,7 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 
     const int count = report.PageCount();
     lxw_row_t r = 0;
-    std::vector<QString> texts(std::size_t(ReportLimits::Columns));
+    std::vector<QString> texts(static_cast<std::size_t>(ReportLimits::Columns));
     for (int index = 0; ok && index < count; ++index) {
         const PreparedReport::Page& page = report.Pages[std::size_t(index)];
         for (const ReportTable& table : page.Template->Tables) {
