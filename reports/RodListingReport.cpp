@@ -222,45 +222,52 @@ void PaintReportPage(QPainter& painter, const PreparedReport& report, int index,
     painter.restore();
 }
 
+namespace {
+
+// Puts the finished bytes of a report in place in one atomic save; a report
+// that could not be made, or a failed save, reads "Błąd zapisu do pliku!".
+bool PlaceReportBytes(const QString& fileName, bool made, const QByteArray& bytes, QString* error)
+{
+    if (made && SaveFileAtomically(fileName, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        return true;
+    if (error)
+        *error = FileWriteErrorText();
+    return false;
+}
+
+bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("TOVRAK"));
+    const ReportTemplate* layoutOf = report.Pages.front().Template;
+    writer.setPageLayout(ReportPageLayout(*layoutOf));
+    const double dpi = writer.resolution();
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (int i = 0; i < report.PageCount(); ++i) {
+        const ReportTemplate* t = report.Pages[std::size_t(i)].Template;
+        if (i > 0) {
+            if (t != layoutOf) {
+                writer.setPageLayout(ReportPageLayout(*t));
+                layoutOf = t;
+            }
+            writer.newPage();
+        }
+        PaintReportPage(painter, report, i, dpi);
+    }
+    return painter.end();
+}
+
+} // namespace
+
 bool WriteReportPdf(const PreparedReport& report, const QString& fileName, QString* error)
 {
-    auto fail = [&] {
-        if (error)
-            *error = FileWriteErrorText();
-        return false;
-    };
-    if (report.Pages.empty())
-        return fail();
-
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("TOVRAK"));
-        const ReportTemplate* layoutOf = report.Pages.front().Template;
-        writer.setPageLayout(ReportPageLayout(*layoutOf));
-        const double dpi = writer.resolution();
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail();
-        for (int i = 0; i < report.PageCount(); ++i) {
-            const ReportTemplate* t = report.Pages[std::size_t(i)].Template;
-            if (i > 0) {
-                if (t != layoutOf) {
-                    writer.setPageLayout(ReportPageLayout(*t));
-                    layoutOf = t;
-                }
-                writer.newPage();
-            }
-            PaintReportPage(painter, report, i, dpi);
-        }
-        if (!painter.end())
-            return fail();
-    }
-    const QByteArray& bytes = buffer.data();
-    if (!SaveFileAtomically(fileName, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        return fail();
-    return true;
+    QByteArray bytes;
+    const bool made = !report.Pages.empty() && RenderPdf(report, bytes);
+    return PlaceReportBytes(fileName, made, bytes, error);
 }
 
 namespace {
@@ -400,24 +407,14 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 
 bool WriteReportXlsx(const PreparedReport& report, const QString& fileName, QString* error)
 {
-    auto fail = [&] {
-        if (error)
-            *error = FileWriteErrorText();
-        return false;
-    };
-    if (report.Pages.empty())
-        return fail();
     // The library writes to a file of its own; the target gets the bytes in one
     // atomic save, so a failure never leaves a half-written workbook there.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return fail();
-    const QString staged = scratch.filePath(QStringLiteral("zestawienie.xlsx"));
-    if (!WriteWorkbook(report, QFile::encodeName(staged)))
-        return fail();
     QByteArray bytes;
-    if (!ReadWholeFile(staged, bytes) ||
-        !SaveFileAtomically(fileName, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        return fail();
-    return true;
+    bool made = false;
+    if (!report.Pages.empty()) {
+        QTemporaryDir scratch;
+        const QString staged = scratch.filePath(QStringLiteral("zestawienie.xlsx"));
+        made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged)) && ReadWholeFile(staged, bytes);
+    }
+    return PlaceReportBytes(fileName, made, bytes, error);
 }
