@@ -168,7 +168,7 @@ bool ParseIntPrefix(std::string_view line, int& out)
 void SetDecimalSeparator(QChar sep) { g_decimalSeparator = sep; }
 QChar DecimalSeparator() { return g_decimalSeparator; }
 
-QString FormatFloatDecimals(int decimals, double v)
+QString FormatFloatDecimals(int decimals, double v, bool keepNegativeZero)
 {
     if (std::isnan(v))
         return QStringLiteral("NAN");
@@ -230,7 +230,7 @@ QString FormatFloatDecimals(int decimals, double v)
     const bool allZero = intPart == "0" && fracPart.find_first_not_of('0') == std::string::npos;
 
     QString out;
-    if (v < 0 && !allZero)
+    if (v < 0 && (!allZero || keepNegativeZero))
         out += QLatin1Char('-');
     out += QString::fromLatin1(intPart.data(), qsizetype(intPart.size()));
     if (decimals > 0) {
@@ -240,13 +240,13 @@ QString FormatFloatDecimals(int decimals, double v)
     return out;
 }
 
-QString FormatFloat(const char* format, double v)
+QString FormatFloat(const char* format, double v, bool keepNegativeZero)
 {
     // Only the plain layouts the program uses: "0", "0.0", "0.00", "0.000".
     int decimals = 0;
     if (const char* dot = std::strchr(format, '.'))
         decimals = int(std::strlen(dot + 1));
-    return FormatFloatDecimals(decimals, v);
+    return FormatFloatDecimals(decimals, v, keepNegativeZero);
 }
 
 bool TryStrToFloatAnySep(const QString& text, double& out)

@@ -47,8 +47,11 @@ QChar DecimalSeparator();
 
 // FormatFloat("0.00" | "0.0" | "0.000" | "0", v): halves away from zero on the
 // 15-significant-digit decimal form, no grouping, the program's separator.
-QString FormatFloat(const char* format, double v);
-QString FormatFloatDecimals(int decimals, double v);
+// A negative value that rounds to zero loses its minus on screen ("0,0");
+// keepNegativeZero keeps it ("-0,0"), as the rod listing shows it. An exact
+// zero never has a sign.
+QString FormatFloat(const char* format, double v, bool keepNegativeZero = false);
+QString FormatFloatDecimals(int decimals, double v, bool keepNegativeZero = false);
 
 // Text to real accepting ',' or '.'; an empty (or blank) text gives 0.
 // Throws ConvertError on anything else that is not a finite number.

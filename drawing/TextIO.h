@@ -69,6 +69,9 @@ bool ReadWholeFile(const QString& path, QByteArray& out);
 // Writes through QSaveFile: the old file stays intact on any failure.
 bool SaveFileAtomically(const QString& path, std::string_view data);
 
+// The message of every failed save or export.
+inline QString FileWriteErrorText() { return QStringLiteral("Błąd zapisu do pliku!"); }
+
 // Writes the bytes `make` gives through SaveFileAtomically. Content the format
 // cannot carry (a FileFormatError from make) or a failed write is reported in
 // `error`, and the old file stays as it was.
@@ -86,6 +89,6 @@ bool SaveMadeBytes(const QString& fileName, Make make, QString* error)
     if (SaveFileAtomically(fileName, data))
         return true;
     if (error)
-        *error = QStringLiteral("Błąd zapisu do pliku!");
+        *error = FileWriteErrorText();
     return false;
 }

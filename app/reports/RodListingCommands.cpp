@@ -1,0 +1,164 @@
+#include "app/reports/RodListingCommands.h"
+
+#include "app/MessageBox.h"
+#include "app/reports/RodListingPreview.h"
+#include "app/reports/RodListingWaitPanel.h"
+#include "model/Document.h"
+#include "reports/RodListingReport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+
+RodListingFileChooser& FileChooser()
+{
+    static RodListingFileChooser chooser;
+    return chooser;
+}
+
+RodListingPreviewShower& PreviewShower()
+{
+    static RodListingPreviewShower shower;
+    return shower;
+}
+
+RodListingDocumentOpener& DocumentOpener()
+{
+    static RodListingDocumentOpener opener;
+    return opener;
+}
+
+// The last file chosen for each kind of export within the run.
+QString& LastChoice(RodListingExport kind)
+{
+    static QString pdf, xlsx;
+    return kind == RodListingExport::Pdf ? pdf : xlsx;
+}
+
+void ShowError(QWidget* parent, const QString& text)
+{
+    ShowMessageBox(parent, text, QStringLiteral("Korvalinex"), QMessageBox::Warning, QMessageBox::Ok);
+}
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+// The pages of the current layer, prepared under the wait panel; false when
+// the layer is empty or a template failed (reported).
+bool Prepare(const RodListingCommandContext& context, RodListingOutput output, PreparedReport& report,
+             RodListingWaitShown& wait)
+{
+    const RodListingSource source = TakeRodListingSource(*context.Doc);
+    QString error;
+    if (!PrepareRodListing(source, output, context.TemplateFolder, report, &error)) {
+        wait.Hide();
+        ShowError(context.Parent, error);
+        return false;
+    }
+    return true;
+}
+
+bool LayerEmpty(const RodListingCommandContext& context)
+{
+    return !context.Doc || context.Doc->Rods(context.Doc->CurrentLayer).empty();
+}
+
+} // namespace
+
+void SetRodListingFileChooser(RodListingFileChooser chooser) { FileChooser() = std::move(chooser); }
+void SetRodListingPreviewShower(RodListingPreviewShower shower) { PreviewShower() = std::move(shower); }
+void SetRodListingDocumentOpener(RodListingDocumentOpener opener) { DocumentOpener() = std::move(opener); }
+
+QString ChooseRodListingFile(QWidget* parent, RodListingExport kind)
+{
+    const bool pdf = kind == RodListingExport::Pdf;
+    QFileDialog dialog(parent, pdf ? QStringLiteral("Eksportuj zestawienie do PDF")
+                                   : QStringLiteral("Eksportuj zestawienie do EXCEL"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(pdf ? QStringLiteral("Dokument PDF (*.pdf)") : QStringLiteral("Skoroszyt Excel (*.xlsx)"));
+    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
+    QString& last = LastChoice(kind);
+    if (last.isEmpty())
+        last = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                   .filePath(pdf ? QStringLiteral("zestawienie.pdf") : QStringLiteral("zestawienie.xlsx"));
+    dialog.setDirectory(QFileInfo(last).absolutePath());
+    dialog.selectFile(QFileInfo(last).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    last = dialog.selectedFiles().front();
+    return last;
+}
+
+void ShowRodListingPreview(const RodListingCommandContext& context)
+{
+    if (LayerEmpty(context))
+        return;
+    try {
+        PreparedReport report;
+        {
+            RodListingWaitShown wait(context.WaitPanel);
+            if (!Prepare(context, RodListingOutput::Sheet, report, wait))
+                return;
+            if (PreviewShower()) {
+                PreviewShower()(report, context.Parent);
+            } else {
+                RodListingPreview preview(report, context.Parent);
+                preview.exec();
+            }
+        }
+        Call(context.RepaintForm);
+        Call(context.RedrawSectionView);
+    } catch (const std::exception&) {
+        ShowError(context.Parent, QStringLiteral("Nie udało się przygotować zestawienia żerdzi."));
+    }
+}
+
+void ExportRodListing(const RodListingCommandContext& context, RodListingExport kind)
+{
+    if (LayerEmpty(context))
+        return;
+    try {
+        PreparedReport report;
+        {
+            RodListingWaitShown wait(context.WaitPanel);
+            if (!Prepare(context, kind == RodListingExport::Pdf ? RodListingOutput::Sheet : RodListingOutput::Workbook,
+                         report, wait))
+                return;
+        }
+        Call(context.RepaintForm);
+
+        const QString fileName =
+            FileChooser() ? FileChooser()(context.Parent, kind) : ChooseRodListingFile(context.Parent, kind);
+        if (fileName.isEmpty())
+            return;
+
+        QString error;
+        bool written;
+        {
+            // In place of an export filter's progress window.
+            RodListingWaitShown wait(context.WaitPanel);
+            written = kind == RodListingExport::Pdf ? WriteReportPdf(report, fileName, &error)
+                                                    : WriteReportXlsx(report, fileName, &error);
+        }
+        if (!written) {
+            ShowError(context.Parent, error);
+            return;
+        }
+        if (DocumentOpener())
+            DocumentOpener()(fileName);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    } catch (const std::exception&) {
+        ShowError(context.Parent, QStringLiteral("Nie udało się przygotować zestawienia żerdzi."));
+    }
+}

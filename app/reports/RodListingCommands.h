@@ -1,0 +1,57 @@
+#pragma once
+// The rod listing commands: the preview ("Podgląd zestawienia żerdzi") and the
+// exports to PDF and to XLSX ("Eksportuj zestawienie do PDF", "Eksportuj
+// zestawienie do EXCEL"). They list the layer CurrentLayer names and need of
+// the window only what the context gives them.
+
+#include <QString>
+
+#include <functional>
+
+class Document;
+class QWidget;
+class RodListingWaitPanel;
+struct PreparedReport;
+
+enum class RodListingExport { Pdf, Xlsx };
+
+struct RodListingCommandContext {
+    Document* Doc = nullptr;
+    // Parent of the dialogs and message boxes.
+    QWidget* Parent = nullptr;
+    // Shown while the pages are prepared and written; may be null.
+    RodListingWaitPanel* WaitPanel = nullptr;
+    // Where the templates are (the program folder); the working folder is
+    // never changed.
+    QString TemplateFolder;
+    // The main form's Repaint, and RedrawSectionView (after the preview only).
+    std::function<void()> RepaintForm;
+    std::function<void()> RedrawSectionView;
+};
+
+// TFORMA.MenuZestZerClick: an empty layer does nothing; otherwise the pages
+// are prepared under the wait panel and shown in the modal preview, then the
+// panel is hidden, the form repainted and the section view redrawn. A missing
+// or broken template is reported and nothing is shown.
+void ShowRodListingPreview(const RodListingCommandContext& context);
+
+// TFORMA.MenuZestEkspPdfClick and TFORMA.MenuZestEkspExcelClick: an empty
+// layer does nothing; otherwise the pages are prepared under the wait panel,
+// the panel is hidden and the form repainted, the export's own save dialog
+// asks for the file (Cancel: nothing written), the file is written under the
+// wait panel and opened through the desktop once complete. A failed write
+// shows "Błąd zapisu do pliku!" and leaves no file behind.
+void ExportRodListing(const RodListingCommandContext& context, RodListingExport kind);
+
+// The export's save dialog: its own caption, filter and suffix, the question
+// before replacing a file, the folder and name of the last choice of the same
+// kind within the run. Empty when cancelled.
+QString ChooseRodListingFile(QWidget* parent, RodListingExport kind);
+
+// Replaceable steps, for tests; an empty function restores the real one.
+using RodListingFileChooser = std::function<QString(QWidget* parent, RodListingExport kind)>;
+using RodListingPreviewShower = std::function<void(const PreparedReport& report, QWidget* parent)>;
+using RodListingDocumentOpener = std::function<void(const QString& fileName)>;
+void SetRodListingFileChooser(RodListingFileChooser chooser);
+void SetRodListingPreviewShower(RodListingPreviewShower shower);
+void SetRodListingDocumentOpener(RodListingDocumentOpener opener);

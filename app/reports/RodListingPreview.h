@@ -1,0 +1,28 @@
+#pragma once
+// The modal preview of the rod listing: the prepared pages at 100 %, with a
+// zoom choice and nothing else (no editing, no printing, no export).
+
+#include <QDialog>
+
+struct PreparedReport;
+class QComboBox;
+class QPrintPreviewWidget;
+class QPrinter;
+
+class RodListingPreview : public QDialog {
+public:
+    // The report must outlive the dialog.
+    RodListingPreview(const PreparedReport& report, QWidget* parent);
+
+    QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
+    QComboBox* ZoomBox() const { return m_zoom; }
+
+private:
+    void PaintPages(QPrinter* printer);
+    void ApplyZoom(int index);
+
+    const PreparedReport& m_report;
+    QPrinter* m_printer;
+    QPrintPreviewWidget* m_preview;
+    QComboBox* m_zoom;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The wait panel of the rod listing commands ("Panel_Zestawienie").
+
+#include <QFrame>
+
+class RodListingWaitPanel : public QFrame {
+public:
+    // A hidden 284 x 68 panel on `parent` holding the label "Label_Zestawienie".
+    explicit RodListingWaitPanel(QWidget* parent);
+
+    // Centred in the parent, in front, and painted before it returns, so that
+    // it shows while the work that follows keeps the thread busy.
+    void ShowCentred();
+};
+
+// Shows a wait panel for its lifetime and hides it whatever happens; a null
+// panel is allowed.
+class RodListingWaitShown {
+public:
+    explicit RodListingWaitShown(RodListingWaitPanel* panel);
+    ~RodListingWaitShown();
+    RodListingWaitShown(const RodListingWaitShown&) = delete;
+    RodListingWaitShown& operator=(const RodListingWaitShown&) = delete;
+
+    // Hides the panel now (before a dialog opens).
+    void Hide();
+
+private:
+    RodListingWaitPanel* m_panel;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Caps of the report library: what a report template may hold.
+
+#include <cstddef>
+
+namespace ReportLimits {
+
+// A template is a short text file; anything larger is not one of ours.
+constexpr std::size_t TemplateBytes = 1 << 20;
+constexpr int Columns = 64;
+constexpr int RowsPerTable = 1000;
+constexpr int Tables = 16;
+constexpr int HeaderTexts = 32;
+// Text pieces (literal runs and variable references) of one cell.
+constexpr int PiecesPerCell = 64;
+// Page sizes and offsets in millimetres; font sizes in points.
+constexpr double PageMillimetres = 2000.0;
+constexpr double FontPoints = 200.0;
+
+} // namespace ReportLimits
