@@ -31,8 +31,16 @@ double Writable(double v, double limit)
 void WriteCoord(LineWriter& out, double v) { out.real8(Writable(v, MaxFileCoordinate)); }
 void WriteReal(LineWriter& out, double v) { out.real8(Writable(v, DBL_MAX)); }
 void WriteShortReal(LineWriter& out, float v) { out.real4(float(Writable(v, FLT_MAX))); }
-void WriteU8(LineWriter& out, int v) { out.integer(std::uint32_t(v) & 0xFFu); }
-void WriteU16(LineWriter& out, int v) { out.integer(std::uint32_t(v) & 0xFFFFu); }
+// A value its field cannot carry is refused, never cut to its low bits: the
+// reader would refuse it, or read back another value.
+void WriteIntIn(LineWriter& out, int v, int hi)
+{
+    if (v < 0 || v > hi)
+        throw FileFormatError("value " + std::to_string(v) + " does not fit its field");
+    out.integer(v);
+}
+void WriteU8(LineWriter& out, int v) { WriteIntIn(out, v, 255); }
+void WriteU16(LineWriter& out, int v) { WriteIntIn(out, v, 65535); }
 void WriteColor(LineWriter& out, TColor c) { out.integer(std::int32_t(c)); }
 
 // ---- reading helpers
@@ -87,9 +95,6 @@ void WriteHead(LineWriter& out, const GElement& e, ElementRecordLayout layout)
     out.integer(LineStyleFileCode(e.LineStyle));
     if (!HasDashData(layout))
         return;
-    if (std::int64_t(e.DashPattern.size()) > MaxDashEntries
-        || std::int64_t(e.CustomDashPattern.size()) > MaxDashEntries)
-        throw FileFormatError("dash pattern too long to write");
     WriteReal(out, e.DashOffset);
     WriteReal(out, e.CustomDashOffset);
     out.integer(std::int64_t(e.DashPattern.size()));
@@ -102,9 +107,10 @@ void WriteHead(LineWriter& out, const GElement& e, ElementRecordLayout layout)
 
 std::vector<float> ReadDashList(LineReader& in)
 {
-    const std::int64_t n = in.requireIntIn(0, MaxDashEntries);
+    const std::size_t n = in.requireCount({.FileBytesEach = MinNumberLineBytes, .MemoryBytesEach = sizeof(float)});
     std::vector<float> v;
-    for (std::int64_t i = 0; i < n; ++i)
+    v.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
         v.push_back(ReadShortReal(in));
     return v;
 }
@@ -215,6 +221,7 @@ void ReadPartByKind(LineReader& in, GElement& e)
         if (e.Kind == ekEllipse) {
             e.Radii.x = ReadCoord(in);
             e.Radii.y = ReadCoord(in);
+            in.spend(EllipseOutlinePoints * sizeof(DPunkt));
             RebuildEllipseOutline(e);
         }
         break;
@@ -234,8 +241,6 @@ void WritePoints(LineWriter& out, const GElement& e, bool withPoints)
         out.line(BlockNoPointsMarker);
         return;
     }
-    if (std::int64_t(e.Points.size()) > MaxBlockPoints)
-        throw FileFormatError("element has too many points to write");
     out.line(BlockPointsMarker);
     out.integer(std::int64_t(e.Points.size()) - 1);
     for (const DPunkt& p : e.Points) {
@@ -246,34 +251,68 @@ void WritePoints(LineWriter& out, const GElement& e, bool withPoints)
 
 void CheckPointCount(const LineReader& in, const GElement& e)
 {
-    if (!e.Points.empty() && int(e.Points.size()) < MinimumPointsForKind(e.Kind))
+    if (!e.Points.empty() && e.Points.size() < std::size_t(MinimumPointsForKind(e.Kind)))
         Fail(in, "too few points for the element's kind");
 }
 
+// The highest point index and the points after it, x and y a point.
+// allowEmptyIndex lets an index of -1 announce no points.
+std::vector<DPunkt> ReadPointList(LineReader& in, bool allowEmptyIndex)
+{
+    const std::size_t n = in.requireCount({.Bias = 1,
+                                           .MinCount = allowEmptyIndex ? 0 : 1,
+                                           .FileBytesEach = 2 * MinNumberLineBytes,
+                                           .MemoryBytesEach = sizeof(DPunkt)});
+    std::vector<DPunkt> pts;
+    pts.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        DPunkt p;
+        p.x = ReadCoord(in);
+        p.y = ReadCoord(in);
+        pts.push_back(p);
+    }
+    return pts;
+}
+
 // "Punkty" with its points, or "Brak punktów". Any other line is an error.
-// minIndex -1 lets a "Punkty" block announce no points (older layouts).
-void ReadPoints(LineReader& in, GElement& e, std::int64_t minIndex = 0)
+void ReadPoints(LineReader& in, GElement& e)
 {
     const std::string_view marker = in.require();
     if (marker == BlockNoPointsMarker)
         return;
     if (marker != BlockPointsMarker)
         Fail(in, "expected \"Punkty\" or \"Brak punktów\"");
-    const std::int64_t m = in.requireIntIn(minIndex, MaxBlockPoints - 1);
-    std::vector<DPunkt> pts;
-    for (std::int64_t i = 0; i <= m; ++i) {
-        DPunkt p;
-        p.x = ReadCoord(in);
-        p.y = ReadCoord(in);
-        pts.push_back(p);
-    }
-    e.Points = std::move(pts);
+    e.Points = ReadPointList(in, false);
     CheckPointCount(in, e);
 }
 
-std::int64_t ReadHighestIndex(LineReader& in, bool allowEmptyIndex)
+constexpr std::size_t MarkerLineBytes(std::string_view marker) { return marker.size() + 1; }
+
+// The fewest bytes one record of a layout takes in the file.
+constexpr std::size_t RecordMinBytes(ElementRecordLayout layout)
 {
-    return in.requireIntIn(allowEmptyIndex ? -1 : 0, MaxBlockElements - 1);
+    std::size_t numbers = 9; // the head
+    std::size_t texts = 0;
+    if (layout != ElementRecordLayout::Block)
+        numbers += 4; // dash offsets and counts
+    if (layout == ElementRecordLayout::ProjectTerrain) {
+        numbers += 1; // arc radius
+        texts += 1;   // layer name
+    }
+    return numbers * MinNumberLineBytes + texts * MinTextLineBytes + MarkerLineBytes(BlockPointsMarker);
+}
+
+// Lines of a record of the third layout: 20 numbers and 9 other lines.
+constexpr std::size_t McfRecordMinBytes = 20 * MinNumberLineBytes + 9 * MinTextLineBytes;
+
+// The number of records a highest index announces, checked against the rest
+// of the file and the memory budget.
+std::size_t ReadRecordCount(LineReader& in, bool allowEmptyIndex, std::size_t recordBytes)
+{
+    return in.requireCount({.Bias = 1,
+                            .MinCount = allowEmptyIndex ? 0 : 1,
+                            .FileBytesEach = recordBytes,
+                            .MemoryBytesEach = sizeof(GElement)});
 }
 
 // The project reader's dash rule of OdpiszOdPRO.
@@ -328,9 +367,10 @@ void ReadOldPartByKind(LineReader& in, GElement& e, bool projectVariant)
 
 std::vector<GElement> ReadOldRecords(LineReader& in, bool projectVariant)
 {
-    const std::int64_t n = ReadHighestIndex(in, true);
+    const std::size_t n = ReadRecordCount(in, true, RecordMinBytes(ElementRecordLayout::Block));
     std::vector<GElement> list;
-    for (std::int64_t i = 0; i <= n; ++i) {
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
         GElement e;
         ReadHead(in, e, ElementRecordLayout::Block);
         ReadOldPartByKind(in, e, projectVariant);
@@ -422,8 +462,8 @@ void RebuildEllipseOutline(GElement& e)
     const double cx = e.Centre.x, cy = e.Centre.y;
     const double a = e.Angle * std::numbers::pi / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
-    e.Points.assign(60, DPunkt{});
-    for (int i = 0; i < 60; ++i) {
+    e.Points.assign(EllipseOutlinePoints, DPunkt{});
+    for (int i = 0; i < EllipseOutlinePoints; ++i) {
         const double t = 6.0 * i * std::numbers::pi / 180.0;
         double x = cx + e.Radii.x * std::cos(t);
         double y = cy + e.Radii.y * std::sin(t);
@@ -469,8 +509,6 @@ void WriteElementList(LineWriter& out, const std::vector<GElement>& elements, El
         out.line(BlockNoElementsMarker);
         return;
     }
-    if (std::int64_t(elements.size()) > MaxBlockElements)
-        throw FileFormatError("drawing has too many elements to write");
     out.line(BlockElementsMarker);
     out.integer(std::int64_t(elements.size()) - 1);
     for (const GElement& e : elements)
@@ -479,9 +517,10 @@ void WriteElementList(LineWriter& out, const std::vector<GElement>& elements, El
 
 std::vector<GElement> ReadElementRecords(LineReader& in, ElementRecordLayout layout, bool allowEmptyIndex)
 {
-    const std::int64_t n = ReadHighestIndex(in, allowEmptyIndex);
+    const std::size_t n = ReadRecordCount(in, allowEmptyIndex, RecordMinBytes(layout));
     std::vector<GElement> list;
-    for (std::int64_t i = 0; i <= n; ++i)
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
         list.push_back(ReadElementRecord(in, layout));
     return list;
 }
@@ -571,8 +610,6 @@ std::string PodkladMGFBytes(const GGrafika& g)
     std::int64_t kept = 0;
     for (const GElement& e : g.Elements)
         kept += e.Kind != ekLabelledRect;
-    if (kept > MaxBlockElements)
-        throw FileFormatError("drawing has too many elements to write");
     out.line(BlockElementsMarker);
     out.integer(kept - 1);
     for (const GElement& e : g.Elements) {
@@ -630,9 +667,10 @@ bool CzytajMCFBytes(GGrafika& g, std::string_view bytes)
     LineReader in(bytes);
     if (!BlockHasElements(in))
         return false;
-    const std::int64_t n = ReadHighestIndex(in, true);
+    const std::size_t n = ReadRecordCount(in, true, McfRecordMinBytes);
     std::vector<GElement> list;
-    for (std::int64_t i = 0; i <= n; ++i) {
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
         GElement e;
         const int code = ReadU8(in);
         e.Kind = code == 3 ? ekEllipse : code == 5 ? ekPolyline : code == 11 ? ekNone : code == 12 ? ekText : code;
@@ -661,18 +699,12 @@ bool CzytajMCFBytes(GGrafika& g, std::string_view bytes)
             in.require();
         e.ArcRadius = ReadCoord(in);
         if (in.require() == BlockPointsMarker) {
-            const std::int64_t m = in.requireIntIn(-1, MaxBlockPoints - 1);
-            for (std::int64_t k = 0; k <= m; ++k) {
-                DPunkt p;
-                p.x = ReadCoord(in);
-                p.y = ReadCoord(in);
-                e.Points.push_back(p);
-            }
+            e.Points = ReadPointList(in, true);
             CheckPointCount(in, e);
         }
         if (in.require() == "Pointy") {
-            const std::int64_t m = in.requireIntIn(-1, MaxBlockPoints - 1);
-            for (std::int64_t k = 0; k <= m; ++k) {
+            const std::size_t m = in.requireCount({.Bias = 1, .FileBytesEach = 2 * MinTextLineBytes});
+            for (std::size_t k = 0; k < m; ++k) {
                 in.require();
                 in.require();
             }

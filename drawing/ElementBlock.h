@@ -23,10 +23,12 @@ enum class ElementRecordLayout {
     ProjectTerrain,     // dash data, arc radius and layer name for every kind
 };
 
-// Largest counts the files can carry (16-bit counters in the layouts).
-inline constexpr std::int64_t MaxBlockElements = 65536;
-inline constexpr std::int64_t MaxBlockPoints = 65536;
-inline constexpr std::int64_t MaxDashEntries = 65535;
+// Counts and indices (elements, points, dash entries) are read and written at
+// full width; a reader refuses a count the rest of its file cannot hold or
+// whose memory would pass the reader's budget (LineReader::requireCount).
+
+// Points of the outline an ellipse gets back when read.
+inline constexpr int EllipseOutlinePoints = 60;
 // Geometry beyond this many sheet units is refused as absurd (doubles stop
 // holding whole sheet units exactly not far above it).
 inline constexpr double MaxFileCoordinate = 1e15;
@@ -48,8 +50,8 @@ int MinimumPointsForKind(int kind);
 // The 60-point outline of an ellipse from its centre, radii and angle.
 void RebuildEllipseOutline(GElement& e);
 
-// One record. Throws FileFormatError when the element cannot be carried by the
-// layout (too many points or dash entries).
+// One record. Throws FileFormatError when a value does not fit its field (a
+// byte or 16-bit attribute out of range); it is never cut to its low bits.
 void WriteElementRecord(LineWriter& out, const GElement& e, ElementRecordLayout layout);
 // One record into a new element with every field zero (as the file leaves it),
 // completed as the layout asks (ellipse outline, text height and fill).

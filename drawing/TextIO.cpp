@@ -72,6 +72,28 @@ std::int64_t LineReader::requireIntIn(std::int64_t lo, std::int64_t hi)
     return v;
 }
 
+std::size_t LineReader::requireCount(const CountRule& rule)
+{
+    const std::int64_t v = requireInt();
+    // The last line may lack its terminator.
+    const std::size_t room = remaining() + 1;
+    const std::uint64_t most = rule.FileBytesEach == 0 ? room : room / rule.FileBytesEach;
+    if (v < rule.MinCount - rule.Bias || v > std::int64_t(most) - rule.Bias)
+        throw FileFormatError("count out of range at line " + std::to_string(m_line));
+    const std::size_t count = std::size_t(v + rule.Bias);
+    if (rule.MemoryBytesEach != 0 && count > m_memoryLeft / rule.MemoryBytesEach)
+        throw FileFormatError("count beyond the memory budget at line " + std::to_string(m_line));
+    spend(count * rule.MemoryBytesEach);
+    return count;
+}
+
+void LineReader::spend(std::size_t bytes)
+{
+    if (bytes > m_memoryLeft)
+        throw FileFormatError("beyond the memory budget at line " + std::to_string(m_line));
+    m_memoryLeft -= bytes;
+}
+
 void LineWriter::line(std::string_view text)
 {
     m_data.append(text);

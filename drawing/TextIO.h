@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,22 @@
 class FileFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The fewest bytes a line holding a number ("0" and LF) or a text (LF alone)
+// takes; readers use them to check a count against what follows it.
+inline constexpr std::size_t MinNumberLineBytes = 2;
+inline constexpr std::size_t MinTextLineBytes = 1;
+
+// Memory the readers may fill from one input, counted before they allocate.
+inline constexpr std::size_t MaxReadMemory = std::size_t(4) << 30;
+
+// How a count line is read (see LineReader::requireCount).
+struct CountRule {
+    std::int64_t Bias = 0;         // count = value read + Bias (1 for a highest index)
+    std::int64_t MinCount = 0;     // fewest items allowed
+    std::size_t FileBytesEach = 0; // fewest bytes of the input one item takes
+    std::size_t MemoryBytesEach = 0; // bytes one item takes in memory
 };
 
 // Lines end with LF or CR LF; the line excludes its terminator. The reader
@@ -33,15 +50,23 @@ public:
     std::int64_t requireInt();
     // Integer within [lo, hi]; FileFormatError otherwise.
     std::int64_t requireIntIn(std::int64_t lo, std::int64_t hi);
+    // A count of items at full width: refused when below the rule's minimum,
+    // when the rest of the input cannot hold that many items, or when their
+    // memory would pass the reader's budget.
+    std::size_t requireCount(const CountRule& rule);
+    // Takes bytes from the memory budget of this input; FileFormatError past it.
+    void spend(std::size_t bytes);
 
     bool atEnd() const { return m_pos >= m_buf.size(); }
     std::size_t lineNumber() const { return m_line; }
     std::size_t position() const { return m_pos; }
+    std::size_t remaining() const { return m_buf.size() - m_pos; }
 
 private:
     std::string_view m_buf;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
+    std::size_t m_memoryLeft = MaxReadMemory;
 };
 
 // Accumulates a text file; every line ends with CR LF.

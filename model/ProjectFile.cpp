@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::int64_t I32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t I32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t MaxLayerRods = 65535;
+// A rod record is 63 lines, each a number.
+constexpr std::size_t RodRecordMinBytes = 63 * MinNumberLineBytes;
 // Scales, rod length and unit factor must be positive and not absurd.
 constexpr double MaxSetting = 1e9;
 
@@ -82,8 +83,6 @@ void WriteRod(LineWriter& out, const TOdcinek& r)
 
 void WriteRodSection(LineWriter& out, std::string_view marker, const RodLayer& rods)
 {
-    if (std::int64_t(rods.size()) > MaxLayerRods)
-        throw FileFormatError("too many rods in a layer to write");
     out.line(marker);
     out.integer(std::int64_t(rods.size()));
     for (const auto& r : rods)
@@ -155,9 +154,11 @@ void ReadRod(LineReader& in, TOdcinek& r)
 RodLayer ReadRodSection(LineReader& in, std::string_view marker)
 {
     in.expect(marker);
-    const std::int64_t n = in.requireIntIn(0, MaxLayerRods);
+    const std::size_t n = in.requireCount(
+        {.FileBytesEach = RodRecordMinBytes, .MemoryBytesEach = sizeof(TOdcinek) + sizeof(RodLayer::value_type)});
     RodLayer rods;
-    for (std::int64_t i = 0; i < n; ++i) {
+    rods.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
         auto rod = std::make_unique<TOdcinek>();
         ReadRod(in, *rod);
         rods.push_back(std::move(rod));
@@ -182,7 +183,7 @@ void Parse(LineReader& in, ProjectFileData& d)
 
     // Terrain: the count must agree with the block that follows.
     in.expect(TerrainMarker);
-    d.TerrainCount = int(in.requireIntIn(0, MaxBlockElements));
+    d.TerrainCount = in.requireIntIn(0, std::numeric_limits<std::int64_t>::max());
     if (d.TerrainCount > 0) {
         in.expect(BlockElementsMarker);
         const std::size_t first = in.lineNumber() + 1;
@@ -316,8 +317,6 @@ std::string ProjectFileBytes(const Document& doc)
     WriteRodSection(out, RodSectionMarkers[2], doc.AsBuiltRods);
 
     const auto& terrain = doc.TerrainDrawing.Elements;
-    if (std::int64_t(terrain.size()) > MaxBlockElements)
-        throw FileFormatError("terrain line has too many elements to write");
     out.line(TerrainMarker);
     out.integer(std::int64_t(terrain.size()));
     WriteElementList(out, terrain, ElementRecordLayout::ProjectTerrain);

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ struct ProjectFileData {
     RodLayer DesignRods;
     RodLayer CorrectionRods;
     RodLayer AsBuiltRods;
-    int TerrainCount = 0;          // the count line of "Teren"
+    std::int64_t TerrainCount = 0; // the count line of "Teren"
     GGrafika TerrainDrawing;       // replaces the document's when TerrainCount > 0
     bool HasBackground = false;    // a "Podklad" section was read
     GGrafika Background;           // replaces CPodklad.Vector when HasBackground
@@ -73,8 +74,9 @@ void ApplyProjectFileData(ProjectFileData&& data, Document& doc);
 // Read and apply in one step; on failure the document is unchanged.
 ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc);
 
-// The file's bytes. Throws FileFormatError when the project cannot be carried
-// by the format (more than 65535 rods in a layer, 65536 elements or points).
+// The file's bytes, every count at full width. Throws FileFormatError when a
+// value does not fit its field (an element attribute out of its byte or
+// 16-bit range).
 std::string ProjectFileBytes(const Document& doc);
 // Writes through a safe save: on failure (false) the old file is untouched;
 // `error` receives "Błąd zapisu do pliku!" or the reason the data cannot be written.

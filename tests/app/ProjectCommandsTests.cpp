@@ -459,10 +459,11 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
     Open(good);
     const std::string goodBytes = ReadBytes(good);
 
-    // A layer longer than the file can count.
-    doc().DesignRods.clear();
-    for (int i = 0; i < 65536; ++i)
-        doc().DesignRods.push_back(MakeRod(i + 1, 0, 0, {i, 0}, {i + 1, 0}));
+    // A value its field in the file cannot carry.
+    GElement odd;
+    odd.Kind = 256 + ekLine;
+    odd.Points = {{0, 0, 0}, {1, 1, 0}};
+    doc().TerrainDrawing.Elements.push_back(odd);
     form->SetStatusText(0, QString());
     Menu("MENU_Plik_ZapiszProjekt");
     ASSERT_EQ(messages.size(), 1u);
@@ -479,7 +480,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool reallyLocked = !QFile(QDir(locked).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
     if (reallyLocked) {
-        doc().DesignRods.resize(2);
+        doc().TerrainDrawing.Elements.pop_back();
         doc().ProjectFileName = lockedFile;
         messages.clear();
         Menu("MENU_Plik_ZapiszProjekt");

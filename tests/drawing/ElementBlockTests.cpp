@@ -261,8 +261,11 @@ TEST(ElementBlock, MalformedBlocksThrowAndLeaveTheDrawing)
         good.substr(0, good.size() - 30),                                  // truncated
         replace("Punkty\r\n1\r\n", "Punkty\r\n0\r\n"),                     // one point for a line: too few
         replace("Punkty", "Punktx"),                                       // wrong marker
-        replace("Elementy\r\n0\r\n", "Elementy\r\n65536\r\n"),             // beyond the 16-bit count
-        replace("Elementy\r\n0\r\n", "Elementy\r\n1\r\n"),                 // more than it holds
+        replace("Elementy\r\n0\r\n", "Elementy\r\n65536\r\n"),             // more than the file can hold
+        replace("Elementy\r\n0\r\n", "Elementy\r\n9223372036854775807\r\n"), // at the end of the 64-bit range
+        replace("Elementy\r\n0\r\n", "Elementy\r\n-2\r\n"),                // below an empty list
+        replace("Elementy\r\n0\r\n", "Elementy\r\n1\r\n"),                 // one record more than it holds
+        replace("Punkty\r\n1\r\n", "Punkty\r\n3\r\n"),                     // points beyond the file
         replace("Elementy\r\n0\r\n2\r\n", "Elementy\r\n0\r\n256\r\n"),      // kind beyond a byte
         replace(" 1.0000000000000000E+002", " 1.0E+016"),                  // absurd coordinate
         replace(" 1.0000000000000000E+002", "nan"),                        // not a number
@@ -308,18 +311,72 @@ TEST(ElementBlock, PointCountsByKind)
     }
 }
 
-TEST(ElementBlock, TooManyPointsAreNotWritten)
+// Counts beyond 16 bits: 70,000 elements, one of them with 70,000 points.
+TEST(ElementBlock, LargeBlocksRoundTripByteForByte)
 {
     GGrafika g;
-    GElement e;
-    e.Kind = ekPolyline;
-    e.Points.resize(std::size_t(MaxBlockPoints) + 1);
-    g.Elements.push_back(e);
-    EXPECT_THROW(ElementBlockBytes(g), FileFormatError);
+    g.Elements.assign(70000, Line(0, 0, 1, 5));
+    for (int i = 0; i < 70000; ++i)
+        g.Elements[std::size_t(i)].Points[0].x = i;
+    g.Elements[2] = Text(QStringLiteral("tekst"));
+    g.Elements[3] = Ellipse(4, 1, 3, 2, 30);
+    GElement& big = g.Elements[69998];
+    big = GElement{};
+    big.Kind = ekPolyline;
+    for (int i = 0; i < 70000; ++i)
+        big.Points.push_back({i * 0.5, (i % 7) * 1.25, 0});
+
+    const std::string bytes = ElementBlockBytes(g);
+    EXPECT_TRUE(bytes.starts_with("Elementy\r\n69999\r\n"));
+    EXPECT_NE(bytes.find("Punkty\r\n69999\r\n"), std::string::npos);
+    GGrafika back;
+    ASSERT_TRUE(CzytajMGFBytes(back, bytes));
+    ASSERT_EQ(back.Elements.size(), 70000u);
+    EXPECT_EQ(back.Elements[69998].Points.size(), 70000u);
+    EXPECT_EQ(back.Elements[69998].Points[69999].x, 69999 * 0.5);
+    EXPECT_TRUE(ElementBlockBytes(back) == bytes);
+    GGrafika project;
+    LineReader in(bytes);
+    OdpiszOdPRO(project, in);
+    EXPECT_EQ(project.Elements.size(), 70000u);
+    EXPECT_TRUE(in.atEnd());
+}
+
+// A value its field cannot carry stops the write; it is never cut to its low
+// bits (a kind of 258 written as 2 would come back as a line).
+TEST(ElementBlock, ValuesBeyondTheirFieldAreNotWritten)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(GElement&);
+    } cases[] = {
+        {"kind beyond a byte", [](GElement& e) { e.Kind = 256 + ekText; }},
+        {"negative line width", [](GElement& e) { e.LineWidth = -1; }},
+        {"text height beyond 16 bits", [](GElement& e) { e.TextHeight = 70000; }},
+        {"negative escapement", [](GElement& e) { e.Escapement = -900; }},
+        {"char set beyond a byte", [](GElement& e) { e.CharSet = 256; }},
+    };
     QTemporaryDir dir;
-    QString error;
-    EXPECT_FALSE(ZapiszMGF(g, dir.filePath(QStringLiteral("big.qgf")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("kept.qgf"));
+    GGrafika g;
+    g.Elements.push_back(Text(QStringLiteral("ok")));
+    ASSERT_TRUE(ZapiszMGF(g, path));
+    const std::string old = ElementBlockBytes(g);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GGrafika bad = g;
+        c.spoil(bad.Elements[0]);
+        EXPECT_THROW(ElementBlockBytes(bad), FileFormatError);
+        EXPECT_THROW(PodkladMGFBytes(bad), FileFormatError);
+        LineWriter w;
+        EXPECT_THROW(WriteElementRecord(w, bad.Elements[0], ElementRecordLayout::ProjectBackground), FileFormatError);
+        QString error;
+        EXPECT_FALSE(ZapiszMGF(bad, path, &error));
+        EXPECT_FALSE(error.isEmpty());
+        QByteArray kept;
+        ASSERT_TRUE(ReadWholeFile(path, kept));
+        EXPECT_EQ(kept.toStdString(), old);
+    }
 }
 
 TEST(ElementBlock, VariantWithoutLabelledRectangles)

@@ -157,6 +157,43 @@ TEST(LineReader, LineEndsMarkersAndEndOfFile)
     EXPECT_THROW(range.requireIntIn(0, 10), FileFormatError);
 }
 
+// Counts are taken at full width, bounded by what follows them and by the
+// memory budget of the input, which all counts of one input share.
+TEST(LineReader, CountsAgainstTheRestAndTheBudget)
+{
+    const std::string fourLines = "3\n0\n0\n0";
+    struct Case {
+        std::string text;
+        CountRule rule;
+        std::int64_t expected; // -1: refused
+    } cases[] = {
+        {fourLines, {.FileBytesEach = 2}, 3},
+        {fourLines, {.FileBytesEach = 3}, -1},            // three lines of three bytes do not follow
+        {fourLines, {.Bias = 1, .FileBytesEach = 2}, -1}, // a highest index of 3: four items
+        {"-1\n", {.Bias = 1, .FileBytesEach = 2}, 0},
+        {"-1\n", {.Bias = 1, .MinCount = 1, .FileBytesEach = 2}, -1},
+        {"-2\n", {.Bias = 1, .FileBytesEach = 2}, -1},
+        {"70000\n" + std::string(140000, '\n'), {.FileBytesEach = 2}, 70000},
+        {"9223372036854775807\n", {.Bias = 1, .FileBytesEach = 1}, -1},
+        {"9223372036854775808\n", {.FileBytesEach = 1}, -1},
+        {"1000\n" + std::string(1000, '\n'), {.FileBytesEach = 1, .MemoryBytesEach = MaxReadMemory / 999}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 24));
+        LineReader r(c.text);
+        if (c.expected < 0)
+            EXPECT_THROW(r.requireCount(c.rule), FileFormatError);
+        else
+            EXPECT_EQ(r.requireCount(c.rule), std::size_t(c.expected));
+    }
+
+    const std::string two = "10\n10\n" + std::string(20, '\n');
+    const CountRule half{.FileBytesEach = 1, .MemoryBytesEach = MaxReadMemory / 20 + 1};
+    LineReader shared(two);
+    EXPECT_EQ(shared.requireCount(half), 10u);
+    EXPECT_THROW(shared.requireCount(half), FileFormatError);
+}
+
 TEST(LineWriter, CrLfAndOneLineTexts)
 {
     LineWriter w;

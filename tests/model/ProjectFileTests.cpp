@@ -332,7 +332,7 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         {"rod count above the rods held", at("Odcinki", 1, "3")},
         {"rod count below the rods held", at("Odcinki", 1, "1")},
         {"negative rod count", at("Odcinki", 1, "-1")},
-        {"rod count beyond 16 bits", at("Odcinki", 1, "65538")},
+        {"rod count beyond what the file holds", at("Odcinki", 1, "65538")},
         {"wrong rod section marker", at("OdcinkiK", 0, "Odcinek")},
         {"rod layer class out of range", at("Odcinki", 4, "3")},
         {"node layer class out of range", at("Odcinki", 9, "7")},
@@ -347,7 +347,8 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         {"terrain count disagrees with its block", at("Teren", 1, "3")},
         {"terrain count without elements", at("Teren", 1, "0")},
         {"absurd coordinate", at("Teren", 21, " 1.0000000000000000E+300")},
-        {"dash count beyond 16 bits", at("Teren", 15, "70000")},
+        {"dash count beyond what the file holds", at("Teren", 15, "70000")},
+        {"terrain count beyond 64 bits", at("Teren", 1, "9223372036854775808")},
         {"wrong points marker", at("Teren", 19, "Punkt")},
         {"line with one point",
          [](Lines& l) {
@@ -443,12 +444,76 @@ TEST(ProjectFile, FailedWritesReportAndLeaveTheOldFile)
     ASSERT_TRUE(WriteProjectFile(doc, path));
     KeepArtifact(path, QStringLiteral("project_empty_written.kvx"));
     const std::string old = ReadBytes(path);
-    GElement huge;
-    huge.Kind = ekPolyline;
-    huge.Points.resize(std::size_t(MaxBlockPoints) + 1);
-    doc.TerrainDrawing.Elements.push_back(huge);
+    // A kind beyond its byte: written cut, it would come back as another kind.
+    GElement odd;
+    odd.Kind = 256 + ekPolyline;
+    odd.Points = {{0, 0, 0}, {1, 1, 0}};
+    doc.TerrainDrawing.Elements.push_back(odd);
+    error.clear();
     EXPECT_FALSE(WriteProjectFile(doc, path, &error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadBytes(path), old);
+}
+
+// Every count at full width: a background of 70,000 elements, elements of
+// 70,000 points and dash entries, a layer of 65,537 rods.
+TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
+{
+    Document doc;
+    doc.Background.HasVector = true;
+    GElement line;
+    line.Kind = ekLine;
+    line.LineWidth = 1;
+    line.Points = {{0, 0, 0}, {0.5, 4, 0}};
+    auto& background = doc.Background.Vector.Elements;
+    background.assign(70000, line);
+    for (int i = 0; i < 70000; ++i)
+        background[std::size_t(i)].Points[0].x = i;
+    background[5].Kind = ekEllipse;
+    background[5].Centre = {5, 2, 0};
+    background[5].Radii = {3, 1.5, 0};
+    RebuildEllipseOutline(background[5]);
+    GElement path;
+    path.Kind = ekPolyline;
+    path.LayerName = QStringLiteral("TRASA");
+    for (int i = 0; i < 70000; ++i)
+        path.Points.push_back({i * 0.25, double(i % 11), 0});
+    path.CustomDashPattern.assign(70000, 2.5f);
+    background[69999] = path;
+    doc.TerrainDrawing.Elements.push_back(path);
+    doc.TerrainDefined = true;
+
+    const std::string bytes = ProjectFileBytes(doc);
+    KeepArtifactBytes(bytes, QStringLiteral("project_70000_elements.kvx"));
+    EXPECT_NE(bytes.find("Podklad\r\nElementy\r\n69999\r\n"), std::string::npos);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.kvx"));
+    ASSERT_TRUE(WriteProjectFile(doc, file));
+    Document back;
+    const ProjectReadResult r = ReadProjectFile(file, back);
+    ASSERT_TRUE(r.ok()) << r.Detail.toStdString();
+    ASSERT_EQ(back.Background.Vector.Elements.size(), 70000u);
+    const GElement& last = back.Background.Vector.Elements.back();
+    EXPECT_EQ(last.Points.size(), 70000u);
+    EXPECT_EQ(last.Points[69999].x, 69999 * 0.25);
+    EXPECT_EQ(last.CustomDashPattern.size(), 70000u);
+    ASSERT_EQ(back.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_EQ(back.TerrainDrawing.Elements[0].Points.size(), 70000u);
+    EXPECT_TRUE(ProjectFileBytes(back) == bytes);
+
+    // Rods: a layer of 65,537 records, the shortest lines they can have.
+    Document empty;
+    std::string rods = ProjectFileBytes(empty);
+    const std::size_t at = rods.find("Odcinki\r\n0\r\n");
+    ASSERT_NE(at, std::string::npos);
+    std::string records;
+    for (int i = 0; i < 65537 * 63; ++i)
+        records += "0\r\n";
+    rods.replace(at, 12, "Odcinki\r\n65537\r\n" + records);
+    Document many;
+    ASSERT_TRUE(ReadInto(rods, many).ok());
+    EXPECT_EQ(many.DesignRods.size(), 65537u);
 }
 
 TEST(ProjectFile, NonFiniteValuesAreWrittenReadably)
