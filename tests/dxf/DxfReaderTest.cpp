@@ -350,11 +350,13 @@ TEST(DxfReader, TextsAreDecodedByVersionAndCodePage)
 
 TEST(DxfReader, BinaryDxfAndDwgAreNamed)
 {
-    auto bin = ReadDxfBuffer(std::string("AutoCAD Binary DXF\r\n\x1A\0\0\0", 26));
+    // Sized by the literal (s suffix): the NULs belong to the data.
+    using namespace std::string_literals;
+    auto bin = ReadDxfBuffer("AutoCAD Binary DXF\r\n\x1A\0\0\0"s);
     EXPECT_FALSE(bin.Ok);
     EXPECT_TRUE(bin.Error.contains(QStringLiteral("DXF")));
     EXPECT_TRUE(bin.Error.contains(QStringLiteral("ASCII")));
-    auto dwg = ReadDxfBuffer(std::string("AC1027\0\0\0\0\x01", 11));
+    auto dwg = ReadDxfBuffer("AC1027\0\0\0\0\x01"s);
     EXPECT_FALSE(dwg.Ok);
     EXPECT_TRUE(dwg.Error.contains(QStringLiteral("DWG")));
 }
