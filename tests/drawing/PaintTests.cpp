@@ -1,4 +1,5 @@
 #include "drawing/ElementPainter.h"
+#include "drawing/Numbers.h"
 #include "drawing/PaintCanvas.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ GElement makeText(double x, double y, double width, double height, int state = e
                              state);
     e.Text = QStringLiteral("Rura PE 110");
     e.TextHeightReal = height;
-    e.TextHeight = int(height);
+    e.TextHeight = nearest(height); // saturates: the extreme-size test passes 1e12
     return e;
 }
 
