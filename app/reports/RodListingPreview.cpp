@@ -26,7 +26,7 @@ RodListingPreview::RodListingPreview(const PreparedReport& report, QWidget* pare
     setModal(true);
 
     // The preview paints into pictures of its own; nothing goes to a printer.
-    m_printer = new QPrinter(QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     if (!report.Pages.empty())
         m_printer->setPageLayout(ReportPageLayout(*report.Pages.front().Template));
@@ -41,7 +41,7 @@ RodListingPreview::RodListingPreview(const PreparedReport& report, QWidget* pare
     m_zoom->addItem(QStringLiteral("Cała strona"));
     bar->addWidget(m_zoom);
 
-    m_preview = new QPrintPreviewWidget(m_printer, this);
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("PreviewPages"));
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { PaintPages(p); });
 
@@ -55,6 +55,12 @@ RodListingPreview::RodListingPreview(const PreparedReport& report, QWidget* pare
     ApplyZoom(HundredPercent);
     connect(m_zoom, &QComboBox::activated, this, [this](int index) { ApplyZoom(index); });
     resize(960, 900);
+}
+
+RodListingPreview::~RodListingPreview()
+{
+    // The preview widget uses the printer until it is destroyed.
+    delete m_preview;
 }
 
 void RodListingPreview::PaintPages(QPrinter* printer)

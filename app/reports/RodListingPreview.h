@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 struct PreparedReport;
 class QComboBox;
 class QPrintPreviewWidget;
@@ -13,6 +15,7 @@ class RodListingPreview : public QDialog {
 public:
     // The report must outlive the dialog.
     RodListingPreview(const PreparedReport& report, QWidget* parent);
+    ~RodListingPreview() override;
 
     QPrintPreviewWidget* PreviewWidget() const { return m_preview; }
     QComboBox* ZoomBox() const { return m_zoom; }
@@ -22,7 +25,7 @@ private:
     void ApplyZoom(int index);
 
     const PreparedReport& m_report;
-    QPrinter* m_printer;
+    std::unique_ptr<QPrinter> m_printer; // not a QObject: no parent deletes it
     QPrintPreviewWidget* m_preview;
     QComboBox* m_zoom;
 };
