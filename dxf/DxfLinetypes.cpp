@@ -51,32 +51,61 @@ bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* mes
     return true;
 }
 
+namespace {
+
+// The dash lengths of an entry as a pattern in pixels; false when a length
+// is not a number (then it is no usable pattern).
+bool patternOf(const std::vector<std::string>& entry, double weightUnit, std::vector<float>* pattern)
+{
+    if (pattern) {
+        pattern->clear();
+        pattern->reserve(entry.size() - 1);
+    }
+    for (std::size_t i = 1; i < entry.size(); ++i) {
+        double len = 0;
+        if (!DxfParseReal(entry[i], len))
+            return false;
+        const double v = std::fabs(len * 100.0 / weightUnit);
+        int px = nearest(v);
+        if (px == 0)
+            px = 1;
+        if (pattern)
+            pattern->push_back(float(px));
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t DxfLinetypesBytes(const DxfLinetypes& t)
+{
+    std::size_t n = t.LinetypeTable.capacity() * sizeof(t.LinetypeTable[0]);
+    for (const auto& e : t.LinetypeTable) {
+        n += e.capacity() * sizeof(std::string);
+        for (const auto& s : e)
+            n += s.capacity() > 15 ? s.capacity() : 0;
+    }
+    return n;
+}
+
 int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name)
 {
-    int result = 0;
-    for (const auto& entry : table.LinetypeTable) {
-        if (entry.size() < 3 || entry[0] != name)
-            continue;
-        std::vector<float> pattern;
-        pattern.reserve(entry.size() - 1);
-        bool ok = true;
-        for (std::size_t i = 1; i < entry.size() && ok; ++i) {
-            double len = 0;
-            ok = DxfParseReal(entry[i], len);
-            if (!ok)
-                break;
-            const double v = std::fabs(len * 100.0 / table.DxfWeightUnit);
-            int px = nearest(v);
-            if (px == 0)
-                px = 1;
-            pattern.push_back(float(px));
+    // The last entry of the name with two or more usable lengths decides.
+    if (table.IndexedTable != table.LinetypeTable.data() || table.IndexedSize != table.LinetypeTable.size()) {
+        table.Index.clear();
+        for (std::size_t i = 0; i < table.LinetypeTable.size(); ++i) {
+            const auto& entry = table.LinetypeTable[i];
+            if (entry.size() >= 3 && patternOf(entry, table.DxfWeightUnit, nullptr))
+                table.Index[entry[0]] = i;
         }
-        if (!ok)
-            continue; // a length that is not a number: not a usable pattern
-        result = 1;
-        table.LinetypeDashPattern = std::move(pattern);
+        table.IndexedTable = table.LinetypeTable.data();
+        table.IndexedSize = table.LinetypeTable.size();
     }
-    return result;
+    const auto it = table.Index.find(name);
+    if (it == table.Index.end())
+        return 0;
+    patternOf(table.LinetypeTable[it->second], table.DxfWeightUnit, &table.LinetypeDashPattern);
+    return 1;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Inline DXF fixtures: "0|LINE|10|1" becomes one line per field.
 
 #include "dxf/DTempDxf.h"
+#include "dxf/DxfImport.h"
 
 #include <string>
 #include <string_view>
@@ -52,4 +53,15 @@ inline RawRead ReadRaw(std::string_view fields, double unit = 1.0)
     r.warnings = ctx.Warnings;
     r.error = ctx.Error;
     return r;
+}
+
+// Options of a whole import.
+inline DxfImportOptions ImportOptions(double unit = 10.0, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel,
+                                      double textHeightFactor = 0.7)
+{
+    DxfImportOptions o;
+    o.BackgroundUnitFactor = unit;
+    o.SheetUnitsPerPixel = sheetUnitsPerPixel;
+    o.TextHeightFactor = textHeightFactor;
+    return o;
 }

@@ -313,7 +313,8 @@ TEST(DxfImportCorpus, EveryFileBecomesADrawing)
             continue; // refused with its message; the reader's own test checks that
         const bool supported = HasSupportedGeometry(*r.Buffer);
         try {
-            const GGrafika g = ReadDxfDrawing(path, 10.0, DefaultSheetUnitsPerPixel, 0.7, true);
+            DxfImport im(ImportOptions());
+            const GGrafika g = ReadDxfDrawing(path, im, true);
             if (supported)
                 EXPECT_GT(g.Elements.size(), 0u);
             for (double v : {g.Min.x, g.Min.y, g.Max.x, g.Max.y}) {
