@@ -62,7 +62,7 @@ struct DLeader {
     std::vector<DPunkt> Points;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
-    std::uint8_t ArrowHead = 0;
+    std::uint8_t ArrowHead = 1; // group 71; CAD draws the arrow when the group is absent
     DxfStr DimStyle; // group 3: the dimension style giving the arrow's size
 };
 
