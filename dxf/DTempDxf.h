@@ -181,22 +181,22 @@ enum TDxfEntityType : std::uint8_t {
 
 // One set of entities; the array in place k holds entity type k.
 struct DEntities {
-    std::vector<DPoint> Points;
-    std::vector<DLine> Lines;
-    std::vector<DXLine> XLines;
-    std::vector<DRay> Rays;
-    std::vector<DPolyline> Polylines;
-    std::vector<DLWPolyline> LWPolylines;
-    std::vector<DLeader> Leaders;
-    std::vector<DSolid> Solids;
-    std::vector<DMLine> MLines;
-    std::vector<DSpline> Splines;
-    std::vector<DArc> Arcs;
-    std::vector<DCircle> Circles;
-    std::vector<DEllipse> Ellipses;
-    std::vector<DText> Texts;
-    std::vector<DMText> MTexts;
-    std::vector<DHatch> Hatches;
+    DxfArray<DPoint> Points;
+    DxfArray<DLine> Lines;
+    DxfArray<DXLine> XLines;
+    DxfArray<DRay> Rays;
+    DxfArray<DPolyline> Polylines;
+    DxfArray<DLWPolyline> LWPolylines;
+    DxfArray<DLeader> Leaders;
+    DxfArray<DSolid> Solids;
+    DxfArray<DMLine> MLines;
+    DxfArray<DSpline> Splines;
+    DxfArray<DArc> Arcs;
+    DxfArray<DCircle> Circles;
+    DxfArray<DEllipse> Ellipses;
+    DxfArray<DText> Texts;
+    DxfArray<DMText> MTexts;
+    DxfArray<DHatch> Hatches;
 
     // Number of entities of type k (0..15), or of all types.
     std::size_t count(int type) const;

@@ -203,7 +203,7 @@ DHatch copyOf(const DHatch& s)
     return d;
 }
 
-template <class T> void copyArray(std::vector<T>& dst, const std::vector<T>& src)
+template <class T> void copyArray(DxfArray<T>& dst, const DxfArray<T>& src)
 {
     dst.reserve(src.size());
     for (const auto& e : src)
@@ -237,7 +237,7 @@ std::size_t heapOf(const DHatch& h)
         n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt);
     return n;
 }
-template <class T> std::size_t bytesOf(const std::vector<T>& v)
+template <class T> std::size_t bytesOf(const DxfArray<T>& v)
 {
     std::size_t n = v.size() * sizeof(T);
     for (const auto& e : v)
@@ -544,7 +544,7 @@ bool place(const Placement& m, DHatch& e, Sink&)
     return true;
 }
 
-template <class T> void appendPlacedCopies(std::vector<T>& dst, const std::vector<T>& src, const Placement& m, Sink& sink)
+template <class T> void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, Sink& sink)
 {
     for (const auto& e : src) {
         T copy = copyOf(e);
@@ -552,7 +552,7 @@ template <class T> void appendPlacedCopies(std::vector<T>& dst, const std::vecto
             dst.push_back(std::move(copy));
     }
 }
-template <class T> void appendAsIs(std::vector<T>& dst, std::vector<T>& src)
+template <class T> void appendAsIs(DxfArray<T>& dst, DxfArray<T>& src)
 {
     for (auto& e : src)
         dst.push_back(std::move(e));

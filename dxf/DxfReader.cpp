@@ -123,7 +123,8 @@ constexpr GroupInfo kGroups[] = {
     {70, ValueKind::Int, false, true},
     {71, ValueKind::Int, false, false},   {72, ValueKind::Int, false, false},
     {73, ValueKind::Int, false, false},   {74, ValueKind::Int, false, false},
-    {75, ValueKind::Int, false, false},   {91, ValueKind::Int, false, false},
+    {75, ValueKind::Int, false, false},   {90, ValueKind::Int, false, false},
+    {91, ValueKind::Int, false, false},
     {92, ValueKind::Int, false, false},   {97, ValueKind::Int, false, false},
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
@@ -278,6 +279,16 @@ void hPaperSpace(DxfReadContext& c, const DxfValue& v)
 {
     if (v.integer == 1 && !c.InBlock && c.DxfEntityType <= dxInsert)
         grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(c.DxfEntityType, c.DxfTypeCounters[c.DxfEntityType]));
+}
+
+// LWPOLYLINE 90: its vertex count, so that the list is made once (each
+// vertex needs two pairs that follow).
+void hVertexCount(DxfReadContext& c, const DxfValue& v)
+{
+    auto& pts = obj<DPolyline>(c).Points;
+    const std::int64_t n = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft / 2));
+    if (std::size_t(n) > pts.capacity() && charge(c, (std::size_t(n) - pts.size()) * sizeof(DPunkt)))
+        pts.reserve(std::size_t(n));
 }
 
 // INSERT rows and columns.
@@ -620,6 +631,7 @@ HandlerTable::HandlerTable()
     add(42, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>);
     add(70, dxPolyline, &hU8<DPolyline, &DPolyline::Flags>);
     add(70, dxLWPolyline, &hU8<DPolyline, &DPolyline::Flags>);
+    add(90, dxLWPolyline, &hVertexCount);
     add(10, dxLeader, &hAppend<DLeader, &DLeader::Points, &C::DxfVertexIndex, false>);
     add(20, dxLeader, &hCurrent<DLeader, &DLeader::Points, &C::DxfVertexIndex, 1, false>);
     add(71, dxLeader, &hU8<DLeader, &DLeader::ArrowHead>);

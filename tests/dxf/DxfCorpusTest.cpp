@@ -15,7 +15,7 @@ namespace {
 
 bool Finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-template <class T> void CheckPoints(const std::vector<T>& v, bool& ok)
+template <class T> void CheckPoints(const DxfArray<T>& v, bool& ok)
 {
     for (const auto& e : v) {
         if constexpr (requires { e.Points; })
