@@ -250,13 +250,20 @@ TEST_F(CadFidelity, TextInInsert)
     EXPECT_EQ(ours[0].Text, t.text);
 }
 
-// Bulges in a block stay arcs; a closed polyline bends its closing segment.
-TEST_F(CadFidelity, BulgesInBlocksAndClosingBulge)
+// Shapes whose outline is what counts: bulges in a block stay arcs; a
+// closed polyline bends its closing segment; splines of control points,
+// plain and weighted; a circle and an arc in an insert scaled unequally are
+// an ellipse and an elliptical arc.
+TEST_F(CadFidelity, Outlines)
 {
-    for (const char* name : {"blockbulge", "closedbulge"}) {
-        SCOPED_TRACE(name);
-        LOAD(name);
-        ASSERT_EQ(ours.size(), 1u);
+    const struct {
+        const char* name;
+        std::size_t elements;
+    } cases[] = {{"blockbulge", 1}, {"closedbulge", 1}, {"splines", 2}, {"stretched", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LOAD(c.name);
+        ASSERT_EQ(ours.size(), c.elements);
         ExpectShapes(oracle.shapes, ours);
     }
 }
@@ -269,14 +276,6 @@ TEST_F(CadFidelity, EllipticalArcs)
     EXPECT_EQ(ours[0].Kind, ekPolyline);
     EXPECT_EQ(ours[1].Kind, ekPolyline);
     EXPECT_EQ(ours[2].Kind, ekEllipse);
-    ExpectShapes(oracle.shapes, ours);
-}
-
-// Splines of control points, plain and weighted.
-TEST_F(CadFidelity, ControlPointSplines)
-{
-    LOAD("splines");
-    ASSERT_EQ(ours.size(), 2u);
     ExpectShapes(oracle.shapes, ours);
 }
 
@@ -356,14 +355,6 @@ TEST_F(CadFidelity, SolidAndTraceFilled)
     }
     EXPECT_EQ(ours[0].FillColor, AciToColor(2));
     EXPECT_EQ(ours[1].FillColor, AciToColor(4));
-}
-
-// A circle and an arc in an insert scaled unequally are an ellipse and an elliptical arc.
-TEST_F(CadFidelity, StretchedCircleAndArc)
-{
-    LOAD("stretched");
-    ASSERT_EQ(ours.size(), 2u);
-    ExpectShapes(oracle.shapes, ours);
 }
 
 // A leader with an arrowhead shows it, sized by its dimension style.
