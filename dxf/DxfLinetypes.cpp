@@ -108,25 +108,20 @@ int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name)
     return 1;
 }
 
-namespace {
-DxfLinetypeNameGroups& groups()
+// A fixed classification of line-type names: made once, never changed.
+const DxfLinetypeNameGroups& LinetypeNameGroups()
 {
-    static DxfLinetypeNameGroups g;
+    static const DxfLinetypeNameGroups g = [] {
+        DxfLinetypeNameGroups n;
+        n.Dotted = {"DOT", "DOT2", "DOTX2", "ACAD_ISO07W100"};
+        n.Dashed = {"DASHED", "DASHED2", "DASHEDX2", "HIDDEN", "HIDDEN2", "HIDDENX2", "ACAD_ISO02W100",
+                    "ACAD_ISO03W100", "ACAD_ISO08W100", "ACAD_ISO09W100", "DASH", "HIDDEN_LINE", "CRESKOWA",
+                    "KRESKOWA", "KRESKOWA2", "KRESKOWAX2"};
+        n.DashDot = {"DASHDOT", "DASHDOT2", "DASHDOTX2", "CENTER", "CENTER2", "CENTERX2", "ACAD_ISO04W100",
+                     "ACAD_ISO10W100"};
+        n.DashDotDot = {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
+                        "ACAD_ISO12W100"};
+        return n;
+    }();
     return g;
 }
-} // namespace
-
-void FillLinetypeNameGroups()
-{
-    DxfLinetypeNameGroups& g = groups();
-    g.Dotted = {"DOT", "DOT2", "DOTX2", "ACAD_ISO07W100"};
-    g.Dashed = {"DASHED", "DASHED2", "DASHEDX2", "HIDDEN", "HIDDEN2", "HIDDENX2", "ACAD_ISO02W100",
-                "ACAD_ISO03W100", "ACAD_ISO08W100", "ACAD_ISO09W100", "DASH", "HIDDEN_LINE", "CRESKOWA",
-                "KRESKOWA", "KRESKOWA2", "KRESKOWAX2"};
-    g.DashDot = {"DASHDOT", "DASHDOT2", "DASHDOTX2", "CENTER", "CENTER2", "CENTERX2", "ACAD_ISO04W100",
-                 "ACAD_ISO10W100"};
-    g.DashDotDot = {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
-                    "ACAD_ISO12W100"};
-}
-
-const DxfLinetypeNameGroups& LinetypeNameGroups() { return groups(); }

@@ -43,5 +43,4 @@ int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name);
 struct DxfLinetypeNameGroups {
     std::vector<std::string> Dotted, Dashed, DashDot, DashDotDot;
 };
-void FillLinetypeNameGroups();
 const DxfLinetypeNameGroups& LinetypeNameGroups();

@@ -778,6 +778,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // real) has no place in a drawing. New elements are checked while they
     // are still at hand, and charged to the budget; the list keeps its order.
     std::size_t checked = out.size();
+    // The list's own slots for one element per entity are charged up front.
+    const std::size_t reserved = out.size() + E.total() + E.MLines.size();
     bool fits = true;
     auto settle = [&] {
         std::size_t w = checked;
@@ -788,7 +790,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             if (w != r)
                 out[w] = std::move(out[r]);
             const GElement& g = out[w];
-            bytes += sizeof(GElement) + g.Points.size() * sizeof(DPunkt)
+            bytes += (w >= reserved ? sizeof(GElement) : 0) + g.Points.size() * sizeof(DPunkt)
                      + (g.DashPattern.size() + g.CustomDashPattern.size()) * sizeof(float)
                      + std::size_t(g.Text.size()) * sizeof(QChar);
             ++w;
@@ -799,10 +801,9 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             fits = false;
         return fits;
     };
-    // The list itself, charged for the elements made one per entity.
-    if (budget && !budget->take((E.total() + E.MLines.size()) * sizeof(GElement)))
+    if (budget && !budget->take((reserved - out.size()) * sizeof(GElement)))
         return false;
-    out.reserve(out.size() + E.total() + E.MLines.size());
+    out.reserve(reserved);
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);

@@ -45,8 +45,9 @@ struct RawRead {
 inline RawRead ReadRaw(std::string_view fields, double unit = 1.0)
 {
     RawRead r;
-    const std::string data = Dxf(fields);
-    DxfReadContext ctx(data, UnitParams(unit));
+    // The buffer keeps the bytes its names point into.
+    r.buf.Data = DxfBytes::copy(Dxf(fields));
+    DxfReadContext ctx(r.buf.Data.view(), UnitParams(unit), &r.buf);
     r.counted = r.buf.ZliczObiekty(ctx);
     if (r.counted)
         r.read = r.buf.OdczytajObiekty(ctx);

@@ -182,7 +182,6 @@ TEST(DxfLinetypes, CodesTrimmedAndTableReplacedPerFile)
 
 TEST(DxfLinetypes, NameGroups)
 {
-    FillLinetypeNameGroups();
     const auto& g = LinetypeNameGroups();
     EXPECT_EQ(g.Dotted.size(), 4u);
     EXPECT_EQ(g.Dashed.size(), 16u);
