@@ -1,7 +1,5 @@
 #include "dxf/DxfCurves.h"
 
-#include "drawing/Numbers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>

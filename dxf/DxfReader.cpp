@@ -1377,7 +1377,11 @@ DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, 
     bool opened = false;
     if (!ReadDxfFileBytes(fileName, bytes, opened)) {
         DxfReadResult res;
-        res.Error = QString::fromUtf8(opened ? kMsgRead : kMsgCountBlocks);
+        const qint64 size = QFileInfo(fileName).size();
+        if (opened && size > 0 && std::uint64_t(size) > DxfMaxFileBytes)
+            res.Error = DxfBudgetMessage(DxfMaxFileBytes);
+        else
+            res.Error = QString::fromUtf8(opened ? kMsgRead : kMsgCountBlocks);
         return res;
     }
     return ReadDxfData(std::move(bytes), params, linetypes);
