@@ -3,11 +3,8 @@
 // 25 MB ASCII drawing, against a bare pass of getline plus from_chars.
 
 #include "drawing/GGrafika.h"
-#include "dxf/BackgroundImport.h"
-#include "dxf/DTempDxf.h"
-#include "dxf/DxfLinetypes.h"
+#include "dxf/DxfImport.h"
 #include "bench/DxfBenchData.h"
-#include "dxf/DxfToElements.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,8 +30,8 @@ int main()
     std::size_t elements = 0;
     std::vector<GGrafika> drawings;
     const double ours = BestSeconds(3, [&] {
-        drawings.push_back(
-            ReadDxfDrawing(path, 10.0, DefaultSheetUnitsPerPixel, 0.7, true, nullptr, &DxfImportLinetypes()));
+        DxfImport im;
+        drawings.push_back(ReadDxfDrawing(path, im, true));
         elements = drawings.back().Elements.size();
     });
     const DPunkt mx = drawings.back().Max;
@@ -43,12 +40,13 @@ int main()
         auto T = [] { return std::chrono::steady_clock::now(); };
         auto d = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
         auto t1 = T();
-        GGrafika g; g.Inicjuj(); ReadDxfIntoDrawing(g, path, 10.0, &DxfImportLinetypes());
+        DxfImport im;
+        GGrafika g; g.Inicjuj(); CzytajDXF(g, im, path);
         auto t2 = T();
-        g.OdpiszOdDXF();
+        OdpiszOdDXF(g, im);
         auto t3 = T();
-        std::shared_ptr<DTempDxf> keep = g.DxfBuffer; // timed apart from the take-over
-        g.PrzepiszDXF(DefaultSheetUnitsPerPixel);
+        std::unique_ptr<DTempDxf> keep = std::move(im.Buffer); // timed apart from the take-over
+        g.PrzepiszDXF(keep->ExtMin, DefaultSheetUnitsPerPixel);
         auto t4 = T();
         keep.reset();
         auto t5 = T();

@@ -425,7 +425,6 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
 {
     const double ox = std::isfinite(extMin.x) ? extMin.x : 0.0;
     const double oy = std::isfinite(extMin.y) ? extMin.y : 0.0;
-    DxfBuffer.reset();
     Elements.clear();
     // One shared font name for every text instead of a new string each.
     static const QString fontName = QString::fromLatin1(DefaultElementFontName);

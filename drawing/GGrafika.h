@@ -10,9 +10,6 @@
 #include <memory>
 #include <vector>
 
-// Parse buffer of the DXF import; defined by the DXF library.
-class DTempDxf;
-
 class GGrafika {
 public:
     // Fields in their declared order.
@@ -26,7 +23,6 @@ public:
     DPunkt Centre;              // midpoint of Min and Max
     std::vector<GElement> Imported; // staging list: DXF import, undo copies, crop result
     std::vector<GElement> Elements; // drawing order: later ones are painted over earlier
-    std::shared_ptr<DTempDxf> DxfBuffer; // parse buffer of the running DXF import
 
     // Empties both lists and zeroes Width, Height, Min and Max.
     void Inicjuj();
@@ -59,18 +55,11 @@ public:
     // Keeps only the elements strictly inside the rectangle, shifted by (-left, -top).
     void Wytnij(int left, int top, int right, int bottom);
 
-    // DXF import. CzytajDXF and OdpiszOdDXF are defined by the DXF library.
-    // CzytajDXF creates DxfBuffer and reads the file into it (coordinates scaled
-    // by the background unit factor); OdpiszOdDXF converts the buffer's
-    // entities into elements appended to Imported.
-    void CzytajDXF(const QString& fileName, double backgroundUnitFactor = 10.0);
-    void OdpiszOdDXF();
-    // Moves Imported into Elements shifted by -extMin, completes line widths,
-    // dash patterns, ellipse outlines and text boxes, releases DxfBuffer,
-    // empties Imported and recomputes the extents.
+    // Last step of the DXF import (whose other steps dxf/DxfImport.h declares):
+    // moves Imported into Elements shifted by -extMin, completes line widths,
+    // dash patterns, ellipse outlines and text boxes, empties Imported and
+    // recomputes the extents.
     void PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
-    // The same with DxfBuffer's ExtMin; defined by the DXF library.
-    void PrzepiszDXF(double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
 };
 
 // One-level undo of a drawing. The copy lives in the undo drawing's Imported

@@ -1,7 +1,6 @@
 #include "dxf/BackgroundImport.h"
 
-#include "dxf/DxfLinetypes.h"
-#include "dxf/DxfToElements.h"
+#include "dxf/DxfImport.h"
 #include "drawing/Numbers.h"
 #include "model/Document.h"
 
@@ -59,6 +58,16 @@ void Show(const BackgroundImportHooks& h, const QString& m)
 {
     if (h.ShowMessage)
         h.ShowMessage(m);
+}
+
+DxfImportOptions ImportOptions(const Document& doc, bool readLinetypes)
+{
+    DxfImportOptions o;
+    o.BackgroundUnitFactor = doc.BackgroundUnitFactor;
+    o.TextHeightFactor = doc.DxfTextHeightFactor;
+    o.SheetUnitsPerPixel = doc.SheetUnitsPerPixel;
+    o.ReadLinetypes = readLinetypes;
+    return o;
 }
 
 void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName)
@@ -188,47 +197,6 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
     return dxf;
 }
 
-GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheetUnitsPerPixel,
-                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings, DxfLinetypes* linetypes)
-{
-    DxfImportOptions().TextHeightFactor = textHeightFactor;
-    GGrafika g;
-    g.Inicjuj();
-    ReadDxfIntoDrawing(g, fileName, unitFactor, linetypes); // CzytajDXF
-    if (warnings)
-        *warnings += DxfImportWarnings();
-    g.OdpiszOdDXF();
-    g.PrzepiszDXF(sheetUnitsPerPixel); // ends with UstalMinMax
-    if (shiftToOrigin) {
-        const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
-        // ObetnijMinimum and the centres in one walk over the elements, each
-        // element's points shifted, bounded and averaged while they are at hand.
-        const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
-        for (GElement& e : g.Elements) {
-            if (shift && !e.Points.empty()) {
-                // A rounded rectangle's point 2 is a size, not a position.
-                const std::size_t high = e.Points.size() - 1;
-                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
-                for (std::size_t i = 0; i <= n; ++i) {
-                    e.Points[i].x -= dx;
-                    e.Points[i].y -= dy;
-                }
-                e.UpdateBounds();
-            }
-            e.UpdateCentre();
-        }
-        if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
-            // The extents move with the points.
-            g.Min.x -= dx; g.Min.y -= dy;
-            g.Max.x -= dx; g.Max.y -= dy;
-            g.Centre.x -= dx; g.Centre.y -= dy;
-            g.Width = nearest(g.Max.x);
-            g.Height = nearest(g.Max.y);
-        }
-    }
-    return g;
-}
-
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
 {
     doc.BackgroundUnitFactor = 10.0;
@@ -237,10 +205,9 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
 
     if (ext == QLatin1String(".dxf")) {
         try {
-            QStringList warnings;
-            GGrafika g = ReadDxfDrawing(fileName, doc.BackgroundUnitFactor, doc.SheetUnitsPerPixel,
-                                        doc.DxfTextHeightFactor, true, &warnings, &DxfImportLinetypes());
-            for (const QString& w : warnings)
+            DxfImport import(ImportOptions(doc, true));
+            GGrafika g = ReadDxfDrawing(fileName, import, true);
+            for (const QString& w : import.Warnings)
                 Show(hooks, w);
             PutInPlace(doc, std::move(g), fileName);
             return BackgroundImportResult::Imported;
@@ -285,14 +252,17 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         return BackgroundImportResult::Failed;
     }
     try {
-        GGrafika g = ReadDxfDrawing(*dxf, doc.BackgroundUnitFactor, doc.SheetUnitsPerPixel,
-                                    doc.DxfTextHeightFactor, false);
+        // The converter's drawing: no line types of an earlier import.
+        DxfImport import(ImportOptions(doc, false));
+        GGrafika g = ReadDxfDrawing(*dxf, import, false);
         if (g.Elements.empty()) {
             Show(hooks, Msg(kPdfNoVector));
             return BackgroundImportResult::Failed;
         }
         PutInPlace(doc, std::move(g), work);
         return BackgroundImportResult::Imported;
+    } catch (const DxfImportError& e) {
+        Show(hooks, e.OverBudget ? e.Message : Msg(kPdfGraphicsError));
     } catch (const std::exception&) {
         Show(hooks, Msg(kPdfGraphicsError));
     }

@@ -48,17 +48,6 @@ std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, 
 std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
                                            const ExternalTools& tools, QString& error);
 
-struct DxfLinetypes;
-
-// A DXF file through every import step into a new drawing. `shiftToOrigin`
-// moves a positive minimum to 0 and recomputes the centres (the DXF route).
-// With `linetypes` the file's line types are read into it first (the DXF
-// route passes the import's table). Throws DxfImportError (or
-// std::bad_alloc); messages of a read that went on are appended to `warnings`.
-GGrafika ReadDxfDrawing(const QString& fileName, double unitFactor, double sheetUnitsPerPixel,
-                        double textHeightFactor, bool shiftToOrigin, QStringList* warnings = nullptr,
-                        DxfLinetypes* linetypes = nullptr);
-
 struct BackgroundImportHooks {
     QString WorkDir; // the program's private work folder
     ExternalTools Tools;

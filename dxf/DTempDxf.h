@@ -3,28 +3,35 @@
 // becomes a drawing element. Plain data; every object starts zeroed.
 
 #include "drawing/DPunkt.h"
+#include "dxf/DxfMemory.h"
+#include "dxf/Limits.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Strings below hold UTF-8; coordinates marked "scaled" are already
-// multiplied by BackgroundUnitFactor.
+// Names and texts are views (DxfStr) into the buffer's own storage: the file's
+// bytes, or a decoded copy kept in DTempDxf::Strings; they hold UTF-8.
+// Coordinates marked "scaled" are already multiplied by BackgroundUnitFactor.
+using DxfStr = std::string_view;
 
 struct DPoint {
-    std::string Handle, Layer;
+    DxfStr Handle, Layer;
     DPunkt Position;
     std::int32_t Color = 0;
 };
 
 struct DLine {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     DPunkt Start, End;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
@@ -32,7 +39,7 @@ struct DLine {
 
 // XLINE and RAY: BasePoint scaled, Direction as read.
 struct DXLine {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     DPunkt BasePoint, Direction;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
@@ -42,7 +49,7 @@ struct DRay : DXLine {};
 // Points: z of a vertex holds its bulge. A POLYLINE's point 0 is the
 // POLYLINE record's own point; its vertices follow.
 struct DPolyline {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     std::vector<DPunkt> Points;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
@@ -51,16 +58,17 @@ struct DPolyline {
 struct DLWPolyline : DPolyline {};
 
 struct DLeader {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     std::vector<DPunkt> Points;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
-    std::uint8_t ArrowHead = 0;
+    std::uint8_t ArrowHead = 1; // group 71; CAD draws the arrow when the group is absent
+    DxfStr DimStyle; // group 3: the dimension style giving the arrow's size
 };
 
-// Corners in the order they were read.
+// Corners in the order they were read (TRACE too).
 struct DSolid {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     std::vector<DPunkt> Points;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
@@ -68,7 +76,7 @@ struct DSolid {
 };
 
 struct DMLine {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     std::vector<DPunkt> Points;          // scaled
     std::vector<DPunkt> MiterDirections; // as read, parallel to Points (may be shorter)
     double LineWeight = 0;
@@ -78,20 +86,23 @@ struct DMLine {
 };
 
 struct DSpline {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     std::vector<DPunkt> ControlPoints, FitPoints;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
     std::uint8_t Flags = 0;
     // Never above FitPoints.size() once read.
     std::int32_t FitPointCount = 0;
+    // The curve of the control points: degree (71), knots (40), weights (41).
+    std::int32_t Degree = 0;
+    std::vector<double> Knots, Weights;
     // Working fields of PrepareSpline.
     std::int32_t WorkIndex = 0;
     std::vector<DPunkt> Coefficients;
 };
 
 struct DCircle {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     DPunkt Centre;
     double LineWeight = 0, Radius = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
@@ -99,7 +110,7 @@ struct DCircle {
 
 // Angles in degrees as read.
 struct DArc {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     DPunkt Centre;
     double LineWeight = 0, Radius = 0, LineTypeScale = 0;
     double StartAngle = 0, EndAngle = 0;
@@ -107,7 +118,7 @@ struct DArc {
 };
 
 struct DEllipse {
-    std::string Handle, LineType, Layer;
+    DxfStr Handle, LineType, Layer;
     DPunkt MajorAxis; // scaled, relative to Centre
     DPunkt Centre;
     double LineWeight = 0, AxisRatio = 0, StartParam = 0, EndParam = 0, LineTypeScale = 0;
@@ -116,7 +127,7 @@ struct DEllipse {
 
 // Rotation in tenths of a degree.
 struct DText {
-    std::string Text, Handle, Style, Layer;
+    DxfStr Text, Handle, Style, Layer;
     DPunkt Position, AlignPoint;
     double Height = 0, Rotation = 0;
     std::int32_t Color = 0;
@@ -125,7 +136,9 @@ struct DText {
 };
 
 struct DMText {
-    std::string Text, Handle, Style, Layer;
+    // The whole text: the chunks of group 3 followed by group 1.
+    std::string Text;
+    DxfStr Handle, Style, Layer;
     DPunkt Position, Direction; // Direction as read
     double Height = 0, RectWidth = 0, Rotation = 0;
     // Colour index as read; a colour (0x00BBGGRR) after Konwertuj.
@@ -137,100 +150,128 @@ struct DMText {
     void Konwertuj();
 };
 
-// One boundary path of a hatch: references to other entities by handle.
+// One boundary path of a hatch: references to other entities by handle, and
+// the path's own geometry (polyline or edges) as a flattened outline.
 struct DGranica {
     std::int32_t SourceCount = 0; // equals SourceHandles.size() once read
-    std::vector<std::string> SourceHandles;
+    std::vector<DxfStr> SourceHandles;
+    std::vector<DPunkt> Outline; // scaled, z 0
 };
 
 struct DHatch {
-    std::string Handle, Layer;
+    DxfStr Handle, Layer;
     std::int32_t Color = 0;
-    std::string PatternName;
+    DxfStr PatternName;
     std::int32_t PathCount = 0; // equals Paths.size() once read
     std::uint8_t Style = 0;
+    std::uint8_t Associative = 0; // group 71: the boundary follows its source entities
     std::vector<DGranica> Paths;
     std::uint8_t PatternCode = 0; // set by Konwertuj
 
     void Konwertuj();
 };
 
-// TDxfEntityType codes.
+// TDxfEntityType codes; DIMSTYLE entries and $MEASUREMENT follow the given ones.
 enum TDxfEntityType : std::uint8_t {
     dxPoint = 0, dxLine, dxXLine, dxRay, dxPolyline, dxLWPolyline, dxLeader, dxSolid, dxMLine,
     dxSpline, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch,
     dxDimension = 16, dxInsert = 17, dxLayer = 18, dxBlock = 19, dxExtMin = 20, dxExtMax = 21,
-    dxIgnored = 22
+    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24
 };
 
 // One set of entities; the array in place k holds entity type k.
 struct DEntities {
-    std::vector<DPoint> Points;
-    std::vector<DLine> Lines;
-    std::vector<DXLine> XLines;
-    std::vector<DRay> Rays;
-    std::vector<DPolyline> Polylines;
-    std::vector<DLWPolyline> LWPolylines;
-    std::vector<DLeader> Leaders;
-    std::vector<DSolid> Solids;
-    std::vector<DMLine> MLines;
-    std::vector<DSpline> Splines;
-    std::vector<DArc> Arcs;
-    std::vector<DCircle> Circles;
-    std::vector<DEllipse> Ellipses;
-    std::vector<DText> Texts;
-    std::vector<DMText> MTexts;
-    std::vector<DHatch> Hatches;
+    DxfArray<DPoint> Points;
+    DxfArray<DLine> Lines;
+    DxfArray<DXLine> XLines;
+    DxfArray<DRay> Rays;
+    DxfArray<DPolyline> Polylines;
+    DxfArray<DLWPolyline> LWPolylines;
+    DxfArray<DLeader> Leaders;
+    DxfArray<DSolid> Solids;
+    DxfArray<DMLine> MLines;
+    DxfArray<DSpline> Splines;
+    DxfArray<DArc> Arcs;
+    DxfArray<DCircle> Circles;
+    DxfArray<DEllipse> Ellipses;
+    DxfArray<DText> Texts;
+    DxfArray<DMText> MTexts;
+    DxfArray<DHatch> Hatches;
 
     // Number of entities of type k (0..15), or of all types.
     std::size_t count(int type) const;
     std::size_t total() const;
-    // Vertices held in point lists (for the reading budget).
+    // Vertices held in point lists.
     std::size_t pointCount() const;
     // Sizes array k to n zeroed entities.
     void resize(int type, std::size_t n);
 };
 
 struct DLayer {
-    std::string Name;
+    DxfStr Name;
     std::int32_t Color = 0; // negative: layer switched off
 };
 
+// A DIMSTYLE table entry: what a LEADER's arrowhead takes from it.
+struct DDimStyle {
+    DxfStr Name;
+    double ArrowSize = -1; // DIMASZ (41), scaled; negative: not given
+    double Scale = 0;      // DIMSCALE (40)
+};
+
+// Rows and columns: an array of copies (70, 71, 44, 45); spacings scaled.
+struct DInsert {
+    DxfStr BlockName, Layer;
+    DPunkt Position;
+    double ScaleX = 1.0, ScaleY = 1.0, Rotation = 0.0; // rotation in degrees
+    std::int32_t Color = 0;
+    std::int32_t Columns = 1, Rows = 1;
+    double ColumnSpacing = 0, RowSpacing = 0;
+};
+
 struct DBlock {
-    std::string Name, Layer;
+    DxfStr Name, Layer;
     DPunkt BasePoint;
     std::int32_t Color = 0;
     DEntities Entities;
+    std::vector<DInsert> Inserts; // blocks placed inside this one
 };
 
 struct DDimension {
-    std::string Text, BlockName, Layer;
+    DxfStr Text, BlockName, Layer;
     std::vector<DPunkt> Points;
     std::int32_t Color = 0;
     std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
 };
 
-struct DInsert {
-    std::string BlockName, Layer;
-    DPunkt Position;
-    double ScaleX = 1.0, ScaleY = 1.0, Rotation = 0.0; // rotation in degrees
-    std::int32_t Color = 0;
-    // A placed copy of its block; block expansion now places copies straight
-    // into the top-level lists, so this stays empty unless a caller fills it.
-    std::unique_ptr<DEntities> Entities;
+// Memory one import may take (dxf/Limits.h). Every part of the import that
+// makes something the file asks for charges it here first.
+class DxfBudget {
+public:
+    explicit DxfBudget(std::size_t limit = DxfImportAllowanceBytes) : Limit(limit) {}
+    // False, and the budget is spent, when the bytes do not fit.
+    bool take(std::size_t bytes)
+    {
+        if (bytes > Limit - std::min(Used, Limit)) {
+            Used = Limit;
+            Over = true;
+            return false;
+        }
+        Used += bytes;
+        return true;
+    }
+    bool over() const { return Over; }
+
+    std::size_t Limit = 0, Used = 0;
+    bool Over = false;
 };
 
-// Values the reader takes from the bore model, and the bounds on what one
-// file may make the reader allocate.
+// Values the reader takes from the bore model and the memory it may use.
 struct DxfReadParams {
     double BackgroundUnitFactor = 10.0;
     double DxfWeightUnit = 15.0;
-    // Entities (blocks and references included) and vertices, counted after
-    // block expansion; a file over either gives "Błąd odczytu grafiki DXF".
-    std::size_t MaxEntities = 4'000'000;
-    std::size_t MaxPoints = 16'000'000;
-    // Bytes of the objects the counting pass creates (point lists aside).
-    std::size_t MaxBytes = std::size_t(1) << 30;
+    // Bytes the import may take; 0: DxfImportBudgetFor the data's size.
+    std::size_t BudgetBytes = 0;
 };
 
 // How the strings of one file are decoded.
@@ -241,34 +282,48 @@ class DxfReadContext;
 class DTempDxf {
 public:
     DPunkt ExtMin, ExtMax;
+    std::int32_t Measurement = 0; // $MEASUREMENT: 0 imperial, 1 metric
+    double UnitFactor = 1.0;      // the BackgroundUnitFactor the coordinates were scaled by
     DEntities Entities;
     std::vector<DDimension> Dimensions;
     std::vector<DInsert> Inserts;
     std::vector<DLayer> Layers;
     std::vector<DBlock> Blocks;
+    std::vector<DDimStyle> DimStyles;
+    // What the views point into: the file's bytes, and texts that had to be
+    // decoded. Neither moves while the buffer lives.
+    DxfBytes Data;
+    std::deque<std::string> Strings;
+
+    // A text kept in the buffer, as a view.
+    DxfStr keep(std::string text);
 
     // Counting pass: creates every container at its final size. False when
     // the file cannot be read as ASCII DXF or is over budget (ctx.Error).
     bool ZliczObiekty(DxfReadContext& ctx);
     // Reading pass: stores the values. False on a malformed value: the pass
     // stops, what was read stays, ctx.Warnings gets "Błąd odczytu pliku .dxf!".
-    // ctx.Fatal is set when the point budget is exceeded.
+    // ctx.Fatal is set when the budget is exceeded.
     bool OdczytajObiekty(DxfReadContext& ctx);
-    // Binds references to their blocks (last block of the name); references
-    // to a missing block are dropped. False, with nothing changed, when the
-    // expansion would exceed the budget.
-    bool PrzepiszZBlokow(const DxfReadParams& limits = {});
-    // Appends the bound copies to the top-level arrays.
+    // Binds references to their blocks (last block of the name), blocks inside
+    // blocks and insert arrays included, and places the copies into the
+    // top-level arrays; references to a missing block are dropped. False, with
+    // nothing changed, when the expansion does not fit the budget.
+    bool PrzepiszZBlokow(DxfBudget& budget);
+    bool PrzepiszZBlokow();
+    // Appends the dimensions' copies to the top-level arrays.
     void PrzepiszDoObiektow();
 };
 
 // Reader state shared by the passes and the group-code handlers.
 class DxfReadContext {
 public:
-    DxfReadContext(std::string_view data, const DxfReadParams& params);
+    DxfReadContext(std::string_view data, const DxfReadParams& params, DTempDxf* buffer = nullptr);
 
     std::string_view Data; // whole file, without a byte-order mark
     DxfReadParams Params;
+    DxfBudget Budget;
+    DTempDxf* Buffer = nullptr; // where decoded texts are kept
     DxfCodec Codec = DxfCodec::Cp1250;
     QString CodecName; // for DxfCodec::Other
 
@@ -277,12 +332,24 @@ public:
     bool InVertex = false; // pairs of a VERTEX record
     std::int32_t DxfBlockIndex = -1;
     std::array<std::int32_t, 19> DxfTypeCounters{};
-    std::vector<std::array<std::int32_t, 16>> DxfBlockCounters;
+    std::vector<std::array<std::int32_t, 18>> DxfBlockCounters; // 0..15 entities, 17 inserts
     std::int32_t DxfBlockWordCount = 0;
     std::int32_t DxfVertexIndex = -1, DxfFitPointIndex = -1, DxfPathIndex = -1, DxfSourceIndex = -1;
     void* Current = nullptr; // the object the pairs describe, of DxfEntityType
-    std::size_t PointsRead = 0;
     std::size_t PairsLeft = 0; // pairs after the current one (bounds file counts)
+    bool SawEntitiesSection = false;
+    // Top-level objects of paper space (group 67 = 1): type and index.
+    std::vector<std::pair<std::uint8_t, std::int32_t>> PaperSpace;
+    // State of the hatch boundary being read.
+    struct HatchState {
+        std::int64_t PathsAnnounced = 0, SourcesAnnounced = 0;
+        int Phase = 0; // before, inside or after the paths
+        bool PolylinePath = false, Closed = false;
+        int EdgeType = 0;    // 1 line, 2 arc, 3 elliptic arc, 4 spline
+        double Edge[8] = {}; // the values of the edge read so far
+        std::vector<DPunkt> Vertices; // polyline path: z is the bulge
+        DSpline Spline;               // spline edge
+    } Hatch;
 
     bool BadValue = false; // a value that does not fit once scaled
     bool Fatal = false;
@@ -291,6 +358,9 @@ public:
 
     // Decodes a value line into UTF-8 by the file's code page.
     std::string decode(std::string_view raw) const;
+    // A value line as a view: into the data when it needs no decoding, else
+    // decoded and kept in the buffer.
+    DxfStr text(std::string_view raw);
 };
 
 // Result of one read: the bound and expanded buffer, or the message to show.
@@ -299,16 +369,29 @@ struct DxfReadResult {
     bool Ok = false;
     QString Error;
     QStringList Warnings;
+    DxfBudget Budget; // what the read took of the import's budget
 };
 
 struct DxfLinetypes;
 
 // Whole reader: both passes, block binding and expansion. When linetypes is
-// given, the LTYPE table of the same data is read into it first.
+// given, the LTYPE table of the same data is read into it first. The buffer
+// keeps its own copy of the data.
 DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params = {},
                             DxfLinetypes* linetypes = nullptr);
+// The same over data the buffer takes over.
+DxfReadResult ReadDxfData(DxfBytes data, const DxfReadParams& params = {},
+                          DxfLinetypes* linetypes = nullptr);
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params = {},
                           DxfLinetypes* linetypes = nullptr);
+// A file's bytes read whole into memory; false when it cannot be opened
+// (opened set false) or when it changed while it was read.
+// Tests change the file in afterFirstChunk.
+bool ReadDxfFileBytes(const QString& fileName, DxfBytes& out, bool& opened,
+                      const std::function<void()>& afterFirstChunk = {});
+
+// The "drawing too large" message of a spent budget.
+QString DxfBudgetMessage(std::size_t limitBytes);
 
 // Decodes "\U+XXXX" escapes of a UTF-8 text.
 std::string DecodeDxfUnicodeEscapes(std::string_view text);

@@ -1,6 +1,7 @@
 // Entity containers, block binding and insert expansion.
 
 #include "dxf/DTempDxf.h"
+#include "dxf/DxfCurves.h"
 
 #include <algorithm>
 #include <array>
@@ -92,7 +93,7 @@ std::vector<DPunkt> flatCopy(const std::vector<DPunkt>& src, std::size_t limit =
 }
 
 // A copy holds the carried fields and the geometry; Handle and
-// LineTypeScale stay empty, as does a spline's ControlPoints.
+// LineTypeScale stay empty.
 DPoint copyOf(const DPoint& s)
 {
     DPoint d;
@@ -108,12 +109,13 @@ DLine copyOf(const DLine& s)
     d.Start = s.Start; d.End = s.End;
     return d;
 }
+// Polylines keep their bulges (z), as at the top level.
 template <class P> P copyPoly(const P& s)
 {
     P d;
     d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
     d.Flags = s.Flags;
-    d.Points = flatCopy(s.Points);
+    d.Points = s.Points;
     return d;
 }
 DPolyline copyOf(const DPolyline& s) { return copyPoly(s); }
@@ -122,6 +124,7 @@ DLeader copyOf(const DLeader& s)
 {
     DLeader d;
     d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    d.ArrowHead = s.ArrowHead; d.DimStyle = s.DimStyle;
     d.Points = flatCopy(s.Points);
     return d;
 }
@@ -149,6 +152,8 @@ DSpline copyOf(const DSpline& s)
     const std::size_t n = std::size_t(std::max(s.FitPointCount, 0));
     d.FitPoints = flatCopy(s.FitPoints, n);
     d.FitPointCount = std::int32_t(d.FitPoints.size());
+    d.ControlPoints = flatCopy(s.ControlPoints);
+    d.Degree = s.Degree; d.Knots = s.Knots; d.Weights = s.Weights;
     return d;
 }
 DArc copyOf(const DArc& s)
@@ -193,12 +198,12 @@ DHatch copyOf(const DHatch& s)
 {
     DHatch d;
     d.Layer = s.Layer; d.Color = s.Color; d.PatternName = s.PatternName; d.PathCount = s.PathCount;
-    d.Style = s.Style;
+    d.Style = s.Style; d.Associative = s.Associative;
     d.Paths = s.Paths;
     return d;
 }
 
-template <class T> void copyArray(std::vector<T>& dst, const std::vector<T>& src)
+template <class T> void copyArray(DxfArray<T>& dst, const DxfArray<T>& src)
 {
     dst.reserve(src.size());
     for (const auto& e : src)
@@ -212,87 +217,133 @@ void copyForDimension(DEntities& d, const DEntities& s)
     copyArray(d.MTexts, s.MTexts); copyArray(d.Hatches, s.Hatches);
 }
 
-// Size of a copy: entities and vertices, for the budget.
-struct CopySize {
-    std::size_t entities = 0, points = 0;
-};
-template <class T> void addSize(CopySize& c, const std::vector<T>& v)
+// ---------------------------------------------------------------- what copies cost
+
+template <class T> std::size_t heapOf(const T&) { return 0; }
+std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt); }
+std::size_t heapOf(const DLeader& p) { return p.Points.size() * sizeof(DPunkt); }
+std::size_t heapOf(const DSolid& p) { return p.Points.size() * sizeof(DPunkt); }
+std::size_t heapOf(const DMLine& p) { return (p.Points.size() + p.MiterDirections.size()) * sizeof(DPunkt); }
+std::size_t heapOf(const DSpline& p)
 {
-    c.entities += v.size();
+    return (p.ControlPoints.size() + p.FitPoints.size()) * sizeof(DPunkt)
+           + (p.Knots.size() + p.Weights.size()) * sizeof(double);
+}
+std::size_t heapOf(const DMText& m) { return m.Text.size() > 15 ? m.Text.size() : 0; }
+std::size_t heapOf(const DHatch& h)
+{
+    std::size_t n = h.Paths.size() * sizeof(DGranica);
+    for (const auto& p : h.Paths)
+        n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt);
+    return n;
+}
+template <class T> std::size_t bytesOf(const DxfArray<T>& v)
+{
+    std::size_t n = v.size() * sizeof(T);
     for (const auto& e : v)
-        c.points += pointsOf(e);
+        n += heapOf(e);
+    return n;
 }
-CopySize insertCopySize(const DEntities& s)
+std::size_t insertCopyBytes(const DEntities& s)
 {
-    CopySize c;
-    addSize(c, s.Points); addSize(c, s.Lines); addSize(c, s.Polylines); addSize(c, s.LWPolylines);
-    addSize(c, s.Leaders); addSize(c, s.Solids); addSize(c, s.MLines); addSize(c, s.Splines);
-    addSize(c, s.Arcs); addSize(c, s.Circles); addSize(c, s.Ellipses); addSize(c, s.Texts);
-    addSize(c, s.MTexts); addSize(c, s.Hatches);
-    return c;
+    return bytesOf(s.Points) + bytesOf(s.Lines) + bytesOf(s.Polylines) + bytesOf(s.LWPolylines) + bytesOf(s.Leaders)
+           + bytesOf(s.Solids) + bytesOf(s.MLines) + bytesOf(s.Splines) + bytesOf(s.Arcs) + bytesOf(s.Circles)
+           + bytesOf(s.Ellipses) + bytesOf(s.Texts) + bytesOf(s.MTexts) + bytesOf(s.Hatches);
 }
-CopySize dimensionCopySize(const DEntities& s)
+std::size_t dimensionCopyBytes(const DEntities& s)
 {
-    CopySize c;
-    addSize(c, s.Points); addSize(c, s.Lines); addSize(c, s.Polylines); addSize(c, s.LWPolylines);
-    addSize(c, s.Solids); addSize(c, s.Texts); addSize(c, s.MTexts); addSize(c, s.Hatches);
-    return c;
+    return bytesOf(s.Points) + bytesOf(s.Lines) + bytesOf(s.Polylines) + bytesOf(s.LWPolylines) + bytesOf(s.Solids)
+           + bytesOf(s.Texts) + bytesOf(s.MTexts) + bytesOf(s.Hatches);
+}
+
+constexpr std::size_t kSaturated = SIZE_MAX / 4;
+std::size_t addSat(std::size_t a, std::size_t b) { return a > kSaturated - std::min(b, kSaturated) ? kSaturated : a + b; }
+std::size_t mulSat(std::size_t a, std::size_t b)
+{
+    if (a == 0 || b == 0)
+        return 0;
+    return a > kSaturated / b ? kSaturated : a * b;
+}
+
+// Copies of an insert: its columns times its rows.
+std::size_t copiesOf(const DInsert& ins)
+{
+    return mulSat(std::size_t(std::max(ins.Columns, 1)), std::size_t(std::max(ins.Rows, 1)));
 }
 
 // ---------------------------------------------------------------- placement
 
+// An affine placement p -> L p + t. A similarity (every level scaled alike in
+// x and y) also keeps its angle map, so that arc angles stay exact numbers:
+// an angle a becomes AngleSign * a + AngleOffset (degrees).
 struct Placement {
-    double sx = 1, sy = 1, r = 0; // r in degrees
-    double cosA = 1, sinA = 0;
-    DPunkt at;
-    double meanScale = 1;
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool Similar = true;
+    double Scale = 1, AngleSign = 1, AngleOffset = 0;
 
-    explicit Placement(const DInsert& ins)
-        : sx(ins.ScaleX), sy(ins.ScaleY), r(ins.Rotation), at(ins.Position)
+    static Placement ofInsert(const DInsert& ins, const DPunkt& base, double columnOffset, double rowOffset)
     {
+        Placement p;
+        const double sx = ins.ScaleX == 0 ? 1 : ins.ScaleX, sy = ins.ScaleY == 0 ? 1 : ins.ScaleY, r = ins.Rotation;
+        double cosA = 1, sinA = 0;
         if (r != 0) {
-            const double a = r * std::numbers::pi / 180.0;
-            cosA = std::cos(a);
-            sinA = std::sin(a);
+            const double rad = r * std::numbers::pi / 180.0;
+            cosA = std::cos(rad);
+            sinA = std::sin(rad);
         }
-        // A mirrored insert keeps the size of its circles and texts.
-        meanScale = (std::fabs(sx) + std::fabs(sy)) / 2.0;
-    }
-    // Scale and rotate (steps 1 and 2).
-    DPunkt turn(DPunkt p) const
-    {
-        double x = sx * p.x, y = sy * p.y;
-        if (r != 0) {
-            const double nx = x * cosA - y * sinA;
-            y = x * sinA + y * cosA;
-            x = nx;
-        }
-        return DPunkt{x, y, 0.0};
-    }
-    DPunkt place(DPunkt p) const
-    {
-        DPunkt q = turn(p);
-        q.x += at.x;
-        q.y += at.y;
-        return q;
-    }
-    // Arc angles: mirroring reverses the sweep, then the rotation is added.
-    void angles(double& start, double& end) const
-    {
+        p.a = sx * cosA;
+        p.b = -sy * sinA;
+        p.c = sx * sinA;
+        p.d = sy * cosA;
+        // The block's base point lands on the insertion point; array copies
+        // step along the insert's turned axes, unscaled.
+        const double ox = columnOffset * cosA - rowOffset * sinA, oy = columnOffset * sinA + rowOffset * cosA;
+        p.tx = ins.Position.x + ox - (p.a * base.x + p.b * base.y);
+        p.ty = ins.Position.y + oy - (p.c * base.x + p.d * base.y);
+        p.Similar = std::fabs(sx) == std::fabs(sy);
+        p.Scale = (std::fabs(sx) + std::fabs(sy)) / 2.0;
         const bool mx = sx < 0, my = sy < 0;
-        double s = start, e = end;
-        if (mx && !my) {
-            s = 180.0 - end;
-            e = 180.0 - start;
-        } else if (my && !mx) {
-            s = -end;
-            e = -start;
-        } else if (mx && my) {
-            s += 180.0;
-            e += 180.0;
-        }
-        start = s + r;
-        end = e + r;
+        p.AngleSign = mx != my ? -1 : 1;
+        p.AngleOffset = (mx ? 180.0 : 0.0) + r;
+        return p;
+    }
+    // This placement followed by outer.
+    Placement then(const Placement& o) const
+    {
+        Placement p;
+        p.a = o.a * a + o.b * c;
+        p.b = o.a * b + o.b * d;
+        p.c = o.c * a + o.d * c;
+        p.d = o.c * b + o.d * d;
+        p.tx = o.a * tx + o.b * ty + o.tx;
+        p.ty = o.c * tx + o.d * ty + o.ty;
+        p.Similar = Similar && o.Similar;
+        p.Scale = Scale * o.Scale;
+        p.AngleSign = AngleSign * o.AngleSign;
+        p.AngleOffset = o.AngleSign * AngleOffset + o.AngleOffset;
+        return p;
+    }
+    DPunkt turn(const DPunkt& v) const { return DPunkt{a * v.x + b * v.y, c * v.x + d * v.y, 0.0}; }
+    DPunkt place(const DPunkt& p) const { return DPunkt{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty, 0.0}; }
+    double det() const { return a * d - b * c; }
+    bool mirrors() const { return det() < 0; }
+    // Angle (degrees) of the direction at angle deg, placed.
+    double angle(double deg) const
+    {
+        if (Similar)
+            return AngleSign * deg + AngleOffset;
+        const double rad = deg * std::numbers::pi / 180.0;
+        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad), 0});
+        return std::atan2(v.y, v.x) * 180.0 / std::numbers::pi;
+    }
+    // Length of the unit vector at angle deg, placed.
+    double stretch(double deg) const
+    {
+        if (Similar)
+            return Scale;
+        const double rad = deg * std::numbers::pi / 180.0;
+        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad), 0});
+        return std::hypot(v.x, v.y);
     }
 };
 
@@ -305,132 +356,330 @@ bool finitePoints(const std::vector<DPunkt>& v)
     return true;
 }
 
-bool placeEntity(const Placement&, DHatch&) { return true; }
-bool placeEntity(const Placement& t, DPoint& e)
+// The ellipse c + cos(t) u + sin(t) v for t in [t0, t1] as a DEllipse:
+// major axis, ratio and parameters of the standard form.
+void ellipseOf(const DPunkt& c, const DPunkt& u, const DPunkt& v, double t0, double t1, DEllipse& e)
 {
-    e.Position = t.place(e.Position);
-    return finite(e.Position);
-}
-bool placeEntity(const Placement& t, DLine& e)
-{
-    e.Start = t.place(e.Start);
-    e.End = t.place(e.End);
-    return finite(e.Start) && finite(e.End);
-}
-template <class P> bool placeVertices(const Placement& t, P& e)
-{
-    for (auto& p : e.Points)
-        p = t.place(p);
-    return finitePoints(e.Points);
-}
-bool placeEntity(const Placement& t, DPolyline& e) { return placeVertices(t, e); }
-bool placeEntity(const Placement& t, DLeader& e) { return placeVertices(t, e); }
-bool placeEntity(const Placement& t, DSolid& e) { return placeVertices(t, e); }
-bool placeEntity(const Placement& t, DMLine& e) { return placeVertices(t, e); }
-bool placeEntity(const Placement& t, DSpline& e)
-{
-    for (auto& p : e.FitPoints)
-        p = t.place(p);
-    return finitePoints(e.FitPoints);
-}
-bool placeEntity(const Placement& t, DArc& e)
-{
-    e.Centre = t.place(e.Centre);
-    e.Radius *= t.meanScale;
-    t.angles(e.StartAngle, e.EndAngle);
-    return finite(e.Centre) && std::isfinite(e.Radius) && std::isfinite(e.StartAngle) && std::isfinite(e.EndAngle);
-}
-bool placeEntity(const Placement& t, DCircle& e)
-{
-    e.Centre = t.place(e.Centre);
-    e.Radius *= t.meanScale;
-    return finite(e.Centre) && std::isfinite(e.Radius);
-}
-bool placeEntity(const Placement& t, DEllipse& e)
-{
-    e.Centre = t.place(e.Centre);
-    e.MajorAxis = t.turn(e.MajorAxis); // a vector: never moved
-    return finite(e.Centre) && finite(e.MajorAxis);
-}
-bool placeEntity(const Placement& t, DText& e)
-{
-    e.Position = t.place(e.Position);
-    e.AlignPoint = t.place(e.AlignPoint);
-    e.Height *= t.meanScale;
-    return finite(e.Position) && finite(e.AlignPoint) && std::isfinite(e.Height);
-}
-bool placeEntity(const Placement& t, DMText& e)
-{
-    e.Position = t.place(e.Position);
-    e.Height *= t.meanScale;
-    return finite(e.Position) && std::isfinite(e.Height);
+    const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, uv = u.x * v.x + u.y * v.y;
+    const double ts = 0.5 * std::atan2(2 * uv, uu - vv);
+    const double cs = std::cos(ts), sn = std::sin(ts);
+    const DPunkt major{cs * u.x + sn * v.x, cs * u.y + sn * v.y, 0};
+    const DPunkt minor{-sn * u.x + cs * v.x, -sn * u.y + cs * v.y, 0};
+    const double a = std::hypot(major.x, major.y), b = std::hypot(minor.x, minor.y);
+    e.Centre = c;
+    e.MajorAxis = major;
+    e.AxisRatio = a > 0 ? b / a : 1.0;
+    const bool ccw = major.x * minor.y - major.y * minor.x >= 0;
+    const bool whole = EllipseSweep(t0, t1) >= 2 * std::numbers::pi;
+    if (whole) {
+        e.StartParam = 0;
+        e.EndParam = 2 * std::numbers::pi;
+    } else if (ccw) {
+        e.StartParam = t0 - ts;
+        e.EndParam = t1 - ts;
+    } else {
+        e.StartParam = ts - t1;
+        e.EndParam = ts - t0;
+    }
 }
 
-template <class T> void appendPlaced(std::vector<T>& dst, std::vector<T>& src, const Placement& t)
+template <class E> void carry(const E& from, DEllipse& to)
 {
-    for (auto& e : src)
-        if (placeEntity(t, e)) // geometry that overflows is dropped
-            dst.push_back(std::move(e));
+    to.LineType = from.LineType;
+    to.Layer = from.Layer;
+    to.LineWeight = from.LineWeight;
+    to.Color = from.Color;
 }
-template <class T> void appendPlacedCopies(std::vector<T>& dst, const std::vector<T>& src, const Placement& t)
+
+// What the placement of one block makes: the top-level arrays to append to.
+struct Sink {
+    DEntities& t;
+};
+
+bool place(const Placement& m, DPoint& e, Sink&)
+{
+    e.Position = m.place(e.Position);
+    return finite(e.Position);
+}
+bool place(const Placement& m, DLine& e, Sink&)
+{
+    e.Start = m.place(e.Start);
+    e.End = m.place(e.End);
+    return finite(e.Start) && finite(e.End);
+}
+template <class P> bool placeVertices(const Placement& m, P& e)
+{
+    for (auto& p : e.Points)
+        p = m.place(p);
+    return finitePoints(e.Points);
+}
+// Bulges stay under a similarity (turned round by a mirror); otherwise the
+// bulged segments become points first, the arcs thus becoming elliptical.
+template <class P> bool placePolyline(const Placement& m, P& e, std::size_t from)
+{
+    bool bulged = false;
+    for (std::size_t i = from; i < e.Points.size() && !bulged; ++i)
+        bulged = e.Points[i].z != 0;
+    if (bulged && !m.Similar) {
+        std::vector<DPunkt> pts(e.Points.begin(), e.Points.begin() + std::ptrdiff_t(std::min(from, e.Points.size())));
+        if (from < e.Points.size())
+            AppendBulgedOutline(e.Points.data() + from, e.Points.size() - from, e.Flags == 1 || e.Flags == 129, pts);
+        e.Points = std::move(pts);
+        bulged = false;
+    }
+    const double sign = m.mirrors() ? -1.0 : 1.0;
+    for (auto& p : e.Points) {
+        const double bulge = p.z;
+        p = m.place(p);
+        p.z = bulged ? bulge * sign : 0.0;
+    }
+    return finitePoints(e.Points);
+}
+bool place(const Placement& m, DPolyline& e, Sink&) { return placePolyline(m, e, 1); }
+bool place(const Placement& m, DLWPolyline& e, Sink&) { return placePolyline(m, e, 0); }
+bool place(const Placement& m, DLeader& e, Sink&) { return placeVertices(m, e); }
+bool place(const Placement& m, DSolid& e, Sink&) { return placeVertices(m, e); }
+bool place(const Placement& m, DMLine& e, Sink&) { return placeVertices(m, e); }
+bool place(const Placement& m, DSpline& e, Sink&)
+{
+    for (auto& p : e.FitPoints)
+        p = m.place(p);
+    for (auto& p : e.ControlPoints)
+        p = m.place(p);
+    return finitePoints(e.FitPoints) && finitePoints(e.ControlPoints);
+}
+// Circles and arcs under a placement that is no similarity are ellipses.
+bool place(const Placement& m, DArc& e, Sink& sink)
+{
+    if (!m.Similar) {
+        DEllipse x;
+        carry(e, x);
+        const double r = e.Radius;
+        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0, 0}), m.turn(DPunkt{0, r, 0}),
+                  e.StartAngle * std::numbers::pi / 180.0, e.EndAngle * std::numbers::pi / 180.0, x);
+        if (finite(x.Centre) && finite(x.MajorAxis) && std::isfinite(x.AxisRatio))
+            sink.t.Ellipses.push_back(x);
+        return false;
+    }
+    e.Centre = m.place(e.Centre);
+    e.Radius *= m.Scale;
+    double s = m.angle(e.StartAngle), en = m.angle(e.EndAngle);
+    if (m.AngleSign < 0)
+        std::swap(s, en); // a mirror turns the arc round
+    e.StartAngle = s;
+    e.EndAngle = en;
+    return finite(e.Centre) && std::isfinite(e.Radius) && std::isfinite(e.StartAngle) && std::isfinite(e.EndAngle);
+}
+bool place(const Placement& m, DCircle& e, Sink& sink)
+{
+    if (!m.Similar) {
+        DEllipse x;
+        carry(e, x);
+        const double r = e.Radius;
+        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0, 0}), m.turn(DPunkt{0, r, 0}), 0, 2 * std::numbers::pi, x);
+        if (finite(x.Centre) && finite(x.MajorAxis) && std::isfinite(x.AxisRatio))
+            sink.t.Ellipses.push_back(x);
+        return false;
+    }
+    e.Centre = m.place(e.Centre);
+    e.Radius *= m.Scale;
+    return finite(e.Centre) && std::isfinite(e.Radius);
+}
+bool place(const Placement& m, DEllipse& e, Sink&)
+{
+    e.Centre = m.place(e.Centre);
+    if (m.Similar) {
+        e.MajorAxis = m.turn(e.MajorAxis); // a vector: never moved
+        if (m.mirrors()) {
+            const double s = e.StartParam;
+            e.StartParam = -e.EndParam;
+            e.EndParam = -s;
+        }
+    } else {
+        const DPunkt u = e.MajorAxis;
+        const DPunkt v{-u.y * e.AxisRatio, u.x * e.AxisRatio, 0};
+        const bool whole = EllipseSweep(e.StartParam, e.EndParam) >= 2 * std::numbers::pi;
+        ellipseOf(e.Centre, m.turn(u), m.turn(v), whole ? 0 : e.StartParam,
+                  whole ? 2 * std::numbers::pi : e.EndParam, e);
+    }
+    return finite(e.Centre) && finite(e.MajorAxis) && std::isfinite(e.AxisRatio);
+}
+// Texts turn and scale with their insert: the height follows the text's
+// upward direction, the angle its baseline.
+bool place(const Placement& m, DText& e, Sink&)
+{
+    e.Position = m.place(e.Position);
+    e.AlignPoint = m.place(e.AlignPoint);
+    const double deg = e.Rotation / 10.0;
+    e.Height *= m.stretch(deg + 90.0);
+    e.Rotation = m.angle(deg) * 10.0;
+    return finite(e.Position) && finite(e.AlignPoint) && std::isfinite(e.Height) && std::isfinite(e.Rotation);
+}
+bool place(const Placement& m, DMText& e, Sink&)
+{
+    e.Position = m.place(e.Position);
+    double deg = e.Rotation / 10.0;
+    if (e.Direction.x != 0 || e.Direction.y != 0)
+        deg = std::atan2(e.Direction.y, e.Direction.x) * 180.0 / std::numbers::pi;
+    e.Height *= m.stretch(deg + 90.0);
+    e.RectWidth *= m.stretch(deg);
+    if (e.Direction.x != 0 || e.Direction.y != 0) {
+        const DPunkt dir = m.turn(e.Direction);
+        const double len = std::hypot(dir.x, dir.y);
+        e.Direction = len > 0 ? DPunkt{dir.x / len, dir.y / len, 0} : DPunkt{};
+    } else {
+        e.Rotation = m.angle(deg) * 10.0;
+    }
+    return finite(e.Position) && std::isfinite(e.Height) && std::isfinite(e.RectWidth) && std::isfinite(e.Rotation)
+           && finite(e.Direction);
+}
+bool place(const Placement& m, DHatch& e, Sink&)
+{
+    for (auto& path : e.Paths) {
+        for (auto& p : path.Outline)
+            p = m.place(p);
+        if (!finitePoints(path.Outline))
+            return false;
+    }
+    return true;
+}
+
+template <class T> void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, Sink& sink)
 {
     for (const auto& e : src) {
         T copy = copyOf(e);
-        if (placeEntity(t, copy)) // geometry that overflows is dropped
+        if (place(m, copy, sink)) // geometry that overflows is dropped
             dst.push_back(std::move(copy));
     }
 }
-template <class T> void appendAsIs(std::vector<T>& dst, std::vector<T>& src)
+template <class T> void appendAsIs(DxfArray<T>& dst, DxfArray<T>& src)
 {
     for (auto& e : src)
         dst.push_back(std::move(e));
 }
 
+// Blocks by name, the costs of their copies, and the expansion itself.
+class Expander {
+public:
+    explicit Expander(DTempDxf& buf) : buf_(buf), cost_(buf.Blocks.size())
+    {
+        // The last block of a name wins; names compare byte for byte.
+        for (std::size_t i = 0; i < buf.Blocks.size(); ++i)
+            byName_[buf.Blocks[i].Name] = i;
+    }
+    const DBlock* find(DxfStr name) const
+    {
+        if (name.empty())
+            return nullptr; // a reference without a block name
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : &buf_.Blocks[it->second];
+    }
+    // Bytes of every copy that placing the block at this depth makes.
+    std::size_t cost(const DBlock& b, int depth)
+    {
+        if (depth > DxfMaxBlockNesting)
+            return 0;
+        auto& memo = cost_[std::size_t(&b - buf_.Blocks.data())];
+        if (memo.empty())
+            memo.assign(std::size_t(DxfMaxBlockNesting) + 1, SIZE_MAX);
+        std::size_t& m = memo[std::size_t(depth)];
+        if (m != SIZE_MAX)
+            return m;
+        std::size_t n = insertCopyBytes(b.Entities);
+        n = addSat(n, nestedCost(b, depth));
+        m = n;
+        return n;
+    }
+    std::size_t nestedCost(const DBlock& b, int depth)
+    {
+        std::size_t n = 0;
+        if (depth + 1 > DxfMaxBlockNesting)
+            return 0;
+        for (const DInsert& ins : b.Inserts)
+            if (const DBlock* child = find(ins.BlockName))
+                n = addSat(n, mulSat(copiesOf(ins), addSat(DxfBlockCopyBytes, cost(*child, depth + 1))));
+        return n;
+    }
+
+    // Places every copy of an insert of `block` (depth 1 for the top level).
+    void expand(const DInsert& ins, const DBlock& block, const Placement* outer, int depth)
+    {
+        const std::int32_t cols = std::max(ins.Columns, 1), rows = std::max(ins.Rows, 1);
+        for (std::int32_t r = 0; r < rows; ++r)
+            for (std::int32_t col = 0; col < cols; ++col) {
+                Placement m = Placement::ofInsert(ins, block.BasePoint, col * ins.ColumnSpacing, r * ins.RowSpacing);
+                if (outer)
+                    m = m.then(*outer);
+                placeBlock(block, m, depth);
+            }
+    }
+    // The inserts inside a block, placed by m.
+    void expandNested(const DBlock& b, const Placement& m, int depth)
+    {
+        if (depth + 1 > DxfMaxBlockNesting)
+            return;
+        for (const DInsert& ins : b.Inserts)
+            if (const DBlock* child = find(ins.BlockName))
+                expand(ins, *child, &m, depth + 1);
+    }
+
+private:
+    void placeBlock(const DBlock& b, const Placement& m, int depth)
+    {
+        DEntities& t = buf_.Entities;
+        const DEntities& s = b.Entities;
+        Sink sink{t};
+        appendPlacedCopies(t.Points, s.Points, m, sink); appendPlacedCopies(t.Lines, s.Lines, m, sink);
+        appendPlacedCopies(t.Polylines, s.Polylines, m, sink);
+        appendPlacedCopies(t.LWPolylines, s.LWPolylines, m, sink);
+        appendPlacedCopies(t.Leaders, s.Leaders, m, sink); appendPlacedCopies(t.Solids, s.Solids, m, sink);
+        appendPlacedCopies(t.MLines, s.MLines, m, sink); appendPlacedCopies(t.Splines, s.Splines, m, sink);
+        appendPlacedCopies(t.Arcs, s.Arcs, m, sink); appendPlacedCopies(t.Circles, s.Circles, m, sink);
+        appendPlacedCopies(t.Ellipses, s.Ellipses, m, sink); appendPlacedCopies(t.Texts, s.Texts, m, sink);
+        appendPlacedCopies(t.MTexts, s.MTexts, m, sink); appendPlacedCopies(t.Hatches, s.Hatches, m, sink);
+        expandNested(b, m, depth);
+    }
+
+    DTempDxf& buf_;
+    std::unordered_map<DxfStr, std::size_t> byName_;
+    std::vector<std::vector<std::size_t>> cost_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- binding and expansion
 
-bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
+bool DTempDxf::PrzepiszZBlokow()
 {
-    // The last block of a name wins; names compare byte for byte.
-    std::unordered_map<std::string, std::size_t> byName;
-    for (std::size_t i = 0; i < Blocks.size(); ++i)
-        byName[Blocks[i].Name] = i;
-    auto find = [&](const std::string& name) -> const DBlock* {
-        if (name.empty())
-            return nullptr; // a reference without a block name
-        auto it = byName.find(name);
-        return it == byName.end() ? nullptr : &Blocks[it->second];
-    };
+    DxfBudget budget(DxfImportBudgetFor(Data.size()));
+    return PrzepiszZBlokow(budget);
+}
 
-    // Budget first, so that a refused file changes nothing.
-    std::size_t entities = Entities.total(), points = Entities.pointCount();
+bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
+{
+    Expander x(*this);
+
+    // The whole expansion is costed first, so that a refused file changes nothing.
+    std::size_t bytes = 0;
     std::vector<const DBlock*> insertBlocks(Inserts.size());
     for (std::size_t i = 0; i < Inserts.size(); ++i)
-        if (const DBlock* b = insertBlocks[i] = find(Inserts[i].BlockName)) {
-            const CopySize c = insertCopySize(b->Entities);
-            entities += c.entities;
-            points += c.points;
-        }
+        if (const DBlock* b = insertBlocks[i] = x.find(Inserts[i].BlockName))
+            bytes = addSat(bytes, mulSat(copiesOf(Inserts[i]), addSat(DxfBlockCopyBytes, x.cost(*b, 1))));
     for (const auto& dim : Dimensions)
-        if (const DBlock* b = find(dim.BlockName)) {
-            const CopySize c = dimensionCopySize(b->Entities);
-            entities += c.entities;
-            points += c.points;
-        }
-    if (entities > limits.MaxEntities || points > limits.MaxPoints)
+        if (const DBlock* b = x.find(dim.BlockName))
+            bytes = addSat(bytes, addSat(dimensionCopyBytes(b->Entities), x.nestedCost(*b, 1)));
+    if (!budget.take(bytes))
         return false;
 
-    // A bound reference's copy of its block is placed straight into the
-    // top-level lists, in the order of the references; each list grows once.
-    // References to a missing block are dropped.
+    // The top-level lists grow once by the copies of the blocks placed
+    // directly; blocks inside blocks add to that.
     {
         DEntities& t = Entities;
         auto grow = [&](auto member) {
             std::size_t n = (t.*member).size();
-            for (const DBlock* b : insertBlocks)
-                if (b)
-                    n += (b->Entities.*member).size();
+            for (std::size_t i = 0; i < Inserts.size(); ++i)
+                if (const DBlock* b = insertBlocks[i])
+                    n = addSat(n, mulSat(copiesOf(Inserts[i]), (b->Entities.*member).size()));
             (t.*member).reserve(n);
         };
         grow(&DEntities::Points); grow(&DEntities::Lines); grow(&DEntities::Polylines);
@@ -438,40 +687,25 @@ bool DTempDxf::PrzepiszZBlokow(const DxfReadParams& limits)
         grow(&DEntities::MLines); grow(&DEntities::Splines); grow(&DEntities::Arcs);
         grow(&DEntities::Circles); grow(&DEntities::Ellipses); grow(&DEntities::Texts);
         grow(&DEntities::MTexts); grow(&DEntities::Hatches);
-        for (std::size_t i = 0; i < Inserts.size(); ++i) {
-            const DBlock* b = insertBlocks[i];
-            if (!b)
-                continue;
-            DInsert& ins = Inserts[i];
-            if (ins.ScaleX == 0)
-                ins.ScaleX = 1;
-            if (ins.ScaleY == 0)
-                ins.ScaleY = 1;
-            const DPunkt base = Placement(ins).turn(b->BasePoint);
-            ins.Position.x -= base.x;
-            ins.Position.y -= base.y;
-            const Placement p(ins);
-            const DEntities& s = b->Entities;
-            appendPlacedCopies(t.Points, s.Points, p); appendPlacedCopies(t.Lines, s.Lines, p);
-            appendPlacedCopies(t.Polylines, s.Polylines, p); appendPlacedCopies(t.LWPolylines, s.LWPolylines, p);
-            appendPlacedCopies(t.Leaders, s.Leaders, p); appendPlacedCopies(t.Solids, s.Solids, p);
-            appendPlacedCopies(t.MLines, s.MLines, p); appendPlacedCopies(t.Splines, s.Splines, p);
-            appendPlacedCopies(t.Arcs, s.Arcs, p); appendPlacedCopies(t.Circles, s.Circles, p);
-            appendPlacedCopies(t.Ellipses, s.Ellipses, p); appendPlacedCopies(t.Texts, s.Texts, p);
-            appendPlacedCopies(t.MTexts, s.MTexts, p); appendPlacedCopies(t.Hatches, s.Hatches, p);
-        }
     }
+    for (std::size_t i = 0; i < Inserts.size(); ++i)
+        if (const DBlock* b = insertBlocks[i])
+            x.expand(Inserts[i], *b, nullptr, 1);
     Inserts.clear();
     Inserts.shrink_to_fit();
 
+    // A dimension's block is in drawing coordinates already; inserts inside
+    // it (arrowheads) are placed as they say.
     std::vector<DDimension> dims;
     dims.reserve(Dimensions.size());
+    const Placement none;
     for (auto& dim : Dimensions) {
-        const DBlock* b = find(dim.BlockName);
+        const DBlock* b = x.find(dim.BlockName);
         if (!b)
             continue;
         dim.Entities = std::make_unique<DEntities>();
         copyForDimension(*dim.Entities, b->Entities);
+        x.expandNested(*b, none, 1);
         dims.push_back(std::move(dim));
     }
     Dimensions = std::move(dims);
@@ -486,36 +720,14 @@ void DTempDxf::PrzepiszDoObiektow()
     DEntities& t = Entities;
     // Every top-level array grows once to its final length.
     std::array<std::size_t, 16> extra{};
-    auto addCounts = [&](const DEntities& e) {
-        for (int k = 0; k < 16; ++k)
-            extra[std::size_t(k)] += e.count(k);
-    };
-    for (const auto& ins : Inserts)
-        if (ins.Entities)
-            addCounts(*ins.Entities);
     for (const auto& dim : Dimensions)
         if (dim.Entities)
-            addCounts(*dim.Entities);
+            for (int k = 0; k < 16; ++k)
+                extra[std::size_t(k)] += dim.Entities->count(k);
     {
         int k = 0;
         forEachArray(t, [&](auto& v) { v.reserve(v.size() + extra[std::size_t(k++)]); });
     }
-    for (auto& ins : Inserts) {
-        if (!ins.Entities)
-            continue;
-        const Placement p(ins);
-        DEntities& s = *ins.Entities;
-        appendPlaced(t.Points, s.Points, p); appendPlaced(t.Lines, s.Lines, p);
-        appendPlaced(t.Polylines, s.Polylines, p); appendPlaced(t.LWPolylines, s.LWPolylines, p);
-        appendPlaced(t.Leaders, s.Leaders, p); appendPlaced(t.Solids, s.Solids, p);
-        appendPlaced(t.MLines, s.MLines, p); appendPlaced(t.Splines, s.Splines, p);
-        appendPlaced(t.Arcs, s.Arcs, p); appendPlaced(t.Circles, s.Circles, p);
-        appendPlaced(t.Ellipses, s.Ellipses, p); appendPlaced(t.Texts, s.Texts, p);
-        appendPlaced(t.MTexts, s.MTexts, p); appendPlaced(t.Hatches, s.Hatches, p);
-        ins.Entities.reset();
-    }
-    Inserts.clear();
-    Inserts.shrink_to_fit();
     for (auto& dim : Dimensions) {
         if (!dim.Entities)
             continue;

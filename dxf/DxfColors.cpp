@@ -144,8 +144,12 @@ std::string ReplaceDxfTextCodes(std::string_view text)
     for (std::size_t i = 0; i < s.size();) {
         if (s[i] == '%' && i + 3 <= s.size() && s[i + 1] == '%') {
             const char c = lower(s[i + 2]);
-            if (c == 'd' || c == 'c') {
-                out.append(c == 'd' ? "°" : "φ");
+            if (c == 'd' || c == 'c' || c == 'p') {
+                out.append(c == 'd' ? "°" : c == 'c' ? "φ" : "±");
+                i += 3;
+                continue;
+            }
+            if (c == 'u' || c == 'o') { // underline and overline switches
                 i += 3;
                 continue;
             }

@@ -12,7 +12,8 @@
 std::int32_t LayerColor(std::string_view layerName, const DTempDxf& buffer);
 // Palette colour (0x00BBGGRR) of an index 1..255; black for any other index.
 std::uint32_t AciToColor(std::int32_t index);
-// "%%d", "%%c", "%%%" and the Polish letter codes, case-insensitive.
+// "%%d", "%%c", "%%p", "%%%" and the Polish letter codes, case-insensitive;
+// the switches "%%u" and "%%o" leave nothing.
 std::string ReplaceDxfTextCodes(std::string_view text);
 // MTEXT without its format codes; "\P" breaks stay for the line splitter.
 std::string StripMTextFormatting(std::string_view text);

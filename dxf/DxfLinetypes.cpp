@@ -51,53 +51,77 @@ bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* mes
     return true;
 }
 
-int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name)
+namespace {
+
+// The dash lengths of an entry as a pattern in pixels; false when a length
+// is not a number (then it is no usable pattern).
+bool patternOf(const std::vector<std::string>& entry, double weightUnit, std::vector<float>* pattern)
 {
-    int result = 0;
-    for (const auto& entry : table.LinetypeTable) {
-        if (entry.size() < 3 || entry[0] != name)
-            continue;
-        std::vector<float> pattern;
-        pattern.reserve(entry.size() - 1);
-        bool ok = true;
-        for (std::size_t i = 1; i < entry.size() && ok; ++i) {
-            double len = 0;
-            ok = DxfParseReal(entry[i], len);
-            if (!ok)
-                break;
-            const double v = std::fabs(len * 100.0 / table.DxfWeightUnit);
-            int px = nearest(v);
-            if (px == 0)
-                px = 1;
-            pattern.push_back(float(px));
-        }
-        if (!ok)
-            continue; // a length that is not a number: not a usable pattern
-        result = 1;
-        table.LinetypeDashPattern = std::move(pattern);
+    if (pattern) {
+        pattern->clear();
+        pattern->reserve(entry.size() - 1);
     }
-    return result;
+    for (std::size_t i = 1; i < entry.size(); ++i) {
+        double len = 0;
+        if (!DxfParseReal(entry[i], len))
+            return false;
+        const double v = std::fabs(len * 100.0 / weightUnit);
+        int px = nearest(v);
+        if (px == 0)
+            px = 1;
+        if (pattern)
+            pattern->push_back(float(px));
+    }
+    return true;
 }
 
-namespace {
-DxfLinetypeNameGroups& groups()
-{
-    static DxfLinetypeNameGroups g;
-    return g;
-}
 } // namespace
 
-void FillLinetypeNameGroups()
+std::size_t DxfLinetypesBytes(const DxfLinetypes& t)
 {
-    DxfLinetypeNameGroups& g = groups();
-    g.Dotted = {"DOT", "DOT2", "DOTX2", "ACAD_ISO07W100"};
-    g.Dashed = {"DASHED", "DASHED2", "DASHEDX2", "HIDDEN", "HIDDEN2", "HIDDENX2", "ACAD_ISO02W100",
-                "ACAD_ISO03W100", "ACAD_ISO08W100", "ACAD_ISO09W100", "DASH", "HIDDEN_LINE", "CRESKOWA",
-                "KRESKOWA", "KRESKOWA2", "KRESKOWAX2"};
-    g.DashDot = {"DASHDOT", "DASHDOT2", "DASHDOTX2", "CENTER", "CENTER2", "CENTERX2", "ACAD_ISO04W100",
-                 "ACAD_ISO10W100"};
-    g.DashDotDot = {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
-                    "ACAD_ISO12W100"};
+    std::size_t n = t.LinetypeTable.capacity() * sizeof(t.LinetypeTable[0]);
+    for (const auto& e : t.LinetypeTable) {
+        n += e.capacity() * sizeof(std::string);
+        for (const auto& s : e)
+            n += s.capacity() > 15 ? s.capacity() : 0;
+    }
+    return n;
 }
 
-const DxfLinetypeNameGroups& LinetypeNameGroups() { return groups(); }
+int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name)
+{
+    // The last entry of the name with two or more usable lengths decides.
+    if (table.IndexedTable != table.LinetypeTable.data() || table.IndexedSize != table.LinetypeTable.size()) {
+        table.Index.clear();
+        for (std::size_t i = 0; i < table.LinetypeTable.size(); ++i) {
+            const auto& entry = table.LinetypeTable[i];
+            if (entry.size() >= 3 && patternOf(entry, table.DxfWeightUnit, nullptr))
+                table.Index[entry[0]] = i;
+        }
+        table.IndexedTable = table.LinetypeTable.data();
+        table.IndexedSize = table.LinetypeTable.size();
+    }
+    const auto it = table.Index.find(name);
+    if (it == table.Index.end())
+        return 0;
+    patternOf(table.LinetypeTable[it->second], table.DxfWeightUnit, &table.LinetypeDashPattern);
+    return 1;
+}
+
+// A fixed classification of line-type names: made once, never changed.
+const DxfLinetypeNameGroups& LinetypeNameGroups()
+{
+    static const DxfLinetypeNameGroups g = [] {
+        DxfLinetypeNameGroups n;
+        n.Dotted = {"DOT", "DOT2", "DOTX2", "ACAD_ISO07W100"};
+        n.Dashed = {"DASHED", "DASHED2", "DASHEDX2", "HIDDEN", "HIDDEN2", "HIDDENX2", "ACAD_ISO02W100",
+                    "ACAD_ISO03W100", "ACAD_ISO08W100", "ACAD_ISO09W100", "DASH", "HIDDEN_LINE", "CRESKOWA",
+                    "KRESKOWA", "KRESKOWA2", "KRESKOWAX2"};
+        n.DashDot = {"DASHDOT", "DASHDOT2", "DASHDOTX2", "CENTER", "CENTER2", "CENTERX2", "ACAD_ISO04W100",
+                     "ACAD_ISO10W100"};
+        n.DashDotDot = {"DIVIDE", "DIVIDE2", "DIVIDEX2", "PHANTOM", "PHANTOM2", "PHANTOMX2", "ACAD_ISO05W100",
+                        "ACAD_ISO12W100"};
+        return n;
+    }();
+    return g;
+}

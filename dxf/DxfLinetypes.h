@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+// The line types of the file being imported; it belongs to the import.
 struct DxfLinetypes {
     // One entry per LTYPE record in file order: name, then the dash lengths as written.
     std::vector<std::vector<std::string>> LinetypeTable;
@@ -14,7 +16,16 @@ struct DxfLinetypes {
     std::vector<float> LinetypeDashPattern;
     // Lineweight units (hundredths of a millimetre) per pixel.
     double DxfWeightUnit = 15.0;
+
+    // Name -> the last entry a lookup of that name would use; built on the
+    // first lookup after the table changed.
+    std::unordered_map<std::string_view, std::size_t> Index;
+    const void* IndexedTable = nullptr;
+    std::size_t IndexedSize = 0;
 };
+
+// Bytes the table holds, for the import's budget.
+std::size_t DxfLinetypesBytes(const DxfLinetypes& table);
 
 // Reads the LTYPE records of an ASCII DXF. The table is replaced only when the
 // data holds at least one LTYPE record. Group codes are compared trimmed.
@@ -32,5 +43,4 @@ int DashPatternFromLinetype(DxfLinetypes& table, std::string_view name);
 struct DxfLinetypeNameGroups {
     std::vector<std::string> Dotted, Dashed, DashDot, DashDotDot;
 };
-void FillLinetypeNameGroups();
 const DxfLinetypeNameGroups& LinetypeNameGroups();

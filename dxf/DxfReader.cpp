@@ -2,18 +2,24 @@
 
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
+#include "dxf/DxfCurves.h"
 #include "dxf/DxfPairReader.h"
+#include "dxf/DxfSpline.h"
 
 #include "drawing/Cp1250.h"
 #include "drawing/TextIO.h"
 #include "model/BackgroundUnit.h"
 
 #include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <numbers>
 #include <limits>
 
 namespace {
@@ -51,12 +57,13 @@ WordInfo classifyWord(std::string_view w)
         if (w == "HATCH") return {dxHatch, dxHatch};
         if (w == "LAYER") return {dxLayer, dxIgnored};
         if (w == "BLOCK") return {kWordBlock, kWordBlock};
+        if (w == "TRACE") return {dxSolid, dxSolid}; // four corners, like SOLID
         break;
     case 6:
         if (w == "LEADER") return {dxLeader, dxLeader};
         if (w == "SPLINE") return {dxSpline, dxSpline};
         if (w == "CIRCLE") return {dxCircle, dxCircle};
-        if (w == "INSERT") return {dxInsert, dxIgnored};
+        if (w == "INSERT") return {dxInsert, dxInsert};
         if (w == "VERTEX") return {kWordVertex, kWordVertex};
         if (w == "ENDBLK") return {kWordEndBlk, kWordEndBlk};
         break;
@@ -65,6 +72,7 @@ WordInfo classifyWord(std::string_view w)
         break;
     case 8:
         if (w == "POLYLINE") return {dxPolyline, dxPolyline};
+        if (w == "DIMSTYLE") return {dxDimStyle, dxIgnored};
         break;
     case 9:
         if (w == "DIMENSION") return {dxDimension, dxIgnored};
@@ -100,6 +108,7 @@ struct GroupInfo {
 
 constexpr GroupInfo kGroups[] = {
     {1, ValueKind::Text, false, false},   {2, ValueKind::Text, false, false},
+    {3, ValueKind::Text, false, false},
     {5, ValueKind::Text, false, true},    {6, ValueKind::Text, false, true},
     {7, ValueKind::Text, false, false},   {8, ValueKind::Text, false, true},
     {10, ValueKind::Real, true, false},   {11, ValueKind::Real, false, false},
@@ -107,17 +116,20 @@ constexpr GroupInfo kGroups[] = {
     {20, ValueKind::Real, true, false},   {21, ValueKind::Real, false, false},
     {22, ValueKind::Real, true, false},   {23, ValueKind::Real, false, false},
     {40, ValueKind::Real, false, false},  {41, ValueKind::Real, false, false},
-    {42, ValueKind::Real, false, false},  {48, ValueKind::Real, false, true},
+    {42, ValueKind::Real, false, false},  {44, ValueKind::Real, false, false},
+    {45, ValueKind::Real, false, false},  {48, ValueKind::Real, false, true},
     {50, ValueKind::Real, false, false},  {51, ValueKind::Real, false, false},
-    {62, ValueKind::Int, false, true},    {70, ValueKind::Int, false, true},
+    {62, ValueKind::Int, false, true},    {67, ValueKind::Int, false, true},
+    {70, ValueKind::Int, false, true},
     {71, ValueKind::Int, false, false},   {72, ValueKind::Int, false, false},
     {73, ValueKind::Int, false, false},   {74, ValueKind::Int, false, false},
-    {75, ValueKind::Int, false, false},   {91, ValueKind::Int, false, false},
+    {75, ValueKind::Int, false, false},   {90, ValueKind::Int, false, false},
+    {91, ValueKind::Int, false, false},
     {92, ValueKind::Int, false, false},   {97, ValueKind::Int, false, false},
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
 constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
-constexpr int kTypeCount = 22; // type codes 0..21 can own a handler
+constexpr int kTypeCount = 25; // type codes 0..24 can own a handler
 
 template <int K> struct ClassOf;
 template <> struct ClassOf<dxPoint> { using T = DPoint; };
@@ -156,32 +168,30 @@ std::int32_t clamp32(std::int64_t v)
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-bool takePoint(DxfReadContext& c)
+// Charges the budget for what the file makes the reader keep; false (the
+// read ends) when it does not fit.
+bool charge(DxfReadContext& c, std::size_t bytes)
 {
-    if (++c.PointsRead > c.Params.MaxPoints) {
-        c.Fatal = true;
-        c.Error = QString::fromUtf8(kMsgGraphics);
+    if (c.Budget.take(bytes))
+        return true;
+    c.Fatal = true;
+    c.Error = DxfBudgetMessage(c.Budget.Limit);
+    return false;
+}
+
+// Appends to a list that the file makes grow, within the budget.
+template <class V, class X> bool grow(DxfReadContext& c, V& list, X&& value)
+{
+    if (!charge(c, sizeof(typename V::value_type)))
         return false;
-    }
+    list.push_back(std::forward<X>(value));
     return true;
 }
 
-// DxfReadContext::decode into a field; a plain ASCII value without escapes,
-// the usual case, needs no code page and no temporary.
-void decodeInto(const DxfReadContext& c, std::string_view raw, std::string& out)
-{
-    for (char ch : raw)
-        if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\\') {
-            out = c.decode(raw);
-            return;
-        }
-    out.assign(raw.data(), raw.size());
-}
-
 // Field setters, one instantiation per class and field.
-template <class T, std::string T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
+template <class T, DxfStr T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
 {
-    decodeInto(c, v.text, obj<T>(c).*F);
+    obj<T>(c).*F = c.text(v.text);
 }
 template <class T, std::int32_t T::*F> void hI32(DxfReadContext& c, const DxfValue& v)
 {
@@ -225,10 +235,9 @@ template <class T, DPunkt T::*F, bool Y, bool Scale> void hXY(DxfReadContext& c,
 template <class T, std::vector<DPunkt> T::*F, std::int32_t DxfReadContext::*Idx, bool Scale>
 void hAppend(DxfReadContext& c, const DxfValue& v)
 {
-    if (!takePoint(c))
-        return;
     auto& list = obj<T>(c).*F;
-    list.push_back(DPunkt{Scale ? scaled(c, v.real) : v.real, 0.0, 0.0});
+    if (!grow(c, list, DPunkt{Scale ? scaled(c, v.real) : v.real, 0.0, 0.0}))
+        return;
     c.*Idx = std::int32_t(list.size()) - 1;
 }
 // y (or z: the bulge) of the current point of a list; dropped without one.
@@ -245,10 +254,46 @@ void hCurrent(DxfReadContext& c, const DxfValue& v)
     else
         list[std::size_t(i)].z = r;
 }
+// A number appended to a list (spline knots and weights).
+template <class T, std::vector<double> T::*F> void hList(DxfReadContext& c, const DxfValue& v)
+{
+    grow(c, obj<T>(c).*F, v.real);
+}
 
 // $EXTMIN / $EXTMAX: the current object is the DPunkt itself.
 void hHeaderX(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Current)->x = v.real; }
 void hHeaderY(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Current)->y = v.real; }
+void hMeasurement(DxfReadContext& c, const DxfValue& v) { *static_cast<std::int32_t*>(c.Current) = clamp32(v.integer); }
+
+// MTEXT: group 3 chunks come before the final group 1, all in order.
+void hMTextPart(DxfReadContext& c, const DxfValue& v)
+{
+    auto& m = obj<DMText>(c);
+    const std::string part = c.decode(v.text);
+    if (charge(c, part.size()))
+        m.Text += part;
+}
+
+// Group 67 = 1: the object belongs to paper space.
+void hPaperSpace(DxfReadContext& c, const DxfValue& v)
+{
+    if (v.integer == 1 && !c.InBlock && c.DxfEntityType <= dxInsert)
+        grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(c.DxfEntityType, c.DxfTypeCounters[c.DxfEntityType]));
+}
+
+// LWPOLYLINE 90: its vertex count, so that the list is made once (each
+// vertex needs two pairs that follow).
+void hVertexCount(DxfReadContext& c, const DxfValue& v)
+{
+    auto& pts = obj<DPolyline>(c).Points;
+    const std::int64_t n = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft / 2));
+    if (std::size_t(n) > pts.capacity() && charge(c, (std::size_t(n) - pts.size()) * sizeof(DPunkt)))
+        pts.reserve(std::size_t(n));
+}
+
+// INSERT rows and columns.
+void hInsertColumns(DxfReadContext& c, const DxfValue& v) { obj<DInsert>(c).Columns = clamp32(v.integer); }
+void hInsertRows(DxfReadContext& c, const DxfValue& v) { obj<DInsert>(c).Rows = clamp32(v.integer); }
 
 // MLINE 13/23: the miter direction of the current vertex, as read.
 void hMiterX(DxfReadContext& c, const DxfValue& v)
@@ -257,8 +302,11 @@ void hMiterX(DxfReadContext& c, const DxfValue& v)
     const std::int32_t i = c.DxfVertexIndex;
     if (i < 0 || std::size_t(i) >= m.Points.size())
         return;
-    if (m.MiterDirections.size() < std::size_t(i) + 1)
+    if (m.MiterDirections.size() < std::size_t(i) + 1) {
+        if (!charge(c, (std::size_t(i) + 1 - m.MiterDirections.size()) * sizeof(DPunkt)))
+            return;
         m.MiterDirections.resize(std::size_t(i) + 1);
+    }
     m.MiterDirections[std::size_t(i)].x = v.real;
 }
 void hMiterY(DxfReadContext& c, const DxfValue& v)
@@ -270,77 +318,207 @@ void hMiterY(DxfReadContext& c, const DxfValue& v)
     m.MiterDirections[std::size_t(i)].y = v.real;
 }
 
-// Ends the current path of a hatch: its handle list keeps the handles given.
-void closeHatchPath(DxfReadContext& c, DHatch& h)
+// ---------------------------------------------------------------- hatch boundaries
+
+// Where a hatch's pairs stand: before its paths, inside them, after them.
+enum HatchPhase : int { kHatchHead = 0, kHatchPaths = 1, kHatchTail = 2 };
+
+DGranica* currentPath(DxfReadContext& c, DHatch& h)
 {
     const std::int32_t p = c.DxfPathIndex;
-    if (p < 0 || std::size_t(p) >= h.Paths.size())
-        return;
-    auto& path = h.Paths[std::size_t(p)];
-    const std::size_t given = std::size_t(std::max(c.DxfSourceIndex + 1, 0));
-    if (path.SourceHandles.size() > given)
-        path.SourceHandles.resize(given);
-    path.SourceCount = std::int32_t(path.SourceHandles.size());
+    return p >= 0 && std::size_t(p) < h.Paths.size() ? &h.Paths[std::size_t(p)] : nullptr;
 }
 
-void hHatchPaths(DxfReadContext& c, const DxfValue& v) // 91
+// Appends an edge's points, the shared joint with the outline only once.
+void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse)
+{
+    if (reverse)
+        std::reverse(pts.begin(), pts.end());
+    std::size_t from = 0;
+    if (!path.Outline.empty() && !pts.empty()) {
+        const DPunkt& last = path.Outline.back();
+        if (std::fabs(last.x - pts[0].x) < 1e-9 && std::fabs(last.y - pts[0].y) < 1e-9)
+            from = 1;
+    }
+    for (std::size_t i = from; i < pts.size() && path.Outline.size() < DxfMaxElementPoints; ++i)
+        path.Outline.push_back(pts[i]);
+}
+
+// Angle of an ellipse edge (degrees) as the ellipse's parameter (radians).
+double ellipseParam(double ratio, double deg)
+{
+    const double a = deg * std::numbers::pi / 180.0;
+    return ratio != 0 ? std::atan2(std::sin(a) / ratio, std::cos(a)) : a;
+}
+
+void finishHatchEdge(DxfReadContext& c, DGranica& path)
+{
+    auto& st = c.Hatch;
+    const double* e = st.Edge;
+    std::vector<DPunkt> pts;
+    switch (st.EdgeType) {
+    case 1:
+        pts = {DPunkt{e[0], e[1], 0}, DPunkt{e[2], e[3], 0}};
+        appendEdge(path, pts, false);
+        break;
+    case 2: {
+        // Clockwise edges keep their angles as 360 less the angle.
+        const bool ccw = e[6] != 0;
+        const double s = ccw ? e[4] : 360.0 - e[5], en = ccw ? e[5] : 360.0 - e[4];
+        AppendArc(DPunkt{e[0], e[1], 0}, e[7], s, en, pts);
+        appendEdge(path, pts, !ccw);
+        break;
+    }
+    case 3: {
+        const bool ccw = e[6] != 0;
+        const double ratio = e[7];
+        const double s = ccw ? e[4] : 360.0 - e[5], en = ccw ? e[5] : 360.0 - e[4];
+        double t0 = ellipseParam(ratio, s), t1 = ellipseParam(ratio, en);
+        if (std::fabs(en - s) >= 360.0 - 1e-9)
+            t1 = t0 + 2 * std::numbers::pi;
+        AppendEllipseArc(DPunkt{e[0], e[1], 0}, DPunkt{e[2], e[3], 0}, ratio, t0, t1, pts);
+        appendEdge(path, pts, !ccw);
+        break;
+    }
+    case 4:
+        if (!st.Spline.ControlPoints.empty())
+            AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
+        else
+            AppendFitSpline(st.Spline, pts);
+        appendEdge(path, pts, false);
+        break;
+    default:
+        break;
+    }
+    st.EdgeType = 0;
+    std::fill(std::begin(st.Edge), std::end(st.Edge), 0.0);
+    st.Spline = DSpline{};
+}
+
+void finishHatchPath(DxfReadContext& c, DHatch& h)
+{
+    DGranica* path = currentPath(c, h);
+    if (!path) {
+        c.Hatch.Vertices.clear();
+        return;
+    }
+    const std::size_t before = path->Outline.size();
+    if (c.Hatch.PolylinePath)
+        AppendBulgedOutline(c.Hatch.Vertices.data(), c.Hatch.Vertices.size(), c.Hatch.Closed, path->Outline);
+    else
+        finishHatchEdge(c, *path);
+    c.Hatch.Vertices.clear();
+    c.Hatch.PolylinePath = false;
+    charge(c, (path->Outline.size() - before) * sizeof(DPunkt));
+    path->SourceCount = std::int32_t(path->SourceHandles.size());
+}
+
+// The pairs of a hatch's boundary; false for the pairs the table handles.
+bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
 {
     auto& h = obj<DHatch>(c);
-    // Every path needs at least one pair after this one.
-    const std::int64_t n = std::min<std::int64_t>(v.integer, std::int64_t(c.PairsLeft));
-    h.PathCount = clamp32(v.integer);
-    if (n >= 1) {
-        c.PointsRead += std::size_t(n);
-        if (c.PointsRead > c.Params.MaxPoints) {
-            c.Fatal = true;
-            c.Error = QString::fromUtf8(kMsgGraphics);
-            return;
+    auto& st = c.Hatch;
+    if (st.Phase == kHatchHead) {
+        if (code == 71) {
+            h.Associative = std::uint8_t(v.integer);
+            return true;
         }
-        h.Paths.assign(std::size_t(n), DGranica{});
-        h.PathCount = std::int32_t(n);
-        c.DxfPathIndex = -1;
-        c.DxfSourceIndex = -1;
+        if (code == 91) {
+            // Every path needs at least one pair after this one.
+            st.PathsAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
+            h.PathCount = clamp32(v.integer);
+            st.Phase = kHatchPaths;
+            c.DxfPathIndex = -1;
+            return true;
+        }
+        return code == 10 || code == 20; // the elevation point
     }
-}
-void hHatchNextPath(DxfReadContext& c, const DxfValue&) // 92
-{
-    auto& h = obj<DHatch>(c);
-    closeHatchPath(c, h);
-    ++c.DxfPathIndex;
-    c.DxfSourceIndex = -1;
-}
-void hHatchSources(DxfReadContext& c, const DxfValue& v) // 97
-{
-    auto& h = obj<DHatch>(c);
-    const std::int32_t p = c.DxfPathIndex;
-    if (p < 0 || std::size_t(p) >= h.Paths.size())
-        return;
-    const std::int64_t n = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
-    c.PointsRead += std::size_t(n);
-    if (c.PointsRead > c.Params.MaxPoints) {
-        c.Fatal = true;
-        c.Error = QString::fromUtf8(kMsgGraphics);
-        return;
+    if (st.Phase == kHatchTail)
+        return code != 75 && code != 330; // seed points and pattern lines
+    switch (code) {
+    case 75: case 76: case 98: // the paths are over
+        finishHatchPath(c, h);
+        st.Phase = kHatchTail;
+        return code != 75;
+    case 92:
+        finishHatchPath(c, h);
+        if (h.Paths.size() < std::size_t(st.PathsAnnounced) && grow(c, h.Paths, DGranica{})) {
+            c.DxfPathIndex = std::int32_t(h.Paths.size()) - 1;
+            st.PolylinePath = (v.integer & 2) != 0;
+            st.Closed = st.PolylinePath; // until its flag says otherwise
+            st.SourcesAnnounced = 0;
+        } else {
+            c.DxfPathIndex = std::int32_t(h.Paths.size()); // past the paths: ignored
+        }
+        return true;
+    case 97:
+        if (st.EdgeType == 4)
+            st.Spline.FitPointCount = clamp32(v.integer);
+        st.SourcesAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
+        if (DGranica* path = currentPath(c, h))
+            path->SourceHandles.clear();
+        return true;
+    case 330:
+        if (DGranica* path = currentPath(c, h))
+            if (path->SourceHandles.size() < std::size_t(st.SourcesAnnounced)
+                && path->SourceHandles.size() < DxfMaxHatchPathSources)
+                grow(c, path->SourceHandles, c.text(v.text));
+        return true;
+    default:
+        break;
     }
-    auto& path = h.Paths[std::size_t(p)];
-    path.SourceCount = std::int32_t(n);
-    path.SourceHandles.assign(std::size_t(n), std::string());
-    c.DxfSourceIndex = -1;
-}
-void hHatchSource(DxfReadContext& c, const DxfValue& v) // 330
-{
-    auto& h = obj<DHatch>(c);
-    if (h.Paths.empty())
-        return; // the hatch's own owner reference
-    const std::int32_t p = c.DxfPathIndex;
-    if (p < 0 || std::size_t(p) >= h.Paths.size())
-        return;
-    auto& path = h.Paths[std::size_t(p)];
-    const std::int32_t next = c.DxfSourceIndex + 1;
-    if (next < 0 || std::size_t(next) >= path.SourceHandles.size())
-        return; // beyond the announced count
-    c.DxfSourceIndex = next;
-    decodeInto(c, v.text, path.SourceHandles[std::size_t(next)]);
+    DGranica* path = currentPath(c, h);
+    if (!path)
+        return true;
+    if (st.PolylinePath) {
+        switch (code) {
+        case 73: st.Closed = v.integer != 0; break;
+        case 10: grow(c, st.Vertices, DPunkt{v.real, 0, 0}); break;
+        case 20: if (!st.Vertices.empty()) st.Vertices.back().y = v.real; break;
+        case 42: if (!st.Vertices.empty()) st.Vertices.back().z = v.real; break;
+        default: break;
+        }
+        return true;
+    }
+    if (code == 72) {
+        finishHatchEdge(c, *path);
+        st.EdgeType = int(v.integer);
+        return true;
+    }
+    double* e = st.Edge;
+    DSpline& sp = st.Spline;
+    switch (st.EdgeType) {
+    case 1:
+    case 2:
+    case 3:
+        switch (code) {
+        case 10: e[0] = v.real; break;
+        case 20: e[1] = v.real; break;
+        case 11: e[2] = scaled(c, v.real); break;
+        case 21: e[3] = scaled(c, v.real); break;
+        case 40: e[7] = st.EdgeType == 2 ? scaled(c, v.real) : v.real; break;
+        case 50: e[4] = v.real; break;
+        case 51: e[5] = v.real; break;
+        case 73: e[6] = double(v.integer); break;
+        default: break;
+        }
+        break;
+    case 4:
+        switch (code) {
+        case 94: sp.Degree = clamp32(v.integer); break;
+        case 40: grow(c, sp.Knots, v.real); break;
+        case 42: grow(c, sp.Weights, v.real); break;
+        case 10: grow(c, sp.ControlPoints, DPunkt{v.real, 0, 0}); break;
+        case 20: if (!sp.ControlPoints.empty()) sp.ControlPoints.back().y = v.real; break;
+        case 11: grow(c, sp.FitPoints, DPunkt{scaled(c, v.real), 0, 0}); break;
+        case 21: if (!sp.FitPoints.empty()) sp.FitPoints.back().y = scaled(c, v.real); break;
+        default: break;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- the table
@@ -391,20 +569,25 @@ HandlerTable::HandlerTable()
 
     // Texts and names.
     add(1, dxText, &hStr<DText, &DText::Text>);
-    add(1, dxMText, &hStr<DMText, &DMText::Text>);
+    add(1, dxMText, &hMTextPart);
+    add(3, dxMText, &hMTextPart);
+    add(3, dxLeader, &hStr<DLeader, &DLeader::DimStyle>);
     add(1, dxDimension, &hStr<DDimension, &DDimension::Text>, Out, No);
     add(2, dxHatch, &hStr<DHatch, &DHatch::PatternName>);
     add(2, dxDimension, &hStr<DDimension, &DDimension::BlockName>, Out, No);
-    add(2, dxInsert, &hStr<DInsert, &DInsert::BlockName>, Out, No);
+    add(2, dxInsert, &hStr<DInsert, &DInsert::BlockName>);
+    add(2, dxDimStyle, &hStr<DDimStyle, &DDimStyle::Name>, Out, No);
     add(2, dxLayer, &hStr<DLayer, &DLayer::Name>, Out, No);
     add(2, dxBlock, &hStr<DBlock, &DBlock::Name>, No, In);
     add(7, dxText, &hStr<DText, &DText::Style>);
     add(7, dxMText, &hStr<DMText, &DMText::Style>);
     add(8, dxDimension, &hStr<DDimension, &DDimension::Layer>, Out, No);
-    add(8, dxInsert, &hStr<DInsert, &DInsert::Layer>, Out, No);
+    add(8, dxInsert, &hStr<DInsert, &DInsert::Layer>);
     add(8, dxBlock, &hStr<DBlock, &DBlock::Layer>, No, In);
     add(62, dxDimension, &hI32<DDimension, &DDimension::Color>, Out, No);
-    add(62, dxInsert, &hI32<DInsert, &DInsert::Color>, Out, No);
+    add(62, dxInsert, &hI32<DInsert, &DInsert::Color>);
+    for (int k = dxPoint; k <= dxInsert; ++k)
+        add(67, k, &hPaperSpace, Out, No);
     add(62, dxLayer, &hI32<DLayer, &DLayer::Color>, Out, No);
     add(62, dxBlock, &hI32<DBlock, &DBlock::Color>, No, In);
 
@@ -429,24 +612,26 @@ HandlerTable::HandlerTable()
     add(20, dxText, &hXY<DText, &DText::Position, true, false>);
     add(10, dxMText, &hXY<DMText, &DMText::Position, false, false>);
     add(20, dxMText, &hXY<DMText, &DMText::Position, true, false>);
-    add(10, dxInsert, &hXY<DInsert, &DInsert::Position, false, false>, Out, No);
-    add(20, dxInsert, &hXY<DInsert, &DInsert::Position, true, false>, Out, No);
+    add(10, dxInsert, &hXY<DInsert, &DInsert::Position, false, false>);
+    add(20, dxInsert, &hXY<DInsert, &DInsert::Position, true, false>);
     add(10, dxBlock, &hXY<DBlock, &DBlock::BasePoint, false, false>, No, In);
     add(20, dxBlock, &hXY<DBlock, &DBlock::BasePoint, true, false>, No, In);
     for (int k : {int(dxExtMin), int(dxExtMax)}) {
         add(10, k, &hHeaderX);
         add(20, k, &hHeaderY);
     }
+    add(70, dxMeasurement, &hMeasurement, Out, No);
 
     // Point lists.
     add(10, dxPolyline, &hAppend<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, false>);
     add(20, dxPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 1, false>);
-    add(42, dxPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>, Out, No);
+    add(42, dxPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>);
     add(10, dxLWPolyline, &hAppend<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, false>);
     add(20, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 1, false>);
-    add(42, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>, Out, No);
+    add(42, dxLWPolyline, &hCurrent<DPolyline, &DPolyline::Points, &C::DxfVertexIndex, 2, false>);
     add(70, dxPolyline, &hU8<DPolyline, &DPolyline::Flags>);
     add(70, dxLWPolyline, &hU8<DPolyline, &DPolyline::Flags>);
+    add(90, dxLWPolyline, &hVertexCount);
     add(10, dxLeader, &hAppend<DLeader, &DLeader::Points, &C::DxfVertexIndex, false>);
     add(20, dxLeader, &hCurrent<DLeader, &DLeader::Points, &C::DxfVertexIndex, 1, false>);
     add(71, dxLeader, &hU8<DLeader, &DLeader::ArrowHead>);
@@ -470,6 +655,9 @@ HandlerTable::HandlerTable()
     add(21, dxSpline, &hCurrent<DSpline, &DSpline::FitPoints, &C::DxfFitPointIndex, 1, true>);
     add(70, dxSpline, &hU8<DSpline, &DSpline::Flags>);
     add(74, dxSpline, &hI32<DSpline, &DSpline::FitPointCount>);
+    add(71, dxSpline, &hI32<DSpline, &DSpline::Degree>);
+    add(40, dxSpline, &hList<DSpline, &DSpline::Knots>);
+    add(41, dxSpline, &hList<DSpline, &DSpline::Weights>);
     for (int g : {10, 11, 13})
         add(g, dxDimension, g == 10 ? &hAppend<DDimension, &DDimension::Points, &C::DxfVertexIndex, false>
                                     : &hAppend<DDimension, &DDimension::Points, &C::DxfVertexIndex, true>,
@@ -494,25 +682,27 @@ HandlerTable::HandlerTable()
     add(40, dxMText, &hRealU<DMText, &DMText::Height>);
     add(41, dxEllipse, &hReal<DEllipse, &DEllipse::StartParam>);
     add(41, dxMText, &hRealU<DMText, &DMText::RectWidth>);
-    add(41, dxInsert, &hReal<DInsert, &DInsert::ScaleX>, Out, No);
+    add(41, dxInsert, &hReal<DInsert, &DInsert::ScaleX>);
+    add(44, dxInsert, &hRealU<DInsert, &DInsert::ColumnSpacing>);
+    add(45, dxInsert, &hRealU<DInsert, &DInsert::RowSpacing>);
+    add(70, dxInsert, &hInsertColumns);
+    add(71, dxInsert, &hInsertRows);
+    add(41, dxDimStyle, &hRealU<DDimStyle, &DDimStyle::ArrowSize>, Out, No);
+    add(40, dxDimStyle, &hReal<DDimStyle, &DDimStyle::Scale>, Out, No);
     add(42, dxEllipse, &hReal<DEllipse, &DEllipse::EndParam>);
-    add(42, dxInsert, &hReal<DInsert, &DInsert::ScaleY>, Out, No);
+    add(42, dxInsert, &hReal<DInsert, &DInsert::ScaleY>);
     add(50, dxArc, &hReal<DArc, &DArc::StartAngle>);
     add(50, dxText, &hReal10<DText, &DText::Rotation>);
     add(50, dxMText, &hReal10<DMText, &DMText::Rotation>);
-    add(50, dxInsert, &hReal<DInsert, &DInsert::Rotation>, Out, No);
+    add(50, dxInsert, &hReal<DInsert, &DInsert::Rotation>);
     add(51, dxArc, &hReal<DArc, &DArc::EndAngle>);
     add(51, dxText, &hReal<DText, &DText::Oblique>, Out, No);
     add(71, dxMText, &hU8<DMText, &DMText::Attachment>);
     add(72, dxText, &hI16<DText, &DText::HorizontalAlign>);
     add(73, dxText, &hI16<DText, &DText::VerticalAlign>);
 
-    // Hatch boundaries: references only.
+    // Hatch boundaries are read by hatchPair.
     add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
-    add(91, dxHatch, &hHatchPaths);
-    add(92, dxHatch, &hHatchNextPath);
-    add(97, dxHatch, &hHatchSources);
-    add(330, dxHatch, &hHatchSource);
 }
 
 const HandlerTable& handlers()
@@ -559,13 +749,12 @@ void finishObject(DxfReadContext& c)
         return;
     if (c.DxfEntityType == dxHatch) {
         auto& h = obj<DHatch>(c);
-        closeHatchPath(c, h);
-        // Paths announced but never begun are dropped.
-        const std::size_t begun = std::size_t(std::max(c.DxfPathIndex + 1, 0));
-        if (h.Paths.size() > begun)
-            h.Paths.resize(begun);
+        if (c.Hatch.Phase == kHatchPaths)
+            finishHatchPath(c, h);
+        // Paths are made as they begin: announced ones never begun are not there.
         if (!h.Paths.empty() || h.PathCount > 0)
             h.PathCount = std::int32_t(h.Paths.size());
+        c.Hatch = DxfReadContext::HatchState{};
     } else if (c.DxfEntityType == dxSpline) {
         auto& s = obj<DSpline>(c);
         s.FitPointCount = std::clamp<std::int32_t>(s.FitPointCount, 0, std::int32_t(s.FitPoints.size()));
@@ -585,7 +774,7 @@ HeaderInfo scanHeader(std::string_view data)
     DxfPairReader r(data);
     DxfPair p;
     std::string_view pendingVar;
-    for (int n = 0; n < 20000 && r.next(p) == DxfPairReader::Pair; ++n) {
+    for (int n = 0; n < DxfHeaderScanPairs && r.next(p) == DxfPairReader::Pair; ++n) {
         if (p.Code == 0 && DxfTrim(p.Value) == "ENDSEC")
             break;
         if (p.Code == 9) {
@@ -647,10 +836,43 @@ void DetectDxfCodec(std::string_view data, DxfCodec& codec, QString& name)
 
 } // namespace
 
-DxfReadContext::DxfReadContext(std::string_view data, const DxfReadParams& params)
-    : Data(DxfSkipBom(data)), Params(params)
+DxfReadContext::DxfReadContext(std::string_view data, const DxfReadParams& params, DTempDxf* buffer)
+    : Data(DxfSkipBom(data)), Params(params),
+      Budget(params.BudgetBytes ? params.BudgetBytes : DxfImportBudgetFor(data.size())), Buffer(buffer)
 {
     DetectDxfCodec(Data, Codec, CodecName);
+}
+
+DxfStr DxfReadContext::text(std::string_view raw)
+{
+    // Plain ASCII without escapes, the usual case, is the file's own bytes.
+    bool plain = true;
+    for (char ch : raw)
+        if (static_cast<unsigned char>(ch) >= 0x80 || ch == '\\') {
+            plain = false;
+            break;
+        }
+    if (plain || !Buffer)
+        return raw;
+    std::string decoded = decode(raw);
+    if (!Budget.take(decoded.size() + sizeof(std::string))) {
+        Fatal = true;
+        Error = DxfBudgetMessage(Budget.Limit);
+        return {};
+    }
+    return Buffer->keep(std::move(decoded));
+}
+
+DxfStr DTempDxf::keep(std::string text)
+{
+    Strings.push_back(std::move(text));
+    return Strings.back();
+}
+
+QString DxfBudgetMessage(std::size_t limitBytes)
+{
+    return QString::fromUtf8("Rysunek DXF jest zbyt duży: jego import zająłby więcej niż %1 MB pamięci.")
+        .arg(qulonglong((limitBytes + (std::size_t(1) << 20) - 1) >> 20));
 }
 
 std::string DxfReadContext::decode(std::string_view raw) const
@@ -726,10 +948,16 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     DxfPairReader r(c.Data);
     DxfPair p;
     DxfPairReader::Status st;
+    bool sectionWord = false;
     while ((st = r.next(p)) == DxfPairReader::Pair) {
         ++pairs;
-        if (p.Code != 0)
+        if (p.Code != 0) {
+            if (sectionWord && p.Code == 2 && DxfTrim(p.Value) == "ENTITIES")
+                c.SawEntitiesSection = true;
+            sectionWord = false;
             continue;
+        }
+        sectionWord = p.Value == "SECTION";
         const WordInfo w = classifyWord(p.Value);
         if (w.outside == kWordBlock) {
             c.InBlock = true;
@@ -738,7 +966,7 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
         } else if (w.outside == kWordEndBlk) {
             c.InBlock = false;
         } else if (c.InBlock) {
-            if (w.inside <= dxHatch)
+            if (w.inside <= dxHatch || w.inside == dxInsert)
                 ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][w.inside];
         } else if (w.outside <= dxLayer) {
             ++c.DxfTypeCounters[w.outside];
@@ -752,28 +980,21 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     c.DxfBlockWordCount = std::int32_t(c.DxfBlockCounters.size());
     c.PairsLeft = pairs;
 
-    // Budget: objects and the bytes they take, before anything is made.
-    static constexpr std::size_t entityBytes[16] = {
+    // Budget: the objects about to be made, before anything is made.
+    static constexpr std::size_t entityBytes[18] = {
         sizeof(DPoint), sizeof(DLine), sizeof(DXLine), sizeof(DRay), sizeof(DPolyline), sizeof(DLWPolyline),
         sizeof(DLeader), sizeof(DSolid), sizeof(DMLine), sizeof(DSpline), sizeof(DArc), sizeof(DCircle),
-        sizeof(DEllipse), sizeof(DText), sizeof(DMText), sizeof(DHatch)};
-    std::size_t total = c.DxfBlockCounters.size();
-    std::size_t bytes = c.DxfBlockCounters.size() * sizeof(DBlock)
-                        + std::size_t(c.DxfTypeCounters[dxDimension]) * sizeof(DDimension)
-                        + std::size_t(c.DxfTypeCounters[dxInsert]) * sizeof(DInsert)
+        sizeof(DEllipse), sizeof(DText), sizeof(DMText), sizeof(DHatch), sizeof(DDimension), sizeof(DInsert)};
+    std::size_t bytes = c.DxfBlockCounters.size() * (sizeof(DBlock) + sizeof(c.DxfBlockCounters[0]))
                         + std::size_t(c.DxfTypeCounters[dxLayer]) * sizeof(DLayer);
-    for (int k = 0; k <= dxLayer; ++k)
-        total += std::size_t(c.DxfTypeCounters[std::size_t(k)]);
-    for (int k = 0; k <= dxHatch; ++k)
+    for (int k = 0; k <= dxInsert; ++k)
         bytes += std::size_t(c.DxfTypeCounters[std::size_t(k)]) * entityBytes[k];
     for (const auto& b : c.DxfBlockCounters)
-        for (int k = 0; k <= dxHatch; ++k) {
-            total += std::size_t(b[std::size_t(k)]);
+        for (int k = 0; k <= dxInsert; ++k)
             bytes += std::size_t(b[std::size_t(k)]) * entityBytes[k];
-        }
-    if (total > c.Params.MaxEntities || bytes > c.Params.MaxBytes) {
+    if (!c.Budget.take(bytes)) {
         c.Fatal = true;
-        c.Error = QString::fromUtf8(kMsgGraphics);
+        c.Error = DxfBudgetMessage(c.Budget.Limit);
         return false;
     }
 
@@ -787,13 +1008,47 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     Layers.assign(std::size_t(c.DxfTypeCounters[dxLayer]), DLayer{});
     Blocks.clear();
     Blocks.resize(c.DxfBlockCounters.size());
-    for (std::size_t b = 0; b < Blocks.size(); ++b)
+    for (std::size_t b = 0; b < Blocks.size(); ++b) {
         for (int k = 0; k <= dxHatch; ++k)
             Blocks[b].Entities.resize(k, std::size_t(c.DxfBlockCounters[b][std::size_t(k)]));
+        Blocks[b].Inserts.resize(std::size_t(c.DxfBlockCounters[b][dxInsert]));
+    }
     return true;
 }
 
 // ---------------------------------------------------------------- reading pass
+
+namespace {
+
+// Kind of a value by its group code, for the pairs no handler table lists.
+ValueKind kindOf(int code)
+{
+    if ((code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239))
+        return ValueKind::Real;
+    if ((code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 289)
+        || (code >= 370 && code <= 389))
+        return ValueKind::Int;
+    return ValueKind::Text;
+}
+
+// The value of a pair as its kind asks; false when it is not a number.
+bool parseValue(const DxfReadContext& c, int code, ValueKind kind, bool prescaled, std::string_view text, DxfValue& v)
+{
+    v.text = text;
+    if (kind == ValueKind::Real) {
+        if (!DxfParseReal(text, v.real))
+            return false;
+        if (prescaled || code == 10 || code == 12 || code == 20 || code == 22) {
+            v.real = BackgroundToSheet(v.real, c.Params.BackgroundUnitFactor);
+            return std::isfinite(v.real);
+        }
+    } else if (kind == ValueKind::Int) {
+        return DxfParseInt(text, v.integer);
+    }
+    return true;
+}
+
+} // namespace
 
 bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
 {
@@ -806,7 +1061,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     c.InVertex = false;
     c.DxfEntityType = dxIgnored;
     c.Current = nullptr;
-    c.PointsRead = 0;
+    c.Hatch = DxfReadContext::HatchState{};
 
     const std::size_t totalPairs = c.PairsLeft;
     std::size_t index = 0;
@@ -821,6 +1076,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         c.PairsLeft = totalPairs > index ? totalPairs - index : 0;
         if (p.Code == 0) {
             finishObject(c);
+            if (c.Fatal)
+                return false;
             const WordInfo w = classifyWord(p.Value);
             c.InVertex = false;
             if (w.outside == kWordBlock) {
@@ -855,10 +1112,14 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             polylineOpen = type == dxPolyline;
             c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
             if (c.InBlock) {
-                if (type <= dxHatch && c.DxfBlockIndex >= 0
+                if ((type <= dxHatch || type == dxInsert) && c.DxfBlockIndex >= 0
                     && std::size_t(c.DxfBlockIndex) < c.DxfBlockCounters.size()) {
+                    DBlock& b = Blocks[std::size_t(c.DxfBlockIndex)];
                     const std::int32_t i = ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
-                    c.Current = entityAt(Blocks[std::size_t(c.DxfBlockIndex)].Entities, type, i);
+                    if (type == dxInsert)
+                        c.Current = std::size_t(i) < b.Inserts.size() ? &b.Inserts[std::size_t(i)] : nullptr;
+                    else
+                        c.Current = entityAt(b.Entities, type, i);
                 }
             } else if (type <= dxLayer) {
                 const std::int32_t i = ++c.DxfTypeCounters[type];
@@ -870,6 +1131,11 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                     c.Current = std::size_t(i) < Inserts.size() ? &Inserts[std::size_t(i)] : nullptr;
                 else
                     c.Current = std::size_t(i) < Layers.size() ? &Layers[std::size_t(i)] : nullptr;
+            } else if (type == dxDimStyle) {
+                if (grow(c, DimStyles, DDimStyle{}))
+                    c.Current = &DimStyles.back();
+                else
+                    return false;
             }
             if (!c.Current)
                 c.DxfEntityType = dxIgnored;
@@ -880,21 +1146,41 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             const std::string_view var = p.Value;
             c.InVertex = false;
             polylineOpen = false;
+            c.DxfEntityType = dxIgnored;
+            c.Current = nullptr;
             if (var == "$EXTMIN") {
                 c.DxfEntityType = dxExtMin;
                 c.Current = &ExtMin;
             } else if (var == "$EXTMAX") {
                 c.DxfEntityType = dxExtMax;
                 c.Current = &ExtMax;
-            } else {
-                c.DxfEntityType = dxIgnored;
-                c.Current = nullptr;
+            } else if (var == "$MEASUREMENT") {
+                c.DxfEntityType = dxMeasurement;
+                c.Current = &Measurement;
             }
             continue;
         }
-        if (!c.Current || p.Code < 0 || p.Code >= 400)
+        if (!c.Current || p.Code < 0 || p.Code >= 1072)
             continue;
-        const int s = table.slot[p.Code];
+        const int s = p.Code < 400 ? table.slot[p.Code] : -1;
+        if (c.DxfEntityType == dxHatch) {
+            // The boundary's pairs have a parser of their own.
+            DxfValue v;
+            const ValueKind kind = s >= 0 ? kGroups[s].kind : kindOf(p.Code);
+            if (!parseValue(c, p.Code, kind, s >= 0 && kGroups[s].prescaled, p.Value, v)) {
+                ok = false;
+                break;
+            }
+            const bool taken = hatchPair(c, p.Code, v);
+            if (c.Fatal)
+                return false;
+            if (c.BadValue) {
+                ok = false;
+                break;
+            }
+            if (taken)
+                continue;
+        }
         if (s < 0)
             continue;
         const Handler fn = table.h[c.InBlock ? 1 : 0][s][c.DxfEntityType];
@@ -904,24 +1190,9 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         if (c.InVertex && g.vertexProtected)
             continue;
         DxfValue v;
-        v.text = p.Value;
-        if (g.kind == ValueKind::Real) {
-            if (!DxfParseReal(p.Value, v.real)) {
-                ok = false;
-                break;
-            }
-            if (g.prescaled) {
-                v.real = BackgroundToSheet(v.real, unit(c));
-                if (!std::isfinite(v.real)) {
-                    ok = false;
-                    break;
-                }
-            }
-        } else if (g.kind == ValueKind::Int) {
-            if (!DxfParseInt(p.Value, v.integer)) {
-                ok = false;
-                break;
-            }
+        if (!parseValue(c, p.Code, g.kind, g.prescaled, p.Value, v)) {
+            ok = false;
+            break;
         }
         fn(c, v);
         if (c.Fatal)
@@ -933,6 +1204,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     }
     finishObject(c);
     c.Current = nullptr;
+    if (c.Fatal)
+        return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
     if (!ok)
@@ -940,62 +1213,176 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     return ok;
 }
 
+// ---------------------------------------------------------------- paper space
+
+namespace {
+
+template <class V> void dropMarked(V& v, const std::vector<std::int32_t>& marked)
+{
+    std::size_t w = 0, m = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+        while (m < marked.size() && marked[m] < std::int32_t(r))
+            ++m;
+        if (m < marked.size() && marked[m] == std::int32_t(r))
+            continue;
+        if (w != r)
+            v[w] = std::move(v[r]);
+        ++w;
+    }
+    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
+}
+
+// Drops the top-level objects that belong to paper space.
+void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_t>>& marks)
+{
+    if (marks.empty())
+        return;
+    std::sort(marks.begin(), marks.end());
+    std::vector<std::int32_t> idx;
+    for (std::uint8_t type = 0; type <= dxInsert; ++type) {
+        idx.clear();
+        for (const auto& [t, i] : marks)
+            if (t == type)
+                idx.push_back(i);
+        if (idx.empty())
+            continue;
+        DEntities& e = b.Entities;
+        switch (type) {
+        case dxPoint: dropMarked(e.Points, idx); break;
+        case dxLine: dropMarked(e.Lines, idx); break;
+        case dxXLine: dropMarked(e.XLines, idx); break;
+        case dxRay: dropMarked(e.Rays, idx); break;
+        case dxPolyline: dropMarked(e.Polylines, idx); break;
+        case dxLWPolyline: dropMarked(e.LWPolylines, idx); break;
+        case dxLeader: dropMarked(e.Leaders, idx); break;
+        case dxSolid: dropMarked(e.Solids, idx); break;
+        case dxMLine: dropMarked(e.MLines, idx); break;
+        case dxSpline: dropMarked(e.Splines, idx); break;
+        case dxArc: dropMarked(e.Arcs, idx); break;
+        case dxCircle: dropMarked(e.Circles, idx); break;
+        case dxEllipse: dropMarked(e.Ellipses, idx); break;
+        case dxText: dropMarked(e.Texts, idx); break;
+        case dxMText: dropMarked(e.MTexts, idx); break;
+        case dxHatch: dropMarked(e.Hatches, idx); break;
+        case dxDimension: dropMarked(b.Dimensions, idx); break;
+        case dxInsert: dropMarked(b.Inserts, idx); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- entry points
 
-DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, DxfLinetypes* linetypes)
+DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
     DxfReadResult res;
+    std::string_view data = bytes.view();
     data = DxfSkipBom(data);
     if (const char* msg = DxfUnsupportedFormatMessage(data)) {
         res.Error = QString::fromUtf8(msg);
         return res;
     }
-    const std::string normalized = DxfNormalizeLineEnds(data);
-    if (!normalized.empty())
-        data = normalized;
-
-    if (linetypes)
-        ReadDxfLinetypes(data, *linetypes);
-
-    DxfReadContext ctx(data, params);
+    const std::size_t fileBytes = bytes.size();
+    {
+        // Lone CR line ends become LF, in place.
+        const std::string normalized = DxfNormalizeLineEnds(data);
+        if (!normalized.empty())
+            bytes = DxfBytes::copy(normalized);
+    }
     auto buf = std::make_unique<DTempDxf>();
-    if (!buf->ZliczObiekty(ctx)) {
-        res.Error = ctx.Error;
-        return res;
+    buf->Data = std::move(bytes);
+    data = DxfSkipBom(buf->Data.view());
+
+    DxfReadParams p = params;
+    if (p.BudgetBytes == 0)
+        p.BudgetBytes = DxfImportBudgetFor(fileBytes);
+    buf->UnitFactor = p.BackgroundUnitFactor;
+    DxfReadContext ctx(data, p, buf.get());
+    auto fail = [&](const QString& message) {
+        res.Error = message;
+        res.Budget = ctx.Budget;
+        return std::move(res);
+    };
+    // The file's own bytes, held while the import runs.
+    if (!ctx.Budget.take(fileBytes))
+        return fail(DxfBudgetMessage(ctx.Budget.Limit));
+    if (linetypes) {
+        ReadDxfLinetypes(data, *linetypes);
+        if (!ctx.Budget.take(DxfLinetypesBytes(*linetypes)))
+            return fail(DxfBudgetMessage(ctx.Budget.Limit));
     }
-    if (!buf->OdczytajObiekty(ctx) && ctx.Fatal) {
-        res.Error = ctx.Error;
-        return res;
-    }
-    if (!buf->PrzepiszZBlokow(params)) {
-        res.Error = QString::fromUtf8(kMsgGraphics);
-        return res;
-    }
+    if (!buf->ZliczObiekty(ctx))
+        return fail(ctx.Error);
+    if (!buf->OdczytajObiekty(ctx) && ctx.Fatal)
+        return fail(ctx.Error);
+    dropPaperSpace(*buf, ctx.PaperSpace);
+    // An empty file, or one cut off before its entities, is no drawing.
+    if (!ctx.SawEntitiesSection && buf->Entities.total() == 0 && buf->Inserts.empty() && buf->Dimensions.empty())
+        return fail(QString::fromUtf8(kMsgRead));
+    if (!buf->PrzepiszZBlokow(ctx.Budget))
+        return fail(DxfBudgetMessage(ctx.Budget.Limit));
     buf->PrzepiszDoObiektow();
     res.Buffer = std::move(buf);
     res.Warnings = ctx.Warnings;
+    res.Budget = ctx.Budget;
     res.Ok = true;
     return res;
 }
 
+DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, DxfLinetypes* linetypes)
+{
+    return ReadDxfData(DxfBytes::copy(data), params, linetypes);
+}
+
+bool ReadDxfFileBytes(const QString& fileName, DxfBytes& out, bool& opened,
+                      const std::function<void()>& afterFirstChunk)
+{
+    out = DxfBytes();
+    QFile file(fileName);
+    opened = file.open(QIODevice::ReadOnly);
+    if (!opened)
+        return false;
+    // Read, not mapped: a file cut short or rewritten meanwhile (a pulled
+    // stick, a program saving over it) must end in a message, not a crash.
+    const QDateTime modified = QFileInfo(fileName).lastModified();
+    const qint64 size = file.size();
+    if (size < 0 || std::uint64_t(size) > DxfMaxFileBytes)
+        return false;
+    out = DxfBytes(std::size_t(size));
+    qint64 done = 0;
+    constexpr qint64 chunk = qint64(1) << 20;
+    while (done < size) {
+        const qint64 n = file.read(out.data() + done, std::min(chunk, size - done));
+        if (n <= 0)
+            break;
+        done += n;
+        if (done == n && afterFirstChunk)
+            afterFirstChunk();
+    }
+    char extra;
+    const bool longer = file.read(&extra, 1) > 0;
+    const QFileInfo after(fileName);
+    if (done != size || longer || after.size() != size || after.lastModified() != modified) {
+        out = DxfBytes();
+        return false;
+    }
+    return true;
+}
+
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
-    // The file is mapped when it can be; otherwise read whole into memory.
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
-        if (uchar* mapped = file.map(0, file.size())) {
-            DxfReadResult res = ReadDxfBuffer(
-                std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(file.size())), params, linetypes);
-            file.unmap(mapped);
-            return res;
-        }
-    }
-    file.close();
-    QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes)) {
+    DxfBytes bytes;
+    bool opened = false;
+    if (!ReadDxfFileBytes(fileName, bytes, opened)) {
         DxfReadResult res;
-        res.Error = QString::fromUtf8(kMsgCountBlocks);
+        const qint64 size = QFileInfo(fileName).size();
+        if (opened && size > 0 && std::uint64_t(size) > DxfMaxFileBytes)
+            res.Error = DxfBudgetMessage(DxfMaxFileBytes);
+        else
+            res.Error = QString::fromUtf8(opened ? kMsgRead : kMsgCountBlocks);
         return res;
     }
-    return ReadDxfBuffer(std::string_view(bytes.constData(), std::size_t(bytes.size())), params, linetypes);
+    return ReadDxfData(std::move(bytes), params, linetypes);
 }

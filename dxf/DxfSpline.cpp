@@ -111,3 +111,19 @@ DPunkt SplinePointAt(const DSpline& s, double t)
     }
     return p;
 }
+
+void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
+{
+    const std::int32_t n = std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size()));
+    if (n <= 0)
+        return;
+    const std::int32_t saved = sp.FitPointCount;
+    sp.FitPointCount = n;
+    PrepareSpline(sp);
+    const std::int64_t m = std::min<std::int64_t>(std::int64_t(DxfSplineDensity) * n, std::int64_t(DxfMaxElementPoints) - 1);
+    for (std::int64_t k = 0; k <= m && out.size() < DxfMaxElementPoints; ++k) {
+        const DPunkt p = SplinePointAt(sp, double(k) / double(m));
+        out.push_back(DPunkt{p.x, p.y, 0});
+    }
+    sp.FitPointCount = saved;
+}

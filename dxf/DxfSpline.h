@@ -3,6 +3,8 @@
 
 #include "dxf/DTempDxf.h"
 
+#include <vector>
+
 // Fills Coefficients (n + 2 entries) from the first n = FitPointCount fit points.
 void PrepareSpline(DSpline& spline);
 // Solves the tridiagonal system for the inner coefficients (n >= 3).
@@ -11,3 +13,6 @@ void InterpolateSpline(DSpline& spline);
 void ExtendSplineEnds(DSpline& spline);
 // The point of the curve at t in [0, 1] (z 0).
 DPunkt SplinePointAt(const DSpline& spline, double t);
+// DxfSplineDensity points per fit point of the curve appended to out (at
+// most DxfMaxElementPoints in all); nothing without fit points.
+void AppendFitSpline(DSpline& spline, std::vector<DPunkt>& out);

@@ -1,12 +1,15 @@
 #include "dxf/DxfToElements.h"
 
 #include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
+#include "dxf/DxfCurves.h"
 #include "dxf/DxfSpline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string_view>
 #include <unordered_map>
@@ -15,13 +18,11 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = 0.01745;      // radians per degree of the arc conversion
-constexpr int kCurveSteps = 60;
-constexpr int kBulgeSteps = 12;
-constexpr double kMaxBulge = 1000.0;     // beyond: a near-full turn of absurd radius
+constexpr int kCurveSteps = DxfCurveSteps;
 constexpr double kMaxTextHeight = 13000.0; // staged height; times 2.3516 still fits 16 bits
-constexpr std::size_t kMaxPoints = MaxElementPoints;
+constexpr std::size_t kMaxPoints = DxfMaxElementPoints;
 
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 double Dist(const DPunkt& a, const DPunkt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -38,22 +39,44 @@ double NormalizedDegrees(double deg)
     return d;
 }
 
-// What one conversion looks up by name, kept so that a name is looked up once:
-// the layer's colour index and its name as a shared QString, and a line
-// type's style with its pattern.
+// What one conversion looks up by name, each table indexed once: a layer's
+// colour index and its name as a shared QString, a line type's style with
+// its pattern, and the dimension styles.
 class Lookups {
 public:
-    Lookups(const DTempDxf& buf, DxfLinetypes& lt) : buf_(buf), lt_(lt) {}
-
-    std::int32_t layerColor(const std::string& layer) { return layerOf(layer).Color; }
-    const QString& layerName(const std::string& layer) { return layerOf(layer).Name; }
-    TColor color(std::int32_t color, const std::string& layer)
+    Lookups(const DTempDxf& buf, DxfLinetypes& lt) : buf_(buf), lt_(lt)
     {
-        return AciToColor(color != 0 ? color : layerColor(layer));
+        // The first layer of a name gives its colour.
+        layers_.reserve(buf.Layers.size());
+        for (const DLayer& l : buf.Layers)
+            layers_.emplace(l.Name, Layer{l.Color, QString(), false});
+        for (const DDimStyle& d : buf.DimStyles)
+            dimStyles_.emplace(d.Name, &d);
+    }
+
+    std::int32_t layerColor(DxfStr layer) { return layerOf(layer).Color; }
+    const QString& layerName(DxfStr layer)
+    {
+        Layer& l = layerOf(layer);
+        if (!l.Named) {
+            l.Name = Utf8(layer);
+            l.Named = true;
+        }
+        return l.Name;
+    }
+    // Colour 0 (by block), 256 (by layer) and an absent colour take the layer's.
+    TColor color(std::int32_t color, DxfStr layer)
+    {
+        return AciToColor(color != 0 && color != 256 ? color : layerColor(layer));
+    }
+    const DDimStyle* dimStyle(DxfStr name) const
+    {
+        auto it = dimStyles_.find(name);
+        return it == dimStyles_.end() ? nullptr : it->second;
     }
     // 1 with the pattern for a dashed line type, else 0. The table's last
     // pattern is left as a direct lookup would leave it.
-    int lineStyle(const std::string& name, const std::vector<float>*& pattern)
+    int lineStyle(DxfStr name, const std::vector<float>*& pattern)
     {
         // Neighbouring entities mostly share their line type.
         if (!lastLinetype_ || lastLinetype_->first != name) {
@@ -78,33 +101,36 @@ public:
         }
         return t.Style;
     }
+    const DTempDxf& buffer() const { return buf_; }
 
 private:
     struct Layer {
         std::int32_t Color = 0;
         QString Name;
+        bool Named = false;
     };
     struct Linetype {
         int Style = 0;
         std::vector<float> Pattern;
     };
-    const Layer& layerOf(const std::string& layer)
+    Layer& layerOf(DxfStr layer)
     {
         if (lastLayer_ && lastLayer_->first == layer)
             return lastLayer_->second;
         auto it = layers_.find(layer);
         if (it == layers_.end())
-            it = layers_.emplace(layer, Layer{LayerColor(layer, buf_), Utf8(layer)}).first;
+            it = layers_.emplace(layer, Layer{}).first; // no such layer: colour 0
         lastLayer_ = &*it;
         return it->second;
     }
     const DTempDxf& buf_;
     DxfLinetypes& lt_;
     // Map nodes stay where they are when the maps grow.
-    std::unordered_map<std::string, Layer> layers_;
-    std::unordered_map<std::string, Linetype> linetypes_;
-    std::pair<const std::string, Layer>* lastLayer_ = nullptr;
-    std::pair<const std::string, Linetype>* lastLinetype_ = nullptr;
+    std::unordered_map<DxfStr, Layer> layers_;
+    std::unordered_map<DxfStr, Linetype> linetypes_;
+    std::unordered_map<DxfStr, const DDimStyle*> dimStyles_;
+    std::pair<const DxfStr, Layer>* lastLayer_ = nullptr;
+    std::pair<const DxfStr, Linetype>* lastLinetype_ = nullptr;
     const Linetype* patternSet_ = nullptr; // whose pattern the table holds now
 };
 
@@ -264,22 +290,14 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points.push_back(DPunkt{c.x + r * std::cos(en), c.y + r * std::sin(en), 0});
 }
 
-// m + 1 points of the curve through the fit points; none without fit points.
+// The curve of a spline: through its fit points when it has them, else the
+// B-spline of its control points.
 void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
 {
-    const std::int32_t n = std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size()));
-    if (n <= 0)
-        return;
-    const std::int32_t saved = sp.FitPointCount;
-    sp.FitPointCount = n;
-    PrepareSpline(sp);
-    const int m = int(std::min<std::int64_t>(10LL * n, std::int64_t(kMaxPoints) - 1));
-    const std::size_t room = kMaxPoints > out.size() ? kMaxPoints - out.size() : 0;
-    for (int k = 0; k <= m && std::size_t(k) < room; ++k) {
-        const DPunkt p = SplinePointAt(sp, double(k) / m);
-        out.push_back(DPunkt{p.x, p.y, 0});
-    }
-    sp.FitPointCount = saved;
+    if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
+        AppendFitSpline(sp, out);
+    else if (!sp.ControlPoints.empty())
+        AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
 }
 
 // ---- texts
@@ -299,6 +317,36 @@ void TextHeight(GElement& g, double height, double factor)
     g.TextHeight = nearest(g.TextHeightReal);
 }
 
+// The left end of a TEXT's baseline. An aligned text (72/73 not both 0)
+// hangs from its alignment point as CAD places it: the width is the one the
+// text will be drawn with, the heights follow the cap height.
+DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOptions& o)
+{
+    const int h = t.HorizontalAlign, v = t.VerticalAlign;
+    if ((h == 0 && v == 0) || h == 3 || h == 5 || h < 0 || h > 5 || v < 0 || v > 3)
+        return t.Position; // left on the baseline; aligned and fit start there too
+    const double H = t.Height;
+    double dx = 0, dy = 0;
+    if (h == 1 || h == 2 || h == 4) {
+        const int drawnHeight = std::clamp(nearest(g.TextHeightReal * o.SheetUnitsPerPixel), 0, 1 << 20);
+        const double w = TextWidthInFont(g.Text, QString::fromLatin1(DefaultElementFontName), drawnHeight,
+                                         g.Italic != 0, g.FontWeight, 0);
+        dx = h == 2 ? -w : -w / 2;
+    }
+    constexpr double descender = 0.333; // of the cap height, as CAD's text font
+    if (h == 4)
+        dy = -H + (1 + descender) * H / 2; // middle of the whole text
+    else if (v == 1)
+        dy = descender * H;
+    else if (v == 2)
+        dy = -H / 2;
+    else if (v == 3)
+        dy = -H;
+    const double a = t.Rotation / 10.0 * kPi / 180.0;
+    const double ca = std::cos(a), sa = std::sin(a);
+    return DPunkt{t.AlignPoint.x + dx * ca - dy * sa, t.AlignPoint.y + dx * sa + dy * ca, 0};
+}
+
 void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
 {
     GElement& g = out.emplace_back();
@@ -306,7 +354,6 @@ void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std:
     g.LineWidth = 1;
     g.LineColor = look.color(t.Color, t.Layer);
     g.Text = Utf8(ReplaceDxfTextCodes(t.Text));
-    TextBox(g, t.Position, double(t.Text.size()) * t.Height, t.Height);
     g.Escapement = g.Orientation = NormalizedTenths(t.Rotation);
     TextHeight(g, t.Height, o.TextHeightFactor);
     g.LayerName = look.layerName(t.Layer);
@@ -320,6 +367,7 @@ void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std:
     } else {
         g.FontWeight = 200;
     }
+    TextBox(g, TextBaselineStart(t, g, o), double(t.Text.size()) * t.Height, t.Height);
 }
 
 void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
@@ -362,6 +410,34 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
     }
 }
 
+// ---- leaders
+
+// The closed filled arrowhead of a leader at its first vertex, pointing at it.
+void LeaderArrow(const DLeader& e, const GElement& line, Lookups& look, std::vector<GElement>& out)
+{
+    if (e.ArrowHead != 1 || e.Points.size() < 2)
+        return;
+    const DTempDxf& buf = look.buffer();
+    const DDimStyle* ds = look.dimStyle(e.DimStyle);
+    const double unitSize = buf.Measurement == 1 ? 2.5 : 0.1875; // CAD's defaults
+    double size = ds && ds->ArrowSize >= 0 ? ds->ArrowSize : unitSize * buf.UnitFactor;
+    if (ds && ds->Scale > 0)
+        size *= ds->Scale;
+    const DPunkt tip = e.Points[0], next = e.Points[1];
+    const double len = std::hypot(tip.x - next.x, tip.y - next.y);
+    if (!(len > 0) || !(size > 0) || !std::isfinite(size))
+        return;
+    const double ux = (tip.x - next.x) / len, uy = (tip.y - next.y) / len;
+    const double half = std::sin(18.924644 / 2 * kPi / 180.0) * size; // CAD's closed arrow
+    GElement g = line;
+    g.Kind = 6;
+    g.FillColor = line.LineColor;
+    g.FillStyle = 0;
+    g.Points = {DPunkt{tip.x - size * ux - half * uy, tip.y - size * uy + half * ux, 0}, DPunkt{tip.x, tip.y, 0},
+                DPunkt{tip.x - size * ux + half * uy, tip.y - size * uy - half * ux, 0}};
+    out.push_back(std::move(g));
+}
+
 // ---- hatches
 
 struct SourceRef {
@@ -377,7 +453,7 @@ public:
         add(e.Lines, dxLine); add(e.Polylines, dxPolyline); add(e.LWPolylines, dxLWPolyline);
         add(e.Circles, dxCircle); add(e.Ellipses, dxEllipse); add(e.Arcs, dxArc); add(e.Splines, dxSpline);
     }
-    const std::vector<SourceRef>* find(const std::string& h) const
+    const std::vector<SourceRef>* find(DxfStr h) const
     {
         if (h.empty())
             return nullptr;
@@ -393,7 +469,7 @@ private:
             if (!v[i].Handle.empty())
                 map_[v[i].Handle].push_back(SourceRef{type, i});
     }
-    std::unordered_map<std::string, std::vector<SourceRef>> map_;
+    std::unordered_map<DxfStr, std::vector<SourceRef>> map_;
 };
 
 void Append(std::vector<DPunkt>& pts, double x, double y)
@@ -417,7 +493,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     case dxLWPolyline: {
         const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
         g.LineColor = look.color(e.Color, e.Layer);
-        for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size(); ++i)
+        for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && pts.size() < kMaxPoints; ++i)
             Append(pts, e.Points[i].x, e.Points[i].y);
         break;
     }
@@ -473,7 +549,29 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     }
 }
 
-void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
+// An associative path strings the points of the entities it names together
+// (at most DxfMaxHatchPathSources of them, and one element's worth of
+// points); true when any was found.
+bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, GElement& g)
+{
+    const std::size_t sources =
+        std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
+    std::size_t taken = 0;
+    for (std::size_t j = 0; j < sources; ++j) {
+        const auto* refs = index.find(path.SourceHandles[j]);
+        if (!refs)
+            continue;
+        for (const SourceRef& r : *refs) {
+            if (taken >= DxfMaxHatchPathSources || g.Points.size() >= kMaxPoints)
+                return true;
+            HatchSource(buf.Entities, r, look, g);
+            ++taken;
+        }
+    }
+    return taken > 0;
+}
+
+void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle)
 {
     if (buf.Entities.Hatches.empty())
         return;
@@ -490,13 +588,19 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out)
             g.LineStyle = 0;
             g.FillStyle = HatchFillStyle(h.PatternCode);
             const DGranica& path = h.Paths[p];
-            const std::size_t sources =
-                std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
-            for (std::size_t j = 0; j < sources; ++j)
-                if (const auto* refs = index.find(path.SourceHandles[j]))
-                    for (const SourceRef& r : *refs)
-                        HatchSource(buf.Entities, r, look, g);
+            // A boundary that does not follow its source entities, or whose
+            // sources are not there, is the path's own geometry.
+            const bool own = !path.Outline.empty()
+                             && (!h.Associative || !HatchFromSources(buf, index, path, look, g));
+            if (own) {
+                g.Points = path.Outline;
+                g.LineColor = g.FillColor;
+            } else if (path.Outline.empty()) {
+                HatchFromSources(buf, index, path, look, g);
+            }
             out.push_back(std::move(g));
+            if (!settle())
+                return;
         }
     }
 }
@@ -512,59 +616,6 @@ bool Overflowed(const GElement& g)
         if (!finite(p))
             return true;
     return false;
-}
-
-// ---- polylines
-
-// Hands the points of the outline of n vertices, bulged segments as
-// kBulgeSteps chords, to sink: at most kMaxPoints of them.
-template <class Sink>
-void ForEachOutlinePoint(const DPunkt* v, std::size_t n, Sink&& sink)
-{
-    if (n == 0)
-        return;
-    std::size_t count = 0;
-    auto put = [&](double x, double y) {
-        if (count < kMaxPoints)
-            sink(x, y);
-        ++count;
-    };
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const DPunkt P1 = v[i], P2 = v[i + 1];
-        put(P1.x, P1.y);
-        const double b = P1.z;
-        if (b == 0 || !std::isfinite(b) || std::fabs(b) > kMaxBulge)
-            continue;
-        const double theta = 4.0 * std::atan(b);
-        const double c = Dist(P1, P2);
-        const double R = std::fabs((c / 2.0) / std::sin(theta / 2.0));
-        if (!(c > 0) || !std::isfinite(R))
-            continue; // coincident vertices: nothing to bend
-        double phi = std::atan2(P2.y - P1.y, P2.x - P1.x);
-        phi += (b > 0 ? 1 : -1) * (kPi - std::fabs(theta)) / 2.0;
-        const DPunkt C{P1.x + R * std::cos(phi), P1.y + R * std::sin(phi), 0};
-        const double a0 = std::atan2(P1.y - C.y, P1.x - C.x);
-        for (int k = 1; k < kBulgeSteps; ++k) {
-            const double a = a0 + k * theta / kBulgeSteps;
-            put(C.x + R * std::cos(a), C.y + R * std::sin(a));
-        }
-        if (count >= kMaxPoints)
-            break;
-    }
-    if (count < kMaxPoints)
-        put(v[n - 1].x, v[n - 1].y);
-}
-
-std::vector<DPunkt> OutlineOf(const DPunkt* v, std::size_t n)
-{
-    std::vector<DPunkt> out;
-    std::size_t room = n;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        if (v[i].z != 0)
-            room += kBulgeSteps - 1;
-    out.reserve(std::min(room, kMaxPoints));
-    ForEachOutlinePoint(v, n, [&out](double x, double y) { out.push_back(DPunkt{x, y, 0}); });
-    return out;
 }
 
 // ---- extents
@@ -592,24 +643,6 @@ struct Box {
 
 } // namespace
 
-DxfLinetypes& DxfImportLinetypes()
-{
-    static DxfLinetypes table;
-    return table;
-}
-
-DxfConvertOptions& DxfImportOptions()
-{
-    static DxfConvertOptions options;
-    return options;
-}
-
-QStringList& DxfImportWarnings()
-{
-    static QStringList list;
-    return list;
-}
-
 int NormalizedTenths(double tenths)
 {
     if (!std::isfinite(tenths))
@@ -623,7 +656,9 @@ int NormalizedTenths(double tenths)
 
 std::vector<DPunkt> PolylineOutline(const std::vector<DPunkt>& v)
 {
-    return OutlineOf(v.data(), v.size());
+    std::vector<DPunkt> out;
+    AppendBulgedOutline(v.data(), v.size(), false, out);
+    return out;
 }
 
 std::vector<std::string> SplitMTextLines(const std::string& T, double height, double W, double factor)
@@ -664,28 +699,35 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
     for (const auto& x : e.XLines) b.add(x.BasePoint);
     for (const auto& x : e.Rays) b.add(x.BasePoint);
     // Bulged segments reach past their vertices.
-    auto polyline = [&b](const std::vector<DPunkt>& pts, std::size_t from) {
+    std::vector<DPunkt> outline;
+    auto polyline = [&](const DPolyline& x, std::size_t from) {
         bool bulged = false;
-        for (std::size_t i = from; i + 1 < pts.size() && !bulged; ++i)
-            bulged = pts[i].z != 0;
-        if (!bulged)
-            b.addAll(pts, from);
-        else if (from < pts.size())
-            ForEachOutlinePoint(pts.data() + from, pts.size() - from, [&b](double x, double y) { b.add(x, y); });
+        for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
+            bulged = x.Points[i].z != 0;
+        if (!bulged) {
+            b.addAll(x.Points, from);
+        } else if (from < x.Points.size()) {
+            outline.clear();
+            AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
+            b.addAll(outline);
+        }
     };
     for (const auto& x : e.Polylines)
         if (!x.Points.empty())
-            polyline(x.Points, 1);
-    for (const auto& x : e.LWPolylines) polyline(x.Points, 0);
+            polyline(x, 1);
+    for (const auto& x : e.LWPolylines) polyline(x, 0);
     for (const auto& x : e.Leaders) b.addAll(x.Points);
     for (const auto& x : e.Solids) b.addAll(x.Points);
     for (const auto& x : e.MLines) b.addAll(x.Points);
-    for (const auto& x : e.Splines) { b.addAll(x.FitPoints); if (x.FitPoints.empty()) b.addAll(x.ControlPoints); }
+    for (const auto& x : e.Splines) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
     for (const auto& x : e.Arcs) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Circles) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Ellipses) b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y));
     for (const auto& x : e.Texts) b.add(x.Position);
     for (const auto& x : e.MTexts) b.add(x.Position);
+    for (const auto& x : e.Hatches)
+        for (const auto& p : x.Paths)
+            b.addAll(p.Outline);
     if (!b.Any)
         return false;
     min = b.Min;
@@ -726,76 +768,108 @@ void ValidateDxfExtents(DTempDxf& buf)
     }
 }
 
-void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o)
+bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
+                        DxfBudget* budget)
 {
     DEntities& E = buf.Entities;
-    out.reserve(out.size() + E.total() + E.MLines.size());
     Lookups look(buf, lt);
 
     // Geometry that overflowed on the way (absurd sizes near the limits of a
     // real) has no place in a drawing. New elements are checked while they
-    // are still at hand; the list keeps its order.
+    // are still at hand, and charged to the budget; the list keeps its order.
     std::size_t checked = out.size();
+    // The list's own slots for one element per entity are charged up front.
+    const std::size_t reserved = out.size() + E.total() + E.MLines.size();
+    bool fits = true;
     auto settle = [&] {
         std::size_t w = checked;
+        std::size_t bytes = 0;
         for (std::size_t r = checked; r < out.size(); ++r) {
             if (Overflowed(out[r]))
                 continue;
             if (w != r)
                 out[w] = std::move(out[r]);
+            const GElement& g = out[w];
+            bytes += (w >= reserved ? sizeof(GElement) : 0) + g.Points.size() * sizeof(DPunkt)
+                     + (g.DashPattern.size() + g.CustomDashPattern.size()) * sizeof(float)
+                     + std::size_t(g.Text.size()) * sizeof(QChar);
             ++w;
         }
         out.erase(out.begin() + std::ptrdiff_t(w), out.end());
         checked = w;
+        if (budget && !budget->take(bytes))
+            fits = false;
+        return fits;
     };
+    if (budget && !budget->take((reserved - out.size()) * sizeof(GElement)))
+        return false;
+    out.reserve(reserved);
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
         g.Points = {DPunkt{e.Start.x, e.Start.y, 0}, DPunkt{e.End.x, e.End.y, 0}};
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DXLine& e : E.XLines) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DRay& e : E.Rays) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, true, g);
-        settle();
+        if (!settle())
+            return false;
     }
+    // A closed polygon bends its closing segment by its last vertex's bulge.
     auto polyline = [&](const DPolyline& e, bool ownPoint) {
         if (e.Points.size() <= (ownPoint ? 1u : 0u))
-            return; // no vertices
-        GElement& g = LineElement(out, e.Flags == 1 || e.Flags == 129 ? 6 : 3, e, look);
+            return true; // no vertices
+        const bool polygon = e.Flags == 1 || e.Flags == 129;
+        GElement& g = LineElement(out, polygon ? 6 : 3, e, look);
         Unfilled(g);
         const std::size_t from = ownPoint ? 1 : 0;
-        g.Points = OutlineOf(e.Points.data() + from, e.Points.size() - from);
-        settle();
+        const std::size_t n = e.Points.size() - from;
+        std::size_t room = n;
+        for (std::size_t i = from; i < e.Points.size(); ++i)
+            if (e.Points[i].z != 0)
+                room += DxfBulgeSteps - 1;
+        g.Points.reserve(std::min(room + 1, kMaxPoints));
+        AppendBulgedOutline(e.Points.data() + from, n, polygon, g.Points);
+        return settle();
     };
     for (const DPolyline& e : E.Polylines)
-        polyline(e, true);
+        if (!polyline(e, true))
+            return false;
     for (const DLWPolyline& e : E.LWPolylines)
-        polyline(e, false);
+        if (!polyline(e, false))
+            return false;
     for (const DLeader& e : E.Leaders) {
         if (e.Points.empty())
             continue;
         GElement& g = LineElement(out, 3, e, look);
         for (const DPunkt& p : e.Points)
             g.Points.push_back(DPunkt{p.x, p.y, 0});
-        settle();
+        LeaderArrow(e, g, look, out);
+        if (!settle())
+            return false;
     }
+    // SOLID and TRACE are filled with their colour.
     for (const DSolid& e : E.Solids) {
         if (e.Points.empty())
             continue;
         GElement& g = LineElement(out, 6, e, look);
-        Unfilled(g);
+        g.FillColor = g.LineColor;
+        g.FillStyle = 0;
         for (const DPunkt& p : e.Points)
             g.Points.push_back(DPunkt{p.x, p.y, 0});
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
         if (g.Points.size() == 4)
             std::swap(g.Points[2], g.Points[3]);
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DMLine& e : E.MLines) {
         if (e.Points.empty())
@@ -812,18 +886,28 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             g.Points.push_back(DPunkt{p.x, p.y, 0});
             h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y, 0});
         }
-        settle();
+        if (!settle())
+            return false;
     }
+    // An elliptical arc is the open line of that arc; a whole turn stays an ellipse.
     for (const DEllipse& e : E.Ellipses) {
-        GElement& g = LineElement(out, 5, e, look);
-        Unfilled(g);
-        EllipseElement(e, g);
-        settle();
+        if (EllipseSweep(e.StartParam, e.EndParam) < 2 * kPi) {
+            GElement& g = LineElement(out, 3, e, look);
+            Unfilled(g);
+            AppendEllipseArc(e.Centre, e.MajorAxis, e.AxisRatio, e.StartParam, e.EndParam, g.Points);
+        } else {
+            GElement& g = LineElement(out, 5, e, look);
+            Unfilled(g);
+            EllipseElement(e, g);
+        }
+        if (!settle())
+            return false;
     }
     for (DSpline& e : E.Splines) {
         GElement& g = LineElement(out, 3, e, look);
         SplinePoints(e, g.Points);
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DCircle& e : E.Circles) {
         GElement& g = LineElement(out, 5, e, look);
@@ -832,21 +916,25 @@ void ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         g.Radii = DPunkt{e.Radius, e.Radius, 0};
         g.Angle = 0;
         AddCircle(g, e.Centre, e.Radius);
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DArc& e : E.Arcs) {
         GElement& g = LineElement(out, 8, e, look);
         ArcElement(e, g);
-        settle();
+        if (!settle())
+            return false;
     }
     for (const DText& e : E.Texts) {
         ConvertText(e, look, o, out);
-        settle();
+        if (!settle())
+            return false;
     }
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);
-        settle();
+        if (!settle())
+            return false;
     }
-    ConvertHatches(buf, look, out);
-    settle();
+    ConvertHatches(buf, look, out, settle);
+    return settle();
 }

@@ -1,38 +1,84 @@
-// The DXF import steps of the drawing.
+// The DXF import steps of the drawing and the import of one file.
 
-#include "drawing/GGrafika.h"
-#include "dxf/DTempDxf.h"
+#include "dxf/DxfImport.h"
+
+#include "drawing/Numbers.h"
 #include "dxf/DxfToElements.h"
 
-void ReadDxfIntoDrawing(GGrafika& g, const QString& fileName, double unitFactor, DxfLinetypes* linetypes)
+#include <algorithm>
+#include <cmath>
+
+void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
 {
     DxfReadParams params;
-    params.BackgroundUnitFactor = unitFactor;
-    params.DxfWeightUnit = linetypes ? linetypes->DxfWeightUnit : DxfImportLinetypes().DxfWeightUnit;
-    DxfReadResult r = ReadDxfFile(fileName, params, linetypes);
-    DxfImportWarnings() = r.Warnings;
+    params.BackgroundUnitFactor = im.Options.BackgroundUnitFactor;
+    params.DxfWeightUnit = im.Linetypes.DxfWeightUnit;
+    params.BudgetBytes = im.Options.BudgetBytes;
+    DxfReadResult r = ReadDxfFile(fileName, params, im.Options.ReadLinetypes ? &im.Linetypes : nullptr);
+    im.Warnings = r.Warnings;
     if (!r.Ok || !r.Buffer)
-        throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error);
-    g.DxfBuffer = std::shared_ptr<DTempDxf>(std::move(r.Buffer));
+        throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error,
+                             r.Budget.over());
+    im.Budget = r.Budget;
+    im.Buffer = std::move(r.Buffer);
 }
 
-void GGrafika::CzytajDXF(const QString& fileName, double backgroundUnitFactor)
+void OdpiszOdDXF(GGrafika& g, DxfImport& im)
 {
-    ReadDxfIntoDrawing(*this, fileName, backgroundUnitFactor, nullptr);
-}
-
-void GGrafika::OdpiszOdDXF()
-{
-    if (!DxfBuffer)
+    if (!im.Buffer)
         return;
-    ValidateDxfExtents(*DxfBuffer);
-    ConvertDxfEntities(*DxfBuffer, DxfImportLinetypes(), Imported, DxfImportOptions());
+    ValidateDxfExtents(*im.Buffer);
+    DxfConvertOptions o;
+    o.TextHeightFactor = im.Options.TextHeightFactor;
+    o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
+    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget)) {
+        g.Imported.clear();
+        im.Buffer.reset();
+        throw DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
+    }
 }
 
-void GGrafika::PrzepiszDXF(double sheetUnitsPerPixel)
+void PrzepiszDXF(GGrafika& g, DxfImport& im)
 {
-    const DPunkt extMin = DxfBuffer ? DxfBuffer->ExtMin : DPunkt{};
+    const DPunkt extMin = im.Buffer ? im.Buffer->ExtMin : DPunkt{};
     // Only the origin is needed from here on; the buffer's memory serves the elements.
-    DxfBuffer.reset();
-    PrzepiszDXF(extMin, sheetUnitsPerPixel);
+    im.Buffer.reset();
+    g.PrzepiszDXF(extMin, im.Options.SheetUnitsPerPixel);
+}
+
+GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
+{
+    GGrafika g;
+    g.Inicjuj();
+    CzytajDXF(g, im, fileName);
+    OdpiszOdDXF(g, im);
+    PrzepiszDXF(g, im); // ends with UstalMinMax
+    if (shiftToOrigin) {
+        const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
+        // ObetnijMinimum and the centres in one walk over the elements, each
+        // element's points shifted, bounded and averaged while they are at hand.
+        const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
+        for (GElement& e : g.Elements) {
+            if (shift && !e.Points.empty()) {
+                // A rounded rectangle's point 2 is a size, not a position.
+                const std::size_t high = e.Points.size() - 1;
+                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
+                for (std::size_t i = 0; i <= n; ++i) {
+                    e.Points[i].x -= dx;
+                    e.Points[i].y -= dy;
+                }
+                e.UpdateBounds();
+            }
+            e.UpdateCentre();
+        }
+        if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
+            // The extents move with the points.
+            g.Min.x -= dx; g.Min.y -= dy;
+            g.Max.x -= dx; g.Max.y -= dy;
+            g.Centre.x -= dx; g.Centre.y -= dy;
+            g.Width = nearest(g.Max.x);
+            g.Height = nearest(g.Max.y);
+        }
+    }
+    return g;
 }

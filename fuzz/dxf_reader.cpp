@@ -12,12 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    DxfReadParams params;
-    params.MaxEntities = 100'000;
-    params.MaxPoints = 400'000;
-    params.MaxBytes = std::size_t(64) << 20;
+    // The import's own budget.
     DxfLinetypes linetypes;
-    DxfReadResult r = ReadDxfBuffer(std::string_view(reinterpret_cast<const char*>(data), size), params, &linetypes);
+    DxfReadResult r = ReadDxfBuffer(std::string_view(reinterpret_cast<const char*>(data), size), DxfReadParams{},
+                                    &linetypes);
     if (!r.Ok)
         return 0;
     DTempDxf& b = *r.Buffer;

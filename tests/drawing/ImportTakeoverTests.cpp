@@ -20,20 +20,12 @@ GElement Staged(int kind, std::vector<DPunkt> pts)
     return e;
 }
 
-// A parse buffer stand-in that records its release.
-std::shared_ptr<DTempDxf> TrackedBuffer(bool& released)
-{
-    return std::shared_ptr<DTempDxf>(static_cast<DTempDxf*>(nullptr),
-                                     [&released](DTempDxf*) { released = true; });
-}
-
 } // namespace
 
-TEST(PrzepiszDXF, ShiftsByTheHeaderMinimumKeepsOrderAndReleasesTheBuffer)
+// The import's buffer is released by the DXF library's PrzepiszDXF (tests/dxf).
+TEST(PrzepiszDXF, ShiftsByTheHeaderMinimumAndKeepsOrder)
 {
     GGrafika g;
-    bool released = false;
-    g.DxfBuffer = TrackedBuffer(released);
     GElement a = Staged(ekLine, {P(110, 220), P(130, 260)});
     a.GroupId = 5;
     a.State = esSelected;
@@ -46,8 +38,6 @@ TEST(PrzepiszDXF, ShiftsByTheHeaderMinimumKeepsOrderAndReleasesTheBuffer)
 
     g.PrzepiszDXF(P(100, 200));
 
-    EXPECT_FALSE(g.DxfBuffer);
-    EXPECT_TRUE(released);
     EXPECT_TRUE(g.Imported.empty());
     ASSERT_EQ(g.Elements.size(), 3u);
     const GElement& e = g.Elements[0];
@@ -79,12 +69,9 @@ TEST(PrzepiszDXF, EmptyStagingListGivesAnEmptyDrawing)
 {
     GGrafika g;
     g.Inicjuj();
-    bool released = false;
-    g.DxfBuffer = TrackedBuffer(released);
     g.Elements.push_back(Staged(ekLine, {P(0, 0), P(1, 1)}));
     g.PrzepiszDXF(P(0, 0));
     EXPECT_TRUE(g.Elements.empty());
-    EXPECT_TRUE(released);
     EXPECT_EQ(g.Min.x, 0.0);
     EXPECT_EQ(g.Width, 0);
 }

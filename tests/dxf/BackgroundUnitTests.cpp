@@ -4,7 +4,6 @@
 #include "DxfTestUtil.h"
 
 #include "dxf/BackgroundImport.h"
-#include "dxf/DxfLinetypes.h"
 #include "model/Options.h"
 
 #include <QFile>
@@ -29,13 +28,14 @@ TEST(BackgroundUnit, RescaleMatchesTheImportInTheNewUnit)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data.data(), qint64(data.size()));
     }
-    DxfLinetypes lt;
+    DxfImport first(ImportOptions(10.0, 2.0));
     Document d;
-    d.Background.Vector = ReadDxfDrawing(path, 10.0, 2.0, 0.7, true, nullptr, &lt);
+    d.Background.Vector = ReadDxfDrawing(path, first, true);
     d.Background.HasVector = true;
     ASSERT_EQ(ApplyOptions(d, {QStringLiteral("4.6"), QStringLiteral("33"), 1}).status, OptionsStatus::Applied);
 
-    const GGrafika direct = ReadDxfDrawing(path, 100.0, 2.0, 0.7, true, nullptr, &lt);
+    DxfImport second(ImportOptions(100.0, 2.0));
+    const GGrafika direct = ReadDxfDrawing(path, second, true);
     const auto& got = d.Background.Vector.Elements;
     ASSERT_EQ(got.size(), direct.Elements.size());
     for (std::size_t i = 0; i < got.size(); ++i) {

@@ -85,7 +85,7 @@ TEST(DxfConvert, ColourRuleAndLineWidth)
     };
     const Case cases[] = {
         {0, 1, 0x0000FF},   // by block/absent: the layer's red
-        {256, 1, 0},        // by layer index goes straight to the palette: black
+        {256, 1, 0x0000FF}, // by layer: the layer's red, as CAD shows it
         {0, -1, 0},         // layer switched off
         {5, 1, AciToColor(5)},
         {-3, 1, 0},
@@ -404,8 +404,10 @@ TEST(DxfConvert, SplineThroughFitPoints)
     ASSERT_EQ(out[0].Points.size(), 31u);
     ExpectPoint(out[0].Points.front(), 0, 0, 1e-6);
     ExpectPoint(out[0].Points.back(), 20, 0, 1e-6);
-    // No stray point at the origin for a spline without fit points.
-    EXPECT_TRUE(out[1].Points.empty());
+    // No stray point at the origin for a spline without fit points: the
+    // curve of its one control point is that point.
+    ASSERT_EQ(out[1].Points.size(), 1u);
+    ExpectPoint(out[1].Points[0], 1e6, 1e6);
 }
 
 TEST(DxfConvert, TextElements)
@@ -551,7 +553,8 @@ struct HatchFixture : ::testing::Test {
         h.Layer = "H";
         for (auto& p : paths) {
             DGranica g;
-            g.SourceHandles = p;
+            for (const std::string& handle : p)
+                g.SourceHandles.push_back(b.keep(handle));
             g.SourceCount = std::int32_t(p.size());
             h.Paths.push_back(g);
         }
@@ -649,7 +652,7 @@ TEST_F(HatchFixture, SharedAndEmptyHandles)
     l.Start = {5, 5, 0};
     l.End = {6, 6, 0};
     b.Entities.Lines.push_back(l);
-    l.Handle.clear(); // an entity without a handle
+    l.Handle = {}; // an entity without a handle
     b.Entities.Lines.push_back(l);
     DEllipse tiny; // major axis rounds to 0
     tiny.Handle = "E";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -78,9 +79,9 @@ TEST(DxfBlocks, RotatedInsertOfEveryGeometry)
     EXPECT_NEAR(e.Ellipses[0].MajorAxis.x, 0, kEps);
     EXPECT_NEAR(e.Ellipses[0].MajorAxis.y, 10, kEps);
     EXPECT_EQ(e.Ellipses[0].AxisRatio, 0.5);
-    EXPECT_EQ(e.Texts[0].Rotation, 100); // a text keeps its own angle
+    EXPECT_EQ(e.Texts[0].Rotation, 1000); // a text turns with its insert
     EXPECT_NEAR(e.Texts[0].Position.y, 1, kEps);
-    EXPECT_EQ(e.MTexts[0].Rotation, 200);
+    EXPECT_EQ(e.MTexts[0].Rotation, 1100);
     ASSERT_EQ(e.Splines[0].FitPoints.size(), 4u);
     EXPECT_EQ(e.Splines[0].FitPointCount, 4);
     for (int i = 0; i < 4; ++i) {
@@ -95,11 +96,27 @@ TEST(DxfBlocks, ScaledAndMirroredSizes)
                        "0|ARC|10|0|20|0|40|10|50|0|51|90";
     auto scaled = ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|41|2|42|1"));
     ASSERT_TRUE(scaled.Ok);
-    EXPECT_EQ(scaled.Buffer->Entities.Circles[0].Radius, 15);
-    EXPECT_EQ(scaled.Buffer->Entities.Texts[0].Height, 7.5);
-    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].MajorAxis.x, 20);
-    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].MajorAxis.y, 4);
-    EXPECT_EQ(scaled.Buffer->Entities.Ellipses[0].AxisRatio, 0.3);
+    // Scaled 2 : 1, circles and arcs are the ellipses they become; a
+    // horizontal text takes the scale across its baseline.
+    const auto& s = scaled.Buffer->Entities;
+    EXPECT_TRUE(s.Circles.empty());
+    EXPECT_TRUE(s.Arcs.empty());
+    ASSERT_EQ(s.Ellipses.size(), 3u); // the arc's, the circle's, the block's own
+    EXPECT_NEAR(std::fabs(s.Ellipses[1].MajorAxis.x), 20, kEps);
+    EXPECT_NEAR(s.Ellipses[1].MajorAxis.y, 0, kEps);
+    EXPECT_NEAR(s.Ellipses[1].AxisRatio, 0.5, kEps);
+    EXPECT_NEAR(s.Ellipses[0].EndParam - s.Ellipses[0].StartParam, std::numbers::pi / 2, kEps);
+    EXPECT_EQ(s.Texts[0].Height, 5);
+    // The block's ellipse, every point of it placed, is the new ellipse.
+    const DEllipse& x = s.Ellipses[2];
+    const double a = std::hypot(x.MajorAxis.x, x.MajorAxis.y);
+    for (int k = 0; k < 8; ++k) {
+        const double t = k * std::numbers::pi / 4;
+        const double px = 2 * (10 * std::cos(t) - 0.3 * 4 * std::sin(t)), py = 4 * std::cos(t) + 0.3 * 10 * std::sin(t);
+        const double u = (px * x.MajorAxis.x + py * x.MajorAxis.y) / (a * a);
+        const double v = (-px * x.MajorAxis.y + py * x.MajorAxis.x) / (a * a * x.AxisRatio);
+        EXPECT_NEAR(u * u + v * v, 1.0, 1e-9) << k;
+    }
 
     // A mirrored insert keeps the size of circles and texts and mirrors its arcs.
     auto mirrored = ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|41|-1|42|1"));
@@ -178,11 +195,12 @@ TEST(DxfBlocks, InsertDropsConstructionLinesAndKeepsHatchReferences)
     const auto& e = r.Buffer->Entities;
     EXPECT_TRUE(e.XLines.empty());
     EXPECT_TRUE(e.Rays.empty());
-    ASSERT_EQ(e.Lines.size(), 2u); // an array insert yields one copy
-    ASSERT_EQ(e.Hatches.size(), 2u);
+    ASSERT_EQ(e.Lines.size(), 4u); // an array insert of three columns yields three copies
+    ASSERT_EQ(e.Hatches.size(), 4u);
+    EXPECT_EQ(e.Lines[3].Start.x, 20); // 10 apart
     EXPECT_EQ(e.Hatches[0].PatternName, "SOLID");
     EXPECT_EQ(e.Hatches[0].Handle, "");
-    EXPECT_EQ(e.Hatches[0].Paths.at(0).SourceHandles, std::vector<std::string>{"2A"});
+    EXPECT_EQ(e.Hatches[0].Paths.at(0).SourceHandles, std::vector<DxfStr>{"2A"});
 }
 
 TEST(DxfBlocks, NonFiniteResultsAreDropped)

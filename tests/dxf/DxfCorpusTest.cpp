@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 bool Finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-template <class T> void CheckPoints(const std::vector<T>& v, bool& ok)
+template <class T> void CheckPoints(const DxfArray<T>& v, bool& ok)
 {
     for (const auto& e : v) {
         if constexpr (requires { e.Points; })
@@ -44,10 +45,7 @@ TEST(DxfCorpus, EveryFileReads)
     int files = 0;
     QDirIterator it(QString::fromLocal8Bit(dir), {QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    DxfReadParams params;
-    params.MaxEntities = 2'000'000; // memory budget: a few hundred MB at most
-    params.MaxPoints = 8'000'000;
-    params.MaxBytes = std::size_t(512) << 20;
+    DxfReadParams params; // the import's own budget
     while (it.hasNext()) {
         const QString path = it.next();
         SCOPED_TRACE(path.toStdString());
@@ -66,8 +64,8 @@ TEST(DxfCorpus, EveryFileReads)
         CheckPoints(e.Circles, ok); CheckPoints(e.Ellipses, ok); CheckPoints(e.Texts, ok);
         CheckPoints(e.MTexts, ok);
         EXPECT_TRUE(ok);
-        EXPECT_LE(e.total(), params.MaxEntities);
-        EXPECT_LE(e.pointCount(), params.MaxPoints);
+        EXPECT_LE(r.Budget.Used, r.Budget.Limit);
+        EXPECT_LE(r.Budget.Limit, DxfImportBudgetFor(std::size_t(QFileInfo(path).size())));
     }
     std::printf("corpus dxf: %d files\n", files);
 }

@@ -39,7 +39,8 @@ TEST(DxfReader, HeaderExtents)
     EXPECT_EQ(without.Buffer->ExtMax.y, 0);
 
     auto with = ReadFields("0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|9|$EXTMIN|10|-5|20|-6|30|0|"
-                           "9|$LIMMIN|10|99|20|99|9|$EXTMAX|10|100|20|50|0|ENDSEC|0|EOF",
+                           "9|$LIMMIN|10|99|20|99|9|$EXTMAX|10|100|20|50|0|ENDSEC|"
+                           "0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF",
                            10.0);
     ASSERT_TRUE(with.Ok);
     EXPECT_DOUBLE_EQ(with.Buffer->ExtMin.x, -50);
@@ -160,7 +161,7 @@ TEST(DxfReader, StrayVertexIsDropped)
     EXPECT_EQ(r.Buffer->Entities.Polylines[0].Points.size(), 1u);
 }
 
-TEST(DxfReader, LWPolylineBulgesOnlyOutsideBlocks)
+TEST(DxfReader, LWPolylineBulgesInsideAndOutsideBlocks)
 {
     const char* lw = "0|LWPOLYLINE|90|3|70|1|10|0|20|0|10|5|20|0|42|1|10|5|20|5|";
     auto r = ReadRaw(std::string("0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|") + lw + "0|ENDBLK|0|ENDSEC|"
@@ -174,7 +175,7 @@ TEST(DxfReader, LWPolylineBulgesOnlyOutsideBlocks)
     EXPECT_EQ(top.Flags, 1);
     const auto& inBlock = r.buf.Blocks[0].Entities.LWPolylines[0];
     ASSERT_EQ(inBlock.Points.size(), 3u);
-    EXPECT_EQ(inBlock.Points[1].z, 0);
+    EXPECT_EQ(inBlock.Points[1].z, 1); // a bulge in a block is an arc as well
 }
 
 // Values that arrive before what they belong to are dropped, never stored out of bounds.
@@ -213,8 +214,8 @@ TEST(DxfReader, HatchPathsAndSourceHandles)
     EXPECT_EQ(h.Style, 1);
     ASSERT_EQ(h.PathCount, 2);
     ASSERT_EQ(h.Paths.size(), 2u);
-    EXPECT_EQ(h.Paths[0].SourceHandles, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(h.Paths[1].SourceHandles, (std::vector<std::string>{"C", "D", "E"}));
+    EXPECT_EQ(h.Paths[0].SourceHandles, (std::vector<DxfStr>{"A", "B"}));
+    EXPECT_EQ(h.Paths[1].SourceHandles, (std::vector<DxfStr>{"C", "D", "E"}));
     EXPECT_EQ(h.Paths[1].SourceCount, 3);
 }
 
@@ -226,10 +227,10 @@ TEST(DxfReader, HatchCountsAreCapped)
     const auto& h = r.Buffer->Entities.Hatches;
     ASSERT_EQ(h[0].Paths.size(), 1u);
     EXPECT_EQ(h[0].PathCount, 1);
-    EXPECT_EQ(h[0].Paths[0].SourceHandles, std::vector<std::string>{"A"});
+    EXPECT_EQ(h[0].Paths[0].SourceHandles, std::vector<DxfStr>{"A"});
     EXPECT_EQ(h[0].Paths[0].SourceCount, 1);
     ASSERT_EQ(h[1].PathCount, 1);
-    EXPECT_EQ(h[1].Paths[0].SourceHandles, std::vector<std::string>{"Q"});
+    EXPECT_EQ(h[1].Paths[0].SourceHandles, std::vector<DxfStr>{"Q"});
 }
 
 TEST(DxfReader, SplineFitPointCountNeverAboveFitPoints)
@@ -263,7 +264,7 @@ TEST(DxfReader, FieldsByGroup)
     EXPECT_EQ(e.Texts[0].HorizontalAlign, 1);
     EXPECT_EQ(e.Texts[0].VerticalAlign, 2);
     EXPECT_EQ(e.Texts[0].Color, -7);
-    EXPECT_EQ(e.MTexts[0].Text, "last");
+    EXPECT_EQ(e.MTexts[0].Text, "first chunklast"); // every chunk, in order
     EXPECT_EQ(e.MTexts[0].RectWidth, 100);
     EXPECT_EQ(e.MTexts[0].Rotation, 300);
     EXPECT_EQ(e.MTexts[0].Attachment, 5);
@@ -387,36 +388,17 @@ TEST(DxfReader, ReadsFileWithLinetypes)
     EXPECT_EQ(lt.LinetypeDashPattern, (std::vector<float>{3, 2}));
 }
 
-// Entities and points are bounded, before and after block expansion.
+// What a file makes the reader build is charged to the import's budget,
+// before and after block expansion: a file just over it is refused with the
+// budget's message, the same file within it reads.
 TEST(DxfReader, BudgetRefusesHugeDrawings)
 {
     std::string many = "0|SECTION|2|ENTITIES";
     for (int i = 0; i < 50; ++i)
         many += "|0|LWPOLYLINE|10|1|20|1|10|2|20|2";
-    DxfReadParams p = UnitParams();
-    p.MaxEntities = 40;
-    auto tooMany = ReadDxfBuffer(Dxf(many + "|0|EOF"), p);
-    EXPECT_FALSE(tooMany.Ok);
-    EXPECT_EQ(tooMany.Error, kGraphics);
-
-    p = UnitParams();
-    p.MaxPoints = 60;
-    auto tooManyPoints = ReadDxfBuffer(Dxf(many + "|0|EOF"), p);
-    EXPECT_FALSE(tooManyPoints.Ok);
-    EXPECT_EQ(tooManyPoints.Error, kGraphics);
-
-    // Objects are weighed by their size: empty blocks are not free.
     std::string blockWords;
     for (int i = 0; i < 100; ++i)
-        blockWords += "0|BLOCK|0|ENDBLK|";
-    p = UnitParams();
-    p.MaxBytes = 50 * sizeof(DBlock);
-    auto heavy = ReadDxfBuffer(Dxf(blockWords + "0|EOF"), p);
-    EXPECT_FALSE(heavy.Ok);
-    EXPECT_EQ(heavy.Error, kGraphics);
-    p.MaxBytes = 200 * sizeof(DBlock);
-    EXPECT_TRUE(ReadDxfBuffer(Dxf(blockWords + "0|EOF"), p).Ok);
-
+        blockWords += "0|BLOCK|0|ENDBLK|"; // empty blocks are not free
     // 30 inserts of a 30-line block: 900 entities after expansion.
     std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B";
     for (int i = 0; i < 30; ++i)
@@ -425,15 +407,25 @@ TEST(DxfReader, BudgetRefusesHugeDrawings)
     for (int i = 0; i < 30; ++i)
         blocks += "|0|INSERT|2|B|10|" + std::to_string(i);
     blocks += "|0|ENDSEC|0|EOF";
-    p = UnitParams();
-    p.MaxEntities = 500;
-    auto expanded = ReadDxfBuffer(Dxf(blocks), p);
-    EXPECT_FALSE(expanded.Ok);
-    EXPECT_EQ(expanded.Error, kGraphics);
-    p.MaxEntities = 1000;
-    auto fits = ReadDxfBuffer(Dxf(blocks), p);
-    ASSERT_TRUE(fits.Ok);
+
+    for (const std::string& fields : {many + "|0|EOF", blockWords + "0|SECTION|2|ENTITIES|0|EOF", blocks}) {
+        const std::string data = Dxf(fields);
+        auto full = ReadDxfBuffer(data, UnitParams());
+        ASSERT_TRUE(full.Ok);
+        const std::size_t used = full.Budget.Used;
+        EXPECT_GT(used, data.size());
+        DxfReadParams p = UnitParams();
+        p.BudgetBytes = used - 1;
+        auto over = ReadDxfBuffer(data, p);
+        EXPECT_FALSE(over.Ok);
+        EXPECT_EQ(over.Error, DxfBudgetMessage(used - 1));
+        EXPECT_TRUE(over.Budget.over());
+        p.BudgetBytes = used;
+        EXPECT_TRUE(ReadDxfBuffer(data, p).Ok);
+    }
+    auto fits = ReadDxfBuffer(Dxf(blocks), UnitParams());
     EXPECT_EQ(fits.Buffer->Entities.Lines.size(), 900u);
+    EXPECT_TRUE(DxfBudgetMessage(std::size_t(320) << 20).contains(QStringLiteral("320 MB")));
 }
 
 } // namespace

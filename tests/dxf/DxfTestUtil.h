@@ -2,6 +2,7 @@
 // Inline DXF fixtures: "0|LINE|10|1" becomes one line per field.
 
 #include "dxf/DTempDxf.h"
+#include "dxf/DxfImport.h"
 
 #include <string>
 #include <string_view>
@@ -44,12 +45,24 @@ struct RawRead {
 inline RawRead ReadRaw(std::string_view fields, double unit = 1.0)
 {
     RawRead r;
-    const std::string data = Dxf(fields);
-    DxfReadContext ctx(data, UnitParams(unit));
+    // The buffer keeps the bytes its names point into.
+    r.buf.Data = DxfBytes::copy(Dxf(fields));
+    DxfReadContext ctx(r.buf.Data.view(), UnitParams(unit), &r.buf);
     r.counted = r.buf.ZliczObiekty(ctx);
     if (r.counted)
         r.read = r.buf.OdczytajObiekty(ctx);
     r.warnings = ctx.Warnings;
     r.error = ctx.Error;
     return r;
+}
+
+// Options of a whole import.
+inline DxfImportOptions ImportOptions(double unit = 10.0, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel,
+                                      double textHeightFactor = 0.7)
+{
+    DxfImportOptions o;
+    o.BackgroundUnitFactor = unit;
+    o.SheetUnitsPerPixel = sheetUnitsPerPixel;
+    o.TextHeightFactor = textHeightFactor;
+    return o;
 }

@@ -50,7 +50,8 @@ TEST(DxfTextCodes, Replacements)
         {"%%D", "°"}, {"%%d", "°"}, {"%%c100", "φ100"}, {"%%C", "φ"}, {"%%179", "ł"}, {"%%%", "%"},
         {"%%165%%198%%202%%163%%209%%211%%140%%143%%175", "ĄĆĘŁŃÓŚŹŻ"},
         {"%%185%%230%%234%%179%%241%%243%%156%%159%%191", "ąćęłńóśźż"},
-        {"%%p5 %%u %%o %%999", "%%p5 %%u %%o %%999"}, {"no codes", "no codes"},
+        {"%%p5 %%u %%o %%999", "±5   %%999"}, {"%%U%%uS%%O%%o", "S"}, {"%%P", "±"},
+        {"no codes", "no codes"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReplaceDxfTextCodes(c.in), c.out) << c.in;
@@ -181,7 +182,6 @@ TEST(DxfLinetypes, CodesTrimmedAndTableReplacedPerFile)
 
 TEST(DxfLinetypes, NameGroups)
 {
-    FillLinetypeNameGroups();
     const auto& g = LinetypeNameGroups();
     EXPECT_EQ(g.Dotted.size(), 4u);
     EXPECT_EQ(g.Dashed.size(), 16u);

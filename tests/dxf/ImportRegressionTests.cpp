@@ -152,7 +152,7 @@ TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
     buf.Entities.Texts.resize(kTexts);
     for (int i = 0; i < kTexts; ++i) {
         DText& t = buf.Entities.Texts[std::size_t(i)];
-        t.Text = "T%%c" + std::to_string(i);
+        t.Text = buf.keep("T%%c" + std::to_string(i));
         t.Layer = "L";
         t.Position = DPunkt{double(i), 0, 0};
         t.Height = i % 500 == 499 ? 1e308 : 2.5; // a box too tall for a real
@@ -234,11 +234,11 @@ TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(data.data(), qint64(data.size())), qint64(data.size()));
     }
-    DxfLinetypes lt;
-    const GGrafika g = ReadDxfDrawing(path, 10.0, 2.0, 0.7, false, nullptr, &lt);
+    DxfImport im(ImportOptions(10.0, 2.0));
+    const GGrafika g = ReadDxfDrawing(path, im, false);
     ASSERT_EQ(g.Elements.size(), std::size_t(kLines + kTexts));
     EXPECT_TRUE(g.Imported.empty());
-    EXPECT_FALSE(g.DxfBuffer);
+    EXPECT_FALSE(im.Buffer); // released by PrzepiszDXF
     for (int i = 0; i < kLines; i += 997) {
         const GElement& e = g.Elements[std::size_t(i)];
         ASSERT_EQ(e.Kind, ekLine);
@@ -395,9 +395,9 @@ TEST(DxfImportRegression, ShiftToOriginEqualsObetnijMinimumAndCentres)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(data.data(), qint64(data.size())), qint64(data.size()));
     }
-    DxfLinetypes lt1, lt2;
-    const GGrafika shifted = ReadDxfDrawing(path, 10.0, 2.0, 0.7, true, nullptr, &lt1);
-    GGrafika plain = ReadDxfDrawing(path, 10.0, 2.0, 0.7, false, nullptr, &lt2);
+    DxfImport im1(ImportOptions(10.0, 2.0)), im2(ImportOptions(10.0, 2.0));
+    const GGrafika shifted = ReadDxfDrawing(path, im1, true);
+    GGrafika plain = ReadDxfDrawing(path, im2, false);
     ASSERT_GT(plain.Min.x, 0.0);
     ASSERT_GT(plain.Min.y, 0.0);
     plain.ObetnijMinimum();

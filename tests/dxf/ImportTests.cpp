@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 
 #include "dxf/BackgroundImport.h"
+#include "dxf/DxfColors.h"
 #include "dxf/DxfToElements.h"
 #include "model/Document.h"
 
@@ -19,8 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -149,6 +153,210 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
     EXPECT_EQ(e[2].FillColor, 0x0000FFu);
     EXPECT_EQ(e[2].Points.size(), 4u);
     EXPECT_EQ(e[2].FillAux, 100);
+}
+
+// An empty file, or one cut off before any entity section, is no drawing:
+// refused with the read message, the old background stays.
+TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.dxf", ""},
+        {"blank.dxf", "\n\n"},
+        {"eof.dxf", Dxf("0|EOF")},
+        {"header.dxf", Dxf("0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|0|ENDSEC")},
+        {"tables.dxf", Dxf("0|SECTION|2|HEADER|0|ENDSEC|0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|1")},
+        {"blocks.dxf", Dxf("0|SECTION|2|BLOCKS|0|BLOCK|2|B|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|0|ENDSEC")},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const QString p = dir.filePath(QString::fromLatin1(c.name));
+        WriteFile(p, c.bytes);
+        EXPECT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Failed) << c.name;
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu pliku .dxf!")}) << c.name;
+        EXPECT_TRUE(oldBackgroundKept()) << c.name;
+    }
+    // An entity section with nothing in it is an empty drawing, not a cut file.
+    messages.clear();
+    EXPECT_EQ(ImportBackground(doc, file(QStringLiteral("none.dxf"), "0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF"), hooks),
+              BackgroundImportResult::Imported);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A file cut short or rewritten while it is read gives the read message;
+// before, the mapped file died with SIGBUS when it shrank.
+TEST_F(ImportFixture, FileChangedWhileReadIsRefused)
+{
+    std::string fields = "0|SECTION|2|ENTITIES";
+    for (int i = 0; i < 70000; ++i)
+        fields += "|0|LINE|10|" + std::to_string(i) + "|20|0|11|" + std::to_string(i) + "|21|5";
+    const std::string data = Dxf(fields + "|0|ENDSEC|0|EOF");
+    ASSERT_GT(data.size(), std::size_t(2) << 20);
+    const QString path = dir.filePath(QStringLiteral("usb.dxf"));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"cut short", [&] { QFile::resize(path, 1000); }},
+        {"grown", [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("0\nLINE\n");
+         }},
+        {"saved over", [&] {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray::fromStdString(Dxf("0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF")));
+         }},
+    };
+    for (const auto& c : cases) {
+        WriteFile(path, data);
+        DxfBytes bytes;
+        bool opened = false;
+        EXPECT_FALSE(ReadDxfFileBytes(path, bytes, opened, c.change)) << c.what;
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(bytes.size(), 0u);
+    }
+    WriteFile(path, data);
+    DxfBytes bytes;
+    bool opened = false;
+    ASSERT_TRUE(ReadDxfFileBytes(path, bytes, opened));
+    EXPECT_EQ(bytes.view(), data);
+
+    // The same while another program keeps rewriting the file: every import
+    // either reads a whole file or ends with a message; none crashes.
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) {
+            QFile::resize(path, i % 2 ? 100 : 0);
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(data.data(), qint64(data.size()));
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        messages.clear();
+        const BackgroundImportResult r = ImportBackground(doc, path, hooks);
+        if (r != BackgroundImportResult::Imported)
+            EXPECT_EQ(messages.size(), 1);
+    }
+    stop = true;
+    writer.join();
+}
+
+// The budget reflects memory: a small file whose block is placed a few
+// thousand times, an array of copies and a line-type table too large for it
+// are refused with the budget's message before they take the memory; the old
+// background stays. Blocks doubling through forty levels stop at the deepest
+// level expanded.
+TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
+{
+    std::string block = "0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0";
+    for (int i = 0; i < 2000; ++i)
+        block += "|0|LINE|10|" + std::to_string(i) + "|20|0|11|" + std::to_string(i) + "|21|1";
+    block += "|0|ENDBLK|0|ENDSEC|0|SECTION|2|ENTITIES";
+    std::string many = block;
+    for (int i = 0; i < 1990; ++i)
+        many += "|0|INSERT|2|B|10|" + std::to_string(i) + "|20|0";
+    std::string doubling = "0|SECTION|2|BLOCKS|0|BLOCK|2|L0|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK";
+    for (int i = 1; i < 40; ++i)
+        doubling += "|0|BLOCK|2|L" + std::to_string(i) + "|0|LINE|10|0|20|0|11|1|21|1|0|INSERT|2|L"
+                    + std::to_string(i - 1) + "|0|INSERT|2|L" + std::to_string(i - 1) + "|10|1|0|ENDBLK";
+    doubling += "|0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|L39";
+    std::string linetypes = "0|SECTION|2|TABLES";
+    for (int i = 0; i < 300000; ++i)
+        linetypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|1|49|1";
+    const struct {
+        const char* name;
+        std::string fields;
+    } cases[] = {
+        {"inserts.dxf", many + "|0|ENDSEC|0|EOF"},
+        {"array.dxf", block + "|0|INSERT|2|B|70|32767|71|32767|44|1|45|1|0|ENDSEC|0|EOF"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const QString p = file(QString::fromLatin1(c.name), c.fields);
+        EXPECT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Failed) << c.name;
+        ASSERT_EQ(messages.size(), 1) << c.name;
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży"))) << c.name;
+        EXPECT_TRUE(oldBackgroundKept()) << c.name;
+    }
+    messages.clear();
+    ASSERT_EQ(ImportBackground(doc, file(QStringLiteral("doubling.dxf"), doubling + "|0|ENDSEC|0|EOF"), hooks),
+              BackgroundImportResult::Imported);
+    // One line per block placed: 1 + 2 + 4 + ... over the levels expanded.
+    EXPECT_EQ(doc.Background.Vector.Elements.size(), (std::size_t(1) << DxfMaxBlockNesting) - 1);
+
+    // The line-type table belongs to the import and counts against its budget.
+    const std::string data = Dxf(linetypes + "|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|6|T1|0|ENDSEC|0|EOF");
+    DxfReadParams params;
+    params.BudgetBytes = data.size() + (std::size_t(4) << 20);
+    DxfLinetypes lt;
+    const DxfReadResult r = ReadDxfBuffer(data, params, &lt);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, DxfBudgetMessage(params.BudgetBytes));
+    EXPECT_TRUE(ReadDxfBuffer(data, DxfReadParams{}, &lt).Ok);
+}
+
+// Lookups go through indexes built once: many layers, many line types and a
+// hatch path naming one handle that many entities share (each of these took
+// seconds to minutes before). A path's references are bounded.
+TEST(DxfImportBounds, LookupsByNameAreIndexed)
+{
+    constexpr int kNames = 100000;
+    std::string layers = "0|SECTION|2|TABLES", lines, ltypes = "0|SECTION|2|TABLES", dashed;
+    for (int i = 0; i < kNames; ++i) {
+        layers += "|0|LAYER|2|L" + std::to_string(i) + "|62|" + std::to_string(1 + i % 200);
+        lines += "|0|LINE|8|L" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
+        ltypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|" + std::to_string(1 + i % 7) + "|49|-1";
+        dashed += "|0|LINE|6|T" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
+    }
+    {
+        auto r = ReadDxfBuffer(Dxf(layers + "|0|ENDSEC|0|SECTION|2|ENTITIES" + lines + "|0|ENDSEC|0|EOF"));
+        ASSERT_TRUE(r.Ok);
+        DxfLinetypes lt;
+        std::vector<GElement> out;
+        ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+        ASSERT_EQ(out.size(), std::size_t(kNames));
+        for (int i = 0; i < kNames; i += 9973)
+            EXPECT_EQ(out[std::size_t(i)].LineColor, AciToColor(1 + i % 200)) << i;
+    }
+    {
+        DxfLinetypes lt;
+        auto r = ReadDxfBuffer(Dxf(ltypes + "|0|ENDSEC|0|SECTION|2|ENTITIES" + dashed + "|0|ENDSEC|0|EOF"),
+                               DxfReadParams{}, &lt);
+        ASSERT_TRUE(r.Ok);
+        std::vector<GElement> out;
+        ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+        for (int i = 0; i < kNames; i += 9973) {
+            EXPECT_EQ(out[std::size_t(i)].LineStyle, 1) << i;
+            EXPECT_EQ(out[std::size_t(i)].DashPattern.size(), 2u) << i;
+        }
+    }
+    {
+        constexpr int kShared = 60000;
+        std::string hatch = "0|SECTION|2|ENTITIES";
+        for (int i = 0; i < kShared; ++i)
+            hatch += "|0|LINE|5|A|10|" + std::to_string(i) + "|20|0|11|" + std::to_string(i) + "|21|1";
+        hatch += "|0|HATCH|2|SOLID|71|1|91|2|92|1|93|0|97|" + std::to_string(kShared);
+        for (int i = 0; i < kShared; ++i)
+            hatch += "|330|A";
+        hatch += "|92|1|93|0|97|999999999|330|A|330|B";
+        auto r = ReadDxfBuffer(Dxf(hatch + "|0|ENDSEC|0|EOF"));
+        ASSERT_TRUE(r.Ok);
+        const DHatch& h = r.Buffer->Entities.Hatches.at(0);
+        ASSERT_EQ(h.Paths.size(), 2u);
+        EXPECT_LE(h.Paths[0].SourceHandles.size(), DxfMaxHatchPathSources);
+        EXPECT_EQ(h.Paths[1].SourceHandles.size(), 2u); // announced far more than given
+        DxfLinetypes lt;
+        std::vector<GElement> out;
+        ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+        const GElement& path = out.at(out.size() - 2);
+        EXPECT_EQ(path.Points.size(), DxfMaxElementPoints);
+        EXPECT_EQ(out.back().Points.size(), DxfMaxElementPoints);
+    }
 }
 
 TEST(PdfInfo, PagesLineIsParsedStrictly)
@@ -313,7 +521,8 @@ TEST(DxfImportCorpus, EveryFileBecomesADrawing)
             continue; // refused with its message; the reader's own test checks that
         const bool supported = HasSupportedGeometry(*r.Buffer);
         try {
-            const GGrafika g = ReadDxfDrawing(path, 10.0, DefaultSheetUnitsPerPixel, 0.7, true);
+            DxfImport im(ImportOptions());
+            const GGrafika g = ReadDxfDrawing(path, im, true);
             if (supported)
                 EXPECT_GT(g.Elements.size(), 0u);
             for (double v : {g.Min.x, g.Min.y, g.Max.x, g.Max.y}) {

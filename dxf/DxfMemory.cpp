@@ -1,0 +1,65 @@
+#include "dxf/DxfMemory.h"
+
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::size_t rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+} // namespace
+
+// Blocks of 2 MB and more are whole pages that the kernel may back with huge
+// pages: filling them (the file read in, the entity arrays) then takes a
+// page fault per 2 MB rather than per 4 KB, which counts where faults are dear.
+void* DxfAllocate(std::size_t n)
+{
+    if (n < kHugePage)
+        return ::operator new(n);
+    void* p = mmap(nullptr, rounded(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, rounded(n), MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void DxfRelease(void* p, std::size_t n) noexcept
+{
+    if (!p)
+        return;
+    if (n < kHugePage)
+        ::operator delete(p);
+    else
+        munmap(p, rounded(n));
+}
+
+char* DxfBytes::allocate(std::size_t n) { return static_cast<char*>(DxfAllocate(n)); }
+void DxfBytes::release(char* p, std::size_t n) noexcept { DxfRelease(p, n); }
+
+DxfBytes::DxfBytes(std::size_t size) : p_(size ? allocate(size) : nullptr), n_(size) {}
+
+DxfBytes& DxfBytes::operator=(DxfBytes&& o) noexcept
+{
+    if (this != &o) {
+        release(p_, n_);
+        p_ = o.p_;
+        n_ = o.n_;
+        o.p_ = nullptr;
+        o.n_ = 0;
+    }
+    return *this;
+}
+
+DxfBytes DxfBytes::copy(std::string_view s)
+{
+    DxfBytes b(s.size());
+    if (!s.empty())
+        std::memcpy(b.data(), s.data(), s.size());
+    return b;
+}

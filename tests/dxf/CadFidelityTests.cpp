@@ -1,0 +1,371 @@
+// What the import makes of a drawing, compared with what ezdxf (Debian's
+// python3-ezdxf) reads from the same file: every entity expanded through its
+// blocks, curves flattened. Each case draws its fixture with ezdxf
+// (tests/dxf/ezdxf_oracle.py), imports it and compares, to one sheet unit.
+
+#include "DxfTestUtil.h"
+#include "common/TestSupport.h"
+
+#include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
+#include "dxf/DxfColors.h"
+#include "dxf/DxfToElements.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+constexpr double kUnit = 10.0;     // sheet units per drawing unit
+constexpr double kTolerance = 1.0; // one sheet unit
+
+struct RefShape {
+    bool closed = false;
+    std::vector<DPunkt> points; // sheet units
+};
+struct RefText {
+    DPunkt at;
+    double rotation = 0, height = 0, shiftY = 0;
+    int halign = 0;
+    QString text;
+};
+struct Oracle {
+    bool ok = false;
+    QString file, error;
+    std::vector<RefShape> shapes, fills;
+    std::vector<RefText> texts;
+    QStringList plains;
+    std::vector<TColor> colors;
+    int count = -1;
+};
+
+// Draws the case with ezdxf into dir and reads what ezdxf shows of it.
+Oracle RunOracle(const char* name, const QTemporaryDir& dir)
+{
+    Oracle o;
+    o.file = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".dxf"));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(KORVALINEX_SOURCE_DIR "/tests/dxf/ezdxf_oracle.py"), QString::fromLatin1(name), o.file});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        o.error = QString::fromUtf8(p.readAllStandardError());
+        return o;
+    }
+    std::istringstream in(p.readAllStandardOutput().toStdString());
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string kind;
+        ls >> kind;
+        if (kind == "poly" || kind == "fill") {
+            RefShape s;
+            int closed = 1;
+            if (kind == "poly")
+                ls >> closed;
+            s.closed = closed != 0;
+            double x, y;
+            while (ls >> x >> y)
+                s.points.push_back(DPunkt{x * kUnit, y * kUnit, 0});
+            (kind == "poly" ? o.shapes : o.fills).push_back(s);
+        } else if (kind == "text") {
+            const std::size_t bar = line.find('|');
+            std::istringstream vs(line.substr(5, bar - 5));
+            RefText t;
+            vs >> t.at.x >> t.at.y >> t.rotation >> t.height >> t.halign >> t.shiftY;
+            t.at.x *= kUnit;
+            t.at.y *= kUnit;
+            t.text = QString::fromStdString(line.substr(bar + 1));
+            o.texts.push_back(t);
+        } else if (kind == "plain") {
+            o.plains << QString::fromStdString(line.substr(6));
+        } else if (kind == "color") {
+            int r, g, b;
+            ls >> r >> g >> b;
+            o.colors.push_back(TColor(r | (g << 8) | (b << 16)));
+        } else if (kind == "count") {
+            ls >> o.count;
+        }
+    }
+    o.ok = true;
+    return o;
+}
+
+// The import's elements of the file, before they are moved into a drawing.
+std::vector<GElement> Imported(const QString& file)
+{
+    DxfLinetypes lt;
+    DxfReadResult r = ReadDxfFile(file, UnitParams(kUnit), &lt);
+    EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+    if (!r.Ok)
+        return {};
+    ValidateDxfExtents(*r.Buffer);
+    std::vector<GElement> out;
+    EXPECT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+    return out;
+}
+
+double DistanceToSegment(const DPunkt& p, const DPunkt& a, const DPunkt& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double DistanceToOutline(const DPunkt& p, const std::vector<DPunkt>& pts, bool closed)
+{
+    if (pts.size() == 1)
+        return std::hypot(p.x - pts[0].x, p.y - pts[0].y);
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        best = std::min(best, DistanceToSegment(p, pts[i], pts[i + 1]));
+    if (closed && pts.size() > 2)
+        best = std::min(best, DistanceToSegment(p, pts.back(), pts.front()));
+    return best;
+}
+
+// Farthest any point of one outline lies from the other, both ways (or
+// only from the reference to ours).
+double Apart(const RefShape& ref, const GElement& e, bool bothWays = true)
+{
+    if (e.Points.empty() || ref.points.empty())
+        return 1e300;
+    const bool closed = e.Kind == ekPolygon || e.Kind == ekEllipse;
+    double d = 0;
+    for (const DPunkt& p : ref.points)
+        d = std::max(d, DistanceToOutline(p, e.Points, closed));
+    if (bothWays)
+        for (const DPunkt& p : e.Points)
+            d = std::max(d, DistanceToOutline(p, ref.points, ref.closed));
+    return d;
+}
+
+bool Outline(const GElement& e) { return e.Kind != ekText; }
+
+// Every reference shape has an element of ours that lies on it within the tolerance.
+void ExpectShapes(const std::vector<RefShape>& refs, const std::vector<GElement>& ours, bool bothWays = true)
+{
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        double best = 1e300;
+        for (const GElement& e : ours)
+            if (Outline(e))
+                best = std::min(best, Apart(refs[i], e, bothWays));
+        EXPECT_LE(best, kTolerance) << "shape " << i << " of " << refs.size();
+    }
+}
+
+std::size_t CountOutlines(const std::vector<GElement>& ours)
+{
+    return std::size_t(std::count_if(ours.begin(), ours.end(), Outline));
+}
+
+class CadFidelity : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+            GTEST_SKIP() << "no /usr/bin/python3";
+        ASSERT_TRUE(dir.isValid());
+    }
+    // The case drawn and read by ezdxf, and our import of the same file.
+    bool Load(const char* name)
+    {
+        oracle = RunOracle(name, dir);
+        if (!oracle.ok && oracle.error.contains(QStringLiteral("No module named 'ezdxf'"))) {
+            skipped = true;
+            return false;
+        }
+        EXPECT_TRUE(oracle.ok) << oracle.error.toStdString();
+        if (!oracle.ok)
+            return false;
+        ours = Imported(oracle.file);
+        if (const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS"); !keep.isEmpty())
+            QFile::copy(oracle.file, QString::fromLocal8Bit(keep) + QStringLiteral("/ezdxf-") + QString::fromLatin1(name)
+                                         + QStringLiteral(".dxf"));
+        return true;
+    }
+
+    QTemporaryDir dir;
+    Oracle oracle;
+    std::vector<GElement> ours;
+    bool skipped = false;
+};
+
+#define LOAD(name)                                                                                                     \
+    do {                                                                                                               \
+        if (!Load(name)) {                                                                                             \
+            if (skipped)                                                                                               \
+                GTEST_SKIP() << "python3-ezdxf not installed";                                                         \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (0)
+
+// Colour 256 (by layer) takes the layer's colour, as an absent colour does.
+TEST_F(CadFidelity, ByLayerColour)
+{
+    LOAD("bylayer");
+    ASSERT_EQ(ours.size(), 2u);
+    ASSERT_EQ(oracle.colors.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(ours[i].LineColor, oracle.colors[i]) << i;
+    ExpectShapes(oracle.shapes, ours);
+}
+
+// Blocks inside blocks are placed through every level, mirrored ones too.
+TEST_F(CadFidelity, NestedBlocks)
+{
+    LOAD("nested");
+    EXPECT_EQ(CountOutlines(ours), std::size_t(oracle.count));
+    ExpectShapes(oracle.shapes, ours);
+}
+
+// Every copy of an insert with rows and columns.
+TEST_F(CadFidelity, InsertArray)
+{
+    LOAD("array");
+    EXPECT_EQ(oracle.count, 12);
+    EXPECT_EQ(CountOutlines(ours), 12u);
+    ExpectShapes(oracle.shapes, ours);
+}
+
+// A text in a block turns and scales with its insert.
+TEST_F(CadFidelity, TextInInsert)
+{
+    LOAD("blocktext");
+    ASSERT_EQ(oracle.texts.size(), 1u);
+    ASSERT_EQ(ours.size(), 1u);
+    const RefText& t = oracle.texts[0];
+    EXPECT_NEAR(ours[0].Points[0].x, t.at.x, kTolerance);
+    EXPECT_NEAR(ours[0].Points[0].y, t.at.y, kTolerance);
+    EXPECT_EQ(ours[0].Orientation, nearest(t.rotation * 10));
+    EXPECT_NEAR(ours[0].TextHeightReal, 0.7 * t.height * kUnit, 1e-6);
+    EXPECT_EQ(ours[0].Text, t.text);
+}
+
+// Shapes whose outline is what counts: bulges in a block stay arcs; a
+// closed polyline bends its closing segment; splines of control points,
+// plain and weighted; a circle and an arc in an insert scaled unequally are
+// an ellipse and an elliptical arc.
+TEST_F(CadFidelity, Outlines)
+{
+    const struct {
+        const char* name;
+        std::size_t elements;
+    } cases[] = {{"blockbulge", 1}, {"closedbulge", 1}, {"splines", 2}, {"stretched", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LOAD(c.name);
+        ASSERT_EQ(ours.size(), c.elements);
+        ExpectShapes(oracle.shapes, ours);
+    }
+}
+
+// Elliptical arcs are those arcs; a whole ellipse stays one.
+TEST_F(CadFidelity, EllipticalArcs)
+{
+    LOAD("ellipsearc");
+    ASSERT_EQ(ours.size(), 3u);
+    EXPECT_EQ(ours[0].Kind, ekPolyline);
+    EXPECT_EQ(ours[1].Kind, ekPolyline);
+    EXPECT_EQ(ours[2].Kind, ekEllipse);
+    ExpectShapes(oracle.shapes, ours);
+}
+
+// A long MTEXT keeps every chunk of its text, in order.
+TEST_F(CadFidelity, LongMText)
+{
+    LOAD("longmtext");
+    ASSERT_EQ(oracle.plains.size(), 1u);
+    ASSERT_GT(oracle.plains[0].size(), 250);
+    QStringList lines;
+    for (const GElement& e : ours)
+        lines << e.Text;
+    EXPECT_EQ(lines.join(QLatin1Char(' ')), oracle.plains[0]);
+}
+
+// Aligned texts hang from their alignment point: the baseline starts where
+// the text, as it is drawn, puts that point where CAD has it.
+TEST_F(CadFidelity, TextAlignment)
+{
+    LOAD("align");
+    ASSERT_EQ(ours.size(), oracle.texts.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GElement& e = ours[i];
+        const RefText& t = oracle.texts[i];
+        const int drawn = nearest(e.TextHeightReal * DefaultSheetUnitsPerPixel);
+        const double w = TextWidthInFont(e.Text, QString::fromLatin1(DefaultElementFontName), drawn, e.Italic != 0,
+                                         e.FontWeight, 0);
+        const double dx = -0.5 * t.halign * w, dy = t.shiftY * kUnit;
+        const double a = t.rotation * std::numbers::pi / 180.0;
+        EXPECT_NEAR(e.Points[0].x, t.at.x + dx * std::cos(a) - dy * std::sin(a), kTolerance);
+        EXPECT_NEAR(e.Points[0].y, t.at.y + dx * std::sin(a) + dy * std::cos(a), kTolerance);
+    }
+}
+
+// %%p is the plus-minus sign; %%u and %%o switch and leave nothing.
+TEST_F(CadFidelity, TextCodes)
+{
+    LOAD("codes");
+    ASSERT_EQ(ours.size(), 1u);
+    ASSERT_EQ(oracle.texts.size(), 1u);
+    EXPECT_EQ(ours[0].Text, oracle.texts[0].text);
+}
+
+// Paper space is not part of the model drawing.
+TEST_F(CadFidelity, PaperSpaceLeftOut)
+{
+    LOAD("paperspace");
+    EXPECT_EQ(ours.size(), std::size_t(oracle.count));
+    ExpectShapes(oracle.shapes, ours);
+}
+
+// Hatches without associated boundary objects fill their own paths:
+// polylines with bulges, lines, arcs (clockwise ones too), elliptical arcs, splines.
+TEST_F(CadFidelity, HatchOwnBoundaries)
+{
+    LOAD("hatch");
+    ASSERT_EQ(ours.size(), 3u);
+    ExpectShapes(oracle.shapes, ours);
+    for (const GElement& e : ours) {
+        EXPECT_EQ(e.Kind, ekPolygon);
+        EXPECT_EQ(e.FillStyle, 0); // SOLID
+        EXPECT_EQ(e.LineColor, e.FillColor);
+    }
+    EXPECT_EQ(ours[0].FillColor, AciToColor(3));
+}
+
+// SOLID and TRACE are filled with their colour.
+TEST_F(CadFidelity, SolidAndTraceFilled)
+{
+    LOAD("solid");
+    ASSERT_EQ(ours.size(), 2u);
+    ExpectShapes(oracle.fills, ours);
+    for (const GElement& e : ours) {
+        EXPECT_EQ(e.FillStyle, 0);
+        EXPECT_EQ(e.FillColor, e.LineColor);
+    }
+    EXPECT_EQ(ours[0].FillColor, AciToColor(2));
+    EXPECT_EQ(ours[1].FillColor, AciToColor(4));
+}
+
+// A leader with an arrowhead shows it, sized by its dimension style.
+TEST_F(CadFidelity, LeaderArrowhead)
+{
+    LOAD("leader");
+    ASSERT_EQ(ours.size(), 2u);
+    ExpectShapes(oracle.shapes, ours, false); // two lines of ours one polyline
+    ASSERT_EQ(oracle.fills.size(), 1u);
+    ExpectShapes(oracle.fills, {ours[1]});
+    EXPECT_EQ(ours[1].FillStyle, 0);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+# Draws one small DXF fixture with ezdxf, then reads the saved file back with
+# ezdxf and prints what CAD shows of its model space: every entity expanded
+# through its blocks (arrays too), curves flattened to points.
+#
+#   python3 ezdxf_oracle.py CASE OUT.dxf
+#
+# Lines printed (drawing units):
+#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1)
+#   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
+#   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT: alignment point, unified
+#                                horizontal alignment, vertical shift of its baseline
+#   plain TEXT                   the text of an MTEXT
+#   color R G B                  the colour an entity is shown in
+#   count N                      model-space entities after expansion
+import math
+import sys
+
+import ezdxf
+from ezdxf import path as ezpath
+from ezdxf.tools import text as eztext
+
+FLAT = 0.001
+
+
+def build(case, doc):
+    msp = doc.modelspace()
+    if case == "bylayer":
+        doc.layers.add("RED", color=1)
+        msp.add_line((1, 1), (9, 4), dxfattribs={"layer": "RED", "color": 256})
+        msp.add_circle((5, 5), 2, dxfattribs={"layer": "RED"})
+    elif case == "nested":
+        inner = doc.blocks.new("INNER", base_point=(1, 0))
+        inner.add_line((0, 0), (2, 1))
+        inner.add_circle((1, 1), 0.5)
+        outer = doc.blocks.new("OUTER")
+        outer.add_line((0, 0), (0, 3))
+        outer.add_blockref("INNER", (2, 0))
+        outer.add_blockref("INNER", (4, 1), dxfattribs={"rotation": 90, "xscale": 1.5, "yscale": 1.5})
+        msp.add_blockref("OUTER", (20, 10), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+        msp.add_blockref("OUTER", (60, 10), dxfattribs={"xscale": -1, "yscale": 1})
+    elif case == "array":
+        blk = doc.blocks.new("CELL")
+        blk.add_lwpolyline([(0, 0), (2, 0), (2, 1)], close=True)
+        ref = msp.add_blockref("CELL", (10, 10), dxfattribs={"rotation": 15})
+        ref.grid(size=(3, 4), spacing=(5, 6))  # 3 rows, 4 columns
+    elif case == "blocktext":
+        blk = doc.blocks.new("LABEL")
+        blk.add_text("Opis", dxfattribs={"height": 1.5, "rotation": 10, "insert": (1, 2)})
+        msp.add_blockref("LABEL", (30, 20), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+    elif case == "blockbulge":
+        blk = doc.blocks.new("ARCH")
+        blk.add_lwpolyline([(0, 0, 0.6), (4, 0, 0), (4, 2, -0.4), (0, 3)], format="xyb")
+        msp.add_blockref("ARCH", (10, 10), dxfattribs={"rotation": 45, "xscale": 1.5, "yscale": 1.5})
+    elif case == "ellipsearc":
+        msp.add_ellipse((20, 20), major_axis=(6, 2), ratio=0.4, start_param=0.3, end_param=2.5)
+        msp.add_ellipse((40, 20), major_axis=(-2, 5), ratio=0.6, start_param=5.5, end_param=1.0)
+        msp.add_ellipse((60, 20), major_axis=(4, 0), ratio=0.5)
+    elif case == "splines":
+        msp.add_open_spline([(0, 0), (3, 6), (7, -2), (10, 4), (14, 1)], degree=3)
+        msp.add_rational_spline([(20, 0), (23, 6), (27, 6), (30, 0)], weights=[1, 3, 0.5, 1], degree=2)
+    elif case == "longmtext":
+        words = " ".join("słowo%03d" % i for i in range(60))
+        msp.add_mtext(words, dxfattribs={"insert": (5, 50), "char_height": 1, "width": 400})
+    elif case == "align":
+        n = 0
+        for h in (0, 1, 2, 4):
+            for v in (0, 1, 2, 3):
+                if h == 4 and v != 0:
+                    continue
+                t = msp.add_text("Rura%d" % n, dxfattribs={"height": 2, "rotation": 20 if n % 3 == 0 else 0})
+                t.dxf.halign = h
+                t.dxf.valign = v
+                t.dxf.insert = (10 + 30 * (n % 4), 10 + 10 * (n // 4))
+                t.dxf.align_point = (12 + 30 * (n % 4), 11 + 10 * (n // 4))
+                n += 1
+    elif case == "codes":
+        msp.add_text("%%p5 %%uAB%%u %%oCD", dxfattribs={"height": 2, "insert": (5, 5)})
+    elif case == "paperspace":
+        msp.add_line((0, 0), (10, 10))
+        doc.layouts.get("Layout1").add_line((0, 0), (50, 0))
+        doc.layouts.new("Druga").add_circle((5, 5), 3)
+    elif case == "hatch":
+        h = msp.add_hatch(color=3)
+        h.paths.add_polyline_path([(0, 0, 0), (10, 0, 0.5), (10, 8, 0), (0, 8, -0.3)], is_closed=True)
+        h2 = msp.add_hatch(color=5)
+        e = h2.paths.add_edge_path()
+        e.add_line((20, 0), (30, 0))
+        e.add_arc((30, 4), radius=4, start_angle=-90, end_angle=90)
+        e.add_ellipse((25, 8), major_axis=(5, 0), ratio=0.5, start_angle=0, end_angle=180)
+        e.add_spline(control_points=[(20, 8), (18, 5), (22, 3), (20, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1])
+        h3 = msp.add_hatch(color=1)
+        e3 = h3.paths.add_edge_path()
+        e3.add_arc((50, 5), radius=3, start_angle=0, end_angle=180, ccw=False)
+        e3.add_line((53, 5), (47, 5))
+    elif case == "solid":
+        msp.add_solid([(0, 0), (6, 0), (0, 4), (6, 5)], dxfattribs={"color": 2})
+        msp.add_trace([(10, 0), (16, 1), (10, 3), (16, 4)], dxfattribs={"color": 4})
+    elif case == "stretched":
+        blk = doc.blocks.new("ROUND")
+        blk.add_circle((0, 0), 2)
+        blk.add_arc((1, 0), 3, 20, 160)
+        msp.add_blockref("ROUND", (20, 20), dxfattribs={"xscale": 3, "yscale": 1, "rotation": 25})
+    elif case == "closedbulge":
+        msp.add_lwpolyline([(0, 0, 0), (8, 0, 0), (8, 5, 0.7)], format="xyb", close=True)
+    elif case == "leader":
+        doc.dimstyles.new("STRZALKA", dxfattribs={"dimasz": 1.5, "dimscale": 2})
+        leader = msp.add_leader([(10, 10), (20, 15), (30, 15)], dimstyle="STRZALKA")
+        leader.dxf.has_arrowhead = 1
+    else:
+        raise SystemExit("unknown case " + case)
+
+
+def out(*items):
+    print(" ".join(str(i) for i in items))
+
+
+def points(pts):
+    return " ".join("%.6f %.6f" % (p.x, p.y) for p in pts)
+
+
+def expand(entity):
+    if entity.dxftype() == "INSERT":
+        refs = list(entity.multi_insert()) if entity.mcount > 1 else [entity]
+        for ref in refs:
+            for v in ref.virtual_entities():
+                yield from expand(v)
+    elif entity.dxftype() == "LEADER":
+        yield from entity.virtual_entities()
+    else:
+        yield entity
+
+
+def report(doc):
+    msp = doc.modelspace()
+    count = 0
+    for e in msp:
+        for v in expand(e):
+            count += 1
+            t = v.dxftype()
+            if t in ("SOLID", "TRACE"):
+                out("fill", points(v.wcs_vertices()))
+            elif t == "TEXT":
+                halign, valign = eztext.unified_alignment(v)
+                cap = v.dxf.height
+                desc = cap * 0.333
+                shift = {0: 0.0, 1: desc, 2: -cap / 2, 3: -cap, 4: -cap + (cap + desc) / 2}[valign]
+                where = v.dxf.align_point if (v.dxf.halign, v.dxf.valign) != (0, 0) and v.dxf.halign not in (3, 5) \
+                    else v.dxf.insert
+                out("text", "%.6f %.6f %.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.rotation, v.dxf.height,
+                                                                halign, shift, v.plain_text()))
+            elif t == "MTEXT":
+                out("plain", v.plain_text(split=False))
+            elif t == "HATCH":
+                for p in ezpath.from_hatch(v):
+                    out("poly 1", points(p.flattening(FLAT)))
+            else:
+                try:
+                    p = ezpath.make_path(v)
+                except TypeError:
+                    continue
+                closed = 1 if (t in ("CIRCLE",) or (t == "LWPOLYLINE" and v.closed)
+                               or (t == "ELLIPSE" and abs(abs(v.dxf.end_param - v.dxf.start_param) - math.tau) < 1e-9)) else 0
+                out("poly", closed, points(p.flattening(FLAT)))
+            if t in ("LINE", "CIRCLE"):
+                rgb = ezdxf.colors.aci2rgb(v.dxf.color if v.dxf.color not in (0, 256) else doc.layers.get(v.dxf.layer).color)
+                out("color", rgb[0], rgb[1], rgb[2])
+    out("count", count)
+
+
+def main():
+    case, path = sys.argv[1], sys.argv[2]
+    doc = ezdxf.new("R2010", setup=True)
+    doc.header["$EXTMIN"] = (0, 0, 0)
+    doc.header["$EXTMAX"] = (200, 200, 0)
+    build(case, doc)
+    doc.saveas(path)
+    report(ezdxf.readfile(path))
+
+
+main()
