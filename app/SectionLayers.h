@@ -3,7 +3,7 @@
 // back-to-front order with the painter already under the view mapping
 // (logical units, y upwards); a painter not installed paints nothing.
 
-#include "app/ViewMapping.h"
+#include "model/ViewPort.h"
 
 #include <functional>
 
@@ -16,18 +16,18 @@ class TWezel;
 
 struct ViewPainters {
     // GGrafika.NarysujWidoczne: the visible elements of a drawing.
-    std::function<void(QPainter&, const ViewMapping&, Document&, GGrafika&)> drawing;
+    std::function<void(QPainter&, const ViewPort&, Document&, GGrafika&)> drawing;
     // DrawSelectionFrame: the drag rectangle.
-    std::function<void(QPainter&, const ViewMapping&, Document&)> selectionFrame;
+    std::function<void(QPainter&, const ViewPort&, Document&)> selectionFrame;
     // GElement.Paint: one element (the element in progress).
-    std::function<void(QPainter&, const ViewMapping&, Document&, GElement&)> element;
+    std::function<void(QPainter&, const ViewPort&, Document&, GElement&)> element;
     // TOdcinek.NarysujWod: one rod with its nodes and number.
-    std::function<void(QPainter&, const ViewMapping&, Document&, TOdcinek&)> rod;
+    std::function<void(QPainter&, const ViewPort&, Document&, TOdcinek&)> rod;
     // TWezel.NarysujWod and TWezel.NarysujNajechane.
-    std::function<void(QPainter&, const ViewMapping&, Document&, TWezel&)> node;
-    std::function<void(QPainter&, const ViewMapping&, Document&, TWezel&)> hoveredNode;
+    std::function<void(QPainter&, const ViewPort&, Document&, TWezel&)> node;
+    std::function<void(QPainter&, const ViewPort&, Document&, TWezel&)> hoveredNode;
     // DrawMoveArrows: the origin symbol at the logical point (scroll x, scroll y).
-    std::function<void(QPainter&, const ViewMapping&, Document&)> moveArrows;
+    std::function<void(QPainter&, const ViewPort&, Document&)> moveArrows;
 };
 
 // The painters of the section view (one set for the program).

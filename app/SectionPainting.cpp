@@ -11,28 +11,28 @@
 void InstallSectionPainters(TFORMA&)
 {
     ViewPainters& vp = SectionPainters();
-    vp.drawing = [](QPainter& p, const ViewMapping& m, Document& d, GGrafika& g) {
+    vp.drawing = [](QPainter& p, const ViewPort& m, Document& d, GGrafika& g) {
         NarysujWidoczne(p, g, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.size().sheetWidth,
                         m.size().sheetHeight, m.zoom());
     };
-    vp.selectionFrame = [](QPainter& p, const ViewMapping& m, Document& d) {
+    vp.selectionFrame = [](QPainter& p, const ViewPort& m, Document& d) {
         DrawSelectionFrame(p, QPoint(d.SelectionStart.x, d.SelectionStart.y),
                            QPoint(d.SelectionEnd.x, d.SelectionEnd.y), m.scrollX(), m.scrollY(),
                            m.zoom());
     };
-    vp.element = [](QPainter& p, const ViewMapping& m, Document& d, GElement& e) {
+    vp.element = [](QPainter& p, const ViewPort& m, Document& d, GElement& e) {
         PaintElement(p, e, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
     };
-    vp.rod = [](QPainter& p, const ViewMapping& m, Document& d, TOdcinek& r) {
+    vp.rod = [](QPainter& p, const ViewPort& m, Document& d, TOdcinek& r) {
         NarysujWod(p, r, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
     };
-    vp.node = [](QPainter& p, const ViewMapping& m, Document& d, TWezel& n) {
+    vp.node = [](QPainter& p, const ViewPort& m, Document& d, TWezel& n) {
         NarysujWod(p, n, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
     };
-    vp.hoveredNode = [](QPainter& p, const ViewMapping& m, Document& d, TWezel& n) {
+    vp.hoveredNode = [](QPainter& p, const ViewPort& m, Document& d, TWezel& n) {
         NarysujNajechane(p, n, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
     };
-    vp.moveArrows = [](QPainter& p, const ViewMapping& m, Document&) {
+    vp.moveArrows = [](QPainter& p, const ViewPort& m, Document&) {
         DrawMoveArrows(p, m.scrollX(), m.scrollY());
     };
 }

@@ -46,17 +46,13 @@ const QColor SnapPen(0x00, 0x80, 0x00);
 void ShowHandles(TFORMA& form, const std::vector<int>& elements)
 {
     Document& d = form.doc();
-    const ViewMapping map = form.SectionMapping();
+    const ViewPort map = form.SectionPort();
     std::vector<QPointF> squares, circles;
     for (int i : elements) {
         GElement& e = d.Background.Vector.Elements[std::size_t(i)];
         e.BuildVertexHandles();
         e.BuildMidpointHandles();
-        auto pixel = [&](const DPunkt& h) {
-            return QPointF((d.SectionZoom * h.x + d.SectionScrollX) / d.SheetUnitsPerPixel,
-                           (map.size().sheetHeight - d.SectionScrollY - d.SectionZoom * h.y)
-                               / d.SheetUnitsPerPixel);
-        };
+        auto pixel = [&](const DPunkt& h) { return map.elementToPixelF(h.x, h.y); };
         for (const DPunkt& h : e.MidpointHandles)
             circles.push_back(pixel(h));
         for (const DPunkt& h : e.VertexHandles)

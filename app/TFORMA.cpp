@@ -10,7 +10,7 @@
 #include "app/SectionLayers.h"
 #include "app/SectionTools.h"
 #include "app/Translation.h"
-#include "app/ZoomSteps.h"
+#include "model/ZoomSteps.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
 #include "model/RodChain.h"
@@ -787,10 +787,8 @@ void TFORMA::CreateViewBitmaps()
     const int h = MAPA_pbxMapa->height();
     m_sectionSize = ViewSize::FromPixels(w, h, upp);
     m_profileSize = m_sectionSize;  // both views always have the same size
-    tools().SectionViewSheetWidth = m_sectionSize.sheetWidth;
-    tools().SectionViewSheetHeight = m_sectionSize.sheetHeight;
-    tools().ProfileViewSheetWidth = m_profileSize.sheetWidth;
-    tools().ProfileViewSheetHeight = m_profileSize.sheetHeight;
+    tools().SectionViewSize = m_sectionSize;
+    tools().ProfileViewSize = m_profileSize;
     // The pictures cover the paint box; at least one pixel each way.
     const QSize size(std::max(1, w), std::max(1, h));
     m_sectionBitmap = QImage(size, QImage::Format_RGB32);
@@ -801,15 +799,15 @@ void TFORMA::CreateViewBitmaps()
     m_bitmapsCreated = true;
 }
 
-ViewMapping TFORMA::SectionMapping() const
+ViewPort TFORMA::SectionPort() const
 {
-    return ViewMapping(m_sectionSize, m_doc->SheetUnitsPerPixel, m_doc->SectionZoom,
+    return ViewPort(m_sectionSize, m_doc->SheetUnitsPerPixel, m_doc->SectionZoom,
                        m_doc->SectionScrollX, m_doc->SectionScrollY);
 }
 
-ViewMapping TFORMA::ProfileMapping() const
+ViewPort TFORMA::ProfilePort() const
 {
-    return ViewMapping(m_profileSize, m_doc->SheetUnitsPerPixel, m_doc->ProfileZoom,
+    return ViewPort(m_profileSize, m_doc->SheetUnitsPerPixel, m_doc->ProfileZoom,
                        m_doc->ProfileScrollX, m_doc->ProfileScrollY);
 }
 
@@ -832,7 +830,7 @@ void TFORMA::PaintSection(bool aroundRod)
     m_sectionBitmap.fill(Qt::white);
     {
         QPainter p(&m_sectionBitmap);
-        const ViewMapping map = SectionMapping();
+        const ViewPort map = SectionPort();
         p.setTransform(map.logicalToPixel());
         const ViewPainters& paint = SectionPainters();
         // The layers from back to front. Each painter plugs in through
@@ -886,7 +884,7 @@ void TFORMA::RedrawProfileView()
     m_profileBitmap.fill(Qt::white);
     if (ProfilePainter) {
         QPainter p(&m_profileBitmap);
-        const ViewMapping map = ProfileMapping();
+        const ViewPort map = ProfilePort();
         p.setTransform(map.logicalToPixel());
         ProfilePainter(p, map);
     }
@@ -1277,7 +1275,7 @@ void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigne
 {
     Document& d = doc();
     ToolState& t = tools();
-    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    const MousePosition pos = SectionPort().fromPixel(x, y);
     t.SectionDownX = x;
     t.SectionDownY = y;
     t.SectionLastSheetX = pos.xs;
@@ -1299,7 +1297,7 @@ void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
 {
     Document& d = doc();
     ToolState& t = tools();
-    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    const MousePosition pos = SectionPort().fromPixel(x, y);
     SetStatusText(3, CursorPositionText(pos));
     if (t.ToolClickCount != 1)
         SetStatusText(4, QString());
@@ -1330,7 +1328,7 @@ void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
 void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
 {
     Document& d = doc();
-    const MousePosition pos = SectionMapping().fromPixel(x, y);
+    const MousePosition pos = SectionPort().fromPixel(x, y);
     const ViewMouse m{x, y, button, shift, pos};
     if (button == Qt::LeftButton) {
         if (ViewTool* tool = SectionTool(d.SectionToolMode))
@@ -1355,7 +1353,7 @@ void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
         return;
     const QPoint pt = e->position().toPoint();
     const ViewMouse m{pt.x(), pt.y(), e->button(), MakeShiftState(e->buttons(), e->modifiers()),
-                      ProfileMapping().fromPixel(pt.x(), pt.y())};
+                      ProfilePort().fromPixel(pt.x(), pt.y())};
     switch (kind) {
     case 0:
         if (e->button() == Qt::LeftButton)

@@ -12,7 +12,7 @@
 //   installed through SectionPainters() (SectionLayers.h).
 // - Questions and messages go through ShowMessageBox (MessageBox.h).
 
-#include "app/ViewMapping.h"
+#include "model/ViewPort.h"
 #include "app/ViewTools.h"
 #include "model/Document.h"
 #include "model/ToolState.h"
@@ -111,8 +111,8 @@ public:
     void RedrawSectionView();
     void RedrawSectionAroundRod();
     void RedrawProfileView();
-    ViewMapping SectionMapping() const;
-    ViewMapping ProfileMapping() const;
+    ViewPort SectionPort() const;
+    ViewPort ProfilePort() const;
     const ViewSize& SectionViewSize() const { return m_sectionSize; }
     const ViewSize& ProfileViewSize() const { return m_profileSize; }
     const QImage& SectionBitmap() const { return m_sectionBitmap; }
@@ -123,7 +123,7 @@ public:
 
     // Paints the profile picture (profile drawing, frame, elements); set by the
     // profile view code.
-    std::function<void(QPainter&, const ViewMapping&)> ProfilePainter;
+    std::function<void(QPainter&, const ViewPort&)> ProfilePainter;
 
     // ---- zoom, scroll and fit
     void MENU_Powiekszenie_PowiekszClick();

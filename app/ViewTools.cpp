@@ -1,7 +1,7 @@
 #include "app/ViewTools.h"
 
 #include "app/TFORMA.h"
-#include "app/ZoomSteps.h"
+#include "model/ZoomSteps.h"
 
 #include <algorithm>
 
@@ -16,26 +16,6 @@ unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifier
     if (buttons & Qt::MiddleButton) s |= ssMiddle;
     if (doubleClick) s |= ssDouble;
     return s;
-}
-
-namespace {
-double DynamicStepSize(double zoom)
-{
-    if (zoom <= 0.01) return 0.001;
-    if (zoom <= 0.1) return 0.01;
-    if (zoom <= 1.0) return 0.1;
-    return 0.25;
-}
-}  // namespace
-
-double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs)
-{
-    double z = zoom;
-    if (xs > lastXs || ys < lastYs)
-        z += DynamicStepSize(z);
-    if (xs < lastXs || ys > lastYs)
-        z -= DynamicStepSize(z);
-    return std::clamp(z, MinZoom, MaxZoom);
 }
 
 void DynamicZoomTool::drag(TFORMA& form, const ViewMouse& m)

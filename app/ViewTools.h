@@ -4,7 +4,7 @@
 // drag, release and double click to the tool registered for the current mode
 // (TFORMA::RegisterSectionTool / RegisterProfileTool).
 
-#include "app/ViewMapping.h"
+#include "model/ViewPort.h"
 #include "model/ShiftState.h"
 
 #include <Qt>
@@ -42,6 +42,3 @@ class DynamicZoomTool : public ViewTool {
 public:
     void drag(TFORMA& form, const ViewMouse& m) override;
 };
-
-// One step of the dynamic zoom for a move from (lastXs, lastYs) to (xs, ys).
-double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs);

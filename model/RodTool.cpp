@@ -3,6 +3,7 @@
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
 #include "model/RodChain.h"
+#include "model/SnapSearch.h"
 #include "model/ViewExtents.h"
 
 #include <algorithm>
@@ -142,11 +143,9 @@ RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput&
             tools.PrevRodDirection = span > 0 ? 1 : -1;
             stroke.StartNode.Odpisz(rod->EndNode);
             doc.CurrentNode.Odpisz(rod->EndNode);
-            const double upp = doc.SheetUnitsPerPixel;
-            tools.SectionDownX = nearest((rod->EndNode.X * doc.SectionZoom + doc.SectionScrollX) / upp);
-            tools.SectionDownY = nearest((tools.SectionViewSheetHeight - doc.SectionScrollY
-                                          - rod->EndNode.Y * doc.SectionZoom)
-                                         / upp);
+            const QPoint down = SectionPortOf(doc, tools).elementToPixel(rod->EndNode.X, rod->EndNode.Y);
+            tools.SectionDownX = down.x();
+            tools.SectionDownY = down.y();
             return RodPressResult::StrokeContinued;
         }
         tools.PrevRodSlope = 100000.0;

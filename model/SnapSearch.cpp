@@ -5,11 +5,10 @@
 
 #include <algorithm>
 
-IntPoint SectionPixelOf(const Document& doc, const ToolState& tools, double x, double y)
+ViewPort SectionPortOf(const Document& doc, const ToolState& tools)
 {
-    const double upp = doc.SheetUnitsPerPixel;
-    return {nearest((doc.SectionZoom * x + doc.SectionScrollX) / upp),
-            nearest((tools.SectionViewSheetHeight - doc.SectionScrollY - doc.SectionZoom * y) / upp)};
+    return ViewPort(tools.SectionViewSize, doc.SheetUnitsPerPixel, doc.SectionZoom, doc.SectionScrollX,
+                    doc.SectionScrollY);
 }
 
 int SnapBandWidth(const Document& doc)
@@ -47,9 +46,9 @@ SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, doubl
         }
         if (!IsNoHandle(handle)) {
             tools.SnapPoint = handle;
-            const IntPoint p = SectionPixelOf(doc, tools, handle.x, handle.y);
-            tools.SnapPixelX = p.x;
-            tools.SnapPixelY = p.y;
+            const QPoint p = SectionPortOf(doc, tools).elementToPixel(handle.x, handle.y);
+            tools.SnapPixelX = p.x();
+            tools.SnapPixelY = p.y();
             r.marker = marker;
         }
         break;

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-// Paint-box pixel of an element point of the section view.
-IntPoint SectionPixelOf(const Document& doc, const ToolState& tools, double x, double y);
+// The mapping of the section view.
+ViewPort SectionPortOf(const Document& doc, const ToolState& tools);
 
 // HitBandWidth for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.

@@ -7,6 +7,7 @@
 
 #include "drawing/DPunkt.h"
 #include "model/NodesRods.h"
+#include "model/ViewPort.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +22,7 @@ struct ToolState {
     std::uint8_t PanSavedCursor = 0;
     int SavedToolMode = 0;               // restored after a one-pick tool
     int SavedCursor = 0;
-    std::int32_t SectionViewSheetWidth = 0;  // paint box size in sheet units, fixed with the bitmaps
-    std::int32_t SectionViewSheetHeight = 0;
+    ViewSize SectionViewSize;            // paint box size, fixed with the bitmaps
 
     // ---- profile view mouse
     std::int32_t ProfilePressX = 0;
@@ -31,8 +31,7 @@ struct ToolState {
     std::int32_t ProfileLastSheetY = 0;
     std::uint8_t ProfilePanSavedMode = 0;
     std::uint8_t ProfilePanSavedCursor = 0;
-    std::int32_t ProfileViewSheetWidth = 0;
-    std::int32_t ProfileViewSheetHeight = 0;
+    ViewSize ProfileViewSize;
 
     // ---- snapping and handles (both views)
     DPunkt SnapPoint;

@@ -61,7 +61,7 @@ protected:
     int* CountRedraws()
     {
         auto count = std::make_shared<int>(0);
-        SectionPainters().moveArrows = [count](QPainter&, const ViewMapping&, Document&) {
+        SectionPainters().moveArrows = [count](QPainter&, const ViewPort&, Document&) {
             ++*count;
         };
         keep = count;
@@ -493,17 +493,17 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     Document& d = form->doc();
     QStringList order;
     ViewPainters& p = SectionPainters();
-    p.drawing = [&](QPainter&, const ViewMapping&, Document& doc, GGrafika& g) {
+    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
     };
-    p.selectionFrame = [&](QPainter&, const ViewMapping&, Document&) { order << QStringLiteral("frame"); };
-    p.element = [&](QPainter&, const ViewMapping&, Document&, GElement&) { order << QStringLiteral("edit"); };
-    p.rod = [&](QPainter&, const ViewMapping&, Document&, TOdcinek& r) {
+    p.selectionFrame = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("frame"); };
+    p.element = [&](QPainter&, const ViewPort&, Document&, GElement&) { order << QStringLiteral("edit"); };
+    p.rod = [&](QPainter&, const ViewPort&, Document&, TOdcinek& r) {
         order << QStringLiteral("rod%1").arg(r.LayerClass);
     };
-    p.node = [&](QPainter&, const ViewMapping&, Document&, TWezel&) { order << QStringLiteral("node"); };
-    p.hoveredNode = [&](QPainter&, const ViewMapping&, Document&, TWezel&) { order << QStringLiteral("hover"); };
-    p.moveArrows = [&](QPainter&, const ViewMapping&, Document&) { order << QStringLiteral("origin"); };
+    p.node = [&](QPainter&, const ViewPort&, Document&, TWezel&) { order << QStringLiteral("node"); };
+    p.hoveredNode = [&](QPainter&, const ViewPort&, Document&, TWezel&) { order << QStringLiteral("hover"); };
+    p.moveArrows = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("origin"); };
 
     // Without a background drawing nothing of it is painted.
     form->RedrawSectionView();

@@ -91,9 +91,9 @@ protected:
     {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
-    // Sheet y of a pixel row at zoom 1 without scrolling.
-    int sheetY(int py) const { return 941 - nearest(py * 2.3516); }
-    int sheetX(int px) const { return nearest(px * 2.3516); }
+    // Sheet y of a pixel row and sheet x of a pixel column at zoom 1 without scrolling.
+    int sheetY(int py) const { return form->SectionPort().fromPixel(0, py).sheetY; }
+    int sheetX(int px) const { return form->SectionPort().fromPixel(px, 0).sheetX; }
 
     std::unique_ptr<TFORMA> form;
     PaintBox* box = nullptr;
@@ -238,7 +238,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
 
     // A click on the joint is refused with its message.
     const TWezel& joint = d.DesignRods[1]->StartNode;
-    const QPoint jp = form->SectionMapping().elementToPixel(joint.X, joint.Y);
+    const QPoint jp = form->SectionPort().elementToPixel(joint.X, joint.Y);
     click(jp.x(), jp.y());
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QString::fromUtf8("Żerdź można połączyć tylko z końcem innej żerdzi!"));
@@ -246,7 +246,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
 
     // Continuing the free end 30 % down: too small a bend radius.
     const TWezel& end = d.DesignRods[1]->EndNode;
-    const QPoint ep = form->SectionMapping().elementToPixel(end.X, end.Y);
+    const QPoint ep = form->SectionPort().elementToPixel(end.X, end.Y);
     slope->setText(QStringLiteral("-30"));
     click(ep.x(), ep.y());
     hover(ep.x() + 100, ep.y() + 40);
@@ -255,7 +255,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     // A straight continuation shows no bend, never "inf".
     click(ep.x() + 100, ep.y() + 40);
     const TWezel& end2 = d.DesignRods.back()->EndNode;
-    const QPoint ep2 = form->SectionMapping().elementToPixel(end2.X, end2.Y);
+    const QPoint ep2 = form->SectionPort().elementToPixel(end2.X, end2.Y);
     d.DesignRods.back()->Slope = 0.0;
     click(ep2.x(), ep2.y());
     hover(ep2.x() + 100, ep2.y() - 1);
@@ -273,7 +273,7 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     EXPECT_EQ(d.SectionToolMode, 69);
     EXPECT_EQ(box->cursorIndex(), DistanceZeroCursor);
     // Resting on the line's middle vertex marks it, but moves nothing yet.
-    const QPoint vp = form->SectionMapping().elementToPixel(900, 700);
+    const QPoint vp = form->SectionPort().elementToPixel(900, 700);
     hover(vp.x(), vp.y());
     EXPECT_DOUBLE_EQ(form->tools().SnapPoint.x, 900.0);
     EXPECT_DOUBLE_EQ(d.AxisZeroX, 0.0);
@@ -316,7 +316,7 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
         e.Painted = 1;
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
-        const QPoint c = form->SectionMapping().elementToPixel(x, y);
+        const QPoint c = form->SectionPort().elementToPixel(x, y);
         for (int py = c.y() - 6; py <= c.y() + 6; ++py)
             for (int px = c.x() - 6; px <= c.x() + 6; ++px)
                 if (shot.valid(px, py) && shot.pixelColor(px, py) == QColor(0x00, 0x80, 0x00))
@@ -324,10 +324,10 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
         return false;
     };
     ViewMouse m;
-    const QPoint at = form->SectionMapping().elementToPixel(600, 700);
+    const QPoint at = form->SectionPort().elementToPixel(600, 700);
     m.x = at.x();
     m.y = at.y();
-    m.pos = form->SectionMapping().fromPixel(m.x, m.y);
+    m.pos = form->SectionPort().fromPixel(m.x, m.y);
     SectionSnapSearch(*form, m);
     // The crossing line's end handles show; the first line's middle handle does not.
     EXPECT_TRUE(greenAround(600, 900));
@@ -408,7 +408,7 @@ TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
     Document& d = form->doc();
     d.SectionToolMode = 17;
     const ToolState& t = form->tools();
-    const int cx = t.SectionViewSheetWidth / 2, cy = t.SectionViewSheetHeight / 2;
+    const int cx = t.SectionViewSize.sheetWidth / 2, cy = t.SectionViewSize.sheetHeight / 2;
     mouse(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 410, 200, Qt::NoButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(d.SectionZoom, 1.1);

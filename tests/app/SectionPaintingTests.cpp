@@ -34,7 +34,7 @@ protected:
     }
     QColor pixelAtElement(double ex, double ey)
     {
-        const QPoint px = form->SectionMapping().elementToPixel(ex, ey);
+        const QPoint px = form->SectionPort().elementToPixel(ex, ey);
         return form->MAPA_pbxMapa->grab().toImage().pixelColor(px);
     }
     std::unique_ptr<TFORMA> form;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        tools.SectionViewSheetHeight = nearest(400 * doc.SheetUnitsPerPixel);
+        tools.SectionViewSize = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
         doc.Background.HasVector = true;
         doc.Background.Vector.Elements.push_back(line(0, 500, 2000, 500));
         // One rod of the design, numbered 1, level, from (100, 500) to (192, 500).
@@ -166,9 +166,9 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     EXPECT_EQ(r.marker, SnapMarker::Square);
     EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1200);
     EXPECT_DOUBLE_EQ(tools.SnapPoint.y, 1000);
-    const IntPoint px = SectionPixelOf(doc, tools, 1200, 1000);
-    EXPECT_EQ(tools.SnapPixelX, px.x);
-    EXPECT_EQ(tools.SnapPixelY, px.y);
+    const QPoint px = SectionPortOf(doc, tools).elementToPixel(1200, 1000);
+    EXPECT_EQ(tools.SnapPixelX, px.x());
+    EXPECT_EQ(tools.SnapPixelY, px.y());
     // On the midpoint: a midpoint handle.
     r = SnapSearch(doc, tools, 1100, 1000, 1100, 1000);
     EXPECT_EQ(r.marker, SnapMarker::Circle);

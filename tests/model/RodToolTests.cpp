@@ -2,6 +2,7 @@
 
 #include "drawing/Numbers.h"
 #include "model/RodChain.h"
+#include "model/SnapSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,23 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        tools.SectionViewSheetHeight = nearest(400 * doc.SheetUnitsPerPixel);
-        tools.SectionViewSheetWidth = nearest(600 * doc.SheetUnitsPerPixel);
+        tools.SectionViewSize = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
     }
+
+    ViewPort port() const { return SectionPortOf(doc, tools); }
+    // The pixel of an element point.
+    QPoint pixelOf(const IntPoint& p) const { return port().elementToPixel(p.x, p.y); }
 
     RodToolInput at(int px, int py) const
     {
         RodToolInput in;
         in.pixelX = px;
         in.pixelY = py;
-        const int xs = nearest(px * doc.SheetUnitsPerPixel), ys = nearest(py * doc.SheetUnitsPerPixel);
-        const int sx = xs - doc.SectionScrollX;
-        const int sy = tools.SectionViewSheetHeight - doc.SectionScrollY - ys;
-        in.elemX = sx / doc.SectionZoom;
-        in.elemY = sy / doc.SectionZoom;
-        in.roundedX = nearest(in.elemX);
-        in.roundedY = nearest(in.elemY);
+        const MousePosition m = port().fromPixel(px, py);
+        in.elemX = m.elemX;
+        in.elemY = m.elemY;
+        in.roundedX = m.roundedElemX;
+        in.roundedY = m.roundedElemY;
         in.imposeSlope = imposed;
         in.imposedSlopeText = imposedText;
         return in;
@@ -243,13 +245,12 @@ TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
     const TOdcinek& last = *doc.DesignRods[2];
     const IntPoint end = last.EndNode.Position();
     // Press near (not exactly on) the free end: the stroke starts at the node.
-    const IntPoint px{nearest(end.x / doc.SheetUnitsPerPixel) + 1,
-                      nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel)};
+    const IntPoint px{pixelOf(end).x() + 1, pixelOf(end).y()};
     ASSERT_EQ(press(px.x, px.y), RodPressResult::StrokeContinued);
     EXPECT_EQ(doc.CurrentRod.StartNode.Position(), end);
     EXPECT_EQ(doc.CurrentNode.Position(), end);
-    EXPECT_EQ(tools.SectionDownX, nearest(end.x / doc.SheetUnitsPerPixel));
-    EXPECT_EQ(tools.SectionDownY, nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel));
+    EXPECT_EQ(tools.SectionDownX, pixelOf(end).x());
+    EXPECT_EQ(tools.SectionDownY, pixelOf(end).y());
     EXPECT_DOUBLE_EQ(tools.PrevRodSlope, -1.4);
     EXPECT_DOUBLE_EQ(tools.PrevRodSpan, 92.0);
     EXPECT_EQ(tools.PrevRodDirection, 1);
@@ -270,8 +271,8 @@ TEST_F(RodToolTest, APressOnAJointOrAStartIsRefused)
     for (int k : {0, 1, 2}) {
         // The start node of rod k (for k > 0 also the end of rod k - 1).
         const IntPoint n = doc.DesignRods[k]->StartNode.Position();
-        const int px = nearest(n.x / doc.SheetUnitsPerPixel);
-        const int py = nearest((tools.SectionViewSheetHeight - n.y) / doc.SheetUnitsPerPixel);
+        const int px = pixelOf(n).x();
+        const int py = pixelOf(n).y();
         tools.SectionDownX = 7;
         EXPECT_EQ(RodToolPress(doc, tools, at(px, py)), RodPressResult::Refused) << k;
         EXPECT_EQ(tools.ToolClickCount, 0);
@@ -286,8 +287,8 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
     imposedText = QStringLiteral("0");
     ASSERT_EQ(stroke(100, 300, 190, 290), 2);
     const IntPoint end = doc.DesignRods.back()->EndNode.Position();
-    const int px = nearest(end.x / doc.SheetUnitsPerPixel);
-    const int py = nearest((tools.SectionViewSheetHeight - end.y) / doc.SheetUnitsPerPixel);
+    const int px = pixelOf(end).x();
+    const int py = pixelOf(end).y();
 
     struct Row {
         const char* slope;   // typed inclination

@@ -1,4 +1,4 @@
-#include "app/ZoomSteps.h"
+#include "model/ZoomSteps.h"
 
 #include "drawing/Numbers.h"
 
@@ -79,23 +79,22 @@ double WheelZoom(double zoom, int delta, bool profileView)
     return std::clamp(z, MinZoom, MaxZoom);
 }
 
-int RecentreOffset(int centre, int offset, double ratio)
+namespace {
+double DynamicStepSize(double zoom)
 {
-    return centre - nearest((double(centre) - offset) * ratio);
+    if (zoom <= 0.01) return 0.001;
+    if (zoom <= 0.1) return 0.01;
+    if (zoom <= 1.0) return 0.1;
+    return 0.25;
 }
+}  // namespace
 
-std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
-                                   int extentHeightPx, double unitsPerPixel)
+double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs)
 {
-    // A view of no size or extents of no size give nothing to fit to.
-    if (boxWidth <= 0 || boxHeight <= 0 || extentWidthPx <= 0 || extentHeightPx <= 0)
-        return std::nullopt;
-    const double zx = double(boxWidth) / extentWidthPx;
-    const double zy = double(boxHeight) / extentHeightPx;
-    FitResult r;
-    r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
-    r.scrollX = nearest(boxWidth * unitsPerPixel * 0.5)
-                - nearest(extentWidthPx * unitsPerPixel * r.zoom * 0.5);
-    r.scrollY = 0;
-    return r;
+    double z = zoom;
+    if (xs > lastXs || ys < lastYs)
+        z += DynamicStepSize(z);
+    if (xs < lastXs || ys > lastYs)
+        z -= DynamicStepSize(z);
+    return std::clamp(z, MinZoom, MaxZoom);
 }

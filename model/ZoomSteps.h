@@ -1,6 +1,7 @@
 #pragma once
 // Zoom arithmetic shared by both views: the ladders of the zoom commands, the
-// zoom list, the wheel bands, recentring and fitting. No widgets here.
+// zoom list, the wheel bands and the dynamic zoom. Recentring and fitting are
+// the ViewPort's.
 
 #include <optional>
 
@@ -22,16 +23,6 @@ double WheelZoom(double zoom, int delta, bool profileView);
 inline constexpr double MinZoom = 0.001;
 inline constexpr double MaxZoom = 100.0;
 
-// Keeps the sheet point at the view centre `centre` in place when the zoom
-// changes by `ratio`: centre - nearest((centre - offset) * ratio).
-int RecentreOffset(int centre, int offset, double ratio);
-
-// Fit of extents (pixels at zoom 1) into a paint box (pixels). Nothing when
-// either the extents or the paint box have no size.
-struct FitResult {
-    double zoom = 1.0;
-    int scrollX = 0;
-    int scrollY = 0;
-};
-std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
-                                   int extentHeightPx, double unitsPerPixel);
+// One step of the section view's dynamic zoom for a move from the scaled
+// pixel (lastXs, lastYs) to (xs, ys): right or up zooms in, left or down out.
+double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs);

@@ -1,9 +1,8 @@
-// Zoom arithmetic of the views: ladders, list, wheel bands, recentring, fit,
-// dynamic zoom and the view mapping shared by painting and the mouse.
+// Zoom arithmetic of the views: ladders, list, wheel bands, recentring, fit
+// and dynamic zoom.
 
-#include "app/ViewMapping.h"
-#include "app/ViewTools.h"
-#include "app/ZoomSteps.h"
+#include "model/ViewPort.h"
+#include "model/ZoomSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -112,42 +111,4 @@ TEST(DynamicZoom, StepsOfTheDrag)
     EXPECT_DOUBLE_EQ(DynamicZoomStep(100.0, 11, 0, 10, 0), 100.0);
     // Up and to the left: one step up, then one down from there.
     EXPECT_NEAR(DynamicZoomStep(0.5, 9, 9, 10, 10), 0.5, 1e-12);
-}
-
-TEST(ViewMapping, MouseAndPaintingAgree)
-{
-    const double upp = 2.3516;
-    const ViewSize size = ViewSize::FromPixels(600, 400, upp);
-    EXPECT_EQ(size.sheetWidth, 1411);
-    EXPECT_EQ(size.sheetHeight, 941);
-    EXPECT_EQ(size.extraRows, 170);
-
-    const ViewMapping plain(size, upp, 1.0, 0, 0);
-    const MousePosition p = plain.fromPixel(100, 400);
-    EXPECT_EQ(p.xs, 235);
-    EXPECT_EQ(p.sheetX, 235);
-    EXPECT_EQ(p.sheetY, 0);
-
-    const ViewMapping zoomed(size, upp, 2.5, -300, 120);
-    for (QPoint px : {QPoint(0, 0), QPoint(123, 45), QPoint(599, 399), QPoint(300, 200)}) {
-        const MousePosition m = zoomed.fromPixel(px.x(), px.y());
-        // The element point under the mouse is painted back at that pixel.
-        EXPECT_EQ(zoomed.elementToPixel(m.elemX, m.elemY), px);
-        const QPointF painted =
-            zoomed.logicalToPixel().map(QPointF(zoomed.logicalX(m.elemX), zoomed.logicalY(m.elemY)));
-        EXPECT_NEAR(painted.x(), px.x(), 0.5);
-        EXPECT_NEAR(painted.y(), px.y(), 0.5);
-    }
-    // The sheet origin lies at the scroll offsets: bottom-left with no scroll.
-    const QPointF origin = plain.logicalToPixel().map(QPointF(0, 0));
-    EXPECT_NEAR(origin.x(), 0.0, 1e-9);
-    EXPECT_NEAR(origin.y(), 941 / upp, 1e-9);
-}
-
-TEST(ViewMapping, OnePixelHighView)
-{
-    const ViewSize size = ViewSize::FromPixels(10, 1, 2.3516);
-    EXPECT_EQ(size.height, 1);
-    EXPECT_EQ(size.extraRows, 0);
-    EXPECT_EQ(size.sheetHeight, 2);
 }

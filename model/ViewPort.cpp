@@ -1,0 +1,118 @@
+#include "model/ViewPort.h"
+
+#include "drawing/IntRegions.h"
+#include "drawing/Numbers.h"
+#include "model/ZoomSteps.h"
+
+#include <algorithm>
+
+ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
+{
+    ViewSize s;
+    s.width = width < 0 ? 0 : width;
+    s.height = height < 0 ? 0 : height;
+    s.sheetWidth = nearest(s.width * unitsPerPixel);
+    s.sheetHeight = nearest(s.height * unitsPerPixel);
+    s.extraRows = unitsPerPixel > 0 ? nearest(s.height / unitsPerPixel) : 0;
+    return s;
+}
+
+QTransform ViewPort::logicalToPixel() const
+{
+    // The matrix of logicalToPixel(lx, ly) below.
+    const double k = 1.0 / m_upp;
+    return QTransform(k, 0, 0, -k, 0, m_size.sheetHeight * k);
+}
+
+QPointF ViewPort::logicalToPixel(double lx, double ly) const
+{
+    return {lx / m_upp, (m_size.sheetHeight - ly) / m_upp};
+}
+
+double ViewPort::logicalX(double ex) const { return m_zoom * ex + m_scrollX; }
+double ViewPort::logicalY(double ey) const { return m_zoom * ey + m_scrollY; }
+
+QPoint ViewPort::logicalPoint(double ex, double ey) const
+{
+    return {m_scrollX + nearest(m_zoom * ex), m_scrollY + nearest(m_zoom * ey)};
+}
+
+int ViewPort::scaled(int pixels) const { return nearest(pixels * m_upp); }
+
+MousePosition ViewPort::fromPixel(int x, int y) const
+{
+    MousePosition p;
+    p.xs = scaled(x);
+    p.ys = scaled(y);
+    p.sheetX = p.xs - m_scrollX;
+    p.sheetY = m_size.sheetHeight - m_scrollY - p.ys;
+    p.elemX = p.sheetX / m_zoom;
+    p.elemY = p.sheetY / m_zoom;
+    p.roundedElemX = nearest(p.elemX);
+    p.roundedElemY = nearest(p.elemY);
+    return p;
+}
+
+QPointF ViewPort::elementToPixelF(double ex, double ey) const
+{
+    return logicalToPixel(logicalX(ex), logicalY(ey));
+}
+
+QPoint ViewPort::elementToPixel(double ex, double ey) const
+{
+    const QPointF p = elementToPixelF(ex, ey);
+    return {nearest(p.x()), nearest(p.y())};
+}
+
+ViewPort ViewPort::zoomedAboutCentre(double newZoom) const
+{
+    ViewPort v = *this;
+    const double ratio = newZoom / m_zoom;
+    v.m_zoom = newZoom;
+    v.m_scrollX = RecentreOffset(m_size.sheetWidth / 2, m_scrollX, ratio);
+    v.m_scrollY = RecentreOffset(m_size.sheetHeight / 2, m_scrollY, ratio);
+    return v;
+}
+
+ViewPort ViewPort::panned(int fromXs, int fromYs, int toXs, int toYs) const
+{
+    // Sheet y grows upwards, pixel rows downwards.
+    ViewPort v = *this;
+    v.m_scrollX = AddSaturated(m_scrollX, std::int64_t(toXs) - fromXs);
+    v.m_scrollY = AddSaturated(m_scrollY, std::int64_t(fromYs) - toYs);
+    return v;
+}
+
+std::optional<ViewPort> ViewPort::fitted(int boxWidth, int boxHeight, int extentWidthPx,
+                                         int extentHeightPx) const
+{
+    const auto fit = FitToView(boxWidth, boxHeight, extentWidthPx, extentHeightPx, m_upp);
+    if (!fit)
+        return std::nullopt;
+    ViewPort v = *this;
+    v.m_zoom = fit->zoom;
+    v.m_scrollX = fit->scrollX;
+    v.m_scrollY = fit->scrollY;
+    return v;
+}
+
+int RecentreOffset(int centre, int offset, double ratio)
+{
+    return centre - nearest((double(centre) - offset) * ratio);
+}
+
+std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
+                                   int extentHeightPx, double unitsPerPixel)
+{
+    // A view of no size or extents of no size give nothing to fit to.
+    if (boxWidth <= 0 || boxHeight <= 0 || extentWidthPx <= 0 || extentHeightPx <= 0)
+        return std::nullopt;
+    const double zx = double(boxWidth) / extentWidthPx;
+    const double zy = double(boxHeight) / extentHeightPx;
+    FitResult r;
+    r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
+    r.scrollX = nearest(boxWidth * unitsPerPixel * 0.5)
+                - nearest(extentWidthPx * unitsPerPixel * r.zoom * 0.5);
+    r.scrollY = 0;
+    return r;
+}

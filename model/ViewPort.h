@@ -1,0 +1,103 @@
+#pragma once
+// The one mapping of a view between element units, logical (sheet) units and
+// paint-box pixels, and the zoom and scroll changes that keep a point in place.
+// Painting, the mouse, the snap search, the tools and the tests all map
+// through it; no other code writes the formula.
+//
+//   element (x, y), y upwards  ->  logical: (zoom * x + scrollX, zoom * y + scrollY)
+//   logical (lx, ly)           ->  pixel:   (lx / upp, (sheetHeight - ly) / upp)
+//   pixel (X, Y)               ->  scaled:  (nearest(X * upp), nearest(Y * upp)),
+//                                  then the inverse of the two steps above.
+
+#include <QPoint>
+#include <QPointF>
+#include <QTransform>
+
+#include <optional>
+
+// Sizes taken from the paint box when the view pictures are created.
+struct ViewSize {
+    int width = 0;           // pixels
+    int height = 0;          // pixels
+    int sheetWidth = 0;      // nearest(width * unitsPerPixel)
+    int sheetHeight = 0;     // nearest(height * unitsPerPixel)
+    int extraRows = 0;       // nearest(height / unitsPerPixel)
+
+    static ViewSize FromPixels(int width, int height, double unitsPerPixel);
+    friend bool operator==(const ViewSize&, const ViewSize&) = default;
+};
+
+// Where a mouse position lands: the scaled pixel (Xs, Ys), the sheet position
+// (scroll offsets applied, y upwards) and the element position (zoom removed).
+struct MousePosition {
+    int xs = 0, ys = 0;
+    int sheetX = 0, sheetY = 0;
+    double elemX = 0.0, elemY = 0.0;
+    int roundedElemX = 0, roundedElemY = 0;
+};
+
+// Zoom and scroll offsets that fit extents into a view.
+struct FitResult {
+    double zoom = 1.0;
+    int scrollX = 0;
+    int scrollY = 0;
+};
+
+class ViewPort {
+public:
+    ViewPort() = default;
+    ViewPort(const ViewSize& size, double unitsPerPixel, double zoom, int scrollX, int scrollY)
+        : m_size(size), m_upp(unitsPerPixel), m_zoom(zoom), m_scrollX(scrollX), m_scrollY(scrollY)
+    {
+    }
+
+    const ViewSize& size() const { return m_size; }
+    double unitsPerPixel() const { return m_upp; }
+    double zoom() const { return m_zoom; }
+    int scrollX() const { return m_scrollX; }
+    int scrollY() const { return m_scrollY; }
+
+    // Logical (canvas) units -> pixels of the paint box, as a painter transform
+    // and for one point.
+    QTransform logicalToPixel() const;
+    QPointF logicalToPixel(double lx, double ly) const;
+
+    // Element point -> logical point: zoom applied, then the scroll offsets.
+    double logicalX(double ex) const;
+    double logicalY(double ey) const;
+    // The integer logical point the painters use: offset + nearest(zoom * p).
+    QPoint logicalPoint(double ex, double ey) const;
+
+    // A pixel length in sheet units, rounded (Xs = nearest(X * upp)).
+    int scaled(int pixels) const;
+    // Mouse pixel -> positions.
+    MousePosition fromPixel(int x, int y) const;
+    // Element point -> paint-box pixel, before and after rounding.
+    QPointF elementToPixelF(double ex, double ey) const;
+    QPoint elementToPixel(double ex, double ey) const;
+
+    // The port at another zoom with the sheet point at the view centre kept in place.
+    ViewPort zoomedAboutCentre(double newZoom) const;
+    // The port moved with the cursor from the scaled pixel (fromXs, fromYs) to (toXs, toYs).
+    ViewPort panned(int fromXs, int fromYs, int toXs, int toYs) const;
+    // The port whose zoom and offsets fit extents (pixels at zoom 1) into a
+    // paint box (pixels); nothing when either has no size.
+    std::optional<ViewPort> fitted(int boxWidth, int boxHeight, int extentWidthPx,
+                                   int extentHeightPx) const;
+
+private:
+    ViewSize m_size;
+    double m_upp = 2.3516;
+    double m_zoom = 1.0;
+    int m_scrollX = 0;
+    int m_scrollY = 0;
+};
+
+// Keeps the sheet point at the view centre `centre` in place when the zoom
+// changes by `ratio`: centre - nearest((centre - offset) * ratio).
+int RecentreOffset(int centre, int offset, double ratio);
+
+// Fit of extents (pixels at zoom 1) into a paint box (pixels). Nothing when
+// either the extents or the paint box have no size.
+std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
+                                   int extentHeightPx, double unitsPerPixel);
