@@ -123,7 +123,7 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         };
         hooks.ChoosePage = [&form](int pages) { return ChoosePage(&form, pages); };
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
-        d.SectionToolMode = 0;
+        d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
             form.setWindowTitle(S("KORVALINEX  importowany podkład: ") + QFileInfo(fileName).fileName());
             if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
@@ -134,8 +134,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         if (d.Background.HasVector) {
             d.Background.Shown = true;
             ComputeSectionExtents(d);
-            form.MAPA_scbPoz->setMaximum(nearest(d.SectionWidth * d.SectionZoom));
-            form.MAPA_scbPio->setMinimum(-nearest(d.SectionHeight * d.SectionZoom));
+            form.MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
+            form.MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
         }
         form.MENU_Powiekszenie_DopasujClick();
         form.CancelTools();

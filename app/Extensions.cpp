@@ -16,7 +16,7 @@ ViewPainters& SectionPainters()
 void InstallExtensions(TFORMA& form)
 {
     InstallSectionPainters(form);
-    form.RegisterSectionTool(17, std::make_shared<DynamicZoomTool>());
+    form.RegisterSectionTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
     InstallProjectCommands(form);
     InstallSectionTools(form);
     InstallBackgroundImport(form);

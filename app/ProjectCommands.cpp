@@ -199,37 +199,10 @@ ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook)
 
 void MENU_Plik_NowyProjektClick(TFORMA& form)
 {
-    Document& d = form.doc();
-    d.TerrainDefined = false;
-    d.TerrainDrawing.Inicjuj();
-    d.Background.HasVector = false;
-    d.Background.VectorShown = false;
-    d.Background.HasRaster = false;
-    d.CurrentRod.Zeruj(d.DefaultObjectColor);
-    d.CurrentNode.Zeruj(d.DefaultObjectColor);
-    d.ConnectionNode.Zeruj(d.DefaultObjectColor);
-    d.ReferenceElevation = 0.0;
-    d.ReferenceY = 0.0;
+    form.doc().ResetToNewProject();
     form.ShowZoomText(1.0);
-    d.SectionZoom = 1.0;
     form.MAPA_scbPio->setValue(0);
-    d.SectionScrollY = 0;
     form.MAPA_scbPoz->setValue(0);
-    d.SectionScrollX = 0;
-    d.DesignRods.clear();
-    d.CorrectionRods.clear();
-    d.AsBuiltRods.clear();
-    d.ResetDrawingObjects(ProgramVariant);
-    d.SelectionVisible = false;
-    // Nothing of the old project may come back through an undo, and no index
-    // kept between events may point into the emptied layers and drawings.
-    d.BackgroundUndo.Inicjuj();
-    d.ProfileUndo.Inicjuj();
-    d.RodMoveUndo.clear();
-    d.PipeTopLineIndex = -1;
-    d.PipeBottomLineIndex = -1;
-    d.PipeAxisLineIndex = -1;
-    d.AsBuiltRowIndex = -1;
     form.tools().ResetIndexes();
     form.tools().SelectedRods.clear();
     form.CancelTools();
@@ -250,7 +223,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
             ShowError(form, ProjectReadMessage(read.Status));
         } else {
             Document& d = form.doc();
-            d.SectionToolMode = 0;
+            d.Section.ToolMode = TToolMode::None;
             MENU_Plik_NowyProjektClick(form);
             ApplyProjectFileData(std::move(data), d);
             d.ProjectFileName = fileName;

@@ -127,8 +127,7 @@ public:
             return;
         }
         form.RedrawSectionAroundRod();
-        QToolButton* angles = form.ToolButton(QStringLiteral("TOLM_check_Katy"));
-        if (!fb.label.isEmpty() && angles && angles->isChecked()) {
+        if (!fb.label.isEmpty() && form.doc().InclinationShown) {
             const QFontMetrics fm(form.MAPA_pbxMapa->font());
             const int w = fm.horizontalAdvance(fb.label);
             const int x = fb.labelLeft ? m.x - w - 12 : m.x + 12;
@@ -298,9 +297,9 @@ public:
         CropSectionToSelection(d);
         form.tools().ResetIndexes();
         form.MAPA_scbPio->setValue(0);
-        d.SectionScrollY = 0;
+        d.Section.ScrollY = 0;
         form.MAPA_scbPoz->setValue(0);
-        d.SectionScrollX = 0;
+        d.Section.ScrollX = 0;
         d.SelectionVisible = false;
         form.RedrawSectionView();
         form.CancelTools();
@@ -379,10 +378,12 @@ void FillTerrainPanel(TFORMA& form)
 
 // ---------------------------------------------------------------- shared snap steps
 
-bool ModeRunsSnapSearch(int mode)
+bool ModeRunsSnapSearch(TToolMode mode)
 {
+    using enum TToolMode;
     switch (mode) {
-    case 2: case 3: case 4: case 5: case 6: case 8: case 69: case 80: case 83: case 102:
+    case Line: case Polyline: case Rectangle: case Ellipse: case Polygon: case Arc: case DistanceZero:
+    case Move: case InsertCopy: case ReferenceLevel:
         return true;
     default:
         return false;
@@ -428,12 +429,6 @@ void MarkSnapCandidateStep(TFORMA& form, const ViewMouse& m, bool excludeCopyGro
 
 namespace {
 
-bool MeasuresShown(TFORMA& form)
-{
-    QAction* item = form.MenuItem(QStringLiteral("MenuEdycjaPokazujM"));
-    return item && item->isChecked();
-}
-
 // A text with its cell's top-left corner at (x, y) on a white ground.
 void AddBoxText(TFORMA& form, int x, int y, const QString& text)
 {
@@ -449,7 +444,7 @@ void AddBoxText(TFORMA& form, int x, int y, const QString& text)
 
 void DrawCursorMeasures(TFORMA& form, const ViewMouse& m, double dx, double dy, MeasureSide side)
 {
-    if (!MeasuresShown(form))
+    if (!form.doc().MeasuresShown)
         return;
     const Document& d = form.doc();
     const bool left = side == MeasureSide::Left || m.x - form.tools().SectionDownX < 0;
@@ -460,7 +455,7 @@ void DrawCursorMeasures(TFORMA& form, const ViewMouse& m, double dx, double dy, 
 
 void DrawCursorText(TFORMA& form, const ViewMouse& m, const QString& text)
 {
-    if (MeasuresShown(form))
+    if (form.doc().MeasuresShown)
         AddBoxText(form, m.x + 14, m.y - 17, text);
 }
 
@@ -483,7 +478,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
         b->setChecked(true);
     }
     form.MAPA_pbxMapa->setCursorIndex(RodToolCursor);
-    d.SectionToolMode = 21;
+    d.Section.ToolMode = TToolMode::DrawRods;
     form.tools().ToolClickCount = 0;
     ResetCurrentObjects(d);
     form.RedrawSectionView();
@@ -507,7 +502,7 @@ void MenuOdczytRzTClick(TFORMA& form)
         return;
     }
     form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzT")));
-    d.SectionToolMode = TerrainToolMode;
+    d.Section.ToolMode = TToolMode::TerrainLine;
     form.MAPA_pbxMapa->setCursorIndex(TerrainToolCursor);
 }
 
@@ -530,7 +525,7 @@ void MenuWprRzWejClick(TFORMA& form)
     form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzWej")));
     if (auto* field = Find<QLineEdit>(form, "LE_RzedWej"))
         field->setText(FormatFloat("0.00", d.ReferenceElevation));
-    StartOnePickTool(d, form.tools(), ReferenceLevelMode, form.MAPA_pbxMapa->cursorIndex());
+    StartOnePickTool(d, form.tools(), TToolMode::ReferenceLevel, form.MAPA_pbxMapa->cursorIndex());
     form.MAPA_pbxMapa->setCursorIndex(ReferenceToolCursor);
     form.RedrawSectionView();
 }
@@ -540,14 +535,14 @@ void MenuEdycja_UstalP0XClick(TFORMA& form)
     Document& d = form.doc();
     ToolState& t = form.tools();
     if (form.SectionVisible()) {
-        StartOnePickTool(d, t, DistanceZeroMode, form.MAPA_pbxMapa->cursorIndex());
+        StartOnePickTool(d, t, TToolMode::DistanceZero, form.MAPA_pbxMapa->cursorIndex());
         form.MAPA_pbxMapa->setCursorIndex(DistanceZeroCursor);
     } else if (form.ProfileVisible()) {
-        if (d.ProfileToolMode != DistanceZeroMode) {
+        if (d.Profile.ToolMode != TToolMode::DistanceZero) {
             t.SavedCursor = form.PROF_pbxProfil->cursorIndex();
-            t.SavedToolMode = d.ProfileToolMode;
+            t.SavedToolMode = d.Profile.ToolMode;
         }
-        d.ProfileToolMode = DistanceZeroMode;
+        d.Profile.ToolMode = TToolMode::DistanceZero;
         form.PROF_pbxProfil->setCursorIndex(DistanceZeroCursor);
     }
 }
@@ -558,11 +553,11 @@ void InstallSectionTools(TFORMA& form)
     FillReferencePanel(form);
     FillTerrainPanel(form);
 
-    form.RegisterSectionTool(18, std::make_shared<CropTool>());
-    form.RegisterSectionTool(21, std::make_shared<RodDrawTool>());
-    form.RegisterSectionTool(DistanceZeroMode, std::make_shared<DistanceZeroTool>());
-    form.RegisterSectionTool(TerrainToolMode, std::make_shared<TerrainLineTool>());
-    form.RegisterSectionTool(ReferenceLevelMode, std::make_shared<ReferenceLevelTool>());
+    form.RegisterSectionTool(TToolMode::Crop, std::make_shared<CropTool>());
+    form.RegisterSectionTool(TToolMode::DrawRods, std::make_shared<RodDrawTool>());
+    form.RegisterSectionTool(TToolMode::DistanceZero, std::make_shared<DistanceZeroTool>());
+    form.RegisterSectionTool(TToolMode::TerrainLine, std::make_shared<TerrainLineTool>());
+    form.RegisterSectionTool(TToolMode::ReferenceLevel, std::make_shared<ReferenceLevelTool>());
 
     TFORMA* f = &form;
     form.SetHandler(QStringLiteral("MenuOdcinkiWprowadzClick"), [f] { MenuOdcinkiWprowadzClick(*f); });

@@ -13,7 +13,7 @@ void InstallSectionTools(TFORMA& form);
 // ---- shared steps of the section view's mouse handlers
 
 // The tool modes before whose hover step the move handler runs the snap search.
-bool ModeRunsSnapSearch(int mode);
+bool ModeRunsSnapSearch(TToolMode mode);
 // The snap search: shows the handles of the elements under the cursor and
 // the marker of the handle found, straight on the paint box.
 void SectionSnapSearch(TFORMA& form, const ViewMouse& m);

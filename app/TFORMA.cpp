@@ -99,6 +99,22 @@ bool IsTextField(QWidget* w)
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The menu items and the toggle button that show an option of the Document:
+// checked means the value given.
+struct OptionCheck {
+    const char* name;
+    bool& (*option)(Document&);
+    bool checkedMeans;
+};
+constexpr OptionCheck kOptionChecks[] = {
+    {"MenuUkryjZerdzieProj", [](Document& d) -> bool& { return d.LayerHidden[0]; }, true},
+    {"MenuUkryjZerdzieKor", [](Document& d) -> bool& { return d.LayerHidden[1]; }, true},
+    {"MenuUkryjZerdzieReal", [](Document& d) -> bool& { return d.LayerHidden[2]; }, true},
+    {"MenuUkryjNumery", [](Document& d) -> bool& { return d.RodNumbersHidden; }, true},
+    {"MenuEdycjaPokazujM", [](Document& d) -> bool& { return d.MeasuresShown; }, true},
+    {"TOLM_check_Katy", [](Document& d) -> bool& { return d.InclinationShown; }, true},
+};
+
 }  // namespace
 
 // Defers the redraws of the scroll bars' change handlers and redraws the
@@ -129,6 +145,7 @@ TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Do
     BuildViews();
     BuildToolBars();
     BuildPanels();
+    BindViewOptions();
     FormCreate();
 }
 
@@ -458,6 +475,33 @@ void TFORMA::BuildPanels()
     connect(polaczClose, &QPushButton::clicked, this, [this] { PanelPolacz_ZamknijClick(); });
 }
 
+void TFORMA::BindViewOptions()
+{
+    // A check mark set by the user or by a command writes the option; the
+    // painting and the tools read the Document only.
+    for (const OptionCheck& c : kOptionChecks) {
+        QObject* item = findChild<QObject*>(QString::fromLatin1(c.name));
+        auto write = [this, c](bool checked) { c.option(doc()) = checked == c.checkedMeans; };
+        if (auto* a = qobject_cast<QAction*>(item))
+            connect(a, &QAction::toggled, this, write);
+        else if (auto* b = qobject_cast<QAbstractButton*>(item))
+            connect(b, &QAbstractButton::toggled, this, write);
+    }
+    ShowViewOptions();
+}
+
+void TFORMA::ShowViewOptions()
+{
+    for (const OptionCheck& c : kOptionChecks) {
+        const bool checked = c.option(doc()) == c.checkedMeans;
+        QObject* item = findChild<QObject*>(QString::fromLatin1(c.name));
+        if (auto* a = qobject_cast<QAction*>(item))
+            a->setChecked(checked);
+        else if (auto* b = qobject_cast<QAbstractButton*>(item))
+            b->setChecked(checked);
+    }
+}
+
 // ---------------------------------------------------------------- look-ups
 
 QAction* TFORMA::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -540,23 +584,23 @@ void TFORMA::Invoke(const QString& handler)
     }
 }
 
-void TFORMA::RegisterSectionTool(int mode, std::shared_ptr<ViewTool> tool)
+void TFORMA::RegisterSectionTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
 {
     m_sectionTools[mode] = std::move(tool);
 }
 
-void TFORMA::RegisterProfileTool(int mode, std::shared_ptr<ViewTool> tool)
+void TFORMA::RegisterProfileTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
 {
     m_profileTools[mode] = std::move(tool);
 }
 
-ViewTool* TFORMA::SectionTool(int mode) const
+ViewTool* TFORMA::SectionTool(TToolMode mode) const
 {
     auto it = m_sectionTools.find(mode);
     return it == m_sectionTools.end() ? nullptr : it->second.get();
 }
 
-ViewTool* TFORMA::ProfileTool(int mode) const
+ViewTool* TFORMA::ProfileTool(TToolMode mode) const
 {
     auto it = m_profileTools.find(mode);
     return it == m_profileTools.end() ? nullptr : it->second.get();
@@ -676,8 +720,8 @@ bool TFORMA::FormCloseQuery()
         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
-    doc().SectionToolMode = 0;
-    doc().SectionZoom = 1.0;
+    doc().Section.ToolMode = TToolMode::None;
+    doc().Section.Zoom = 1.0;
     // The drawings, elements and nodes go with the Document when the window
     // is destroyed, after the last paint; here only the work files go.
     if (m_workDir.isValid()) {
@@ -785,10 +829,8 @@ void TFORMA::CreateViewBitmaps()
     const double upp = doc().SheetUnitsPerPixel;
     const int w = MAPA_pbxMapa->width();
     const int h = MAPA_pbxMapa->height();
-    m_sectionSize = ViewSize::FromPixels(w, h, upp);
-    m_profileSize = m_sectionSize;  // both views always have the same size
-    tools().SectionViewSize = m_sectionSize;
-    tools().ProfileViewSize = m_profileSize;
+    doc().Section.Size = ViewSize::FromPixels(w, h, upp);
+    doc().Profile.Size = doc().Section.Size;  // both views always have the same size
     // The pictures cover the paint box; at least one pixel each way.
     const QSize size(std::max(1, w), std::max(1, h));
     m_sectionBitmap = QImage(size, QImage::Format_RGB32);
@@ -801,14 +843,14 @@ void TFORMA::CreateViewBitmaps()
 
 ViewPort TFORMA::SectionPort() const
 {
-    return ViewPort(m_sectionSize, m_doc->SheetUnitsPerPixel, m_doc->SectionZoom,
-                       m_doc->SectionScrollX, m_doc->SectionScrollY);
+    return ViewPort(m_doc->Section.Size, m_doc->SheetUnitsPerPixel, m_doc->Section.Zoom,
+                       m_doc->Section.ScrollX, m_doc->Section.ScrollY);
 }
 
 ViewPort TFORMA::ProfilePort() const
 {
-    return ViewPort(m_profileSize, m_doc->SheetUnitsPerPixel, m_doc->ProfileZoom,
-                       m_doc->ProfileScrollX, m_doc->ProfileScrollY);
+    return ViewPort(m_doc->Profile.Size, m_doc->SheetUnitsPerPixel, m_doc->Profile.Zoom,
+                       m_doc->Profile.ScrollX, m_doc->Profile.ScrollY);
 }
 
 void TFORMA::RedrawSectionView()
@@ -847,19 +889,18 @@ void TFORMA::PaintSection(bool aroundRod)
         if (d.EditElement.InProgress && paint.element)
             paint.element(p, map, d, d.EditElement);
         if (paint.rod) {
-            auto layer = [&](RodLayer& rods, const char* hideItem) {
-                QAction* hide = MenuItem(QString::fromLatin1(hideItem));
-                if (hide && hide->isChecked())
+            auto layer = [&](int code) {
+                if (d.LayerHidden[std::size_t(code)])
                     return;
-                for (auto& rod : rods)
+                for (auto& rod : d.Rods(code))
                     if (rod)
                         paint.rod(p, map, d, *rod);
             };
-            layer(d.DesignRods, "MenuUkryjZerdzieProj");
-            layer(d.CorrectionRods, "MenuUkryjZerdzieKor");
+            layer(0);
+            layer(1);
             // The rod tool hides the as-built rods while it draws.
             if (!aroundRod)
-                layer(d.AsBuiltRods, "MenuUkryjZerdzieReal");
+                layer(2);
             if (d.CurrentRod.Active)
                 paint.rod(p, map, d, d.CurrentRod);
         }
@@ -907,8 +948,8 @@ void TFORMA::SetSectionBars(RangeOrder order)
 {
     if (order == RangeOrder::First)
         UpdateScrollBars();
-    MAPA_scbPoz->setValue(-doc().SectionScrollX);
-    MAPA_scbPio->setValue(doc().SectionScrollY);
+    MAPA_scbPoz->setValue(-doc().Section.ScrollX);
+    MAPA_scbPio->setValue(doc().Section.ScrollY);
     if (order == RangeOrder::Last)
         UpdateScrollBars();
 }
@@ -917,8 +958,8 @@ void TFORMA::SetProfileBars(RangeOrder order)
 {
     if (order == RangeOrder::First)
         UpdateScrollBars();
-    PROF_scbPoz->setValue(-doc().ProfileScrollX);
-    PROF_scbPio->setValue(doc().ProfileScrollY);
+    PROF_scbPoz->setValue(-doc().Profile.ScrollX);
+    PROF_scbPio->setValue(doc().Profile.ScrollY);
     if (order == RangeOrder::Last)
         UpdateScrollBars();
 }
@@ -926,10 +967,10 @@ void TFORMA::SetProfileBars(RangeOrder order)
 void TFORMA::ZoomAboutCentre(bool section, double newZoom, RangeOrder order)
 {
     Document& d = doc();
-    double& zoom = section ? d.SectionZoom : d.ProfileZoom;
-    int& scrollX = section ? d.SectionScrollX : d.ProfileScrollX;
-    int& scrollY = section ? d.SectionScrollY : d.ProfileScrollY;
-    const ViewSize& size = section ? m_sectionSize : m_profileSize;
+    double& zoom = section ? d.Section.Zoom : d.Profile.Zoom;
+    int& scrollX = section ? d.Section.ScrollX : d.Profile.ScrollX;
+    int& scrollY = section ? d.Section.ScrollY : d.Profile.ScrollY;
+    const ViewSize& size = section ? d.Section.Size : d.Profile.Size;
     const double r = newZoom / zoom;
     zoom = newZoom;
     scrollX = RecentreOffset(size.sheetWidth / 2, scrollX, r);
@@ -954,25 +995,25 @@ Order OrderOfChange(double oldZoom, double newZoom)
 void TFORMA::ZoomSectionAboutCentre(double newZoom)
 {
     RedrawBatch batch(*this);
-    ZoomAboutCentre(true, newZoom, OrderOfChange<RangeOrder>(doc().SectionZoom, newZoom));
+    ZoomAboutCentre(true, newZoom, OrderOfChange<RangeOrder>(doc().Section.Zoom, newZoom));
 }
 
 void TFORMA::MENU_Powiekszenie_PowiekszClick()
 {
     RedrawBatch batch(*this);
     if (SectionVisible())
-        ZoomAboutCentre(true, ZoomInStep(doc().SectionZoom), RangeOrder::First);
+        ZoomAboutCentre(true, ZoomInStep(doc().Section.Zoom), RangeOrder::First);
     else if (ProfileVisible())
-        ZoomAboutCentre(false, ZoomInStep(doc().ProfileZoom), RangeOrder::First);
+        ZoomAboutCentre(false, ZoomInStep(doc().Profile.Zoom), RangeOrder::First);
 }
 
 void TFORMA::MENU_Powiekszenie_PomniejszClick()
 {
     RedrawBatch batch(*this);
     if (SectionVisible())
-        ZoomAboutCentre(true, ZoomOutStep(doc().SectionZoom), RangeOrder::Last);
+        ZoomAboutCentre(true, ZoomOutStep(doc().Section.Zoom), RangeOrder::Last);
     else if (ProfileVisible())
-        ZoomAboutCentre(false, ZoomOutStep(doc().ProfileZoom), RangeOrder::Last);
+        ZoomAboutCentre(false, ZoomOutStep(doc().Profile.Zoom), RangeOrder::Last);
 }
 
 void TFORMA::MENU_Powiekszenie_DynamiczneClick()
@@ -986,29 +1027,29 @@ void TFORMA::MENU_Powiekszenie_DynamiczneClick()
     const QString help = S("POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, "
                            "dół i lewo - zmniejszanie");
     if (SectionVisible()) {
-        if (d.SectionToolMode == 17) {
+        if (d.Section.ToolMode == TToolMode::DynamicZoom) {
             SetStatusText(0, QString());
             ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"))->setChecked(false);
             MAPA_pbxMapa->setCursorIndex(0);
-            d.SectionToolMode = 0;
+            d.Section.ToolMode = TToolMode::None;
         } else {
             SetStatusText(0, help);
             CancelTools();
             releaseDrawingButtons();
             ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"))->setChecked(true);
             MAPA_pbxMapa->setCursorIndex(17);
-            d.SectionToolMode = 17;
+            d.Section.ToolMode = TToolMode::DynamicZoom;
         }
     } else if (ProfileVisible()) {
-        if (d.ProfileToolMode == 17) {
+        if (d.Profile.ToolMode == TToolMode::DynamicZoom) {
             SetStatusText(0, QString());
             ToolButton(QStringLiteral("TOLP_ZoomDynamiczne"))->setChecked(false);
             PROF_pbxProfil->setCursorIndex(0);
-            d.ProfileToolMode = 0;
+            d.Profile.ToolMode = TToolMode::None;
         } else {
             ToolButton(QStringLiteral("TOLP_ZoomDynamiczne"))->setChecked(true);
             PROF_pbxProfil->setCursorIndex(17);
-            d.ProfileToolMode = 17;
+            d.Profile.ToolMode = TToolMode::DynamicZoom;
             SetStatusText(0, help);
             releaseDrawingButtons();
         }
@@ -1023,27 +1064,27 @@ void TFORMA::MENU_Powiekszenie_DopasujClick()
         RedrawBatch batch(*this);
         ComputeSectionExtents(d);
         const auto fit = FitToView(MAPA_pbxMapa->width(), MAPA_pbxMapa->height(),
-                                   d.SectionWidthPx, d.SectionHeightPx, upp);
+                                   d.Section.WidthPx, d.Section.HeightPx, upp);
         if (fit) {
-            const double old = d.SectionZoom;
-            d.SectionZoom = fit->zoom;
-            d.SectionScrollX = fit->scrollX;
-            d.SectionScrollY = fit->scrollY;
-            SetSectionBars(OrderOfChange<RangeOrder>(old, d.SectionZoom));
-            ShowZoomText(d.SectionZoom);
+            const double old = d.Section.Zoom;
+            d.Section.Zoom = fit->zoom;
+            d.Section.ScrollX = fit->scrollX;
+            d.Section.ScrollY = fit->scrollY;
+            SetSectionBars(OrderOfChange<RangeOrder>(old, d.Section.Zoom));
+            ShowZoomText(d.Section.Zoom);
         }
     } else if (ProfileVisible()) {
         ComputeProfileExtents(d);
         const auto fit = FitToView(PROF_pbxProfil->width(), PROF_pbxProfil->height(),
-                                   d.ProfileWidthPx, d.ProfileHeightPx, upp);
+                                   d.Profile.WidthPx, d.Profile.HeightPx, upp);
         if (!fit)
             return;
         RedrawBatch batch(*this);
-        const double old = d.ProfileZoom;
-        d.ProfileZoom = fit->zoom;
-        d.ProfileScrollX = fit->scrollX;
-        d.ProfileScrollY = fit->scrollY;
-        SetProfileBars(OrderOfChange<RangeOrder>(old, d.ProfileZoom));
+        const double old = d.Profile.Zoom;
+        d.Profile.Zoom = fit->zoom;
+        d.Profile.ScrollX = fit->scrollX;
+        d.Profile.ScrollY = fit->scrollY;
+        SetProfileBars(OrderOfChange<RangeOrder>(old, d.Profile.Zoom));
     }
 }
 
@@ -1052,17 +1093,17 @@ void TFORMA::MENU_Powiekszenie_OryginalneClick()
     RedrawBatch batch(*this);
     Document& d = doc();
     if (SectionVisible()) {
-        d.SectionZoom = 1.0;
-        d.SectionScrollX = 0;
-        d.SectionScrollY = 0;
+        d.Section.Zoom = 1.0;
+        d.Section.ScrollX = 0;
+        d.Section.ScrollY = 0;
         UpdateScrollBars();
         MAPA_scbPoz->setValue(0);
         MAPA_scbPio->setValue(0);
         ShowZoomText(1.0);
     } else if (ProfileVisible()) {
-        d.ProfileZoom = 1.0;
-        d.ProfileScrollX = 0;
-        d.ProfileScrollY = 0;
+        d.Profile.Zoom = 1.0;
+        d.Profile.ScrollX = 0;
+        d.Profile.ScrollY = 0;
         UpdateScrollBars();
         PROF_scbPoz->setValue(0);
         PROF_scbPio->setValue(0);
@@ -1079,16 +1120,16 @@ void TFORMA::TOLM_cmbZoomClick()
 {
     RedrawBatch batch(*this);
     Document& d = doc();
-    const double old = d.SectionZoom;
+    const double old = d.Section.Zoom;
     if (const auto z = ZoomListZoom(TOLM_cmbZoom->currentIndex()))
-        d.SectionZoom = *z;
-    MAPA_scbPoz->setMaximum(nearest(d.SectionWidth * d.SectionZoom));
-    MAPA_scbPio->setMinimum(-nearest(d.SectionHeight * d.SectionZoom));
-    const double r = d.SectionZoom / old;
-    d.SectionScrollX = RecentreOffset(m_sectionSize.sheetWidth / 2, d.SectionScrollX, r);
-    d.SectionScrollY = RecentreOffset(m_sectionSize.sheetHeight / 2, d.SectionScrollY, r);
-    MAPA_scbPoz->setValue(-d.SectionScrollX);
-    MAPA_scbPio->setValue(d.SectionScrollY);
+        d.Section.Zoom = *z;
+    MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
+    MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
+    const double r = d.Section.Zoom / old;
+    d.Section.ScrollX = RecentreOffset(d.Section.Size.sheetWidth / 2, d.Section.ScrollX, r);
+    d.Section.ScrollY = RecentreOffset(d.Section.Size.sheetHeight / 2, d.Section.ScrollY, r);
+    MAPA_scbPoz->setValue(-d.Section.ScrollX);
+    MAPA_scbPio->setValue(d.Section.ScrollY);
 }
 
 bool TFORMA::FormMouseWheel(int delta)
@@ -1097,7 +1138,7 @@ bool TFORMA::FormMouseWheel(int delta)
     if (!section && !ProfileVisible())
         return false;
     RedrawBatch batch(*this);
-    const double old = section ? doc().SectionZoom : doc().ProfileZoom;
+    const double old = section ? doc().Section.Zoom : doc().Profile.Zoom;
     const double z = WheelZoom(old, delta, !section);
     ZoomAboutCentre(section, z, OrderOfChange<RangeOrder>(old, z));
     return true;
@@ -1121,33 +1162,33 @@ void TFORMA::wheelEvent(QWheelEvent* e)
 void TFORMA::UpdateScrollBars()
 {
     Document& d = doc();
-    MAPA_scbPoz->setMaximum(std::max(MAPA_scbPoz->minimum(), nearest(d.SectionWidth * d.SectionZoom)));
-    MAPA_scbPio->setMinimum(std::min(MAPA_scbPio->maximum(), -nearest(d.SectionHeight * d.SectionZoom)));
-    PROF_scbPoz->setMaximum(std::max(PROF_scbPoz->minimum(), nearest(d.ProfileWidth * d.ProfileZoom)));
-    PROF_scbPio->setMinimum(std::min(PROF_scbPio->maximum(), -nearest(d.ProfileHeight * d.ProfileZoom)));
+    MAPA_scbPoz->setMaximum(std::max(MAPA_scbPoz->minimum(), nearest(d.Section.Width * d.Section.Zoom)));
+    MAPA_scbPio->setMinimum(std::min(MAPA_scbPio->maximum(), -nearest(d.Section.Height * d.Section.Zoom)));
+    PROF_scbPoz->setMaximum(std::max(PROF_scbPoz->minimum(), nearest(d.Profile.Width * d.Profile.Zoom)));
+    PROF_scbPio->setMinimum(std::min(PROF_scbPio->maximum(), -nearest(d.Profile.Height * d.Profile.Zoom)));
 }
 
 void TFORMA::MAPA_scbPozChange()
 {
-    doc().SectionScrollX = -MAPA_scbPoz->value();
+    doc().Section.ScrollX = -MAPA_scbPoz->value();
     RedrawSectionView();
 }
 
 void TFORMA::MAPA_scbPioChange()
 {
-    doc().SectionScrollY = MAPA_scbPio->value();
+    doc().Section.ScrollY = MAPA_scbPio->value();
     RedrawSectionView();
 }
 
 void TFORMA::PROF_scbPozChange()
 {
-    doc().ProfileScrollX = -PROF_scbPoz->value();
+    doc().Profile.ScrollX = -PROF_scbPoz->value();
     RedrawProfileView();
 }
 
 void TFORMA::PROF_scbPioChange()
 {
-    doc().ProfileScrollY = PROF_scbPio->value();
+    doc().Profile.ScrollY = PROF_scbPio->value();
     RedrawProfileView();
 }
 
@@ -1181,17 +1222,15 @@ void TFORMA::TOLM_cmbSkaPioChange()
 
 void TFORMA::CancelTools()
 {
-    QToolButton* angles = ToolButton(QStringLiteral("TOLM_check_Katy"));
-    const bool anglesPressed = angles && angles->isChecked();
+    // The inclination toggle is an option, not a tool.
+    const QToolButton* angles = ToolButton(QStringLiteral("TOLM_check_Katy"));
     for (QToolButton* b : TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (b->isCheckable())
+        if (b->isCheckable() && b != angles)
             b->setChecked(false);
-    if (anglesPressed)
-        angles->setChecked(true);
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
                              "PanelPrzesuw", "PanelNach", "PanelReal"})
         Panel(QString::fromLatin1(name))->hide();
-    doc().SectionToolMode = 0;
+    doc().Section.ToolMode = TToolMode::None;
     MAPA_pbxMapa->setCursorIndex(0);
 }
 
@@ -1255,7 +1294,7 @@ void TFORMA::PanelPolacz_ZamknijClick()
 void TFORMA::PanelRzWej_ZamknijClick()
 {
     Panel(QStringLiteral("PanelRzWej"))->hide();
-    doc().SectionToolMode = 0;
+    doc().Section.ToolMode = TToolMode::None;
     MAPA_pbxMapa->setCursorIndex(0);
 }
 
@@ -1268,7 +1307,7 @@ void TFORMA::PanelPolacz_ZmienClick() {}
 QString TFORMA::CursorPositionText(const MousePosition& p) const
 {
     const Document& d = *m_doc;
-    return PositionText(d, p.sheetX / d.SectionZoom, p.sheetY / d.SectionZoom);
+    return PositionText(d, p.sheetX / d.Section.Zoom, p.sheetY / d.Section.Zoom);
 }
 
 void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift)
@@ -1285,7 +1324,7 @@ void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigne
         if (d.Background.HasVector)
             for (GElement& e : d.Background.Vector.Elements)
                 e.InProgress = 0;
-        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
             tool->press(*this, m);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         // Pan while the button is held, then back to the tool.
@@ -1303,23 +1342,23 @@ void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
         SetStatusText(4, QString());
     const ViewMouse m{x, y, Qt::NoButton, shift, pos};
     if (m.noButton()) {
-        if (d.SectionToolMode == 0)
+        if (d.Section.ToolMode == TToolMode::None)
             SetStatusText(0, QString());
         else {
-            if (d.SnapEnabled && ModeRunsSnapSearch(d.SectionToolMode))
+            if (d.SnapEnabled && ModeRunsSnapSearch(d.Section.ToolMode))
                 SectionSnapSearch(*this, m);
-            if (ViewTool* tool = SectionTool(d.SectionToolMode))
+            if (ViewTool* tool = SectionTool(d.Section.ToolMode))
                 tool->hover(*this, m);
         }
     } else if (m.leftHeld()) {
-        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
             tool->drag(*this, m);
     }
-    if (ShiftPanButton(shift) && d.SectionToolMode == PanToolMode) {
+    if (ShiftPanButton(shift) && d.Section.ToolMode == TToolMode::Pan) {
         PanStep(d, t, pos.xs, pos.ys);
         RedrawBatch batch(*this);
-        MAPA_scbPoz->setValue(-d.SectionScrollX);
-        MAPA_scbPio->setValue(d.SectionScrollY);
+        MAPA_scbPoz->setValue(-d.Section.ScrollX);
+        MAPA_scbPio->setValue(d.Section.ScrollY);
     }
     t.SectionLastSheetX = pos.xs;
     t.SectionLastSheetY = pos.ys;
@@ -1331,7 +1370,7 @@ void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned 
     const MousePosition pos = SectionPort().fromPixel(x, y);
     const ViewMouse m{x, y, button, shift, pos};
     if (button == Qt::LeftButton) {
-        if (ViewTool* tool = SectionTool(d.SectionToolMode))
+        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
             tool->release(*this, m);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         const int cursor = PanRelease(d, tools());
@@ -1342,13 +1381,13 @@ void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned 
 
 void TFORMA::MAPA_pbxMapaDblClick()
 {
-    if (ViewTool* tool = SectionTool(doc().SectionToolMode))
+    if (ViewTool* tool = SectionTool(doc().Section.ToolMode))
         tool->doubleClick(*this);
 }
 
 void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
 {
-    ViewTool* tool = ProfileTool(doc().ProfileToolMode);
+    ViewTool* tool = ProfileTool(doc().Profile.ToolMode);
     if (!tool)
         return;
     const QPoint pt = e->position().toPoint();

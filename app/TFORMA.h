@@ -83,6 +83,9 @@ public:
     void SetStatusText(int panel, const QString& text);
     QString StatusText(int panel) const;
 
+    // Sets the check marks of the view options from the Document.
+    void ShowViewOptions();
+
     // ---- commands
     void SetHandler(const QString& handler, std::function<void()> fn);
     bool HasHandler(const QString& handler) const;
@@ -90,10 +93,10 @@ public:
     bool RunHandler(const QString& handler);
 
     // ---- tools
-    void RegisterSectionTool(int mode, std::shared_ptr<ViewTool> tool);
-    void RegisterProfileTool(int mode, std::shared_ptr<ViewTool> tool);
-    ViewTool* SectionTool(int mode) const;
-    ViewTool* ProfileTool(int mode) const;
+    void RegisterSectionTool(TToolMode mode, std::shared_ptr<ViewTool> tool);
+    void RegisterProfileTool(TToolMode mode, std::shared_ptr<ViewTool> tool);
+    ViewTool* SectionTool(TToolMode mode) const;
+    ViewTool* ProfileTool(TToolMode mode) const;
 
     // ---- form life
     void FormCreate();
@@ -113,8 +116,6 @@ public:
     void RedrawProfileView();
     ViewPort SectionPort() const;
     ViewPort ProfilePort() const;
-    const ViewSize& SectionViewSize() const { return m_sectionSize; }
-    const ViewSize& ProfileViewSize() const { return m_profileSize; }
     const QImage& SectionBitmap() const { return m_sectionBitmap; }
     const QImage& ProfileBitmap() const { return m_profileBitmap; }
     const QImage& TextMeasureBitmap() const { return m_textMeasureBitmap; }
@@ -186,6 +187,7 @@ private:
     void BuildToolBars();
     void BuildViews();
     void BuildPanels();
+    void BindViewOptions();
     QToolBar* BuildToolBar(const QString& name, bool section);
     void BindAction(QObject* item, const QString& handler);
     void Invoke(const QString& handler);
@@ -212,11 +214,9 @@ private:
     QHash<QString, std::function<void()>> m_handlers;
     QMultiHash<QString, QObject*> m_bound;  // handler -> items and buttons
     QSet<QObject*> m_dragBars;              // title bars that drag their panels
-    std::map<int, std::shared_ptr<ViewTool>> m_sectionTools;
-    std::map<int, std::shared_ptr<ViewTool>> m_profileTools;
+    std::map<TToolMode, std::shared_ptr<ViewTool>> m_sectionTools;
+    std::map<TToolMode, std::shared_ptr<ViewTool>> m_profileTools;
 
-    ViewSize m_sectionSize;
-    ViewSize m_profileSize;
     QImage m_sectionBitmap;
     QImage m_profileBitmap;
     QImage m_textMeasureBitmap;

@@ -21,7 +21,7 @@ unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifier
 void DynamicZoomTool::drag(TFORMA& form, const ViewMouse& m)
 {
     const ToolState& t = form.tools();
-    const double z = DynamicZoomStep(form.doc().SectionZoom, m.pos.xs, m.pos.ys,
+    const double z = DynamicZoomStep(form.doc().Section.Zoom, m.pos.xs, m.pos.ys,
                                      t.SectionLastSheetX, t.SectionLastSheetY);
     form.ZoomSectionAboutCentre(z);
 }

@@ -200,7 +200,7 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
 {
     doc.BackgroundUnitFactor = 10.0;
-    doc.SectionToolMode = 0;
+    doc.Section.ToolMode = TToolMode::None;
     const QString ext = LowerAsciiExtension(fileName);
 
     if (ext == QLatin1String(".dxf")) {

@@ -2,9 +2,8 @@
 
 Document::Document()
 {
-    ApplyStartupDefaults();
+    // The member initializers are the start-up and variant defaults.
     CreateProjectObjects(ProgramVariant);
-    SetVariantDefaults(ProgramVariant);
 }
 
 RodLayer& Document::Rods(int layer)
@@ -36,41 +35,93 @@ TColor Document::LayerColor(int layer) const
     }
 }
 
+const Document& Document::Defaults()
+{
+    static const Document defaults;
+    return defaults;
+}
+
+void ViewState::ResetZoomAndScroll()
+{
+    const ViewState fresh;
+    Zoom = fresh.Zoom;
+    ScrollX = fresh.ScrollX;
+    ScrollY = fresh.ScrollY;
+}
+
+void ViewState::TakeZoomAndScroll(const ViewPort& port)
+{
+    Zoom = port.zoom();
+    ScrollX = port.scrollX();
+    ScrollY = port.scrollY();
+}
+
 void Document::ApplyStartupDefaults()
 {
-    HorizontalScale = 500.0;
-    VerticalScale = 100.0;
-    RodLength = 4.6;
-    MinBendRadius = 33.0;
-    BackgroundUnitFactor = 10.0;
-    BackgroundScale = 1.0;
-    TerrainDefined = false;
-    DesignEntryElevation = 0.0;
-    CorrectionEntryElevation = 0.0;
-    LayerEntryElevation = 0.0;
-    ReferenceElevation = 0.0;
-    AxisZeroX = 0.0;
-    ReferenceY = 0.0;
-    DesignStartY = 0.0;
-    CorrectionStartY = 0.0;
-    AsBuiltEntryY = 0.0;
-    StartChainage = 0.0;
-    AsBuiltRowIndex = -1;
-    AsBuiltDistance = 0.0;
-    PipeTopLineIndex = -1;
-    PipeBottomLineIndex = -1;
-    PipeAxisLineIndex = -1;
-    HitTolerance = 4;
-    HandleHitSize = 10;
-    SnapEnabled = false;
-    DetailReduction = 6;
-    DetailReductionNormal = 6;
-    DetailReductionSnap = 26;
+    const Document& z = Defaults();
+    HorizontalScale = z.HorizontalScale;
+    VerticalScale = z.VerticalScale;
+    RodLength = z.RodLength;
+    MinBendRadius = z.MinBendRadius;
+    BackgroundUnitFactor = z.BackgroundUnitFactor;
+    BackgroundScale = z.BackgroundScale;
+    TerrainDefined = z.TerrainDefined;
+    DesignEntryElevation = z.DesignEntryElevation;
+    CorrectionEntryElevation = z.CorrectionEntryElevation;
+    LayerEntryElevation = z.LayerEntryElevation;
+    ReferenceElevation = z.ReferenceElevation;
+    AxisZeroX = z.AxisZeroX;
+    ReferenceY = z.ReferenceY;
+    DesignStartY = z.DesignStartY;
+    CorrectionStartY = z.CorrectionStartY;
+    AsBuiltEntryY = z.AsBuiltEntryY;
+    StartChainage = z.StartChainage;
+    AsBuiltRowIndex = z.AsBuiltRowIndex;
+    AsBuiltDistance = z.AsBuiltDistance;
+    PipeTopLineIndex = z.PipeTopLineIndex;
+    PipeBottomLineIndex = z.PipeBottomLineIndex;
+    PipeAxisLineIndex = z.PipeAxisLineIndex;
+    HitTolerance = z.HitTolerance;
+    HandleHitSize = z.HandleHitSize;
+    SnapEnabled = z.SnapEnabled;
+    DetailReduction = z.DetailReduction;
+    DetailReductionNormal = z.DetailReductionNormal;
+    DetailReductionSnap = z.DetailReductionSnap;
     BackgroundUndo = GGrafika();
     ProfileUndo = GGrafika();
-    ProfileMode = false;
-    SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
-    CopyGroupCounter = 1;
+    ProfileMode = z.ProfileMode;
+    SheetUnitsPerPixel = z.SheetUnitsPerPixel;
+    CopyGroupCounter = z.CopyGroupCounter;
+}
+
+void Document::ResetToNewProject()
+{
+    const Document& z = Defaults();
+    TerrainDefined = z.TerrainDefined;
+    TerrainDrawing.Inicjuj();
+    Background.HasVector = false;
+    Background.VectorShown = false;
+    Background.HasRaster = false;
+    CurrentRod.Zeruj(DefaultObjectColor);
+    CurrentNode.Zeruj(DefaultObjectColor);
+    ConnectionNode.Zeruj(DefaultObjectColor);
+    ReferenceElevation = z.ReferenceElevation;
+    ReferenceY = z.ReferenceY;
+    Section.ResetZoomAndScroll();
+    DesignRods.clear();
+    CorrectionRods.clear();
+    AsBuiltRods.clear();
+    ResetDrawingObjects(ProgramVariant);
+    SelectionVisible = false;
+    // Nothing of the old project may come back through an undo, and no index
+    // kept between events may point into the emptied layers and drawings.
+    BackgroundUndo.Inicjuj();
+    ProfileUndo.Inicjuj();
+    RodMoveUndo.clear();
+    PipeTopLineIndex = z.PipeTopLineIndex;
+    PipeBottomLineIndex = z.PipeBottomLineIndex;
+    PipeAxisLineIndex = z.PipeAxisLineIndex;
+    AsBuiltRowIndex = z.AsBuiltRowIndex;
 }
 
 void Document::CreateDrawingObjects(std::uint8_t variant)
@@ -113,25 +164,22 @@ void Document::SetVariantDefaults(std::uint8_t variant)
 {
     if (variant != ProgramVariant)
         return;
-    SelectionVisible = false;
-    PolyDrawingActive = false;
-    SectionZoom = 1.0;
-    ProfileZoom = 1.0;
-    SecondPainterColor = 0;
-    MarkPenWidth = 1;
-    MarkColor = 0xFF00FF;
-    SecondPainterBrushStyle = fsBDiagonal;
-    DxfTextHeightFactor = 0.7;
-    DefaultObjectColor = DefaultObjectColorValue;
-    DesignColor = 0xFF0000;
-    CorrectionColor = 0x008000;
-    AsBuiltColor = 0x0000FF;
-    SectionScrollX = 0;
-    SectionScrollY = 0;
-    ProfileScrollX = 0;
-    ProfileScrollY = 0;
-    PipeLineWidth = 1;
-    InletSize = DefaultInletSize;
+    const Document& z = Defaults();
+    SelectionVisible = z.SelectionVisible;
+    PolyDrawingActive = z.PolyDrawingActive;
+    Section.ResetZoomAndScroll();
+    Profile.ResetZoomAndScroll();
+    SecondPainterColor = z.SecondPainterColor;
+    MarkPenWidth = z.MarkPenWidth;
+    MarkColor = z.MarkColor;
+    SecondPainterBrushStyle = z.SecondPainterBrushStyle;
+    DxfTextHeightFactor = z.DxfTextHeightFactor;
+    DefaultObjectColor = z.DefaultObjectColor;
+    DesignColor = z.DesignColor;
+    CorrectionColor = z.CorrectionColor;
+    AsBuiltColor = z.AsBuiltColor;
+    PipeLineWidth = z.PipeLineWidth;
+    InletSize = z.InletSize;
 }
 
 void Document::NormalizeSelection()

@@ -3,7 +3,18 @@
 // objects, under the names the rest of the program uses. The main window owns
 // one; tests build one without a window. A new Document is in the state the
 // main window's creation leaves: start-up defaults, CreateProjectObjects(5) and
-// SetVariantDefaults(5).
+// SetVariantDefaults(5). The defaults are the member initializers below, written
+// once; the resets copy them from Defaults().
+//
+// The per-view values live in two ViewState objects, Section and Profile:
+//
+//   SectionToolMode            -> Section.ToolMode    ProfileToolMode   -> Profile.ToolMode
+//   SectionZoom                -> Section.Zoom        ProfileZoom       -> Profile.Zoom
+//   SectionScrollX, ...ScrollY -> Section.ScrollX/Y   ProfileScrollX/Y  -> Profile.ScrollX/Y
+//   SectionWidth, ...Height    -> Section.Width/Height    (sheet units)   Profile likewise
+//   SectionWidthPx, ...HeightPx-> Section.WidthPx/HeightPx (pixels at zoom 1)
+//   SectionViewSheetWidth/Height -> Section.Size.sheetWidth/sheetHeight (fixed with the
+//                                   view pictures; Size also keeps the pixel size)
 
 #include "drawing/Colors.h"
 #include "drawing/DrawingTypes.h"
@@ -11,6 +22,8 @@
 #include "drawing/GGrafika.h"
 #include "model/Distances.h"
 #include "model/NodesRods.h"
+#include "model/ToolMode.h"
+#include "model/ViewPort.h"
 
 #include <QString>
 
@@ -42,6 +55,27 @@ struct TSelectionBounds {
 // SelectionEnd (both coordinates) until the mouse is dragged.
 constexpr std::int32_t SelectionNotDragged = -100000;
 
+// What the Document keeps of one view: its tool, zoom, scroll offsets, the
+// extents of what it shows and the size of its paint box.
+struct ViewState {
+    TToolMode ToolMode = TToolMode::None;
+    double Zoom = 1.0;
+    std::int32_t ScrollX = 0;     // sheet units
+    std::int32_t ScrollY = 0;
+    std::int32_t Width = 0;       // extents, sheet units
+    std::int32_t Height = 0;
+    std::int32_t WidthPx = 0;     // extents, pixels at zoom 1
+    std::int32_t HeightPx = 0;
+    ViewSize Size;                // paint box, fixed when the view pictures are made
+
+    // Zoom 1, no scrolling.
+    void ResetZoomAndScroll();
+    // The mapping of the view at sheet units per pixel `upp`.
+    ViewPort Port(double upp) const { return ViewPort(Size, upp, Zoom, ScrollX, ScrollY); }
+    // Takes the zoom and the offsets of a changed port.
+    void TakeZoomAndScroll(const ViewPort& port);
+};
+
 // The only program variant the start-up passes.
 constexpr std::uint8_t ProgramVariant = 5;
 
@@ -72,16 +106,16 @@ public:
     bool RodNumbersHidden = false;
 
     // ---- views
-    int SectionToolMode = 0;   // TSectionToolMode
-    int ProfileToolMode = 0;   // TProfileToolMode
+    ViewState Section;         // the section view MAPA
+    ViewState Profile;         // the profile view PROF
     bool ProfileMode = false;  // the profile view is shown instead of the section view
-    double SectionZoom = 1.0;
-    double ProfileZoom = 1.0;
-    std::int32_t SectionScrollX = 0;
-    std::int32_t SectionScrollY = 0;
-    std::int32_t ProfileScrollX = 0;
-    std::int32_t ProfileScrollY = 0;
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
+    ViewPort SectionPort() const { return Section.Port(SheetUnitsPerPixel); }
+    ViewPort ProfilePort() const { return Profile.Port(SheetUnitsPerPixel); }
+
+    // ---- view options; the menu check marks and toggle buttons show them
+    bool MeasuresShown = true;       // "Miary przy kursorze"
+    bool InclinationShown = true;    // TOLM_check_Katy: inclination at the cursor
 
     // ---- scales and bore settings
     double HorizontalScale = 500.0;     // denominators
@@ -136,16 +170,6 @@ public:
     IntPoint SelectionEnd;
     TSelectionBounds SelectionBounds;
 
-    // ---- extents (sheet units and pixels at zoom 1)
-    std::int32_t SectionWidth = 0;
-    std::int32_t SectionHeight = 0;
-    std::int32_t SectionWidthPx = 0;
-    std::int32_t SectionHeightPx = 0;
-    std::int32_t ProfileWidth = 0;
-    std::int32_t ProfileHeight = 0;
-    std::int32_t ProfileWidthPx = 0;
-    std::int32_t ProfileHeightPx = 0;
-
     // ---- drawings and run-long objects
     CPodklad Background;
     GGrafika TerrainDrawing;
@@ -174,8 +198,14 @@ public:
     QString ProjectFileName;
     QString BackgroundFileName;
 
+    // The values of a new Document, the source of every reset below.
+    static const Document& Defaults();
     // The start-up values of the settings and the document state.
     void ApplyStartupDefaults();
+    // The project part emptied for "Nowy projekt": rods, terrain, background,
+    // current objects, reference level, section zoom and scroll, undo copies
+    // and kept indexes; the settings, the file name and the tool modes stay.
+    void ResetToNewProject();
     // Creates (here: resets to their fresh state) the run-long objects.
     void CreateProjectObjects(std::uint8_t variant = ProgramVariant);
     void CreateDrawingObjects(std::uint8_t variant = ProgramVariant);

@@ -4,15 +4,15 @@
 #include "model/RodChain.h"
 #include "model/SnapSearch.h"
 
-void StartOnePickTool(Document& doc, ToolState& tools, int mode, int cursor)
+void StartOnePickTool(Document& doc, ToolState& tools, TToolMode mode, int cursor)
 {
     // Started again before its pick: remembering itself would make the
     // one-pick tool stay after the pick.
-    if (doc.SectionToolMode != mode) {
-        tools.SavedToolMode = doc.SectionToolMode;
+    if (doc.Section.ToolMode != mode) {
+        tools.SavedToolMode = doc.Section.ToolMode;
         tools.SavedCursor = cursor;
     }
-    doc.SectionToolMode = mode;
+    doc.Section.ToolMode = mode;
 }
 
 void ClearBackgroundStates(Document& doc)
@@ -31,7 +31,7 @@ bool ReferenceLevelPress(Document& doc, ToolState& tools, int px, int py, int y,
     doc.ReferenceY = SnapPointApplies(doc, tools, px, py) ? double(nearest(tools.SnapPoint.y)) : double(y);
     doc.ReferenceElevation = level;
     ClearBackgroundStates(doc);
-    doc.SectionToolMode = tools.SavedToolMode;
+    doc.Section.ToolMode = tools.SavedToolMode;
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
     return true;
@@ -45,7 +45,7 @@ void DistanceZeroPress(Document& doc, ToolState& tools, int px, int py, double e
         doc.CurrentNode.Hovered = false;
     }
     ClearBackgroundStates(doc);
-    doc.SectionToolMode = tools.SavedToolMode;
+    doc.Section.ToolMode = tools.SavedToolMode;
 }
 
 double LevelAt(const Document& doc, double y)

@@ -8,12 +8,9 @@
 
 #include <QString>
 
-constexpr int ReferenceLevelMode = 102;
-constexpr int DistanceZeroMode = 69;
-
 // Remembers the mode and the cursor to go back to and sets the pick mode; a
 // start while the pick mode is on already keeps what was remembered.
-void StartOnePickTool(Document& doc, ToolState& tools, int mode, int cursor);
+void StartOnePickTool(Document& doc, ToolState& tools, TToolMode mode, int cursor);
 
 // Reference-level press at pixel (px, py), rounded element y,
 // with the text of the level field. The text is converted first: when it is

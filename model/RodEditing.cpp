@@ -93,7 +93,7 @@ QString RodSelectHover(Document& doc, int x, int y)
         return status;
     doc.CurrentRod.Hovered = false;
     for (auto& rod : rods) {
-        rod->Hovered = PointNearRodMidpoint(*rod, x, y, doc.SectionZoom);
+        rod->Hovered = PointNearRodMidpoint(*rod, x, y, doc.Section.Zoom);
         if (rod->Hovered) {
             status = QStringLiteral("Nachylenie żerdzi: ") + FormatFloat("0.0", -rod->Slope) + QStringLiteral("%");
             doc.CurrentRod.Hovered = true;
@@ -110,7 +110,7 @@ void RodSelectPress(Document& doc, int x, int y)
     doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     doc.SelectionStart = {x, y};
     for (auto& rod : rods) {
-        if (PointNearRodMidpoint(*rod, x, y, doc.SectionZoom)) {
+        if (PointNearRodMidpoint(*rod, x, y, doc.Section.Zoom)) {
             rod->Selected = !rod->Selected;
             rod->Hovered = false;
             doc.CurrentRod.Hovered = true;
@@ -286,7 +286,7 @@ bool PointParametersPress(Document& doc, int x, int y)
     for (auto& rod : doc.CurrentRods()) {
         for (TWezel* node : {&rod->StartNode, &rod->EndNode}) {
             node->Shown = false;
-            if (PointNearPoint(node->Position(), x, y, doc.SectionZoom)) {
+            if (PointNearPoint(node->Position(), x, y, doc.Section.Zoom)) {
                 node->Shown = true;
                 current.Odpisz(*node);
                 hit = true;

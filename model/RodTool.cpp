@@ -98,7 +98,7 @@ bool HoverNodeOfLayer(Document& doc, int layer, int x, int y)
     for (const TWezel TOdcinek::*node : {&TOdcinek::StartNode, &TOdcinek::EndNode}) {
         for (const auto& rod : rods) {
             const TWezel& n = (*rod).*node;
-            if (PointNearPoint(n.Position(), x, y, doc.SectionZoom)) {
+            if (PointNearPoint(n.Position(), x, y, doc.Section.Zoom)) {
                 current.Odpisz(n);
                 current.Hovered = true;
                 return true;
@@ -126,7 +126,7 @@ RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput&
         const RodLayer& rods = doc.Rods(layer);
         // A joint is the start node of the later rod: only a free end continues.
         for (const auto& rod : rods) {
-            if (PointNearPoint(rod->StartNode.Position(), x, y, doc.SectionZoom)) {
+            if (PointNearPoint(rod->StartNode.Position(), x, y, doc.Section.Zoom)) {
                 --tools.ToolClickCount;
                 return RodPressResult::Refused;
             }
@@ -135,7 +135,7 @@ RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput&
         doc.RodJointMarks.Inicjuj();
         tools.PendingRodCount = 0;
         for (const auto& rod : rods) {
-            if (!PointNearPoint(rod->EndNode.Position(), x, y, doc.SectionZoom))
+            if (!PointNearPoint(rod->EndNode.Position(), x, y, doc.Section.Zoom))
                 continue;
             tools.PrevRodSlope = rod->Slope;
             const double span = double(rod->EndNode.X) - double(rod->StartNode.X);
@@ -143,7 +143,7 @@ RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput&
             tools.PrevRodDirection = span > 0 ? 1 : -1;
             stroke.StartNode.Odpisz(rod->EndNode);
             doc.CurrentNode.Odpisz(rod->EndNode);
-            const QPoint down = SectionPortOf(doc, tools).elementToPixel(rod->EndNode.X, rod->EndNode.Y);
+            const QPoint down = doc.SectionPort().elementToPixel(rod->EndNode.X, rod->EndNode.Y);
             tools.SectionDownX = down.x();
             tools.SectionDownY = down.y();
             return RodPressResult::StrokeContinued;

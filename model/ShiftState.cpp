@@ -6,9 +6,9 @@
 
 int PanPress(Document& doc, ToolState& tools, int cursor)
 {
-    if (doc.SectionToolMode != PanToolMode)
-        tools.PanSavedMode = std::uint8_t(doc.SectionToolMode);
-    doc.SectionToolMode = PanToolMode;
+    if (doc.Section.ToolMode != TToolMode::Pan)
+        tools.PanSavedMode = doc.Section.ToolMode;
+    doc.Section.ToolMode = TToolMode::Pan;
     if (cursor != PanCursor)
         tools.PanSavedCursor = std::uint8_t(cursor);
     return PanCursor;
@@ -16,14 +16,14 @@ int PanPress(Document& doc, ToolState& tools, int cursor)
 
 int PanRelease(Document& doc, ToolState& tools)
 {
-    if (doc.SectionToolMode != PanToolMode)
+    if (doc.Section.ToolMode != TToolMode::Pan)
         return -1;
-    doc.SectionToolMode = tools.PanSavedMode;
+    doc.Section.ToolMode = tools.PanSavedMode;
     return tools.PanSavedCursor;
 }
 
 void PanStep(Document& doc, const ToolState& tools, int xs, int ys)
 {
-    doc.SectionScrollX = AddSaturated(doc.SectionScrollX, std::int64_t(xs) - tools.SectionLastSheetX);
-    doc.SectionScrollY = AddSaturated(doc.SectionScrollY, std::int64_t(tools.SectionLastSheetY) - ys);
+    doc.Section.ScrollX = AddSaturated(doc.Section.ScrollX, std::int64_t(xs) - tools.SectionLastSheetX);
+    doc.Section.ScrollY = AddSaturated(doc.Section.ScrollY, std::int64_t(tools.SectionLastSheetY) - ys);
 }

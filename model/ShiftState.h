@@ -36,8 +36,6 @@ inline bool AxisLockHorizontal(int x, int y, int downX, int downY)
     return (dy < 0 ? -dy : dy) < (dx < 0 ? -dx : dx);
 }
 
-// Pan mode of the section view.
-constexpr int PanToolMode = 1;
 // Cursor of the pan tool ("SIZE").
 constexpr int PanCursor = 1;
 

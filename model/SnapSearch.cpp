@@ -5,15 +5,9 @@
 
 #include <algorithm>
 
-ViewPort SectionPortOf(const Document& doc, const ToolState& tools)
-{
-    return ViewPort(tools.SectionViewSize, doc.SheetUnitsPerPixel, doc.SectionZoom, doc.SectionScrollX,
-                    doc.SectionScrollY);
-}
-
 int SnapBandWidth(const Document& doc)
 {
-    return OutlineBandWidth(doc.HitTolerance, doc.SectionZoom);
+    return OutlineBandWidth(doc.HitTolerance, doc.Section.Zoom);
 }
 
 SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, double ex, double ey)
@@ -23,7 +17,7 @@ SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, doubl
     if (!doc.Background.HasVector)
         return r;
     auto& elements = doc.Background.Vector.Elements;
-    const double zoom = doc.SectionZoom;
+    const double zoom = doc.Section.Zoom;
     const int hs = doc.HandleHitSize;
     for (int i = 0; i < int(elements.size()); ++i) {
         GElement& e = elements[std::size_t(i)];
@@ -46,7 +40,7 @@ SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, doubl
         }
         if (!IsNoHandle(handle)) {
             tools.SnapPoint = handle;
-            const QPoint p = SectionPortOf(doc, tools).elementToPixel(handle.x, handle.y);
+            const QPoint p = doc.SectionPort().elementToPixel(handle.x, handle.y);
             tools.SnapPixelX = p.x();
             tools.SnapPixelY = p.y();
             r.marker = marker;
@@ -68,7 +62,7 @@ int MarkSnapCandidate(Document& doc, ToolState& tools, int x, int y, bool exclud
             continue;
         if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
-        if (HitOutlineOffHandles(e, x, y, doc.SectionZoom, doc.HitBandWidth, doc.HandleHitSize)) {
+        if (HitOutlineOffHandles(e, x, y, doc.Section.Zoom, doc.HitBandWidth, doc.HandleHitSize)) {
             e.State = esSnapCandidate;
             tools.SnapCandidateIndex = i;
             return i;
@@ -95,9 +89,9 @@ SnapMarkers SnapMarkersAt(Document& doc, const ToolState& tools, int px, int py,
     for (GElement& e : doc.Background.Vector.Elements) {
         if (e.Painted != 1 || (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter))
             continue;
-        if (HitVertexHandle(e, x, y, doc.SectionZoom, doc.HandleHitSize))
+        if (HitVertexHandle(e, x, y, doc.Section.Zoom, doc.HandleHitSize))
             m.square = true;
-        if (HitMidpointHandle(e, x, y, doc.SectionZoom, doc.HandleHitSize))
+        if (HitMidpointHandle(e, x, y, doc.Section.Zoom, doc.HandleHitSize))
             m.circle = true;
     }
     return m;

@@ -9,9 +9,6 @@
 
 #include <vector>
 
-// The mapping of the section view.
-ViewPort SectionPortOf(const Document& doc, const ToolState& tools);
-
 // HitBandWidth for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.
 int SnapBandWidth(const Document& doc);

@@ -6,8 +6,6 @@
 
 #include "model/Document.h"
 
-constexpr int TerrainToolMode = 101;
-
 // The mouse steps act only on a background drawing with elements.
 bool TerrainPickPossible(const Document& doc);
 

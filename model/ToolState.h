@@ -7,7 +7,7 @@
 
 #include "drawing/DPunkt.h"
 #include "model/NodesRods.h"
-#include "model/ViewPort.h"
+#include "model/ToolMode.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,20 +18,18 @@ struct ToolState {
     std::int32_t SectionDownY = 0;
     std::int32_t SectionLastSheetX = 0;  // scaled position of the last press or move
     std::int32_t SectionLastSheetY = 0;
-    std::uint8_t PanSavedMode = 0;
+    TToolMode PanSavedMode = TToolMode::None;
     std::uint8_t PanSavedCursor = 0;
-    int SavedToolMode = 0;               // restored after a one-pick tool
+    TToolMode SavedToolMode = TToolMode::None;  // restored after a one-pick tool
     int SavedCursor = 0;
-    ViewSize SectionViewSize;            // paint box size, fixed with the bitmaps
 
     // ---- profile view mouse
     std::int32_t ProfilePressX = 0;
     std::int32_t ProfilePressY = 0;
     std::int32_t ProfileLastSheetX = 0;
     std::int32_t ProfileLastSheetY = 0;
-    std::uint8_t ProfilePanSavedMode = 0;
+    TToolMode ProfilePanSavedMode = TToolMode::None;
     std::uint8_t ProfilePanSavedCursor = 0;
-    ViewSize ProfileViewSize;
 
     // ---- snapping and handles (both views)
     DPunkt SnapPoint;

@@ -41,20 +41,20 @@ void ComputeSectionExtents(Document& doc)
         doc.RodJointMarks.UstalMinMax();
         widen(doc.RodJointMarks.Width, doc.RodJointMarks.Height);
     }
-    doc.SectionWidth = nearest(w);
-    doc.SectionHeight = nearest(h);
-    doc.SectionWidthPx = toPixels(doc.SectionWidth, doc.SheetUnitsPerPixel);
-    doc.SectionHeightPx = toPixels(doc.SectionHeight, doc.SheetUnitsPerPixel);
+    doc.Section.Width = nearest(w);
+    doc.Section.Height = nearest(h);
+    doc.Section.WidthPx = toPixels(doc.Section.Width, doc.SheetUnitsPerPixel);
+    doc.Section.HeightPx = toPixels(doc.Section.Height, doc.SheetUnitsPerPixel);
 }
 
 void ComputeProfileExtents(Document& doc)
 {
     const DPunkt m = LargestPoint(doc.ProfileDrawing);
-    doc.ProfileWidth = nearest(m.x);
-    doc.ProfileHeight = nearest(m.y);
+    doc.Profile.Width = nearest(m.x);
+    doc.Profile.Height = nearest(m.y);
     // The unrounded extents are divided.
-    doc.ProfileWidthPx = toPixels(m.x, doc.SheetUnitsPerPixel);
-    doc.ProfileHeightPx = toPixels(m.y, doc.SheetUnitsPerPixel);
+    doc.Profile.WidthPx = toPixels(m.x, doc.SheetUnitsPerPixel);
+    doc.Profile.HeightPx = toPixels(m.y, doc.SheetUnitsPerPixel);
 }
 
 void CropSectionToSelection(Document& doc)
@@ -66,16 +66,16 @@ void CropSectionToSelection(Document& doc)
         return;
     const std::int64_t width = std::llabs(x1 - x0);
     const std::int64_t height = std::llabs(y1 - y0);
-    doc.SectionWidth = AddSaturated(width, 0);
-    doc.SectionHeight = AddSaturated(height, 0);
-    doc.SectionWidthPx = toPixels(double(width), doc.SheetUnitsPerPixel);
-    doc.SectionHeightPx = toPixels(double(height), doc.SheetUnitsPerPixel);
+    doc.Section.Width = AddSaturated(width, 0);
+    doc.Section.Height = AddSaturated(height, 0);
+    doc.Section.WidthPx = toPixels(double(width), doc.SheetUnitsPerPixel);
+    doc.Section.HeightPx = toPixels(double(height), doc.SheetUnitsPerPixel);
     if (!doc.Background.HasVector)
         return;
     const int left = int(x0);
     const int top = int(y0);
-    const int right = AddSaturated(x0, doc.SectionWidth);
-    const int bottom = AddSaturated(y0, doc.SectionHeight);
+    const int right = AddSaturated(x0, doc.Section.Width);
+    const int bottom = AddSaturated(y0, doc.Section.Height);
     doc.RodJointMarks.Wytnij(left, top, right, bottom);
     doc.Background.Vector.Wytnij(left, top, right, bottom);
 }

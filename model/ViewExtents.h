@@ -4,10 +4,10 @@
 
 #include "model/Document.h"
 
-// SectionWidth/Height (and the pixel values) from the background drawing, the
+// Section.Width/Height (and the pixel values) from the background drawing, the
 // Projekt rods and the rod-joint marks; they grow from 0 only.
 void ComputeSectionExtents(Document& doc);
-// ProfileWidth/Height (and the pixel values): the largest x and y of the
+// Profile.Width/Height (and the pixel values): the largest x and y of the
 // profile drawing's points, from 0.
 void ComputeProfileExtents(Document& doc);
 // Makes the section sheet the rectangle SelectionBounds (already ordered) and,

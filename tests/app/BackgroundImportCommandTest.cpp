@@ -101,7 +101,7 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
 {
     unit()->setCurrentIndex(2);
     form->doc().BackgroundUnitFactor = 10000;
-    form->doc().SectionToolMode = 21;
+    form->doc().Section.ToolMode = TToolMode::DrawRods;
     const QString file = write("Plan.DXF", kDxf);
     choose(file);
     // The final redraw paints the new background drawing.
@@ -119,10 +119,10 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     EXPECT_EQ(d.Background.Vector.Elements.size(), 2u);
     EXPECT_EQ(d.BackgroundUnitFactor, 10);
     EXPECT_EQ(unit()->currentIndex(), 0);
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: Plan.DXF"));
-    EXPECT_GT(d.SectionWidth, 0);
-    EXPECT_NE(d.SectionZoom, 1.0); // fitted
+    EXPECT_GT(d.Section.Width, 0);
+    EXPECT_NE(d.Section.Zoom, 1.0); // fitted
     EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());
     ASSERT_FALSE(painted.empty());
     EXPECT_EQ(painted.back(), 2u);

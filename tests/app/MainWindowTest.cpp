@@ -186,34 +186,34 @@ TEST_F(MainWindowTest, ZoomCommandsAndTheZoomBox)
 {
     int* redraws = CountRedraws();
     form->MENU_Powiekszenie_PowiekszClick();
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.5);
     EXPECT_EQ(ZoomText(), QStringLiteral("150%"));
     EXPECT_GE(*redraws, 1);
 
     form->MENU_Powiekszenie_OryginalneClick();
     form->MENU_Powiekszenie_PomniejszClick();
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 0.75);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 0.75);
     EXPECT_EQ(ZoomText(), QStringLiteral("75%"));
 
     // "2000%" from the list, then zoom in: 3000 %, which is none of the items.
     form->TOLM_cmbZoom->setCurrentIndex(18);
     form->TOLM_cmbZoomClick();
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 20.0);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 20.0);
     form->MENU_Powiekszenie_PowiekszClick();
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 30.0);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 30.0);
     EXPECT_EQ(ZoomText(), QStringLiteral("3000%"));
     EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), -1);
 
     // A typed text that is no item keeps the zoom.
     form->TOLM_cmbZoomClick();
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 30.0);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 30.0);
 }
 
 TEST_F(MainWindowTest, EveryZoomRedrawsEvenWhenThePositionsStay)
 {
     int* redraws = CountRedraws();
     // At the top of the ladder neither zoom nor positions change.
-    form->doc().SectionZoom = 60.0;
+    form->doc().Section.Zoom = 60.0;
     *redraws = 0;
     form->MENU_Powiekszenie_PowiekszClick();
     EXPECT_EQ(*redraws, 1);
@@ -225,14 +225,14 @@ TEST_F(MainWindowTest, EveryZoomRedrawsEvenWhenThePositionsStay)
 TEST_F(MainWindowTest, WheelZoomsAboutTheCentre)
 {
     Document& d = form->doc();
-    const ViewSize& size = form->SectionViewSize();
-    d.SectionScrollX = 100;
+    const ViewSize& size = form->doc().Section.Size;
+    d.Section.ScrollX = 100;
     form->FormMouseWheel(120);
-    EXPECT_DOUBLE_EQ(d.SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 1.1);
     EXPECT_EQ(ZoomText(), QStringLiteral("110%"));
     const int cx = size.sheetWidth / 2;
     // The offset follows the bar: clamped into its range, which starts at -2600.
-    EXPECT_EQ(d.SectionScrollX, -form->MAPA_scbPoz->value());
+    EXPECT_EQ(d.Section.ScrollX, -form->MAPA_scbPoz->value());
     EXPECT_EQ(form->MAPA_scbPoz->value(), std::min(form->MAPA_scbPoz->maximum(),
                                                    -(cx - (cx - 100) * 11 / 10)));
 }
@@ -241,11 +241,11 @@ TEST_F(MainWindowTest, FitOfAnEmptySectionKeepsZoomAndRedraws)
 {
     int* redraws = CountRedraws();
     Document& d = form->doc();
-    d.SectionZoom = 2.0;
-    d.SectionScrollX = 37;
+    d.Section.Zoom = 2.0;
+    d.Section.ScrollX = 37;
     form->MENU_Powiekszenie_DopasujClick();
-    EXPECT_DOUBLE_EQ(d.SectionZoom, 2.0);
-    EXPECT_EQ(d.SectionScrollX, 37);
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 2.0);
+    EXPECT_EQ(d.Section.ScrollX, 37);
     EXPECT_EQ(*redraws, 1);
 }
 
@@ -261,16 +261,16 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     d.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
     form->MENU_Powiekszenie_DopasujClick();
-    EXPECT_NEAR(d.SectionZoom, 0.5, 0.001);
+    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
     EXPECT_EQ(form->MAPA_scbPio->value(), 0);
-    EXPECT_EQ(d.SectionScrollY, 0);
+    EXPECT_EQ(d.Section.ScrollY, 0);
     EXPECT_EQ(ZoomText(), QStringLiteral("50%"));
-    EXPECT_EQ(form->MAPA_scbPoz->value(), -d.SectionScrollX);
+    EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
 
     // A paint box of no size never divides by it nor sets a zoom of 0.
     form->MAPA_pbxMapa->resize(0, 0);
     form->MENU_Powiekszenie_DopasujClick();
-    EXPECT_NEAR(d.SectionZoom, 0.5, 0.001);
+    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
 }
 
 TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
@@ -280,13 +280,13 @@ TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
     form->PROF->show();
     form->TOLP->show();
     form->ToolButton(QStringLiteral("TOLP_btnZoomPowieksz"))->click();
-    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.5);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.0);
+    EXPECT_DOUBLE_EQ(form->doc().Profile.Zoom, 1.5);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.0);
     EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
     form->FormMouseWheel(120);
-    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.6);
+    EXPECT_DOUBLE_EQ(form->doc().Profile.Zoom, 1.6);
     form->MENU_Powiekszenie_DopasujClick();  // empty profile: nothing happens
-    EXPECT_DOUBLE_EQ(form->doc().ProfileZoom, 1.6);
+    EXPECT_DOUBLE_EQ(form->doc().Profile.Zoom, 1.6);
 }
 
 TEST_F(MainWindowTest, ScaleBoxesRefuseWhatIsNoPositiveNumber)
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
 {
     QToolButton* button = form->ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"));
     button->click();
-    EXPECT_EQ(form->doc().SectionToolMode, 17);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::DynamicZoom);
     EXPECT_TRUE(button->isChecked());
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 17);
     EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
@@ -319,10 +319,10 @@ TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
     // Dragging to the right zooms in.
     form->MAPA_pbxMapaMouseDown(100, 100, Qt::LeftButton, ssLeft);
     form->MAPA_pbxMapaMouseMove(110, 100, ssLeft);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
 
     button->click();
-    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
     EXPECT_EQ(form->StatusText(0), QString());
@@ -331,16 +331,16 @@ TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
 TEST_F(MainWindowTest, PanWithTheRightButtonRestoresTheTool)
 {
     Document& d = form->doc();
-    d.SectionToolMode = 3;
+    d.Section.ToolMode = TToolMode::Polyline;
     form->MAPA_pbxMapa->setCursorIndex(35);
     form->MAPA_pbxMapaMouseDown(100, 100, Qt::RightButton, ssRight);
-    EXPECT_EQ(d.SectionToolMode, 1);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::Pan);
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 1);
     form->MAPA_pbxMapaMouseMove(90, 110, ssRight);
-    EXPECT_LT(d.SectionScrollX, 0);
-    EXPECT_LT(d.SectionScrollY, 0);
+    EXPECT_LT(d.Section.ScrollX, 0);
+    EXPECT_LT(d.Section.ScrollY, 0);
     form->MAPA_pbxMapaMouseUp(90, 110, Qt::RightButton, 0);
-    EXPECT_EQ(d.SectionToolMode, 3);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::Polyline);
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 35);
 }
 
@@ -352,13 +352,13 @@ TEST_F(MainWindowTest, CancelToolsKeepsTheAngleButton)
         angles->setChecked(pressed);
         zoom->setChecked(true);
         form->Panel(QStringLiteral("PanelOpcje"))->show();
-        form->doc().SectionToolMode = 21;
+        form->doc().Section.ToolMode = TToolMode::DrawRods;
         form->MAPA_pbxMapa->setCursorIndex(21);
         form->CancelTools();
         EXPECT_EQ(angles->isChecked(), pressed);
         EXPECT_FALSE(zoom->isChecked());
         EXPECT_TRUE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
-        EXPECT_EQ(form->doc().SectionToolMode, 0);
+        EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
         EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
     }
 }
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, CloseDrawingToolbarEndsDrawingWork)
     form->Panel(QStringLiteral("PanelWlascOb"))->show();
     form->doc().SnapEnabled = true;
     form->doc().DetailReduction = 26;
-    form->doc().SectionToolMode = 4;
+    form->doc().Section.ToolMode = TToolMode::Rectangle;
     form->CloseDrawingToolbar();
     EXPECT_TRUE(form->EDYTGRAF_ToolBar->isHidden());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->isChecked());
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, CloseDrawingToolbarEndsDrawingWork)
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelWlascOb"))->isHidden());
     EXPECT_FALSE(form->doc().SnapEnabled);
     EXPECT_EQ(form->doc().DetailReduction, 6);
-    EXPECT_EQ(form->doc().SectionToolMode, 4);  // the tool modes stay
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::Rectangle);  // the tool modes stay
 }
 
 TEST_F(MainWindowTest, PanelsAreDraggedByTheirTitleBars)
@@ -428,17 +428,17 @@ TEST_F(MainWindowTest, PanelCloseButtons)
 {
     FloatingPanel* polacz = form->Panel(QStringLiteral("PanelPolacz"));
     polacz->show();
-    form->doc().SectionToolMode = 26;
+    form->doc().Section.ToolMode = TToolMode::PointParameters;
     form->PanelPolacz_ZamknijClick();
     EXPECT_TRUE(polacz->isHidden());
-    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
 
     FloatingPanel* rzwej = form->Panel(QStringLiteral("PanelRzWej"));
     rzwej->show();
-    form->doc().SectionToolMode = 102;
+    form->doc().Section.ToolMode = TToolMode::ReferenceLevel;
     rzwej->closeButton()->click();
     EXPECT_TRUE(rzwej->isHidden());
-    EXPECT_EQ(form->doc().SectionToolMode, 0);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
     EXPECT_EQ(rzwej->closeButton()->objectName(), QStringLiteral("PanelRzWej_Zamknij"));
     EXPECT_EQ(rzwej->closeButton()->text(), QStringLiteral("×"));
 }
@@ -574,7 +574,7 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)
         buttons = b;
         return QMessageBox::No;
     });
-    form->doc().SectionToolMode = 21;
+    form->doc().Section.ToolMode = TToolMode::DrawRods;
     form->Panel(QStringLiteral("PanelOpcje"))->show();
     form->MENU_Plik_ZakonczClick();
     EXPECT_EQ(text, QString::fromUtf8("Zamknąć program? Pamiętaj o zapisaniu projektu!"));
@@ -582,7 +582,7 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->doc().SectionToolMode, 21);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::DrawRods);
     EXPECT_FALSE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
 }
 
@@ -595,12 +595,12 @@ TEST_F(MainWindowTest, CloseYesEndsToolsAndDeletesTheWorkFiles)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
     }
     SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-    form->doc().SectionToolMode = 21;
-    form->doc().SectionZoom = 3.0;
+    form->doc().Section.ToolMode = TToolMode::DrawRods;
+    form->doc().Section.Zoom = 3.0;
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->doc().SectionToolMode, 0);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.0);
+    EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.0);
     EXPECT_FALSE(work.exists(QStringLiteral("infoPDF.txt")));
     EXPECT_FALSE(work.exists(QStringLiteral("SC/out.dxf")));
     EXPECT_TRUE(work.exists(QStringLiteral("podklad.pdf")));
@@ -671,8 +671,8 @@ struct RecordingTool : ViewTool {
 TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
 {
     auto tool = std::make_shared<RecordingTool>();
-    form->RegisterSectionTool(3, tool);
-    form->doc().SectionToolMode = 3;
+    form->RegisterSectionTool(TToolMode::Polyline, tool);
+    form->doc().Section.ToolMode = TToolMode::Polyline;
     PaintBox* box = form->MAPA_pbxMapa;
     auto send = [&](QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held,
                     Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -717,12 +717,12 @@ TEST_F(MainWindowTest, WheelOverTheViewZooms)
     QWheelEvent up(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box, &up);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
     QWheelEvent down(QPointF(5, 5), form->MAPA_scbPio->mapToGlobal(QPointF(5, 5)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form->MAPA_scbPio, &down);
-    EXPECT_NEAR(form->doc().SectionZoom, 0.6, 1e-12);  // above 1 the step is 0.5
-    EXPECT_EQ(form->MAPA_scbPio->value(), form->doc().SectionScrollY);
+    EXPECT_NEAR(form->doc().Section.Zoom, 0.6, 1e-12);  // above 1 the step is 0.5
+    EXPECT_EQ(form->MAPA_scbPio->value(), form->doc().Section.ScrollY);
 }
 
 }  // namespace
@@ -781,11 +781,11 @@ TEST_F(MainWindowTest, TypingInTheBoxesKeepsTheCaret)
     edit = zoom;
     type("%");
     EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), 10);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.5);
     type("0");
     EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), -1);
     EXPECT_EQ(zoom->text(), QStringLiteral("150%0"));
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.5);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.5);
 }
 
 }  // namespace
@@ -921,7 +921,7 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
     wheel(120);
     EXPECT_EQ(scale->currentIndex(), 10);
     EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 500.0);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
     EXPECT_FALSE(scale->hasFocus());
 
     scale->setFocus();
@@ -930,7 +930,7 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
     wheel(-120);
     EXPECT_EQ(scale->currentIndex(), 11);
     EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 750.0);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
 
     // Lists and scroll bars of other windows keep their wheel.
     QComboBox otherList;
@@ -944,7 +944,7 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
         QApplication::sendEvent(w, &e);
     }
     EXPECT_EQ(otherList.currentIndex(), 0);
-    EXPECT_DOUBLE_EQ(form->doc().SectionZoom, 1.1);
+    EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
 }
 
 }  // namespace

@@ -287,9 +287,9 @@ TEST_F(ProjectCommandsTest, OpenReadsTheBoreAndShowsIt)
     EXPECT_DOUBLE_EQ(doc().DesignRods.front()->StartNode.EntryElevation, 101.0);
 
     // The section view was fitted: extents computed, zoom shown in its box.
-    EXPECT_GT(doc().SectionWidth, 0);
+    EXPECT_GT(doc().Section.Width, 0);
     EXPECT_EQ(form->TOLM_cmbZoom->currentText(),
-              QString::number(nearest(doc().SectionZoom * 100.0)) + QLatin1Char('%'));
+              QString::number(nearest(doc().Section.Zoom * 100.0)) + QLatin1Char('%'));
 
     // Option controls.
     EXPECT_EQ(form->TOLM_cmbSkaPoz->currentText(), QStringLiteral("1000"));
@@ -334,7 +334,7 @@ TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)
     ASSERT_TRUE(messages.empty());
     const BoreSummary before = BoreSummary::Of(doc());
     const QString caption = form->windowTitle();
-    const double zoom = doc().SectionZoom;
+    const double zoom = doc().Section.Zoom;
 
     const std::string whole = ReadBytes(good);
     const std::size_t cut = whole.find("OdcinkiK");
@@ -364,7 +364,7 @@ TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)
         EXPECT_EQ(doc().ProjectFileName, good);
         EXPECT_EQ(form->windowTitle(), caption);
         EXPECT_TRUE(BoreSummary::Of(doc()) == before);
-        EXPECT_EQ(doc().SectionZoom, zoom);
+        EXPECT_EQ(doc().Section.Zoom, zoom);
         EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"))->isHidden());
     }
 
@@ -500,9 +500,9 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     d.MinBendRadius = 40.0;
     d.CurrentLayer = 1;
     d.AxisZeroX = 55.0;
-    d.SectionZoom = 3.0;
-    d.SectionScrollX = -120;
-    d.SectionScrollY = 80;
+    d.Section.Zoom = 3.0;
+    d.Section.ScrollX = -120;
+    d.Section.ScrollY = 80;
     d.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
     d.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
     d.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
@@ -510,7 +510,7 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     d.PipeAxisLineIndex = 0;
     d.Background.Shown = true;
     d.SelectionVisible = true;
-    d.SectionToolMode = 21;
+    d.Section.ToolMode = TToolMode::DrawRods;
     d.CurrentRod.Active = true;
     form->tools().HoverElementIndex = 2;
     form->tools().HandleElementIndex = 1;
@@ -531,14 +531,14 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     EXPECT_TRUE(d.RodJointMarks.Elements.empty());
     EXPECT_EQ(d.ReferenceElevation, 0.0);
     EXPECT_EQ(d.ReferenceY, 0.0);
-    EXPECT_EQ(d.SectionZoom, 1.0);
+    EXPECT_EQ(d.Section.Zoom, 1.0);
     EXPECT_EQ(form->TOLM_cmbZoom->currentText(), QStringLiteral("100%"));
-    EXPECT_EQ(d.SectionScrollX, 0);
-    EXPECT_EQ(d.SectionScrollY, 0);
+    EXPECT_EQ(d.Section.ScrollX, 0);
+    EXPECT_EQ(d.Section.ScrollY, 0);
     EXPECT_EQ(form->MAPA_scbPoz->value(), 0);
     EXPECT_EQ(form->MAPA_scbPio->value(), 0);
     EXPECT_FALSE(d.SelectionVisible);
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_FALSE(d.CurrentRod.Active);
     // Undo copies and kept indexes of the old project are gone.
     EXPECT_TRUE(d.BackgroundUndo.Imported.empty());

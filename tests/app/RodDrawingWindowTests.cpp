@@ -109,7 +109,7 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
 
     // Reference level 100.00 at the row of pixel 200.
     run("MenuWprRzWej");
-    EXPECT_EQ(d.SectionToolMode, 102);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::ReferenceLevel);
     FloatingPanel* refPanel = form->Panel(QStringLiteral("PanelRzWej"));
     EXPECT_FALSE(refPanel->isHidden());
     auto* level = child<QLineEdit>("LE_RzedWej");
@@ -120,11 +120,11 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     EXPECT_DOUBLE_EQ(d.ReferenceElevation, 100.0);
     EXPECT_DOUBLE_EQ(d.ReferenceY, double(sheetY(200)));
     EXPECT_TRUE(refPanel->isHidden());
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 
     // The terrain line: hover, click, "Gotowe".
     run("MenuOdczytRzT");
-    EXPECT_EQ(d.SectionToolMode, 101);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::TerrainLine);
     EXPECT_FALSE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
     const int lineRow = 102;  // sheet y 701, within the band of the line
     ASSERT_LE(std::abs(sheetY(lineRow) - 700), 2);
@@ -135,12 +135,12 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     child<QPushButton>("RzT_Gotowe")->click();
     EXPECT_TRUE(d.TerrainDefined);
     ASSERT_EQ(d.TerrainDrawing.Elements.size(), 1u);
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_EQ(d.Background.Vector.Elements[0].State, esNormal);
 
     // Three rods: press, move 128 px right and 9 px up, press.
     run("MenuOdcinkiWprowadz");
-    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(box->cursorIndex(), RodToolCursor);
     EXPECT_FALSE(form->Panel(QStringLiteral("PanelNach"))->isHidden());
     EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
@@ -152,7 +152,7 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     EXPECT_TRUE(form->StatusText(4).isEmpty());
     click(228, 241);
     ASSERT_EQ(d.DesignRods.size(), 3u);
-    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_TRUE(d.RodJointMarks.Elements.empty());
 
     // By hand: the entry at sheet y 353 lies (471 - 353) sheet units below the
@@ -191,14 +191,14 @@ TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
     click(100, 250);
     hover(228, 241);
     mouse(QEvent::MouseButtonPress, 300, 300, Qt::RightButton, Qt::RightButton);
-    EXPECT_EQ(d.SectionToolMode, 1);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::Pan);
     EXPECT_EQ(box->cursorIndex(), 1);
     mouse(QEvent::MouseMove, 320, 290, Qt::NoButton, Qt::RightButton);
-    EXPECT_NE(d.SectionScrollX, 0);
+    EXPECT_NE(d.Section.ScrollX, 0);
     // No hover step while panning: the stroke keeps its marks.
     EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
     mouse(QEvent::MouseButtonRelease, 320, 290, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(d.SectionToolMode, 21);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(box->cursorIndex(), RodToolCursor);
     EXPECT_EQ(form->tools().ToolClickCount, 1);
     // The direction is now measured from the pan's press pixel.
@@ -212,7 +212,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     run("MenuOdcinkiWprowadz");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Żerdzie można rysować tylko na warstwie Projekt i Korekta.")));
-    EXPECT_NE(d.SectionToolMode, 21);
+    EXPECT_NE(d.Section.ToolMode, TToolMode::DrawRods);
 
     d.CurrentLayer = 0;
     run("MenuOdcinkiWprowadz");
@@ -270,7 +270,7 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     d.SnapEnabled = true;
     d.ReferenceY = 5;
     run("MenuEdycja_UstalP0X");
-    EXPECT_EQ(d.SectionToolMode, 69);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::DistanceZero);
     EXPECT_EQ(box->cursorIndex(), DistanceZeroCursor);
     // Resting on the line's middle vertex marks it, but moves nothing yet.
     const QPoint vp = form->SectionPort().elementToPixel(900, 700);
@@ -280,7 +280,7 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     EXPECT_GT(box->overlayCount(), 0);
     click(vp.x() + 2, vp.y());
     EXPECT_DOUBLE_EQ(d.AxisZeroX, 900.0);
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 
     run("MenuWprRzWej");
     hover(vp.x(), vp.y());
@@ -292,7 +292,7 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     ASSERT_EQ(messages.size(), before + 1);
     EXPECT_EQ(messages.back(), QString::fromUtf8("\"-\" nie jest poprawną liczbą."));
     EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
-    EXPECT_EQ(d.SectionToolMode, 102);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::ReferenceLevel);
     child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("12.5"));
     click(vp.x(), vp.y());
     EXPECT_DOUBLE_EQ(d.ReferenceY, 700.0);
@@ -338,11 +338,11 @@ TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
 {
     addBackground();
     Document& d = form->doc();
-    d.SectionToolMode = 18;
+    d.Section.ToolMode = TToolMode::Crop;
     // A release without a drag crops nothing.
     click(100, 100);
     EXPECT_EQ(d.Background.Vector.Elements.size(), 1u);
-    EXPECT_EQ(d.SectionToolMode, 18);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::Crop);
     EXPECT_TRUE(d.BackgroundUndo.Imported.empty());
 
     // Dragging to the right edge scrolls 50 positions per move.
@@ -354,8 +354,8 @@ TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
     mouse(QEvent::MouseMove, 400, 300, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 400, 300, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(d.BackgroundUndo.Imported.size(), 1u);
-    EXPECT_EQ(d.SectionToolMode, 0);
-    EXPECT_EQ(d.SectionScrollX, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
+    EXPECT_EQ(d.Section.ScrollX, 0);
     EXPECT_FALSE(d.SelectionVisible);
 }
 
@@ -365,7 +365,7 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
     run("MenuOdczytRzT");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("Najpierw importuj podkład!"));
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 
     addBackground();
     run("MenuOdczytRzT");
@@ -378,7 +378,7 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
     // "×" hides the panel only; the pick goes on.
     form->findChild<QToolButton*>(QStringLiteral("RzT_Pasek_Zamknij"))->click();
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
-    EXPECT_EQ(d.SectionToolMode, 101);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::TerrainLine);
     child<QPushButton>("RzT_Gotowe")->click();
     ASSERT_TRUE(d.TerrainDefined);
 
@@ -392,7 +392,7 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
     d.DesignRods.push_back(std::move(rod));
     RecalcRodChain(d);
     run("MenuOdczytRzT");
-    EXPECT_EQ(d.SectionToolMode, 0);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
     // The entry at sheet y 600 lies at 6 m, the line 100 sheet units above it.
     EXPECT_NEAR(d.DesignRods[0]->EndNode.TerrainElevation, 6.0 + 100 * 100 / 10000.0, 1e-12);
@@ -406,16 +406,16 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
 TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
 {
     Document& d = form->doc();
-    d.SectionToolMode = 17;
+    d.Section.ToolMode = TToolMode::DynamicZoom;
     const ToolState& t = form->tools();
-    const int cx = t.SectionViewSize.sheetWidth / 2, cy = t.SectionViewSize.sheetHeight / 2;
+    const int cx = form->doc().Section.Size.sheetWidth / 2, cy = form->doc().Section.Size.sheetHeight / 2;
     mouse(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 410, 200, Qt::NoButton, Qt::LeftButton);
-    EXPECT_DOUBLE_EQ(d.SectionZoom, 1.1);
-    EXPECT_EQ(d.SectionScrollX, cx - nearest(cx * 1.1));
-    EXPECT_EQ(d.SectionScrollY, cy - nearest(cy * 1.1));
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 1.1);
+    EXPECT_EQ(d.Section.ScrollX, cx - nearest(cx * 1.1));
+    EXPECT_EQ(d.Section.ScrollY, cy - nearest(cy * 1.1));
     mouse(QEvent::MouseMove, 400, 200, Qt::NoButton, Qt::LeftButton);
-    EXPECT_NEAR(d.SectionZoom, 0.85, 1e-12);  // the step above 1 is 0.25
+    EXPECT_NEAR(d.Section.Zoom, 0.85, 1e-12);  // the step above 1 is 0.25
     mouse(QEvent::MouseButtonRelease, 400, 200, Qt::LeftButton, Qt::NoButton);
 
     ViewMouse m;

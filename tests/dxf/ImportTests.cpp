@@ -61,7 +61,7 @@ struct ImportFixture : ::testing::Test {
         doc.Background.HasVector = true;
         doc.BackgroundUndo.Imported = {old};
         doc.BackgroundUnitFactor = 10000;
-        doc.SectionToolMode = 21;
+        doc.Section.ToolMode = TToolMode::DrawRods;
     }
     QString file(const QString& name, const std::string& fields)
     {
@@ -88,7 +88,7 @@ TEST_F(ImportFixture, DxfRouteReplacesBackgroundAndShiftsToOrigin)
         ASSERT_EQ(ImportBackground(doc, path, hooks), BackgroundImportResult::Imported) << name;
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(doc.BackgroundUnitFactor, 10);
-        EXPECT_EQ(doc.SectionToolMode, 0);
+        EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
         EXPECT_EQ(doc.BackgroundFileName, path);
         EXPECT_TRUE(doc.Background.HasVector && doc.Background.VectorShown && doc.Background.Shown);
         EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());

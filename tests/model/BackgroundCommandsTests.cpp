@@ -121,8 +121,8 @@ TEST(BackgroundTurn, RightTurnPutsTheCornerAtY0X0AndTurnsEveryElementTogether)
     // Other centres are the mean of their points again; the extents follow.
     EXPECT_NEAR(g.Elements[1].Centre.x, 600, 1e-9);
     EXPECT_NEAR(g.Elements[1].Centre.y, 2200, 1e-9);
-    EXPECT_EQ(doc.SectionWidth, 1100);
-    EXPECT_EQ(doc.SectionHeight, 2500);
+    EXPECT_EQ(doc.Section.Width, 1100);
+    EXPECT_EQ(doc.Section.Height, 2500);
 }
 
 TEST(BackgroundTurn, NothingWithoutAVectorBackground)
@@ -144,20 +144,20 @@ TEST(BackgroundHide, HidingDropsTheBackgroundFromTheExtents)
     rod->EndNode.Y = 210;
     doc.DesignRods.push_back(std::move(rod));
     ComputeSectionExtents(doc);
-    EXPECT_EQ(doc.SectionWidth, 2500);
+    EXPECT_EQ(doc.Section.Width, 2500);
 
     EXPECT_TRUE(ToggleBackgroundHidden(doc));  // hidden now
     EXPECT_FALSE(doc.Background.VectorShown);
     EXPECT_FALSE(doc.Background.Shown);
-    EXPECT_EQ(doc.SectionWidth, 192);
-    EXPECT_EQ(doc.SectionHeight, 210);
+    EXPECT_EQ(doc.Section.Width, 192);
+    EXPECT_EQ(doc.Section.Height, 210);
     EXPECT_EQ(doc.Background.Vector.Elements.size(), 5u);
 
     EXPECT_FALSE(ToggleBackgroundHidden(doc));  // shown again
     EXPECT_TRUE(doc.Background.VectorShown);
     EXPECT_TRUE(doc.Background.Shown);
-    EXPECT_EQ(doc.SectionWidth, 2500);
-    EXPECT_EQ(doc.SectionHeight, 1100);
+    EXPECT_EQ(doc.Section.Width, 2500);
+    EXPECT_EQ(doc.Section.Height, 1100);
 
     // A project read shows the drawing without touching Shown: the first
     // click hides it.
@@ -180,7 +180,7 @@ TEST(BackgroundCropUndo, RestoresTheCopyAndCanBeRepeated)
     EXPECT_EQ(g.Elements[0].Points[0].x, 500.0);
     for (const GElement& e : g.Elements)
         EXPECT_EQ(e.State, esNormal);
-    EXPECT_EQ(doc.SectionWidth, 2500);
+    EXPECT_EQ(doc.Section.Width, 2500);
     EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 5u);
 
     doc.Background.Vector.Elements.pop_back();

@@ -53,13 +53,13 @@ TEST(Document, DefaultsAfterStartUp)
         {"CopyGroupCounter", double(d.CopyGroupCounter), 1},
         {"ScaleDenominator", d.ScaleDenominator, 0},
         {"CurrentLayer", double(d.CurrentLayer), 0},
-        {"SectionToolMode", double(d.SectionToolMode), 0},
-        {"ProfileToolMode", double(d.ProfileToolMode), 0},
+        {"Section.ToolMode", double(d.Section.ToolMode), 0},
+        {"Profile.ToolMode", double(d.Profile.ToolMode), 0},
         // SetVariantDefaults
         {"SelectionVisible", double(d.SelectionVisible), 0},
         {"PolyDrawingActive", double(d.PolyDrawingActive), 0},
-        {"SectionZoom", d.SectionZoom, 1.0},
-        {"ProfileZoom", d.ProfileZoom, 1.0},
+        {"Section.Zoom", d.Section.Zoom, 1.0},
+        {"Profile.Zoom", d.Profile.Zoom, 1.0},
         {"SecondPainterColor", double(d.SecondPainterColor), 0},
         {"MarkPenWidth", double(d.MarkPenWidth), 1},
         {"MarkColor", double(d.MarkColor), double(0xFF00FF)},
@@ -69,10 +69,10 @@ TEST(Document, DefaultsAfterStartUp)
         {"DesignColor", double(d.DesignColor), double(0xFF0000)},
         {"CorrectionColor", double(d.CorrectionColor), double(0x008000)},
         {"AsBuiltColor", double(d.AsBuiltColor), double(0x0000FF)},
-        {"SectionScrollX", double(d.SectionScrollX), 0},
-        {"SectionScrollY", double(d.SectionScrollY), 0},
-        {"ProfileScrollX", double(d.ProfileScrollX), 0},
-        {"ProfileScrollY", double(d.ProfileScrollY), 0},
+        {"Section.ScrollX", double(d.Section.ScrollX), 0},
+        {"Section.ScrollY", double(d.Section.ScrollY), 0},
+        {"Profile.ScrollX", double(d.Profile.ScrollX), 0},
+        {"Profile.ScrollY", double(d.Profile.ScrollY), 0},
         {"PipeLineWidth", double(d.PipeLineWidth), 1},
         {"InletSize", d.InletSize, 3.0},
         // run-long objects
@@ -95,8 +95,8 @@ TEST(Document, DefaultsAfterStartUp)
         {"DesignRods", double(d.DesignRods.size()), 0},
         {"CorrectionRods", double(d.CorrectionRods.size()), 0},
         {"AsBuiltRods", double(d.AsBuiltRods.size()), 0},
-        {"SectionWidth", double(d.SectionWidth), 0},
-        {"ProfileWidth", double(d.ProfileWidth), 0},
+        {"Section.Width", double(d.Section.Width), 0},
+        {"Profile.Width", double(d.Profile.Width), 0},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.actual, r.expected) << r.name;
@@ -176,10 +176,10 @@ TEST(Document, ResetDrawingObjectsLeavesTheTerrain)
     // Other variant codes do nothing.
     d.ProfileDrawing.Elements.push_back(e);
     d.ResetDrawingObjects(4);
-    d.SectionZoom = 3;
+    d.Section.Zoom = 3;
     d.SetVariantDefaults(4);
     EXPECT_EQ(d.ProfileDrawing.Elements.size(), 1u);
-    EXPECT_EQ(d.SectionZoom, 3.0);
+    EXPECT_EQ(d.Section.Zoom, 3.0);
 }
 
 TEST(Document, NormalizeSelection)

@@ -27,10 +27,10 @@ std::unique_ptr<TOdcinek> rodAt(IntPoint a, IntPoint b)
 
 void expectSection(const Document& d, int w, int h, int wpx, int hpx)
 {
-    EXPECT_EQ(d.SectionWidth, w);
-    EXPECT_EQ(d.SectionHeight, h);
-    EXPECT_EQ(d.SectionWidthPx, wpx);
-    EXPECT_EQ(d.SectionHeightPx, hpx);
+    EXPECT_EQ(d.Section.Width, w);
+    EXPECT_EQ(d.Section.Height, h);
+    EXPECT_EQ(d.Section.WidthPx, wpx);
+    EXPECT_EQ(d.Section.HeightPx, hpx);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ void expectSection(const Document& d, int w, int h, int wpx, int hpx)
 TEST(SectionExtents, EmptySheet)
 {
     Document d;
-    d.SectionWidth = 77;
+    d.Section.Width = 77;
     ComputeSectionExtents(d);
     expectSection(d, 0, 0, 0, 0);
 }
@@ -73,10 +73,10 @@ TEST(ProfileExtents, LargestPointsFromZero)
 {
     Document d;
     ComputeProfileExtents(d);
-    EXPECT_EQ(d.ProfileWidth, 0);
-    EXPECT_EQ(d.ProfileHeight, 0);
-    EXPECT_EQ(d.ProfileWidthPx, 0);
-    EXPECT_EQ(d.ProfileHeightPx, 0);
+    EXPECT_EQ(d.Profile.Width, 0);
+    EXPECT_EQ(d.Profile.Height, 0);
+    EXPECT_EQ(d.Profile.WidthPx, 0);
+    EXPECT_EQ(d.Profile.HeightPx, 0);
 
     d.ProfileDrawing.Elements.push_back(lineElement(-50, -20, 1000.5, 12.5));
     GElement noPoints;
@@ -84,10 +84,10 @@ TEST(ProfileExtents, LargestPointsFromZero)
     d.ProfileDrawing.Elements.push_back(noPoints);
     d.ProfileDrawing.Elements.push_back(lineElement(3, 13.5, 4, 1));
     ComputeProfileExtents(d);
-    EXPECT_EQ(d.ProfileWidth, 1000);   // halves to even
-    EXPECT_EQ(d.ProfileHeight, 14);
-    EXPECT_EQ(d.ProfileWidthPx, 425);  // 1000.5 / 2.3516 = 425.45
-    EXPECT_EQ(d.ProfileHeightPx, 6);   // 13.5 / 2.3516 = 5.74
+    EXPECT_EQ(d.Profile.Width, 1000);   // halves to even
+    EXPECT_EQ(d.Profile.Height, 14);
+    EXPECT_EQ(d.Profile.WidthPx, 425);  // 1000.5 / 2.3516 = 425.45
+    EXPECT_EQ(d.Profile.HeightPx, 6);   // 13.5 / 2.3516 = 5.74
 }
 
 class CropFixture : public ::testing::Test {
@@ -146,15 +146,15 @@ TEST_F(CropFixture, WithoutBackgroundOnlyTheSheetChanges)
 
 TEST_F(CropFixture, RectangleOfNoSizeDoesNothing)
 {
-    d.SectionWidth = 4000;
-    d.SectionHeight = 3000;
+    d.Section.Width = 4000;
+    d.Section.Height = 3000;
     for (IntPoint end : {IntPoint{400, 200}, IntPoint{400, 900}, IntPoint{900, 200}}) {
         d.SelectionStart = {400, 200};
         d.SelectionEnd = end;
         d.NormalizeSelection();
         CropSectionToSelection(d);
-        EXPECT_EQ(d.SectionWidth, 4000);
-        EXPECT_EQ(d.SectionHeight, 3000);
+        EXPECT_EQ(d.Section.Width, 4000);
+        EXPECT_EQ(d.Section.Height, 3000);
         EXPECT_EQ(d.Background.Vector.Elements.size(), 3u);
         EXPECT_EQ(d.RodJointMarks.Elements.size(), 2u);
     }

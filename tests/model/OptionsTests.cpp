@@ -50,8 +50,8 @@ TEST_F(Options, UnitChangeRescalesEveryElementByTheImportRule)
     EXPECT_EQ(e[0].Points[1].x, 30000.0);
     EXPECT_EQ(e[1].Points[0].y, 20000.0);   // selected elements too
     EXPECT_EQ(e[2].TextHeightReal, 25000.0); // and hovered ones
-    EXPECT_EQ(d.SectionWidth, 50000);
-    EXPECT_EQ(d.SectionHeight, 60000);
+    EXPECT_EQ(d.Section.Width, 50000);
+    EXPECT_EQ(d.Section.Height, 60000);
 
     // Back to "1 cm": a hundredth.
     r = apply(1);

@@ -201,7 +201,7 @@ TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore
     EXPECT_EQ(placed.Bounds.Right, 3000);
     EXPECT_EQ(doc.AnnotationElement.InProgress, 0);
     EXPECT_EQ(tools.AnnotationStep, 0);
-    EXPECT_GE(doc.ProfileWidth, 3000);
+    EXPECT_GE(doc.Profile.Width, 3000);
 }
 
 TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)

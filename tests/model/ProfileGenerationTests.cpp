@@ -113,8 +113,8 @@ TEST(ProfileGeneration, BackgroundCopiesThenThreePipeLinesInTheAsBuiltColour)
     for (const TOdcinek& rod : doc.ProfileRods)
         EXPECT_EQ(rod.PipeDiameter, 200.0);
     EXPECT_EQ(doc.ProfileUndo.Imported.size(), 13u);  // the undo point of the fresh profile
-    EXPECT_EQ(doc.ProfileWidth, 1276);
-    EXPECT_EQ(doc.ProfileHeight, 5010);
+    EXPECT_EQ(doc.Profile.Width, 1276);
+    EXPECT_EQ(doc.Profile.Height, 5010);
 }
 
 TEST(ProfileGeneration, RodsOutOfOrderOrSharingANumberGivePointsInNumberOrder)

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        tools.SectionViewSize = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
+        doc.Section.Size = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
         doc.Background.HasVector = true;
         doc.Background.Vector.Elements.push_back(line(0, 500, 2000, 500));
         // One rod of the design, numbered 1, level, from (100, 500) to (192, 500).
@@ -39,8 +39,8 @@ protected:
         rod->EndNode.X = 192;
         rod->EndNode.Y = 500;
         doc.DesignRods.push_back(std::move(rod));
-        doc.SectionToolMode = 21;
-        StartOnePickTool(doc, tools, ReferenceLevelMode, 33);
+        doc.Section.ToolMode = TToolMode::DrawRods;
+        StartOnePickTool(doc, tools, TToolMode::ReferenceLevel, 33);
     }
 };
 
@@ -59,14 +59,14 @@ TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
 
 TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
 {
-    EXPECT_EQ(doc.SectionToolMode, ReferenceLevelMode);
-    EXPECT_EQ(tools.SavedToolMode, 21);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
+    EXPECT_EQ(tools.SavedToolMode, TToolMode::DrawRods);
     EXPECT_EQ(tools.SavedCursor, 33);
     doc.Background.Vector.Elements[0].State = esSnapCandidate;
     ASSERT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QStringLiteral("101,5")));
     EXPECT_DOUBLE_EQ(doc.ReferenceY, 700.0);
     EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 101.5);
-    EXPECT_EQ(doc.SectionToolMode, 21);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(doc.Background.Vector.Elements[0].State, esNormal);
     // The chain is recomputed: the entry lies 200 sheet units below the reference.
     EXPECT_NEAR(doc.DesignEntryElevation, 101.5 - 200 * 100 / 10000.0, 1e-12);
@@ -87,7 +87,7 @@ TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
     const Row rows[] = {{120, 80, 612.0}, {124, 76, 612.0}, {125, 85, 612.0}, {116, 80, 612.0},
                         {115, 80, 640.0}, {126, 80, 640.0}, {120, 75, 640.0}};
     for (const Row& r : rows) {
-        doc.SectionToolMode = ReferenceLevelMode;
+        doc.Section.ToolMode = TToolMode::ReferenceLevel;
         ASSERT_TRUE(ReferenceLevelPress(doc, tools, r.px, r.py, 640, QStringLiteral("1")));
         EXPECT_DOUBLE_EQ(doc.ReferenceY, r.expected) << r.px << "," << r.py;
     }
@@ -104,7 +104,7 @@ TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
         EXPECT_FALSE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString::fromLatin1(text))) << text;
         EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 7);
         EXPECT_DOUBLE_EQ(doc.ReferenceY, 9);
-        EXPECT_EQ(doc.SectionToolMode, ReferenceLevelMode);
+        EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
     }
     // An empty field is level 0.
     EXPECT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString()));
@@ -113,12 +113,12 @@ TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
 
 TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 {
-    doc.SectionToolMode = 0;
-    StartOnePickTool(doc, tools, DistanceZeroMode, 0);
+    doc.Section.ToolMode = TToolMode::None;
+    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 0);
     // The press keeps the fraction of the zoomed position.
     DistanceZeroPress(doc, tools, 10, 10, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
-    EXPECT_EQ(doc.SectionToolMode, 0);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
 
     doc.SnapEnabled = true;
     tools.SnapPoint = DPunkt{250.5, 0, 0};
@@ -138,16 +138,16 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
 {
     // Started from the rod tool (SetUp), then again with the pick cursor showing.
-    StartOnePickTool(doc, tools, ReferenceLevelMode, 34);
-    EXPECT_EQ(tools.SavedToolMode, 21);
+    StartOnePickTool(doc, tools, TToolMode::ReferenceLevel, 34);
+    EXPECT_EQ(tools.SavedToolMode, TToolMode::DrawRods);
     EXPECT_EQ(tools.SavedCursor, 33);
     ASSERT_TRUE(ReferenceLevelPress(doc, tools, 10, 10, 300, QStringLiteral("5")));
-    EXPECT_EQ(doc.SectionToolMode, 21);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
 
-    StartOnePickTool(doc, tools, DistanceZeroMode, 33);
-    StartOnePickTool(doc, tools, DistanceZeroMode, 10);
+    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 33);
+    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 10);
     DistanceZeroPress(doc, tools, 10, 10, 1.0);
-    EXPECT_EQ(doc.SectionToolMode, 21);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(tools.SavedCursor, 33);
 }
 
@@ -166,7 +166,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     EXPECT_EQ(r.marker, SnapMarker::Square);
     EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1200);
     EXPECT_DOUBLE_EQ(tools.SnapPoint.y, 1000);
-    const QPoint px = SectionPortOf(doc, tools).elementToPixel(1200, 1000);
+    const QPoint px = doc.SectionPort().elementToPixel(1200, 1000);
     EXPECT_EQ(tools.SnapPixelX, px.x());
     EXPECT_EQ(tools.SnapPixelY, px.y());
     // On the midpoint: a midpoint handle.

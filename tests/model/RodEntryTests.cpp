@@ -55,7 +55,7 @@ TEST_F(RodEntry, WorkedExampleInBothDirectionsAndItsContinuation)
         EXPECT_EQ(next.EndNode.X - next.StartNode.X, rod.EndNode.X - rod.StartNode.X);
         // The chain is computed from the entered rods.
         EXPECT_NEAR(next.EndNode.RodElevation, 99.0, 1e-9);
-        EXPECT_GT(d.SectionWidth, 0);
+        EXPECT_GT(d.Section.Width, 0);
     }
 }
 

@@ -20,10 +20,10 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        tools.SectionViewSize = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
+        doc.Section.Size = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
     }
 
-    ViewPort port() const { return SectionPortOf(doc, tools); }
+    ViewPort port() const { return doc.SectionPort(); }
     // The pixel of an element point.
     QPoint pixelOf(const IntPoint& p) const { return port().elementToPixel(p.x, p.y); }
 

@@ -47,18 +47,18 @@ TEST(ShiftState, PanSuspendsAndResumesTheTool)
 {
     Document doc;
     ToolState tools;
-    doc.SectionToolMode = 3;
+    doc.Section.ToolMode = TToolMode::Polyline;
     int cursor = PanPress(doc, tools, 35);
     EXPECT_EQ(cursor, PanCursor);
-    EXPECT_EQ(doc.SectionToolMode, PanToolMode);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::Pan);
     // A second pan button while panning keeps the saved tool.
     cursor = PanPress(doc, tools, cursor);
     EXPECT_EQ(cursor, PanCursor);
     EXPECT_EQ(PanRelease(doc, tools), 35);
-    EXPECT_EQ(doc.SectionToolMode, 3);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::Polyline);
     // The second release finds no pan and changes nothing.
     EXPECT_EQ(PanRelease(doc, tools), -1);
-    EXPECT_EQ(doc.SectionToolMode, 3);
+    EXPECT_EQ(doc.Section.ToolMode, TToolMode::Polyline);
 }
 
 TEST(ShiftState, PanStepMovesTheOffsetsWithTheCursor)
@@ -67,9 +67,9 @@ TEST(ShiftState, PanStepMovesTheOffsetsWithTheCursor)
     ToolState tools;
     tools.SectionLastSheetX = 100;
     tools.SectionLastSheetY = 200;
-    doc.SectionScrollX = 10;
-    doc.SectionScrollY = -5;
+    doc.Section.ScrollX = 10;
+    doc.Section.ScrollY = -5;
     PanStep(doc, tools, 130, 180);  // right and up
-    EXPECT_EQ(doc.SectionScrollX, 40);
-    EXPECT_EQ(doc.SectionScrollY, 15);
+    EXPECT_EQ(doc.Section.ScrollX, 40);
+    EXPECT_EQ(doc.Section.ScrollY, 15);
 }

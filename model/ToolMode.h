@@ -1,0 +1,37 @@
+#pragma once
+// The tool modes of the two views, one enum for both (`TSectionToolMode` and
+// `TProfileToolMode`) with their given numbers. A view handles the modes its
+// tools are registered for; every other mode has no step there.
+
+#include <cstdint>
+
+enum class TToolMode : std::uint8_t {
+    None = 0,
+    Pan = 1,              // temporary: right or middle button held
+    Line = 2,
+    Polyline = 3,
+    Rectangle = 4,
+    Ellipse = 5,
+    Polygon = 6,
+    Arc = 8,              // three-point arc
+    Text = 11,
+    DynamicZoom = 17,
+    Crop = 18,            // section
+    DrawRods = 21,        // section
+    SelectRods = 25,      // section
+    PointParameters = 26, // section
+    LevelAnnotation = 61, // profile: level at a clicked point
+    DepthAnnotation = 62, // profile: level at the x of a picked element
+    DistanceZero = 69,
+    Move = 80,
+    Scale = 81,
+    Rotate = 82,
+    InsertCopy = 83,
+    SelectElements = 100,
+    TerrainLine = 101,    // section
+    ReferenceLevel = 102, // section
+    DeleteElements = 103, // set by the element-deletion panel; no mouse step
+};
+
+// The mode's number, as stored and compared by the tools of the original.
+constexpr int ModeNumber(TToolMode m) { return int(m); }
