@@ -203,8 +203,8 @@ void MENU_Plik_NowyProjektClick(TFORMA& form)
     form.ShowZoomText(1.0);
     form.MAPA_scbPio->setValue(0);
     form.MAPA_scbPoz->setValue(0);
-    form.tools().ResetIndexes();
-    form.tools().SelectedRods.clear();
+    form.MAPA->ResetIndexes();
+    form.PROF->ResetIndexes();
     form.CancelTools();
     form.CloseDrawingToolbar();
     form.RedrawSectionView();

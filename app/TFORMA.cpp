@@ -6,8 +6,10 @@
 #include "app/Icons.h"
 #include "app/MenuTable.h"
 #include "app/MessageBox.h"
-#include "app/PaintBox.h"
-#include "app/SectionLayers.h"
+#include "app/EventGuard.h"
+#include "app/views/PaintBox.h"
+#include "app/views/SectionPainting.h"
+#include "app/views/SectionLayers.h"
 #include "app/SectionTools.h"
 #include "app/Translation.h"
 #include "model/ZoomSteps.h"
@@ -117,23 +119,6 @@ constexpr OptionCheck kOptionChecks[] = {
 
 }  // namespace
 
-// Defers the redraws of the scroll bars' change handlers and redraws the
-// visible view once at the end, whether or not a position changed.
-class TFORMA::RedrawBatch {
-public:
-    explicit RedrawBatch(TFORMA& f) : m_f(f) { ++m_f.m_batchDepth; }
-    ~RedrawBatch()
-    {
-        if (--m_f.m_batchDepth == 0) {
-            m_f.m_redrawPending = false;
-            m_f.FormPaint();
-        }
-    }
-
-private:
-    TFORMA& m_f;
-};
-
 TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Document>())
 {
     setObjectName(QStringLiteral("FORMA"));
@@ -152,6 +137,10 @@ TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Do
 TFORMA::~TFORMA()
 {
     m_closing = true;
+    if (MAPA)
+        MAPA->SetClosing();
+    if (PROF)
+        PROF->SetClosing();
     if (qApp)
         qApp->removeEventFilter(this);
 }
@@ -331,89 +320,30 @@ void TFORMA::BuildViews()
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         STAN->addWidget(l);
-        m_statusPanels[i] = l;
+        m_status.Attach(i, l);
     }
     setStatusBar(STAN);
 
-    auto makeView = [this](const QString& name, const QString& boxName, const QString& hName,
-                           const QString& vName, PaintBox*& box, QScrollBar*& h,
-                           QScrollBar*& v) {
-        auto* frame = new QFrame(m_client);
-        frame->setObjectName(name);
-        frame->setFrameShape(QFrame::Panel);
-        frame->setFrameShadow(QFrame::Sunken);
-        frame->setAutoFillBackground(true);
-        QPalette pal = frame->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        frame->setPalette(pal);
-        auto* grid = new QGridLayout(frame);
-        grid->setContentsMargins(1, 1, 1, 1);
-        grid->setSpacing(0);
-        box = new PaintBox(frame);
-        box->setObjectName(boxName);
-        h = new QScrollBar(Qt::Horizontal, frame);
-        h->setObjectName(hName);
-        v = new QScrollBar(Qt::Vertical, frame);
-        v->setObjectName(vName);
-        grid->addWidget(box, 0, 0);
-        grid->addWidget(v, 0, 1);
-        grid->addWidget(h, 1, 0);
-        return frame;
-    };
-    MAPA = makeView(QStringLiteral("MAPA"), QStringLiteral("MAPA_pbxMapa"),
-                    QStringLiteral("MAPA_scbPoz"), QStringLiteral("MAPA_scbPio"), MAPA_pbxMapa,
-                    MAPA_scbPoz, MAPA_scbPio);
-    PROF = makeView(QStringLiteral("PROF"), QStringLiteral("PROF_pbxProfil"),
-                    QStringLiteral("PROF_scbPoz"), QStringLiteral("PROF_scbPio"), PROF_pbxProfil,
-                    PROF_scbPoz, PROF_scbPio);
+    m_gate.redrawVisible = [this] { FormPaint(); };
+    MAPA = new DrawingView(SectionViewSetup(), doc(), m_status, m_gate, m_client);
+    PROF = new DrawingView(ProfileViewSetup(), doc(), m_status, m_gate, m_client);
     PROF->hide();
-
-    MAPA_scbPoz->setRange(-2600, 5000);
-    MAPA_scbPoz->setPageStep(1000);
-    MAPA_scbPoz->setSingleStep(100);
-    MAPA_scbPio->setRange(-5000, 1700);
-    MAPA_scbPio->setPageStep(1000);
-    MAPA_scbPio->setSingleStep(100);
-    PROF_scbPoz->setRange(-1100, 100000);
-    PROF_scbPoz->setSingleStep(50);
-    PROF_scbPio->setRange(-100000, 1100);
-    PROF_scbPio->setSingleStep(50);
-    // Positions start at 0, the offsets' start values.
-    for (QScrollBar* b : {MAPA_scbPoz, MAPA_scbPio, PROF_scbPoz, PROF_scbPio})
-        b->setValue(0);
-    connect(MAPA_scbPoz, &QScrollBar::valueChanged, this, [this] { MAPA_scbPozChange(); });
-    connect(MAPA_scbPio, &QScrollBar::valueChanged, this, [this] { MAPA_scbPioChange(); });
-    connect(PROF_scbPoz, &QScrollBar::valueChanged, this, [this] { PROF_scbPozChange(); });
-    connect(PROF_scbPio, &QScrollBar::valueChanged, this, [this] { PROF_scbPioChange(); });
-    for (QScrollBar* b : {MAPA_scbPoz, MAPA_scbPio, PROF_scbPoz, PROF_scbPio})
-        b->installEventFilter(this);
-
-    auto buttonOf = [](QMouseEvent* e) { return e->button(); };
-    MAPA_pbxMapa->onPress = [this, buttonOf](QMouseEvent* e) {
-        MAPA_pbxMapaMouseDown(e->position().toPoint().x(), e->position().toPoint().y(),
-                              buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
+    MAPA_pbxMapa = MAPA->Box();
+    MAPA_scbPoz = MAPA->HorizontalBar();
+    MAPA_scbPio = MAPA->VerticalBar();
+    PROF_pbxProfil = PROF->Box();
+    PROF_scbPoz = PROF->HorizontalBar();
+    PROF_scbPio = PROF->VerticalBar();
+    MAPA->PaintLayers = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
+        PaintSectionLayers(p, port, doc(), kind == DrawingView::Picture::AroundRod);
     };
-    MAPA_pbxMapa->onMove = [this](QMouseEvent* e) {
-        MAPA_pbxMapaMouseMove(e->position().toPoint().x(), e->position().toPoint().y(),
-                              MakeShiftState(e->buttons(), e->modifiers()));
-    };
-    MAPA_pbxMapa->onRelease = [this, buttonOf](QMouseEvent* e) {
-        MAPA_pbxMapaMouseUp(e->position().toPoint().x(), e->position().toPoint().y(),
-                            buttonOf(e), MakeShiftState(e->buttons(), e->modifiers()));
-    };
-    // Qt replaces the second press by the double click; the tools expect that
-    // press (with the double-click flag) first, then the double click itself.
-    MAPA_pbxMapa->onDoubleClick = [this, buttonOf](QMouseEvent* e) {
-        MAPA_pbxMapaMouseDown(e->position().toPoint().x(), e->position().toPoint().y(),
-                              buttonOf(e), MakeShiftState(e->buttons(), e->modifiers(), true));
-        MAPA_pbxMapaDblClick();
-    };
-    MAPA_pbxMapa->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
-    PROF_pbxProfil->onPress = [this](QMouseEvent* e) { ProfileMouse(e, 0); };
-    PROF_pbxProfil->onMove = [this](QMouseEvent* e) { ProfileMouse(e, 1); };
-    PROF_pbxProfil->onRelease = [this](QMouseEvent* e) { ProfileMouse(e, 2); };
-    PROF_pbxProfil->onDoubleClick = [this](QMouseEvent* e) { ProfileMouse(e, 3); };
-    PROF_pbxProfil->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
+    MAPA->OnZoomShown = [this](double zoom) { ShowZoomText(zoom); };
+    for (DrawingView* view : {MAPA, PROF}) {
+        view->OnEndTool = [this] { CancelTools(); };
+        view->Box()->onWheel = [this](QWheelEvent* e) { WheelFrom(e); };
+        view->HorizontalBar()->installEventFilter(this);
+        view->VerticalBar()->installEventFilter(this);
+    }
 }
 
 void TFORMA::BuildPanels()
@@ -528,16 +458,9 @@ void TFORMA::OpenPanelAt(FloatingPanel* panel, int left, int top)
     panel->raise();
 }
 
-void TFORMA::SetStatusText(int panel, const QString& text)
-{
-    if (panel >= 0 && panel < 5)
-        m_statusPanels[panel]->setText(text);
-}
+void TFORMA::SetStatusText(int panel, const QString& text) { m_status.Set(panel, text); }
 
-QString TFORMA::StatusText(int panel) const
-{
-    return panel >= 0 && panel < 5 ? m_statusPanels[panel]->text() : QString();
-}
+QString TFORMA::StatusText(int panel) const { return m_status.Text(panel); }
 
 bool TFORMA::SectionVisible() const { return MAPA && !MAPA->isHidden(); }
 bool TFORMA::ProfileVisible() const { return PROF && !PROF->isHidden(); }
@@ -577,33 +500,7 @@ bool TFORMA::RunHandler(const QString& handler)
 void TFORMA::Invoke(const QString& handler)
 {
     // No exception leaves a slot; commands report their own errors.
-    try {
-        RunHandler(handler);
-    } catch (const std::exception& e) {
-        qWarning("handler %s: %s", qPrintable(handler), e.what());
-    }
-}
-
-void TFORMA::RegisterSectionTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
-{
-    m_sectionTools[mode] = std::move(tool);
-}
-
-void TFORMA::RegisterProfileTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
-{
-    m_profileTools[mode] = std::move(tool);
-}
-
-ViewTool* TFORMA::SectionTool(TToolMode mode) const
-{
-    auto it = m_sectionTools.find(mode);
-    return it == m_sectionTools.end() ? nullptr : it->second.get();
-}
-
-ViewTool* TFORMA::ProfileTool(TToolMode mode) const
-{
-    auto it = m_profileTools.find(mode);
-    return it == m_profileTools.end() ? nullptr : it->second.get();
+    RunGuarded(qPrintable(handler), [&] { RunHandler(handler); });
 }
 
 // ---------------------------------------------------------------- form life
@@ -738,6 +635,8 @@ void TFORMA::closeEvent(QCloseEvent* e)
 {
     if (FormCloseQuery()) {
         m_closing = true;
+        MAPA->SetClosing();
+        PROF->SetClosing();
         e->accept();
         // The program ends with its main window, whatever other windows are open.
         QCoreApplication::quit();
@@ -779,7 +678,9 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
             first = this;
         if (w != first)
             break;
-        if (FormKeyDown(static_cast<QKeyEvent*>(e)->key()))
+        bool used = false;
+        RunGuarded("key", [&] { used = FormKeyDown(static_cast<QKeyEvent*>(e)->key()); });
+        if (used)
             return true;
         break;
     }
@@ -826,110 +727,25 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
 
 void TFORMA::CreateViewBitmaps()
 {
-    const double upp = doc().SheetUnitsPerPixel;
-    const int w = MAPA_pbxMapa->width();
-    const int h = MAPA_pbxMapa->height();
-    doc().Section.Size = ViewSize::FromPixels(w, h, upp);
-    doc().Profile.Size = doc().Section.Size;  // both views always have the same size
-    // The pictures cover the paint box; at least one pixel each way.
-    const QSize size(std::max(1, w), std::max(1, h));
-    m_sectionBitmap = QImage(size, QImage::Format_RGB32);
-    m_profileBitmap = QImage(size, QImage::Format_RGB32);
-    m_textMeasureBitmap = QImage(size, QImage::Format_RGB32);
-    m_sectionBitmap.fill(Qt::white);
-    m_profileBitmap.fill(Qt::white);
+    // Both views always have the size of the section's paint box.
+    const ViewSize size = ViewSize::FromPixels(MAPA_pbxMapa->width(), MAPA_pbxMapa->height(),
+                                               doc().SheetUnitsPerPixel);
+    MAPA->CreateBitmap(size);
+    PROF->CreateBitmap(size);
+    m_textMeasureBitmap = QImage(QSize(std::max(1, size.width), std::max(1, size.height)),
+                                 QImage::Format_RGB32);
     m_bitmapsCreated = true;
 }
 
-ViewPort TFORMA::SectionPort() const
-{
-    return ViewPort(m_doc->Section.Size, m_doc->SheetUnitsPerPixel, m_doc->Section.Zoom,
-                       m_doc->Section.ScrollX, m_doc->Section.ScrollY);
-}
+void TFORMA::RedrawSectionView() { MAPA->Redraw(); }
+void TFORMA::RedrawSectionAroundRod() { MAPA->Redraw(DrawingView::Picture::AroundRod); }
+void TFORMA::RedrawProfileView() { PROF->Redraw(); }
 
-ViewPort TFORMA::ProfilePort() const
+DrawingView* TFORMA::VisibleView() const
 {
-    return ViewPort(m_doc->Profile.Size, m_doc->SheetUnitsPerPixel, m_doc->Profile.Zoom,
-                       m_doc->Profile.ScrollX, m_doc->Profile.ScrollY);
-}
-
-void TFORMA::RedrawSectionView()
-{
-    if (m_batchDepth > 0) {
-        m_redrawPending = true;
-        return;
-    }
-    PaintSection(false);
-}
-
-void TFORMA::RedrawSectionAroundRod() { PaintSection(true); }
-
-void TFORMA::PaintSection(bool aroundRod)
-{
-    if (m_closing || m_sectionBitmap.isNull())
-        return;
-    Document& d = doc();
-    m_sectionBitmap.fill(Qt::white);
-    {
-        QPainter p(&m_sectionBitmap);
-        const ViewPort map = SectionPort();
-        p.setTransform(map.logicalToPixel());
-        const ViewPainters& paint = SectionPainters();
-        // The layers from back to front. Each painter plugs in through
-        // SectionPainters(); one not installed paints nothing.
-        // The background only when a drawing exists and is shown; the rod
-        // tool's redraw too, so a hidden background stays hidden while rods are drawn.
-        const bool background = d.Background.HasVector && d.Background.VectorShown;
-        if (background && paint.drawing)
-            paint.drawing(p, map, d, d.Background.Vector);
-        if (paint.drawing)
-            paint.drawing(p, map, d, d.RodJointMarks);
-        if (d.SelectionVisible && paint.selectionFrame)
-            paint.selectionFrame(p, map, d);
-        if (d.EditElement.InProgress && paint.element)
-            paint.element(p, map, d, d.EditElement);
-        if (paint.rod) {
-            auto layer = [&](int code) {
-                if (d.LayerHidden[std::size_t(code)])
-                    return;
-                for (auto& rod : d.Rods(code))
-                    if (rod)
-                        paint.rod(p, map, d, *rod);
-            };
-            layer(0);
-            layer(1);
-            // The rod tool hides the as-built rods while it draws.
-            if (!aroundRod)
-                layer(2);
-            if (d.CurrentRod.Active)
-                paint.rod(p, map, d, d.CurrentRod);
-        }
-        if (d.CurrentNode.Shown && paint.node)
-            paint.node(p, map, d, d.CurrentNode);
-        if (d.CurrentNode.Hovered && paint.hoveredNode)
-            paint.hoveredNode(p, map, d, d.CurrentNode);
-        if (paint.moveArrows)
-            paint.moveArrows(p, map, d);
-    }
-    MAPA_pbxMapa->showPicture(m_sectionBitmap);
-}
-
-void TFORMA::RedrawProfileView()
-{
-    if (m_batchDepth > 0) {
-        m_redrawPending = true;
-        return;
-    }
-    if (m_closing || m_profileBitmap.isNull())
-        return;
-    m_profileBitmap.fill(Qt::white);
-    if (ProfilePainter) {
-        QPainter p(&m_profileBitmap);
-        const ViewPort map = ProfilePort();
-        p.setTransform(map.logicalToPixel());
-        ProfilePainter(p, map);
-    }
-    PROF_pbxProfil->showPicture(m_profileBitmap);
+    if (SectionVisible())
+        return MAPA;
+    return ProfileVisible() ? PROF : nullptr;
 }
 
 // ---------------------------------------------------------------- zoom, scroll and fit
@@ -944,76 +760,18 @@ void TFORMA::ShowZoomText(double zoom)
         TOLM_cmbZoom->setEditText(text);
 }
 
-void TFORMA::SetSectionBars(RangeOrder order)
-{
-    if (order == RangeOrder::First)
-        UpdateScrollBars();
-    MAPA_scbPoz->setValue(-doc().Section.ScrollX);
-    MAPA_scbPio->setValue(doc().Section.ScrollY);
-    if (order == RangeOrder::Last)
-        UpdateScrollBars();
-}
-
-void TFORMA::SetProfileBars(RangeOrder order)
-{
-    if (order == RangeOrder::First)
-        UpdateScrollBars();
-    PROF_scbPoz->setValue(-doc().Profile.ScrollX);
-    PROF_scbPio->setValue(doc().Profile.ScrollY);
-    if (order == RangeOrder::Last)
-        UpdateScrollBars();
-}
-
-void TFORMA::ZoomAboutCentre(bool section, double newZoom, RangeOrder order)
-{
-    Document& d = doc();
-    double& zoom = section ? d.Section.Zoom : d.Profile.Zoom;
-    int& scrollX = section ? d.Section.ScrollX : d.Profile.ScrollX;
-    int& scrollY = section ? d.Section.ScrollY : d.Profile.ScrollY;
-    const ViewSize& size = section ? d.Section.Size : d.Profile.Size;
-    const double r = newZoom / zoom;
-    zoom = newZoom;
-    scrollX = RecentreOffset(size.sheetWidth / 2, scrollX, r);
-    scrollY = RecentreOffset(size.sheetHeight / 2, scrollY, r);
-    if (section) {
-        SetSectionBars(order);
-        ShowZoomText(zoom);
-    } else {
-        SetProfileBars(order);
-    }
-}
-
-namespace {
-// Ranges first when the view grows, last when it shrinks.
-template <typename Order>
-Order OrderOfChange(double oldZoom, double newZoom)
-{
-    return newZoom > oldZoom ? Order::First : newZoom < oldZoom ? Order::Last : Order::None;
-}
-}  // namespace
-
-void TFORMA::ZoomSectionAboutCentre(double newZoom)
-{
-    RedrawBatch batch(*this);
-    ZoomAboutCentre(true, newZoom, OrderOfChange<RangeOrder>(doc().Section.Zoom, newZoom));
-}
-
 void TFORMA::MENU_Powiekszenie_PowiekszClick()
 {
-    RedrawBatch batch(*this);
-    if (SectionVisible())
-        ZoomAboutCentre(true, ZoomInStep(doc().Section.Zoom), RangeOrder::First);
-    else if (ProfileVisible())
-        ZoomAboutCentre(false, ZoomInStep(doc().Profile.Zoom), RangeOrder::First);
+    RedrawBatch batch(m_gate);
+    if (DrawingView* v = VisibleView())
+        v->ZoomAboutCentre(ZoomInStep(v->State().Zoom), DrawingView::RangeOrder::First);
 }
 
 void TFORMA::MENU_Powiekszenie_PomniejszClick()
 {
-    RedrawBatch batch(*this);
-    if (SectionVisible())
-        ZoomAboutCentre(true, ZoomOutStep(doc().Section.Zoom), RangeOrder::Last);
-    else if (ProfileVisible())
-        ZoomAboutCentre(false, ZoomOutStep(doc().Profile.Zoom), RangeOrder::Last);
+    RedrawBatch batch(m_gate);
+    if (DrawingView* v = VisibleView())
+        v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom), DrawingView::RangeOrder::Last);
 }
 
 void TFORMA::MENU_Powiekszenie_DynamiczneClick()
@@ -1059,54 +817,40 @@ void TFORMA::MENU_Powiekszenie_DynamiczneClick()
 void TFORMA::MENU_Powiekszenie_DopasujClick()
 {
     Document& d = doc();
-    const double upp = d.SheetUnitsPerPixel;
+    auto fitted = [&](DrawingView* v) {
+        return v->Port().fitted(v->Box()->width(), v->Box()->height(), v->State().WidthPx, v->State().HeightPx);
+    };
     if (SectionVisible()) {
-        RedrawBatch batch(*this);
+        RedrawBatch batch(m_gate);
         ComputeSectionExtents(d);
-        const auto fit = FitToView(MAPA_pbxMapa->width(), MAPA_pbxMapa->height(),
-                                   d.Section.WidthPx, d.Section.HeightPx, upp);
-        if (fit) {
+        if (const auto fit = fitted(MAPA)) {
             const double old = d.Section.Zoom;
-            d.Section.Zoom = fit->zoom;
-            d.Section.ScrollX = fit->scrollX;
-            d.Section.ScrollY = fit->scrollY;
-            SetSectionBars(OrderOfChange<RangeOrder>(old, d.Section.Zoom));
+            d.Section.TakeZoomAndScroll(*fit);
+            MAPA->SetBars(DrawingView::OrderOfChange(old, d.Section.Zoom));
             ShowZoomText(d.Section.Zoom);
         }
     } else if (ProfileVisible()) {
         ComputeProfileExtents(d);
-        const auto fit = FitToView(PROF_pbxProfil->width(), PROF_pbxProfil->height(),
-                                   d.Profile.WidthPx, d.Profile.HeightPx, upp);
+        const auto fit = fitted(PROF);
         if (!fit)
             return;
-        RedrawBatch batch(*this);
+        RedrawBatch batch(m_gate);
         const double old = d.Profile.Zoom;
-        d.Profile.Zoom = fit->zoom;
-        d.Profile.ScrollX = fit->scrollX;
-        d.Profile.ScrollY = fit->scrollY;
-        SetProfileBars(OrderOfChange<RangeOrder>(old, d.Profile.Zoom));
+        d.Profile.TakeZoomAndScroll(*fit);
+        PROF->SetBars(DrawingView::OrderOfChange(old, d.Profile.Zoom));
     }
 }
 
 void TFORMA::MENU_Powiekszenie_OryginalneClick()
 {
-    RedrawBatch batch(*this);
-    Document& d = doc();
-    if (SectionVisible()) {
-        d.Section.Zoom = 1.0;
-        d.Section.ScrollX = 0;
-        d.Section.ScrollY = 0;
+    RedrawBatch batch(m_gate);
+    if (DrawingView* v = VisibleView()) {
+        v->State().ResetZoomAndScroll();
         UpdateScrollBars();
-        MAPA_scbPoz->setValue(0);
-        MAPA_scbPio->setValue(0);
-        ShowZoomText(1.0);
-    } else if (ProfileVisible()) {
-        d.Profile.Zoom = 1.0;
-        d.Profile.ScrollX = 0;
-        d.Profile.ScrollY = 0;
-        UpdateScrollBars();
-        PROF_scbPoz->setValue(0);
-        PROF_scbPio->setValue(0);
+        v->HorizontalBar()->setValue(0);
+        v->VerticalBar()->setValue(0);
+        if (v == MAPA)
+            ShowZoomText(1.0);
     }
 }
 
@@ -1118,36 +862,34 @@ void TFORMA::MENU_Powiekszenie_PoczatekClick()
 
 void TFORMA::TOLM_cmbZoomClick()
 {
-    RedrawBatch batch(*this);
+    RedrawBatch batch(m_gate);
     Document& d = doc();
-    const double old = d.Section.Zoom;
-    if (const auto z = ZoomListZoom(TOLM_cmbZoom->currentIndex()))
-        d.Section.Zoom = *z;
-    MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
-    MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
-    const double r = d.Section.Zoom / old;
-    d.Section.ScrollX = RecentreOffset(d.Section.Size.sheetWidth / 2, d.Section.ScrollX, r);
-    d.Section.ScrollY = RecentreOffset(d.Section.Size.sheetHeight / 2, d.Section.ScrollY, r);
+    const double zoom = ZoomListZoom(TOLM_cmbZoom->currentIndex()).value_or(d.Section.Zoom);
+    MAPA_scbPoz->setMaximum(nearest(d.Section.Width * zoom));
+    MAPA_scbPio->setMinimum(-nearest(d.Section.Height * zoom));
+    d.Section.TakeZoomAndScroll(MAPA->Port().zoomedAboutCentre(zoom));
     MAPA_scbPoz->setValue(-d.Section.ScrollX);
     MAPA_scbPio->setValue(d.Section.ScrollY);
 }
 
 bool TFORMA::FormMouseWheel(int delta)
 {
-    const bool section = SectionVisible();
-    if (!section && !ProfileVisible())
+    DrawingView* v = VisibleView();
+    if (!v)
         return false;
-    RedrawBatch batch(*this);
-    const double old = section ? doc().Section.Zoom : doc().Profile.Zoom;
-    const double z = WheelZoom(old, delta, !section);
-    ZoomAboutCentre(section, z, OrderOfChange<RangeOrder>(old, z));
+    RedrawBatch batch(m_gate);
+    const double old = v->State().Zoom;
+    const double z = WheelZoom(old, delta, !v->IsSection());
+    v->ZoomAboutCentre(z, DrawingView::OrderOfChange(old, z));
     return true;
 }
 
 void TFORMA::WheelFrom(QWheelEvent* e)
 {
     const int delta = e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
-    if (FormMouseWheel(delta))
+    bool used = false;
+    RunGuarded("wheel", [&] { used = FormMouseWheel(delta); });
+    if (used)
         e->accept();
     else
         e->ignore();
@@ -1161,35 +903,8 @@ void TFORMA::wheelEvent(QWheelEvent* e)
 
 void TFORMA::UpdateScrollBars()
 {
-    Document& d = doc();
-    MAPA_scbPoz->setMaximum(std::max(MAPA_scbPoz->minimum(), nearest(d.Section.Width * d.Section.Zoom)));
-    MAPA_scbPio->setMinimum(std::min(MAPA_scbPio->maximum(), -nearest(d.Section.Height * d.Section.Zoom)));
-    PROF_scbPoz->setMaximum(std::max(PROF_scbPoz->minimum(), nearest(d.Profile.Width * d.Profile.Zoom)));
-    PROF_scbPio->setMinimum(std::min(PROF_scbPio->maximum(), -nearest(d.Profile.Height * d.Profile.Zoom)));
-}
-
-void TFORMA::MAPA_scbPozChange()
-{
-    doc().Section.ScrollX = -MAPA_scbPoz->value();
-    RedrawSectionView();
-}
-
-void TFORMA::MAPA_scbPioChange()
-{
-    doc().Section.ScrollY = MAPA_scbPio->value();
-    RedrawSectionView();
-}
-
-void TFORMA::PROF_scbPozChange()
-{
-    doc().Profile.ScrollX = -PROF_scbPoz->value();
-    RedrawProfileView();
-}
-
-void TFORMA::PROF_scbPioChange()
-{
-    doc().Profile.ScrollY = PROF_scbPio->value();
-    RedrawProfileView();
+    MAPA->UpdateBarRanges();
+    PROF->UpdateBarRanges();
 }
 
 namespace {
@@ -1301,117 +1016,3 @@ void TFORMA::PanelRzWej_ZamknijClick()
 void TFORMA::PanelPolacz_Pasek_ZamknijContextPopup() { Panel(QStringLiteral("PanelPolacz"))->hide(); }
 
 void TFORMA::PanelPolacz_ZmienClick() {}
-
-// ---------------------------------------------------------------- section view mouse
-
-QString TFORMA::CursorPositionText(const MousePosition& p) const
-{
-    const Document& d = *m_doc;
-    return PositionText(d, p.sheetX / d.Section.Zoom, p.sheetY / d.Section.Zoom);
-}
-
-void TFORMA::MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift)
-{
-    Document& d = doc();
-    ToolState& t = tools();
-    const MousePosition pos = SectionPort().fromPixel(x, y);
-    t.SectionDownX = x;
-    t.SectionDownY = y;
-    t.SectionLastSheetX = pos.xs;
-    t.SectionLastSheetY = pos.ys;
-    const ViewMouse m{x, y, button, shift, pos};
-    if (button == Qt::LeftButton) {
-        if (d.Background.HasVector)
-            for (GElement& e : d.Background.Vector.Elements)
-                e.InProgress = 0;
-        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
-            tool->press(*this, m);
-    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        // Pan while the button is held, then back to the tool.
-        MAPA_pbxMapa->setCursorIndex(PanPress(d, t, MAPA_pbxMapa->cursorIndex()));
-    }
-}
-
-void TFORMA::MAPA_pbxMapaMouseMove(int x, int y, unsigned shift)
-{
-    Document& d = doc();
-    ToolState& t = tools();
-    const MousePosition pos = SectionPort().fromPixel(x, y);
-    SetStatusText(3, CursorPositionText(pos));
-    if (t.ToolClickCount != 1)
-        SetStatusText(4, QString());
-    const ViewMouse m{x, y, Qt::NoButton, shift, pos};
-    if (m.noButton()) {
-        if (d.Section.ToolMode == TToolMode::None)
-            SetStatusText(0, QString());
-        else {
-            if (d.SnapEnabled && ModeRunsSnapSearch(d.Section.ToolMode))
-                SectionSnapSearch(*this, m);
-            if (ViewTool* tool = SectionTool(d.Section.ToolMode))
-                tool->hover(*this, m);
-        }
-    } else if (m.leftHeld()) {
-        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
-            tool->drag(*this, m);
-    }
-    if (ShiftPanButton(shift) && d.Section.ToolMode == TToolMode::Pan) {
-        PanStep(d, t, pos.xs, pos.ys);
-        RedrawBatch batch(*this);
-        MAPA_scbPoz->setValue(-d.Section.ScrollX);
-        MAPA_scbPio->setValue(d.Section.ScrollY);
-    }
-    t.SectionLastSheetX = pos.xs;
-    t.SectionLastSheetY = pos.ys;
-}
-
-void TFORMA::MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
-{
-    Document& d = doc();
-    const MousePosition pos = SectionPort().fromPixel(x, y);
-    const ViewMouse m{x, y, button, shift, pos};
-    if (button == Qt::LeftButton) {
-        if (ViewTool* tool = SectionTool(d.Section.ToolMode))
-            tool->release(*this, m);
-    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
-        const int cursor = PanRelease(d, tools());
-        if (cursor >= 0)
-            MAPA_pbxMapa->setCursorIndex(cursor);
-    }
-}
-
-void TFORMA::MAPA_pbxMapaDblClick()
-{
-    if (ViewTool* tool = SectionTool(doc().Section.ToolMode))
-        tool->doubleClick(*this);
-}
-
-void TFORMA::ProfileMouse(QMouseEvent* e, int kind)
-{
-    ViewTool* tool = ProfileTool(doc().Profile.ToolMode);
-    if (!tool)
-        return;
-    const QPoint pt = e->position().toPoint();
-    const ViewMouse m{pt.x(), pt.y(), e->button(), MakeShiftState(e->buttons(), e->modifiers()),
-                      ProfilePort().fromPixel(pt.x(), pt.y())};
-    switch (kind) {
-    case 0:
-        if (e->button() == Qt::LeftButton)
-            tool->press(*this, m);
-        break;
-    case 1:
-        if (m.noButton())
-            tool->hover(*this, m);
-        else if (m.leftHeld())
-            tool->drag(*this, m);
-        break;
-    case 2:
-        if (e->button() == Qt::LeftButton)
-            tool->release(*this, m);
-        break;
-    default:
-        if (e->button() == Qt::LeftButton)
-            tool->press(*this, ViewMouse{m.x, m.y, m.button, m.shift | ssDouble, m.pos});
-        tool->doubleClick(*this);
-        break;
-    }
-}

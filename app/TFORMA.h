@@ -6,16 +6,15 @@
 // - Commands: SetHandler("MenuXxxClick", fn) binds a handler name of the menu
 //   table; every menu item and tool button calling it becomes enabled. Items
 //   whose handler is not set stay disabled.
-// - Tools: RegisterSectionTool(mode, tool) / RegisterProfileTool(mode, tool).
-// - The document and the tool state: doc(), tools(); redraw with
-//   RedrawSectionView() / RedrawProfileView(); painters of the layers are
-//   installed through SectionPainters() (SectionLayers.h).
+// - Tools: MAPA->RegisterTool(mode, tool) / PROF->RegisterTool(mode, tool).
+// - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView();
+//   painters of the section's layers are installed through SectionPainters()
+//   (views/SectionLayers.h).
 // - Questions and messages go through ShowMessageBox (MessageBox.h).
 
-#include "model/ViewPort.h"
-#include "app/ViewTools.h"
+#include "app/views/DrawingView.h"
+#include "app/views/StatusTexts.h"
 #include "model/Document.h"
-#include "model/ToolState.h"
 
 #include <QHash>
 #include <QImage>
@@ -48,15 +47,14 @@ public:
     ~TFORMA() override;
 
     Document& doc() { return *m_doc; }
-    ToolState& tools() { return m_tools; }
 
     // ---- components
     QStatusBar* STAN = nullptr;
-    QFrame* MAPA = nullptr;
+    DrawingView* MAPA = nullptr;
     PaintBox* MAPA_pbxMapa = nullptr;
     QScrollBar* MAPA_scbPoz = nullptr;
     QScrollBar* MAPA_scbPio = nullptr;
-    QFrame* PROF = nullptr;
+    DrawingView* PROF = nullptr;
     PaintBox* PROF_pbxProfil = nullptr;
     QScrollBar* PROF_scbPoz = nullptr;
     QScrollBar* PROF_scbPio = nullptr;
@@ -92,12 +90,6 @@ public:
     // Runs a bound handler; false when none is bound.
     bool RunHandler(const QString& handler);
 
-    // ---- tools
-    void RegisterSectionTool(TToolMode mode, std::shared_ptr<ViewTool> tool);
-    void RegisterProfileTool(TToolMode mode, std::shared_ptr<ViewTool> tool);
-    ViewTool* SectionTool(TToolMode mode) const;
-    ViewTool* ProfileTool(TToolMode mode) const;
-
     // ---- form life
     void FormCreate();
     void FormActivate();
@@ -114,17 +106,11 @@ public:
     void RedrawSectionView();
     void RedrawSectionAroundRod();
     void RedrawProfileView();
-    ViewPort SectionPort() const;
-    ViewPort ProfilePort() const;
-    const QImage& SectionBitmap() const { return m_sectionBitmap; }
-    const QImage& ProfileBitmap() const { return m_profileBitmap; }
     const QImage& TextMeasureBitmap() const { return m_textMeasureBitmap; }
     bool SectionVisible() const;
     bool ProfileVisible() const;
-
-    // Paints the profile picture (profile drawing, frame, elements); set by the
-    // profile view code.
-    std::function<void(QPainter&, const ViewPort&)> ProfilePainter;
+    // The view shown: MAPA, or PROF in profile mode; none while both are hidden.
+    DrawingView* VisibleView() const;
 
     // ---- zoom, scroll and fit
     void MENU_Powiekszenie_PowiekszClick();
@@ -137,17 +123,10 @@ public:
     // One wheel notch (delta sign) over the form; true when it was used.
     bool FormMouseWheel(int delta);
     void UpdateScrollBars();
-    void MAPA_scbPozChange();
-    void MAPA_scbPioChange();
-    void PROF_scbPozChange();
-    void PROF_scbPioChange();
     void TOLM_cmbSkaPozChange();
     void TOLM_cmbSkaPioChange();
     // Shows a zoom in TOLM_cmbZoom as "150%".
     void ShowZoomText(double zoom);
-    // Sets the section zoom about the view centre and updates the bars, the
-    // zoom box and the picture (dynamic zoom and wheel share it).
-    void ZoomSectionAboutCentre(double newZoom);
 
     // ---- shared helpers and panels
     void CancelTools();
@@ -163,14 +142,6 @@ public:
     void PanelRzWej_ZamknijClick();
     void PanelPolacz_Pasek_ZamknijContextPopup();
     void PanelPolacz_ZmienClick();
-
-    // ---- mouse of the section view
-    void MAPA_pbxMapaMouseDown(int x, int y, Qt::MouseButton button, unsigned shift);
-    void MAPA_pbxMapaMouseMove(int x, int y, unsigned shift);
-    void MAPA_pbxMapaMouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
-    void MAPA_pbxMapaDblClick();
-    // The status panel 3 text of a section-view mouse position.
-    QString CursorPositionText(const MousePosition& p) const;
 
     // Folder of the work files of this run.
     QString WorkDir() const;
@@ -191,39 +162,20 @@ private:
     QToolBar* BuildToolBar(const QString& name, bool section);
     void BindAction(QObject* item, const QString& handler);
     void Invoke(const QString& handler);
-    void PaintSection(bool aroundRod);
-    void ProfileMouse(QMouseEvent* e, int kind);
     void WheelFrom(QWheelEvent* e);
 
-    // Zoom changes end in one redraw of the visible view.
-    class RedrawBatch;
-    enum class RangeOrder { First, Last, None };
-    void SetSectionBars(RangeOrder order);
-    void SetProfileBars(RangeOrder order);
-    // Zoom of one view about its centre, the bars in the given order; the
-    // section view's zoom box follows.
-    void ZoomAboutCentre(bool section, double newZoom, RangeOrder order);
-
     std::unique_ptr<Document> m_doc;
-    ToolState m_tools;
     QTemporaryDir m_workDir;
 
     QWidget* m_client = nullptr;
-    QLabel* m_statusPanels[5] = {};
+    StatusTexts m_status;
+    RedrawGate m_gate;  // zoom changes end in one redraw of the visible view
     std::map<QString, FloatingPanel*> m_panels;
     QHash<QString, std::function<void()>> m_handlers;
     QMultiHash<QString, QObject*> m_bound;  // handler -> items and buttons
     QSet<QObject*> m_dragBars;              // title bars that drag their panels
-    std::map<TToolMode, std::shared_ptr<ViewTool>> m_sectionTools;
-    std::map<TToolMode, std::shared_ptr<ViewTool>> m_profileTools;
-
-    QImage m_sectionBitmap;
-    QImage m_profileBitmap;
     QImage m_textMeasureBitmap;
     bool m_bitmapsCreated = false;
-
-    int m_batchDepth = 0;
-    bool m_redrawPending = false;
     bool m_closing = false;
 };
 

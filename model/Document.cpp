@@ -56,6 +56,11 @@ void ViewState::TakeZoomAndScroll(const ViewPort& port)
     ScrollY = port.scrollY();
 }
 
+void ViewState::Pan(int fromXs, int fromYs, int toXs, int toYs)
+{
+    TakeZoomAndScroll(Port(DefaultSheetUnitsPerPixel).panned(fromXs, fromYs, toXs, toYs));
+}
+
 void Document::ApplyStartupDefaults()
 {
     const Document& z = Defaults();

@@ -74,6 +74,8 @@ struct ViewState {
     ViewPort Port(double upp) const { return ViewPort(Size, upp, Zoom, ScrollX, ScrollY); }
     // Takes the zoom and the offsets of a changed port.
     void TakeZoomAndScroll(const ViewPort& port);
+    // Moves the offsets with the cursor from the scaled pixel (fromXs, fromYs) to (toXs, toYs).
+    void Pan(int fromXs, int fromYs, int toXs, int toYs);
 };
 
 // The only program variant the start-up passes.
@@ -112,6 +114,9 @@ public:
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     ViewPort SectionPort() const { return Section.Port(SheetUnitsPerPixel); }
     ViewPort ProfilePort() const { return Profile.Port(SheetUnitsPerPixel); }
+    // The drawing the tools of the section view edit: the background's vector
+    // drawing; none without one.
+    GGrafika* SectionDrawing() { return Background.HasVector ? &Background.Vector : nullptr; }
 
     // ---- view options; the menu check marks and toggle buttons show them
     bool MeasuresShown = true;       // "Miary przy kursorze"

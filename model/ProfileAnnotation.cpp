@@ -43,14 +43,15 @@ int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidt
     return -1;
 }
 
-bool AnnotationFirstPress(Document& doc, ToolState& tools, int mode, double pressX)
+bool AnnotationFirstPress(Document& doc, ProfileAnnotationState& state, const ViewInput& input, TToolMode mode,
+                          double pressX)
 {
     std::int32_t x = 0;
-    if (mode == LevelAtPointMode) {
+    if (mode == TToolMode::LevelAnnotation) {
         x = nearest(pressX);
-    } else if (mode == LevelAtElementMode) {
+    } else if (mode == TToolMode::DepthAnnotation) {
         const auto& elements = doc.ProfileDrawing.Elements;
-        const int i = tools.LeaderElementIndex;
+        const int i = input.LeaderElementIndex;
         if (i < 0 || i >= int(elements.size()) || elements[std::size_t(i)].Points.empty())
             return false;
         x = nearest(elements[std::size_t(i)].Points[0].x);
@@ -60,10 +61,10 @@ bool AnnotationFirstPress(Document& doc, ToolState& tools, int mode, double pres
     const std::optional<double> level = ProfileLevelAt(doc.Rods(doc.CurrentLayer), x);
     if (!level)
         return false;
-    tools.AnnotationX = x;
-    tools.AnnotationLevel = *level;
+    state.AnnotationX = x;
+    state.AnnotationLevel = *level;
     doc.AnnotationElement.InProgress = 1;
-    tools.AnnotationStep = 1;
+    state.AnnotationStep = 1;
     return true;
 }
 
@@ -94,7 +95,7 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
     }
 }
 
-void PlaceAnnotation(Document& doc, ToolState& tools)
+void PlaceAnnotation(Document& doc, ProfileAnnotationState& state)
 {
     TakeUndoCopy(doc.ProfileDrawing, doc.ProfileUndo);
     GElement& text = doc.AnnotationElement;
@@ -106,12 +107,12 @@ void PlaceAnnotation(Document& doc, ToolState& tools)
     placed.UpdateBounds();
     doc.ProfileDrawing.Elements.push_back(std::move(placed));
     ComputeProfileExtents(doc);
-    tools.AnnotationStep = 0;
+    state.AnnotationStep = 0;
 }
 
-void ProfileDistanceZeroPress(Document& doc, const ToolState& tools, int px, int py, double ex)
+void ProfileDistanceZeroPress(Document& doc, const ViewInput& input, int px, int py, double ex)
 {
-    doc.AxisZeroX = SnapPointApplies(doc, tools, px, py) ? tools.SnapPoint.x : ex;
+    doc.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
     for (GElement& e : doc.ProfileDrawing.Elements)
         e.State = esNormal;
 }

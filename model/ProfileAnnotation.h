@@ -5,12 +5,17 @@
 // text window's values, and redraw.
 
 #include "model/Document.h"
-#include "model/ToolState.h"
+#include "model/ToolMode.h"
+#include "model/ViewInput.h"
 
 #include <optional>
 
-constexpr int LevelAtPointMode = 61;    // level at a clicked point
-constexpr int LevelAtElementMode = 62;  // level at the x of a picked element
+// The annotation tools' own state between events.
+struct ProfileAnnotationState {
+    std::uint8_t AnnotationStep = 0;  // 0 waiting for the point, 1 the text follows the cursor
+    std::int32_t AnnotationX = 0;     // sheet x where the level is taken
+    double AnnotationLevel = 0.0;     // metres
+};
 
 // Level of the bore axis of a layer at sheet x: the rod elevation of a node
 // at x, or interpolated along x between the nodes of a rod that spans x. The
@@ -23,12 +28,14 @@ std::optional<double> ProfileLevelAt(const RodLayer& rods, double x);
 // and, in state 0, is shown hovered. Returns the leader, or -1.
 int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidth);
 
-// The first press of an annotation (step 0): mode 61 measures at the press
-// x rounded, mode 62 at point 0 of the leader element. Sets AnnotationX,
+// The first press of an annotation (step 0): mode 61 (LevelAnnotation)
+// measures at the press x rounded, mode 62 (DepthAnnotation) at point 0 of
+// the leader element (the view's LeaderElementIndex). Sets AnnotationX,
 // AnnotationLevel and step 1 and shows the floating text. A level outside
 // every rod of the current layer, or mode 62 with no leader (or one no longer
 // in the drawing), places nothing: false, nothing changes.
-bool AnnotationFirstPress(Document& doc, ToolState& tools, int mode, double pressX);
+bool AnnotationFirstPress(Document& doc, ProfileAnnotationState& state, const ViewInput& input, TToolMode mode,
+                          double pressX);
 
 // The text window's values the annotation text takes.
 struct AnnotationTextStyle {
@@ -47,10 +54,10 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
 // The second press (step 1): the undo copy of the profile drawing is taken,
 // the floating text becomes a new element at its end (group 0), the extents
 // are recomputed and the tool waits for the next annotation.
-void PlaceAnnotation(Document& doc, ToolState& tools);
+void PlaceAnnotation(Document& doc, ProfileAnnotationState& state);
 
 // Mode 69 press at pixel (px, py), sheet x ex: AxisZeroX becomes the snap
 // point's x when it applies there, else ex; every profile element goes back to
 // state 0. The caller gives the tool back (SavedToolMode, SavedCursor).
 // Nothing else writes AxisZeroX: the hover only shows the snap markers.
-void ProfileDistanceZeroPress(Document& doc, const ToolState& tools, int px, int py, double ex);
+void ProfileDistanceZeroPress(Document& doc, const ViewInput& input, int px, int py, double ex);

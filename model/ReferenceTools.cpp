@@ -4,15 +4,15 @@
 #include "model/RodChain.h"
 #include "model/SnapSearch.h"
 
-void StartOnePickTool(Document& doc, ToolState& tools, TToolMode mode, int cursor)
+void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor)
 {
     // Started again before its pick: remembering itself would make the
     // one-pick tool stay after the pick.
-    if (doc.Section.ToolMode != mode) {
-        tools.SavedToolMode = doc.Section.ToolMode;
-        tools.SavedCursor = cursor;
+    if (view.ToolMode != mode) {
+        input.SavedToolMode = view.ToolMode;
+        input.SavedCursor = cursor;
     }
-    doc.Section.ToolMode = mode;
+    view.ToolMode = mode;
 }
 
 void ClearBackgroundStates(Document& doc)
@@ -23,29 +23,29 @@ void ClearBackgroundStates(Document& doc)
         e.State = esNormal;
 }
 
-bool ReferenceLevelPress(Document& doc, ToolState& tools, int px, int py, int y, const QString& levelText)
+bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y, const QString& levelText)
 {
     double level = 0.0;
     if (!TryStrToFloatAnySep(levelText, level))
         return false;
-    doc.ReferenceY = SnapPointApplies(doc, tools, px, py) ? double(nearest(tools.SnapPoint.y)) : double(y);
+    doc.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
     doc.ReferenceElevation = level;
     ClearBackgroundStates(doc);
-    doc.Section.ToolMode = tools.SavedToolMode;
+    doc.Section.ToolMode = input.SavedToolMode;
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
     return true;
 }
 
-void DistanceZeroPress(Document& doc, ToolState& tools, int px, int py, double ex)
+void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double ex)
 {
-    doc.AxisZeroX = SnapPointApplies(doc, tools, px, py) ? tools.SnapPoint.x : ex;
+    doc.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
     if (doc.CurrentNode.Hovered) {
         doc.AxisZeroX = doc.CurrentNode.X;
         doc.CurrentNode.Hovered = false;
     }
     ClearBackgroundStates(doc);
-    doc.Section.ToolMode = tools.SavedToolMode;
+    doc.Section.ToolMode = input.SavedToolMode;
 }
 
 double LevelAt(const Document& doc, double y)

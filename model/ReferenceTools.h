@@ -4,24 +4,24 @@
 // the distance axis (mode 69). Both return to the tool that was active.
 
 #include "model/Document.h"
-#include "model/ToolState.h"
+#include "model/ViewInput.h"
 
 #include <QString>
 
-// Remembers the mode and the cursor to go back to and sets the pick mode; a
-// start while the pick mode is on already keeps what was remembered.
-void StartOnePickTool(Document& doc, ToolState& tools, TToolMode mode, int cursor);
+// Remembers the view's mode and the cursor to go back to and sets the pick
+// mode; a start while the pick mode is on already keeps what was remembered.
+void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor);
 
 // Reference-level press at pixel (px, py), rounded element y,
 // with the text of the level field. The text is converted first: when it is
 // not a number nothing changes and false is returned. Otherwise ReferenceY
 // (a whole number, from the snap point when it applies), ReferenceElevation,
 // the background states and the tool mode change and the chain is recomputed.
-bool ReferenceLevelPress(Document& doc, ToolState& tools, int px, int py, int y, const QString& levelText);
+bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y, const QString& levelText);
 
 // Distance-zero press at pixel (px, py), element x ex (unrounded): the
 // hovered node's x wins over the snap point, which wins over the press.
-void DistanceZeroPress(Document& doc, ToolState& tools, int px, int py, double ex);
+void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double ex);
 
 // The level of a sheet y and the distance of a sheet x (element units).
 double LevelAt(const Document& doc, double y);

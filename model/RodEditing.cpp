@@ -126,7 +126,7 @@ void RodSelectDrag(Document& doc, int x, int y)
     doc.SelectionEnd = {x, y};
 }
 
-std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, ToolState& tools)
+std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, std::vector<TOdcinek>& selectedRods)
 {
     RodLayer& rods = doc.CurrentRods();
     if (rods.empty())
@@ -144,11 +144,11 @@ std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, ToolState& to
         for (auto& rod : rods)
             rod->Selected = false;
     }
-    tools.SelectedRods.clear();
+    selectedRods.clear();
     for (const auto& rod : rods)
         if (rod->Selected)
-            tools.SelectedRods.push_back(*rod);
-    return SummarizeSelectedRods(tools.SelectedRods);
+            selectedRods.push_back(*rod);
+    return SummarizeSelectedRods(selectedRods);
 }
 
 // ---------------------------------------------------------------- edit panel

@@ -4,19 +4,16 @@
 // a layer along its chain; the point-parameters tool (mode 26).
 //
 // (x, y) of the mouse steps is the mouse position in element units, rounded.
-// The steps change the Document (and the ToolState's SelectedRods); the view
-// shows the returned texts, places the panels and redraws.
+// The steps change the Document (and the selection tool's copies of the
+// selected rods); the view shows the returned texts, places the panels and
+// redraws.
 
 #include "model/Document.h"
-#include "model/ToolState.h"
 
 #include <QString>
 
 #include <optional>
 #include <vector>
-
-constexpr int RodSelectMode = 25;
-constexpr int PointParametersMode = 26;
 
 // What an edit of the rod edit panel shows when the selected rods differ.
 QString DifferentValuesText(); // "różne"
@@ -46,7 +43,7 @@ void RodSelectDrag(Document& doc, int x, int y);
 // Release: a dragged rectangle adds the rods with both nodes inside it; a plain
 // click beside every rod deselects the layer. SelectedRods := copies of the
 // selected rods. Nothing happens (nullopt) on a layer without rods.
-std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, ToolState& tools);
+std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, std::vector<TOdcinek>& selectedRods);
 
 // ---- rod edit panel ("Zmień", "Usuń")
 

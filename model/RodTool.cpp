@@ -3,7 +3,6 @@
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
 #include "model/RodChain.h"
-#include "model/SnapSearch.h"
 #include "model/ViewExtents.h"
 
 #include <algorithm>
@@ -109,7 +108,7 @@ bool HoverNodeOfLayer(Document& doc, int layer, int x, int y)
     return false;
 }
 
-RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput& in)
+RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, const RodToolInput& in)
 {
     const int layer = doc.CurrentLayer;
     if (!IsEditableRodLayer(layer))
@@ -117,63 +116,63 @@ RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput&
     if (in.imposeSlope) {
         double v = 0.0;
         if (TryStrToFloatAnySep(in.imposedSlopeText, v))
-            tools.ImposedSlope = v;
+            stroke.ImposedSlope = v;
     }
-    ++tools.ToolClickCount;
+    ++input.ClickCount;
     const int x = in.roundedX, y = in.roundedY;
-    TOdcinek& stroke = doc.CurrentRod;
-    if (tools.ToolClickCount == 1) {
+    TOdcinek& current = doc.CurrentRod;
+    if (input.ClickCount == 1) {
         const RodLayer& rods = doc.Rods(layer);
         // A joint is the start node of the later rod: only a free end continues.
         for (const auto& rod : rods) {
             if (PointNearPoint(rod->StartNode.Position(), x, y, doc.Section.Zoom)) {
-                --tools.ToolClickCount;
+                --input.ClickCount;
                 return RodPressResult::Refused;
             }
         }
         // The marks and the count of an earlier stroke never reach this one.
         doc.RodJointMarks.Inicjuj();
-        tools.PendingRodCount = 0;
+        stroke.PendingRodCount = 0;
         for (const auto& rod : rods) {
             if (!PointNearPoint(rod->EndNode.Position(), x, y, doc.Section.Zoom))
                 continue;
-            tools.PrevRodSlope = rod->Slope;
+            stroke.PrevRodSlope = rod->Slope;
             const double span = double(rod->EndNode.X) - double(rod->StartNode.X);
-            tools.PrevRodSpan = std::fabs(span);
-            tools.PrevRodDirection = span > 0 ? 1 : -1;
-            stroke.StartNode.Odpisz(rod->EndNode);
+            stroke.PrevRodSpan = std::fabs(span);
+            stroke.PrevRodDirection = span > 0 ? 1 : -1;
+            current.StartNode.Odpisz(rod->EndNode);
             doc.CurrentNode.Odpisz(rod->EndNode);
             const QPoint down = doc.SectionPort().elementToPixel(rod->EndNode.X, rod->EndNode.Y);
-            tools.SectionDownX = down.x();
-            tools.SectionDownY = down.y();
+            input.DownX = down.x();
+            input.DownY = down.y();
             return RodPressResult::StrokeContinued;
         }
-        tools.PrevRodSlope = 100000.0;
-        tools.PrevRodSpan = 0.0;
-        tools.PrevRodDirection = 0;
-        stroke.StartNode.LayerClass = 0;
-        stroke.StartNode.X = x;
-        stroke.StartNode.Y = y;
+        stroke.PrevRodSlope = 100000.0;
+        stroke.PrevRodSpan = 0.0;
+        stroke.PrevRodDirection = 0;
+        current.StartNode.LayerClass = 0;
+        current.StartNode.X = x;
+        current.StartNode.Y = y;
         return RodPressResult::StrokeStarted;
     }
-    stroke.Active = false;
-    stroke.EndNode.X = x;
-    stroke.EndNode.Y = y;
-    stroke.EndNode.LayerClass = 0;
-    stroke.Length = 0.0;
-    stroke.Active = true;
-    stroke.Selected = false;
-    RodsFromJointMarks(doc, tools);
+    current.Active = false;
+    current.EndNode.X = x;
+    current.EndNode.Y = y;
+    current.EndNode.LayerClass = 0;
+    current.Length = 0.0;
+    current.Active = true;
+    current.Selected = false;
+    RodsFromJointMarks(doc, stroke);
     doc.RodJointMarks.Inicjuj();
-    tools.ToolClickCount = 0;
+    input.ClickCount = 0;
     return RodPressResult::StrokeFinished;
 }
 
-RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput& in)
+RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& stroke, const RodToolInput& in)
 {
     RodMoveFeedback fb;
     const int layer = doc.CurrentLayer;
-    if (tools.ToolClickCount != 1) {
+    if (input.ClickCount != 1) {
         HoverLayerNode(doc, in.roundedX, in.roundedY);
         fb.hover = true;
         return fb;
@@ -183,29 +182,29 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
         fb.hover = true;
         return fb;
     }
-    const int dxp = in.pixelX - tools.SectionDownX;
-    const int dyp = in.pixelY - tools.SectionDownY;
+    const int dxp = in.pixelX - input.DownX;
+    const int dyp = in.pixelY - input.DownY;
 
-    tools.CursorDirection = CursorDirectionOf(dxp, dyp, doc.HorizontalScale, doc.VerticalScale);
+    stroke.CursorDirection = CursorDirectionOf(dxp, dyp, doc.HorizontalScale, doc.VerticalScale);
     if (in.imposeSlope) {
-        tools.RodAngle = dxp >= 0 ? std::atan(tools.ImposedSlope / 100.0) * DegPerRad
-                                  : std::atan(-tools.ImposedSlope / 100.0) * DegPerRad + 180.0;
+        stroke.RodAngle = dxp >= 0 ? std::atan(stroke.ImposedSlope / 100.0) * DegPerRad
+                                  : std::atan(-stroke.ImposedSlope / 100.0) * DegPerRad + 180.0;
     } else {
-        tools.RodAngle = tools.CursorDirection;
+        stroke.RodAngle = stroke.CursorDirection;
     }
-    const double rad = tools.RodAngle / DegPerRad;
+    const double rad = stroke.RodAngle / DegPerRad;
     const double cosA = std::cos(rad), sinA = std::sin(rad);
 
-    TOdcinek& stroke = doc.CurrentRod;
-    stroke.LayerClass = std::uint16_t(layer);
-    stroke.StartNode.LayerClass = std::uint8_t(layer);
-    stroke.EndNode.LayerClass = std::uint8_t(layer);
-    stroke.Active = true;
-    stroke.PenWidth = 6;
+    TOdcinek& current = doc.CurrentRod;
+    current.LayerClass = std::uint16_t(layer);
+    current.StartNode.LayerClass = std::uint8_t(layer);
+    current.EndNode.LayerClass = std::uint8_t(layer);
+    current.Active = true;
+    current.PenWidth = 6;
 
-    const double sx = stroke.StartNode.X, sy = stroke.StartNode.Y;
+    const double sx = current.StartNode.X, sy = current.StartNode.Y;
     const double dxw = std::fabs(in.elemX - sx), dyw = std::fabs(in.elemY - sy);
-    int n = tools.PendingRodCount;
+    int n = stroke.PendingRodCount;
     if (dxw > 1 && dyw > 1) {
         // cos 90 and sin 180 leave a residue near 1e-16; counting against it
         // would lay the most rods for a cursor beside the start.
@@ -220,63 +219,63 @@ RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput&
             n = c;
     }
     n = std::clamp(n, 1, MaxStrokeRodCount);
-    tools.PendingRodCount = n;
+    stroke.PendingRodCount = n;
 
-    stroke.EndNode.X = AddSaturated(stroke.StartNode.X, nearest64(n * lx * cosA));
-    stroke.EndNode.Y = AddSaturated(stroke.StartNode.Y, nearest64(n * ly * sinA));
+    current.EndNode.X = AddSaturated(current.StartNode.X, nearest64(n * lx * cosA));
+    current.EndNode.Y = AddSaturated(current.StartNode.Y, nearest64(n * ly * sinA));
     if (std::fabs(n * lx * cosA) > 2)
-        tools.StrokeRise = sinA / std::fabs(cosA);
+        stroke.StrokeRise = sinA / std::fabs(cosA);
 
     GGrafika& marks = doc.RodJointMarks;
     marks.Elements.clear();
     marks.Elements.reserve(std::size_t(n) + 1);
     for (int i = 0; i <= n; ++i)
-        marks.Elements.push_back(jointMark(layer, AddSaturated(stroke.StartNode.X, nearest64(i * lx * cosA)),
-                                           AddSaturated(stroke.StartNode.Y, nearest64(i * ly * sinA))));
+        marks.Elements.push_back(jointMark(layer, AddSaturated(current.StartNode.X, nearest64(i * lx * cosA)),
+                                           AddSaturated(current.StartNode.Y, nearest64(i * ly * sinA))));
     marks.UstalMinMax();
 
-    tools.StrokeSlope = -100.0 * tools.StrokeRise;
+    stroke.StrokeSlope = -100.0 * stroke.StrokeRise;
     double shown = 0.0;
-    if (TryStrToFloatAnySep(FormatFloat("0.0", tools.StrokeSlope), shown))
-        stroke.Slope = shown;
+    if (TryStrToFloatAnySep(FormatFloat("0.0", stroke.StrokeSlope), shown))
+        current.Slope = shown;
 
-    tools.BendRadius = RodBendRadius(tools.PrevRodSlope, tools.PrevRodSpan, tools.StrokeSlope, doc.RodLength,
+    stroke.BendRadius = RodBendRadius(stroke.PrevRodSlope, stroke.PrevRodSpan, stroke.StrokeSlope, doc.RodLength,
                                      doc.HorizontalScale);
 
-    const bool turnsBack = (dxp >= 0 && tools.PrevRodDirection == -1) || (dxp < 0 && tools.PrevRodDirection == 1);
+    const bool turnsBack = (dxp >= 0 && stroke.PrevRodDirection == -1) || (dxp < 0 && stroke.PrevRodDirection == 1);
     if (!turnsBack)
-        fb.label = QStringLiteral("N:") + FormatFloat("0.0", -tools.StrokeSlope) + QStringLiteral("%")
-                   + QStringLiteral(" R:") + FormatFloat("0.0", tools.BendRadius) + QStringLiteral("m");
-    fb.labelRed = tools.BendRadius > 0 && tools.BendRadius < doc.MinBendRadius;
+        fb.label = QStringLiteral("N:") + FormatFloat("0.0", -stroke.StrokeSlope) + QStringLiteral("%")
+                   + QStringLiteral(" R:") + FormatFloat("0.0", stroke.BendRadius) + QStringLiteral("m");
+    fb.labelRed = stroke.BendRadius > 0 && stroke.BendRadius < doc.MinBendRadius;
     fb.labelLeft = dxp < 0;
 
     const DPunkt& last = marks.Elements.back().Points[0];
     fb.status3 = PositionText(doc, last.x, last.y);
     if (!turnsBack) {
-        if (tools.BendRadius >= doc.MinBendRadius)
-            fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + FormatFloat("0.0", tools.BendRadius)
+        if (stroke.BendRadius >= doc.MinBendRadius)
+            fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + FormatFloat("0.0", stroke.BendRadius)
                          + QStringLiteral(" m");
-        else if (tools.BendRadius > 0)
+        else if (stroke.BendRadius > 0)
             fb.status4 = QStringLiteral("Zbyt mały promień gięcia!");
     }
     return fb;
 }
 
-int RodsFromJointMarks(Document& doc, ToolState& tools)
+int RodsFromJointMarks(Document& doc, const RodStroke& stroke)
 {
-    TOdcinek& stroke = doc.CurrentRod;
-    stroke.PenWidth = 6;
-    stroke.Active = false;
+    TOdcinek& current = doc.CurrentRod;
+    current.PenWidth = 6;
+    current.Active = false;
     const int layer = doc.CurrentLayer;
     int added = 0;
     if (IsEditableRodLayer(layer)) {
         RodLayer& rods = doc.Rods(layer);
         const auto& marks = doc.RodJointMarks.Elements;
-        const int count = marks.empty() ? 0 : std::min<int>(tools.PendingRodCount, int(marks.size()) - 1);
+        const int count = marks.empty() ? 0 : std::min<int>(stroke.PendingRodCount, int(marks.size()) - 1);
         for (int k = 0; k < count; ++k) {
             const std::size_t i = rods.size();
             auto rod = std::make_unique<TOdcinek>();
-            rod->Odpisz(stroke);
+            rod->Odpisz(current);
             if (k > 0) {
                 rod->StartNode.X = nearest(marks[std::size_t(k)].Centre.x);
                 rod->StartNode.Y = nearest(marks[std::size_t(k)].Centre.y);

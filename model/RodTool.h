@@ -3,17 +3,32 @@
 // that starts or ends a stroke, the move that lays whole rods toward the
 // cursor, and the turning of the stroke's joint marks into rods.
 //
-// The view converts the mouse position and reads the inclination panel; the
-// steps change the Document and the ToolState and tell the view what to show.
+// The view converts the mouse position and hands over the inclination panel's
+// values; the steps change the Document, the view's input state and the
+// tool's own RodStroke, and tell the view what to show.
 
 #include "model/Document.h"
-#include "model/ToolState.h"
+#include "model/ViewInput.h"
 
 #include <QString>
 
 // The most rods one stroke lays; a steep cursor against a small imposed
 // inclination would otherwise ask for millions.
 constexpr int MaxStrokeRodCount = 5000;
+
+// The rod tool's own working values between events.
+struct RodStroke {
+    double PrevRodSlope = 100000.0;      // a free start has no previous rod
+    double PrevRodSpan = 0.0;
+    int PrevRodDirection = 1;
+    double StrokeSlope = 100000.0;
+    double StrokeRise = 0.0;
+    double CursorDirection = 0.0;
+    double RodAngle = 0.0;
+    double BendRadius = 0.0;
+    double ImposedSlope = 0.0;
+    int PendingRodCount = 0;
+};
 
 // A mouse position of the section view as the rod steps need it.
 struct RodToolInput {
@@ -32,10 +47,10 @@ enum class RodPressResult {
     StrokeFinished,   // rods appended (maybe none)
 };
 
-// Press of the left button in mode 21. An imposed inclination that does not
-// convert keeps the previous ImposedSlope. On StrokeFinished the chain is
+// Press of the left button in mode 21; the view has stored the press pixel.
+// An imposed inclination that does not convert keeps the previous ImposedSlope. On StrokeFinished the chain is
 // recomputed and the extents updated; the view updates its bars and redraws.
-RodPressResult RodToolPress(Document& doc, ToolState& tools, const RodToolInput& in);
+RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, const RodToolInput& in);
 
 // What a move step shows.
 struct RodMoveFeedback {
@@ -48,7 +63,8 @@ struct RodMoveFeedback {
 };
 
 // Move with no button in mode 21.
-RodMoveFeedback RodToolMove(Document& doc, ToolState& tools, const RodToolInput& in);
+RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& stroke,
+                            const RodToolInput& in);
 
 // Node hover before a stroke (also the distance-zero tool): the first start
 // node of the current layer near (x, y), else the first end node, is copied
@@ -59,7 +75,7 @@ bool HoverNodeOfLayer(Document& doc, int layer, int x, int y);
 
 // Turns the joint marks of the stroke into rods of the current layer and
 // recomputes the chain and the section extents. Returns the rods added.
-int RodsFromJointMarks(Document& doc, ToolState& tools);
+int RodsFromJointMarks(Document& doc, const RodStroke& stroke);
 
 // Sheet lengths of one rod along x and y.
 double RodSpanX(const Document& doc);

@@ -1,29 +1,24 @@
 #include "model/ShiftState.h"
 
-#include "drawing/IntRegions.h"
-
-#include <cstdint>
-
-int PanPress(Document& doc, ToolState& tools, int cursor)
+int PanPress(ViewState& view, PanState& pan, int cursor)
 {
-    if (doc.Section.ToolMode != TToolMode::Pan)
-        tools.PanSavedMode = doc.Section.ToolMode;
-    doc.Section.ToolMode = TToolMode::Pan;
+    if (view.ToolMode != TToolMode::Pan)
+        pan.SavedMode = view.ToolMode;
+    view.ToolMode = TToolMode::Pan;
     if (cursor != PanCursor)
-        tools.PanSavedCursor = std::uint8_t(cursor);
+        pan.SavedCursor = cursor;
     return PanCursor;
 }
 
-int PanRelease(Document& doc, ToolState& tools)
+int PanRelease(ViewState& view, const PanState& pan)
 {
-    if (doc.Section.ToolMode != TToolMode::Pan)
+    if (view.ToolMode != TToolMode::Pan)
         return -1;
-    doc.Section.ToolMode = tools.PanSavedMode;
-    return tools.PanSavedCursor;
+    view.ToolMode = pan.SavedMode;
+    return pan.SavedCursor;
 }
 
-void PanStep(Document& doc, const ToolState& tools, int xs, int ys)
+void PanStep(ViewState& view, const ViewInput& input, int xs, int ys)
 {
-    doc.Section.ScrollX = AddSaturated(doc.Section.ScrollX, std::int64_t(xs) - tools.SectionLastSheetX);
-    doc.Section.ScrollY = AddSaturated(doc.Section.ScrollY, std::int64_t(tools.SectionLastSheetY) - ys);
+    view.Pan(input.LastSheetX, input.LastSheetY, xs, ys);
 }

@@ -4,7 +4,7 @@
 // pan tool that gives the view back to the tool it interrupted.
 
 #include "model/Document.h"
-#include "model/ToolState.h"
+#include "model/ViewInput.h"
 
 enum ShiftFlag : unsigned {
     ssShift = 1u << 0,
@@ -39,12 +39,18 @@ inline bool AxisLockHorizontal(int x, int y, int downX, int downY)
 // Cursor of the pan tool ("SIZE").
 constexpr int PanCursor = 1;
 
-// Right or middle press: saves the tool mode and cursor unless a pan is on
-// already and starts the pan; returns the cursor to show.
-int PanPress(Document& doc, ToolState& tools, int cursor);
+// The temporary pan tool's own state: the mode and cursor it gives back.
+struct PanState {
+    TToolMode SavedMode = TToolMode::None;
+    int SavedCursor = 0;
+};
+
+// Right or middle press: saves the view's tool mode and cursor unless a pan is
+// on already and starts the pan; returns the cursor to show.
+int PanPress(ViewState& view, PanState& pan, int cursor);
 // Right or middle release: ends a pan and gives back the saved mode; returns
 // the cursor to show, or -1 when no pan was on (nothing changes).
-int PanRelease(Document& doc, ToolState& tools);
+int PanRelease(ViewState& view, const PanState& pan);
 // A move with the right or middle button held in pan mode, from the last
-// scaled position to (xs, ys): shifts the section scroll offsets.
-void PanStep(Document& doc, const ToolState& tools, int xs, int ys);
+// scaled position to (xs, ys): shifts the view's scroll offsets.
+void PanStep(ViewState& view, const ViewInput& input, int xs, int ys);

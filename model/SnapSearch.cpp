@@ -5,19 +5,20 @@
 
 #include <algorithm>
 
-int SnapBandWidth(const Document& doc)
+int SnapBandWidth(const Document& doc, double zoom)
 {
-    return OutlineBandWidth(doc.HitTolerance, doc.Section.Zoom);
+    return OutlineBandWidth(doc.HitTolerance, zoom);
 }
 
-SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, double ex, double ey)
+SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
+                            int x, int y, double ex, double ey)
 {
     SnapSearchResult r;
-    doc.HitBandWidth = SnapBandWidth(doc);
-    if (!doc.Background.HasVector)
+    const double zoom = port.zoom();
+    doc.HitBandWidth = SnapBandWidth(doc, zoom);
+    if (!drawing)
         return r;
-    auto& elements = doc.Background.Vector.Elements;
-    const double zoom = doc.Section.Zoom;
+    auto& elements = drawing->Elements;
     const int hs = doc.HandleHitSize;
     for (int i = 0; i < int(elements.size()); ++i) {
         GElement& e = elements[std::size_t(i)];
@@ -39,10 +40,10 @@ SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, doubl
             continue;
         }
         if (!IsNoHandle(handle)) {
-            tools.SnapPoint = handle;
-            const QPoint p = doc.SectionPort().elementToPixel(handle.x, handle.y);
-            tools.SnapPixelX = p.x();
-            tools.SnapPixelY = p.y();
+            input.SnapPoint = handle;
+            const QPoint p = port.elementToPixel(handle.x, handle.y);
+            input.SnapPixelX = p.x();
+            input.SnapPixelY = p.y();
             r.marker = marker;
         }
         break;
@@ -50,48 +51,50 @@ SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, doubl
     return r;
 }
 
-int MarkSnapCandidate(Document& doc, ToolState& tools, int x, int y, bool excludeCopyGroup)
+int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
+                      bool excludeCopyGroup)
 {
-    doc.HitBandWidth = SnapBandWidth(doc);
-    if (!doc.Background.HasVector)
+    doc.HitBandWidth = SnapBandWidth(doc, zoom);
+    if (!drawing)
         return -1;
-    auto& elements = doc.Background.Vector.Elements;
+    auto& elements = drawing->Elements;
     for (int i = 0; i < int(elements.size()); ++i) {
         GElement& e = elements[std::size_t(i)];
         if (e.Painted != 1 || e.State == esSelected || e.Kind == ekText)
             continue;
         if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
-        if (HitOutlineOffHandles(e, x, y, doc.Section.Zoom, doc.HitBandWidth, doc.HandleHitSize)) {
+        if (HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, doc.HandleHitSize)) {
             e.State = esSnapCandidate;
-            tools.SnapCandidateIndex = i;
+            input.SnapCandidateIndex = i;
             return i;
         }
-        if (i != tools.SnapCandidateIndex)
+        if (i != input.SnapCandidateIndex)
             e.State = esNormal;
     }
     return -1;
 }
 
-bool SnapPointApplies(const Document& doc, const ToolState& tools, int px, int py)
+bool SnapPointApplies(const Document& doc, const ViewInput& input, int px, int py)
 {
     if (!doc.SnapEnabled)
         return false;
-    const long long sx = tools.SnapPixelX, sy = tools.SnapPixelY;
+    const long long sx = input.SnapPixelX, sy = input.SnapPixelY;
     return px - 5LL <= sx && sx < px + 5LL && py - 5LL <= sy && sy < py + 5LL;
 }
 
-SnapMarkers SnapMarkersAt(Document& doc, const ToolState& tools, int px, int py, int x, int y, bool excludeCopyGroup)
+SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, const ViewInput& input,
+                          int px, int py, int x, int y, bool excludeCopyGroup)
 {
     SnapMarkers m;
-    if (!SnapPointApplies(doc, tools, px, py) || !doc.Background.HasVector)
+    if (!SnapPointApplies(doc, input, px, py) || !drawing)
         return m;
-    for (GElement& e : doc.Background.Vector.Elements) {
+    for (GElement& e : drawing->Elements) {
         if (e.Painted != 1 || (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter))
             continue;
-        if (HitVertexHandle(e, x, y, doc.Section.Zoom, doc.HandleHitSize))
+        if (HitVertexHandle(e, x, y, zoom, doc.HandleHitSize))
             m.square = true;
-        if (HitMidpointHandle(e, x, y, doc.Section.Zoom, doc.HandleHitSize))
+        if (HitMidpointHandle(e, x, y, zoom, doc.HandleHitSize))
             m.circle = true;
     }
     return m;

@@ -1,17 +1,19 @@
 #pragma once
-// Snapping of the section view: the search for a handle under the cursor,
-// the marking of the element under the cursor as snap candidate, and the test
-// whether a press or release takes the snap point.
+// Snapping in a view: the search for a handle under the cursor, the marking of
+// the element under the cursor as snap candidate, and the test whether a press
+// or release takes the snap point. Each step works on the drawing the view's
+// tools edit (the section's background or the profile drawing; null when there
+// is none), at the view's zoom, with the view's input state.
 
+#include "drawing/GGrafika.h"
 #include "model/Document.h"
-#include "drawing/IntRegions.h"
-#include "model/ToolState.h"
+#include "model/ViewInput.h"
 
 #include <vector>
 
 // HitBandWidth for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.
-int SnapBandWidth(const Document& doc);
+int SnapBandWidth(const Document& doc, double zoom);
 
 enum class SnapMarker { None, Circle, Square };
 
@@ -24,13 +26,15 @@ struct SnapSearchResult {
 // position (ex, ey) unrounded: a midpoint or vertex handle of a painted
 // element sets SnapPoint and its pixel. Elements of the group
 // CopyGroupCounter are never snapped to.
-SnapSearchResult SnapSearch(Document& doc, ToolState& tools, int x, int y, double ex, double ey);
+SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
+                            int x, int y, double ex, double ey);
 
 // The first painted element (not selected, not a text, not of the excluded
 // group when excludeGroup is set) whose outline away from its handles is under
 // (x, y) becomes the snap candidate (state 6); the elements before it that are
 // not the last candidate go back to state 0. Returns its index or -1.
-int MarkSnapCandidate(Document& doc, ToolState& tools, int x, int y, bool excludeCopyGroup = false);
+int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
+                      bool excludeCopyGroup = false);
 
 // The kinds of handle markers drawn at the snap pixel when it lies within the
 // press square of (px, py): a square when some painted element has a vertex
@@ -39,9 +43,9 @@ struct SnapMarkers {
     bool square = false;
     bool circle = false;
 };
-SnapMarkers SnapMarkersAt(Document& doc, const ToolState& tools, int px, int py, int x, int y,
-                          bool excludeCopyGroup = false);
+SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, const ViewInput& input,
+                          int px, int py, int x, int y, bool excludeCopyGroup = false);
 
 // The snap point applies to a press or release at pixel (px, py): snapping is
 // on and the snap pixel lies in the square px - 5 <= sx < px + 5, likewise y.
-bool SnapPointApplies(const Document& doc, const ToolState& tools, int px, int py);
+bool SnapPointApplies(const Document& doc, const ViewInput& input, int px, int py);

@@ -19,7 +19,7 @@ void TerrainHover(Document& doc, int x, int y)
 {
     if (!TerrainPickPossible(doc))
         return;
-    doc.HitBandWidth = SnapBandWidth(doc);
+    doc.HitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
     auto& elements = doc.Background.Vector.Elements;
     for (GElement& e : elements)
         if (isLine(e) && e.State == esHovered)
@@ -39,7 +39,7 @@ void TerrainPress(Document& doc, int x, int y)
         return;
     doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     doc.SelectionStart = {x, y};
-    doc.HitBandWidth = SnapBandWidth(doc);
+    doc.HitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
     for (GElement& e : doc.Background.Vector.Elements) {
         if (!isLine(e))
             continue;

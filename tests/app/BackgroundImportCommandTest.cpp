@@ -2,8 +2,8 @@
 
 #include "app/BackgroundImport.h"
 #include "app/MessageBox.h"
-#include "app/PaintBox.h"
-#include "app/SectionLayers.h"
+#include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
 
 #include <QAction>

@@ -4,9 +4,10 @@
 #include "app/Cursors.h"
 #include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
-#include "app/PaintBox.h"
-#include "app/SectionLayers.h"
+#include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
+#include "app/tools/ToolContext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,21 +165,21 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
 
 TEST_F(MainWindowTest, StatusTextOfTheCursorPosition)
 {
-    form->MAPA_pbxMapaMouseMove(100, 400, 0);
+    form->MAPA->MouseMove(100, 400, 0);
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 11.75 m   Y: 0.00 m"));
 
     Document& d = form->doc();
     d.ReferenceElevation = 100.0;
     d.ReferenceY = 941.0;  // the top of the view at zoom 1
     d.AxisZeroX = 235.0;
-    form->MAPA_pbxMapaMouseMove(100, 0, 0);
+    form->MAPA->MouseMove(100, 0, 0);
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 0.00 m   Y: 100.00 m"));
-    form->MAPA_pbxMapaMouseMove(100, 400, 0);
+    form->MAPA->MouseMove(100, 400, 0);
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 0.00 m   Y: 90.59 m"));
 
     // With no tool a move clears the help line.
     form->SetStatusText(0, QStringLiteral("POMOC: x"));
-    form->MAPA_pbxMapaMouseMove(5, 5, 0);
+    form->MAPA->MouseMove(5, 5, 0);
     EXPECT_EQ(form->StatusText(0), QString());
 }
 
@@ -317,8 +318,8 @@ TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
     EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
 
     // Dragging to the right zooms in.
-    form->MAPA_pbxMapaMouseDown(100, 100, Qt::LeftButton, ssLeft);
-    form->MAPA_pbxMapaMouseMove(110, 100, ssLeft);
+    form->MAPA->MouseDown(100, 100, Qt::LeftButton, ssLeft);
+    form->MAPA->MouseMove(110, 100, ssLeft);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
 
     button->click();
@@ -333,13 +334,13 @@ TEST_F(MainWindowTest, PanWithTheRightButtonRestoresTheTool)
     Document& d = form->doc();
     d.Section.ToolMode = TToolMode::Polyline;
     form->MAPA_pbxMapa->setCursorIndex(35);
-    form->MAPA_pbxMapaMouseDown(100, 100, Qt::RightButton, ssRight);
+    form->MAPA->MouseDown(100, 100, Qt::RightButton, ssRight);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::Pan);
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 1);
-    form->MAPA_pbxMapaMouseMove(90, 110, ssRight);
+    form->MAPA->MouseMove(90, 110, ssRight);
     EXPECT_LT(d.Section.ScrollX, 0);
     EXPECT_LT(d.Section.ScrollY, 0);
-    form->MAPA_pbxMapaMouseUp(90, 110, Qt::RightButton, 0);
+    form->MAPA->MouseUp(90, 110, Qt::RightButton, 0);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::Polyline);
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 35);
 }
@@ -549,7 +550,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
 TEST_F(MainWindowTest, EmptyViewIsWhiteAndTheOverlayGoesWithTheNextPicture)
 {
     form->RedrawSectionView();
-    const QImage& img = form->SectionBitmap();
+    const QImage& img = form->MAPA->Bitmap();
     ASSERT_EQ(img.size(), QSize(800, 400));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(799, 399), qRgb(255, 255, 255));
@@ -658,20 +659,20 @@ namespace {
 
 struct RecordingTool : ViewTool {
     QStringList steps;
-    void press(TFORMA&, const ViewMouse& m) override
+    void press(ToolContext&, const ViewMouse& m) override
     {
         steps << ((m.shift & ssDouble) ? QStringLiteral("press2") : QStringLiteral("press"));
     }
-    void hover(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("hover"); }
-    void drag(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("drag"); }
-    void release(TFORMA&, const ViewMouse&) override { steps << QStringLiteral("release"); }
-    void doubleClick(TFORMA&) override { steps << QStringLiteral("double"); }
+    void hover(ToolContext&, const ViewMouse&) override { steps << QStringLiteral("hover"); }
+    void drag(ToolContext&, const ViewMouse&) override { steps << QStringLiteral("drag"); }
+    void release(ToolContext&, const ViewMouse&) override { steps << QStringLiteral("release"); }
+    void doubleClick(ToolContext&) override { steps << QStringLiteral("double"); }
 };
 
 TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
 {
     auto tool = std::make_shared<RecordingTool>();
-    form->RegisterSectionTool(TToolMode::Polyline, tool);
+    form->MAPA->RegisterTool(TToolMode::Polyline, tool);
     form->doc().Section.ToolMode = TToolMode::Polyline;
     PaintBox* box = form->MAPA_pbxMapa;
     auto send = [&](QEvent::Type type, Qt::MouseButton b, Qt::MouseButtons held,
@@ -690,8 +691,8 @@ TEST_F(MainWindowTest, MouseEventsReachTheToolOfTheMode)
     send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(tool->steps, QStringList({"press", "drag", "drag", "release", "hover", "hover",
                                         "press2", "double"}));
-    EXPECT_EQ(form->tools().SectionDownX, 50);
-    EXPECT_EQ(form->tools().SectionDownY, 60);
+    EXPECT_EQ(form->MAPA->Input().DownX, 50);
+    EXPECT_EQ(form->MAPA->Input().DownY, 60);
     // The position display follows every move, with or without a tool step.
     EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
 }
@@ -794,7 +795,7 @@ namespace {
 
 TEST_F(MainWindowTest, ResizeLaysOutBothViewsAndCentresTheAboutPanel)
 {
-    const QSize bitmap = form->SectionBitmap().size();
+    const QSize bitmap = form->MAPA->Bitmap().size();
     form->resize(900, 640);
     QApplication::processEvents();
     const QRect client(QPoint(0, 0), form->Client()->size());
@@ -807,9 +808,9 @@ TEST_F(MainWindowTest, ResizeLaysOutBothViewsAndCentresTheAboutPanel)
     EXPECT_EQ(form->OPRO->pos(), QPoint(outer.width() / 2 - form->OPRO->width() / 2,
                                         outer.height() / 2 - form->OPRO->height() / 2));
     // The pictures keep their size until the window is activated again.
-    EXPECT_EQ(form->SectionBitmap().size(), bitmap);
+    EXPECT_EQ(form->MAPA->Bitmap().size(), bitmap);
     form->FormActivate();
-    EXPECT_EQ(form->SectionBitmap().size(), form->MAPA_pbxMapa->size());
+    EXPECT_EQ(form->MAPA->Bitmap().size(), form->MAPA_pbxMapa->size());
 }
 
 }  // namespace

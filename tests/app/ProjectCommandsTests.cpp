@@ -3,7 +3,7 @@
 
 #include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
-#include "app/PaintBox.h"
+#include "app/views/PaintBox.h"
 #include "app/ProjectCommands.h"
 #include "app/TFORMA.h"
 #include "common/TestSupport.h"
@@ -512,9 +512,9 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     d.SelectionVisible = true;
     d.Section.ToolMode = TToolMode::DrawRods;
     d.CurrentRod.Active = true;
-    form->tools().HoverElementIndex = 2;
-    form->tools().HandleElementIndex = 1;
-    form->tools().LeaderElementIndex = 0;
+    form->MAPA->Input().HoverElementIndex = 2;
+    form->MAPA->Input().HandleElementIndex = 1;
+    form->PROF->Input().LeaderElementIndex = 0;
 
     form->ToolButton(QStringLiteral("TOLM_btnPlikNowyProjekt"))->click();
 
@@ -545,9 +545,9 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     EXPECT_TRUE(d.ProfileUndo.Imported.empty());
     EXPECT_TRUE(d.RodMoveUndo.empty());
     EXPECT_EQ(d.PipeAxisLineIndex, -1);
-    EXPECT_EQ(form->tools().HoverElementIndex, -1);
-    EXPECT_EQ(form->tools().HandleElementIndex, -1);
-    EXPECT_EQ(form->tools().LeaderElementIndex, -1);
+    EXPECT_EQ(form->MAPA->Input().HoverElementIndex, -1);
+    EXPECT_EQ(form->MAPA->Input().HandleElementIndex, -1);
+    EXPECT_EQ(form->PROF->Input().LeaderElementIndex, -1);
 
     // Kept.
     EXPECT_EQ(d.ProjectFileName, good);

@@ -4,9 +4,11 @@
 #include "app/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/NumericFieldFilter.h"
-#include "app/PaintBox.h"
-#include "app/SectionLayers.h"
+#include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
 #include "app/SectionTools.h"
+#include "app/tools/RodDrawTool.h"
+#include "app/tools/SnapSteps.h"
 #include "app/TFORMA.h"
 #include "drawing/Numbers.h"
 #include "model/RodChain.h"
@@ -86,14 +88,19 @@ protected:
         mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, mods);
     }
     void run(const char* item) { form->MenuItem(QString::fromLatin1(item))->trigger(); }
+    // The rod tool's own values.
+    const RodStroke& stroke() const
+    {
+        return form->MAPA->ToolOf<RodDrawTool>(TToolMode::DrawRods)->Stroke();
+    }
     template <class T>
     T* child(const char* name)
     {
         return form->findChild<T*>(QString::fromLatin1(name));
     }
     // Sheet y of a pixel row and sheet x of a pixel column at zoom 1 without scrolling.
-    int sheetY(int py) const { return form->SectionPort().fromPixel(0, py).sheetY; }
-    int sheetX(int px) const { return form->SectionPort().fromPixel(px, 0).sheetX; }
+    int sheetY(int py) const { return form->doc().SectionPort().fromPixel(0, py).sheetY; }
+    int sheetX(int px) const { return form->doc().SectionPort().fromPixel(px, 0).sheetX; }
 
     std::unique_ptr<TFORMA> form;
     PaintBox* box = nullptr;
@@ -146,7 +153,7 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     EXPECT_TRUE(form->StatusText(0).startsWith(QStringLiteral("POMOC: ")));
     click(100, 250);
     hover(228, 241);
-    EXPECT_EQ(form->tools().PendingRodCount, 3);
+    EXPECT_EQ(stroke().PendingRodCount, 3);
     EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
     EXPECT_GT(box->overlayCount(), 0);  // the inclination label at the cursor
     EXPECT_TRUE(form->StatusText(4).isEmpty());
@@ -200,9 +207,9 @@ TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
     mouse(QEvent::MouseButtonRelease, 320, 290, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(box->cursorIndex(), RodToolCursor);
-    EXPECT_EQ(form->tools().ToolClickCount, 1);
+    EXPECT_EQ(form->MAPA->Input().ClickCount, 1);
     // The direction is now measured from the pan's press pixel.
-    EXPECT_EQ(form->tools().SectionDownX, 300);
+    EXPECT_EQ(form->MAPA->Input().DownX, 300);
 }
 
 TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
@@ -231,22 +238,22 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     click(300, 240);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QString::fromUtf8("\"1-2\" nie jest poprawną liczbą."));
-    EXPECT_EQ(form->tools().ToolClickCount, 0);
+    EXPECT_EQ(form->MAPA->Input().ClickCount, 0);
     EXPECT_EQ(d.DesignRods.size(), 2u);
     messages.removeLast();
     slope->setText(QStringLiteral("0"));
 
     // A click on the joint is refused with its message.
     const TWezel& joint = d.DesignRods[1]->StartNode;
-    const QPoint jp = form->SectionPort().elementToPixel(joint.X, joint.Y);
+    const QPoint jp = form->doc().SectionPort().elementToPixel(joint.X, joint.Y);
     click(jp.x(), jp.y());
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QString::fromUtf8("Żerdź można połączyć tylko z końcem innej żerdzi!"));
-    EXPECT_EQ(form->tools().ToolClickCount, 0);
+    EXPECT_EQ(form->MAPA->Input().ClickCount, 0);
 
     // Continuing the free end 30 % down: too small a bend radius.
     const TWezel& end = d.DesignRods[1]->EndNode;
-    const QPoint ep = form->SectionPort().elementToPixel(end.X, end.Y);
+    const QPoint ep = form->doc().SectionPort().elementToPixel(end.X, end.Y);
     slope->setText(QStringLiteral("-30"));
     click(ep.x(), ep.y());
     hover(ep.x() + 100, ep.y() + 40);
@@ -255,12 +262,12 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     // A straight continuation shows no bend, never "inf".
     click(ep.x() + 100, ep.y() + 40);
     const TWezel& end2 = d.DesignRods.back()->EndNode;
-    const QPoint ep2 = form->SectionPort().elementToPixel(end2.X, end2.Y);
+    const QPoint ep2 = form->doc().SectionPort().elementToPixel(end2.X, end2.Y);
     d.DesignRods.back()->Slope = 0.0;
     click(ep2.x(), ep2.y());
     hover(ep2.x() + 100, ep2.y() - 1);
     EXPECT_TRUE(form->StatusText(4).isEmpty());
-    EXPECT_DOUBLE_EQ(form->tools().BendRadius, 0.0);
+    EXPECT_DOUBLE_EQ(stroke().BendRadius, 0.0);
 }
 
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
@@ -273,9 +280,9 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DistanceZero);
     EXPECT_EQ(box->cursorIndex(), DistanceZeroCursor);
     // Resting on the line's middle vertex marks it, but moves nothing yet.
-    const QPoint vp = form->SectionPort().elementToPixel(900, 700);
+    const QPoint vp = form->doc().SectionPort().elementToPixel(900, 700);
     hover(vp.x(), vp.y());
-    EXPECT_DOUBLE_EQ(form->tools().SnapPoint.x, 900.0);
+    EXPECT_DOUBLE_EQ(form->MAPA->Input().SnapPoint.x, 900.0);
     EXPECT_DOUBLE_EQ(d.AxisZeroX, 0.0);
     EXPECT_GT(box->overlayCount(), 0);
     click(vp.x() + 2, vp.y());
@@ -316,7 +323,7 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
         e.Painted = 1;
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
-        const QPoint c = form->SectionPort().elementToPixel(x, y);
+        const QPoint c = form->doc().SectionPort().elementToPixel(x, y);
         for (int py = c.y() - 6; py <= c.y() + 6; ++py)
             for (int px = c.x() - 6; px <= c.x() + 6; ++px)
                 if (shot.valid(px, py) && shot.pixelColor(px, py) == QColor(0x00, 0x80, 0x00))
@@ -324,11 +331,12 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
         return false;
     };
     ViewMouse m;
-    const QPoint at = form->SectionPort().elementToPixel(600, 700);
+    const QPoint at = form->doc().SectionPort().elementToPixel(600, 700);
     m.x = at.x();
     m.y = at.y();
-    m.pos = form->SectionPort().fromPixel(m.x, m.y);
-    SectionSnapSearch(*form, m);
+    m.pos = form->doc().SectionPort().fromPixel(m.x, m.y);
+    ToolContext c(*form->MAPA);
+    SnapSearchStep(c, m);
     // The crossing line's end handles show; the first line's middle handle does not.
     EXPECT_TRUE(greenAround(600, 900));
     EXPECT_FALSE(greenAround(900, 700));
@@ -407,8 +415,7 @@ TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
 {
     Document& d = form->doc();
     d.Section.ToolMode = TToolMode::DynamicZoom;
-    const ToolState& t = form->tools();
-    const int cx = form->doc().Section.Size.sheetWidth / 2, cy = form->doc().Section.Size.sheetHeight / 2;
+    const int cx = d.Section.Size.sheetWidth / 2, cy = d.Section.Size.sheetHeight / 2;
     mouse(QEvent::MouseButtonPress, 400, 200, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 410, 200, Qt::NoButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(d.Section.Zoom, 1.1);
@@ -421,12 +428,13 @@ TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
     ViewMouse m;
     m.x = 100;
     m.y = 100;
-    box->showPicture(form->SectionBitmap());
-    DrawCursorMeasures(*form, m, 200, 100, MeasureSide::Left);
+    box->showPicture(form->MAPA->Bitmap());
+    ToolContext c(*form->MAPA);
+    DrawCursorMeasures(c, m, 200, 100, MeasureSide::Left);
     EXPECT_EQ(box->overlayCount(), 2);
     form->MenuItem(QStringLiteral("MenuEdycjaPokazujM"))->setChecked(false);
-    box->showPicture(form->SectionBitmap());
-    DrawCursorMeasures(*form, m, 200, 100, MeasureSide::Left);
+    box->showPicture(form->MAPA->Bitmap());
+    DrawCursorMeasures(c, m, 200, 100, MeasureSide::Left);
     EXPECT_EQ(box->overlayCount(), 0);
 }
 
@@ -436,12 +444,12 @@ TEST_F(RodDrawingWindow, ShiftOrAltMovesRunNoHoverStep)
     Document& d = form->doc();
     click(100, 250);
     hover(228, 241);
-    ASSERT_EQ(form->tools().PendingRodCount, 3);
+    ASSERT_EQ(stroke().PendingRodCount, 3);
     hover(400, 200, Qt::ShiftModifier);
     hover(400, 200, Qt::AltModifier);
     // The rod tool also ignores Ctrl; the stroke stays where it was.
     hover(400, 200, Qt::ControlModifier);
-    EXPECT_EQ(form->tools().PendingRodCount, 3);
+    EXPECT_EQ(stroke().PendingRodCount, 3);
     EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
     // The position display follows every move.
     EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));

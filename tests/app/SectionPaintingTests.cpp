@@ -2,7 +2,7 @@
 // through the installed painters.
 
 #include "app/MessageBox.h"
-#include "app/PaintBox.h"
+#include "app/views/PaintBox.h"
 #include "app/TFORMA.h"
 #include "drawing/Numbers.h"
 #include "model/RodChain.h"
@@ -34,7 +34,7 @@ protected:
     }
     QColor pixelAtElement(double ex, double ey)
     {
-        const QPoint px = form->SectionPort().elementToPixel(ex, ey);
+        const QPoint px = form->doc().SectionPort().elementToPixel(ex, ey);
         return form->MAPA_pbxMapa->grab().toImage().pixelColor(px);
     }
     std::unique_ptr<TFORMA> form;

@@ -1,5 +1,6 @@
 #include "model/Document.h"
-#include "model/ToolState.h"
+#include "model/RodTool.h"
+#include "model/ViewInput.h"
 
 #include <gtest/gtest.h>
 
@@ -121,16 +122,20 @@ TEST(Document, CurrentRodResetTakesTheDefaultObjectColour)
 
 TEST(Document, ToolStateStartValues)
 {
-    const ToolState t;
+    // The rod tool's own values.
+    const RodStroke t;
     EXPECT_EQ(t.PrevRodSlope, 100000.0);
     EXPECT_EQ(t.StrokeSlope, 100000.0);
     EXPECT_EQ(t.PrevRodDirection, 1);
     EXPECT_EQ(t.BendRadius, 0.0);
     EXPECT_EQ(t.ImposedSlope, 0.0);
-    EXPECT_EQ(t.EditedElementIndex, -1);
-    EXPECT_EQ(t.ProfileHoverElementIndex, -1);
-    EXPECT_EQ(t.HoverElementIndex, -1);
-    EXPECT_EQ(t.LiveScaleFactor, 1.0);
+    // What each view keeps between events (the profile's hover index is the
+    // profile view's HoverElementIndex).
+    const ViewInput v;
+    EXPECT_EQ(v.EditedElementIndex, -1);
+    EXPECT_EQ(v.HoverElementIndex, -1);
+    EXPECT_EQ(v.LeaderElementIndex, -1);
+    EXPECT_EQ(v.SnapCandidateIndex, -1);
 }
 
 TEST(Document, RodsByLayerCode)

@@ -34,7 +34,8 @@ GElement PaintedLine(double x1, double y1, double x2, double y2)
 class AnnotationTest : public ::testing::Test {
 protected:
     Document doc;
-    ToolState tools;
+    ProfileAnnotationState annotation;
+    ViewInput input;
 
     void SetUp() override
     {
@@ -75,24 +76,24 @@ TEST_F(AnnotationTest, LevelInterpolationTable)
 
 TEST_F(AnnotationTest, FirstPressMeasuresTheCurrentLayerAndRefusesAPointOutsideEveryRod)
 {
-    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtPointMode, 1049.6));
-    EXPECT_EQ(tools.AnnotationX, 1050);
-    EXPECT_NEAR(tools.AnnotationLevel, 99.75, 1e-12);
-    EXPECT_EQ(tools.AnnotationStep, 1);
+    ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::LevelAnnotation, 1049.6));
+    EXPECT_EQ(annotation.AnnotationX, 1050);
+    EXPECT_NEAR(annotation.AnnotationLevel, 99.75, 1e-12);
+    EXPECT_EQ(annotation.AnnotationStep, 1);
     EXPECT_EQ(doc.AnnotationElement.InProgress, 1);
 
-    ToolState fresh;
+    ProfileAnnotationState fresh;
     Document other;
     other.CurrentLayer = 1;
     other.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
-    ASSERT_TRUE(AnnotationFirstPress(other, fresh, LevelAtPointMode, 1100));
+    ASSERT_TRUE(AnnotationFirstPress(other, fresh, input, TToolMode::LevelAnnotation, 1100));
     EXPECT_NEAR(fresh.AnnotationLevel, 49.0, 1e-12);
 
     // Left of the first node: nothing is measured, so nothing is placed.
-    ToolState outside;
+    ProfileAnnotationState outside;
     Document still;
     still.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
-    EXPECT_FALSE(AnnotationFirstPress(still, outside, LevelAtPointMode, 900));
+    EXPECT_FALSE(AnnotationFirstPress(still, outside, input, TToolMode::LevelAnnotation, 900));
     EXPECT_EQ(outside.AnnotationStep, 0);
     EXPECT_EQ(outside.AnnotationLevel, 0.0);
     EXPECT_EQ(still.AnnotationElement.InProgress, 0);
@@ -101,15 +102,15 @@ TEST_F(AnnotationTest, FirstPressMeasuresTheCurrentLayerAndRefusesAPointOutsideE
 TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALeader)
 {
     doc.ProfileDrawing.Elements.push_back(PaintedLine(1300.4, 0, 1300.4, 500));
-    tools.LeaderElementIndex = -1;
-    EXPECT_FALSE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
-    tools.LeaderElementIndex = 5;  // stale: the drawing has changed since the hover
-    EXPECT_FALSE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
-    EXPECT_EQ(tools.AnnotationStep, 0);
-    tools.LeaderElementIndex = 0;
-    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtElementMode, 1050));
-    EXPECT_EQ(tools.AnnotationX, 1300);
-    EXPECT_NEAR(tools.AnnotationLevel, 98.75, 1e-12);
+    input.LeaderElementIndex = -1;
+    EXPECT_FALSE(AnnotationFirstPress(doc, annotation, input, TToolMode::DepthAnnotation, 1050));
+    input.LeaderElementIndex = 5;  // stale: the drawing has changed since the hover
+    EXPECT_FALSE(AnnotationFirstPress(doc, annotation, input, TToolMode::DepthAnnotation, 1050));
+    EXPECT_EQ(annotation.AnnotationStep, 0);
+    input.LeaderElementIndex = 0;
+    ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::DepthAnnotation, 1050));
+    EXPECT_EQ(annotation.AnnotationX, 1300);
+    EXPECT_NEAR(annotation.AnnotationLevel, 98.75, 1e-12);
 }
 
 TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
@@ -185,11 +186,11 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
 TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore)
 {
     doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
-    ASSERT_TRUE(AnnotationFirstPress(doc, tools, LevelAtPointMode, 1050));
+    ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::LevelAnnotation, 1050));
     doc.AnnotationElement.GroupId = 4;
-    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500, 0}, tools.AnnotationLevel, {},
+    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500, 0}, annotation.AnnotationLevel, {},
                         doc.SheetUnitsPerPixel);
-    PlaceAnnotation(doc, tools);
+    PlaceAnnotation(doc, annotation);
 
     ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 2u);
     EXPECT_EQ(doc.ProfileUndo.Imported.size(), 1u);
@@ -200,7 +201,7 @@ TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore
     EXPECT_EQ(placed.InProgress, 0);
     EXPECT_EQ(placed.Bounds.Right, 3000);
     EXPECT_EQ(doc.AnnotationElement.InProgress, 0);
-    EXPECT_EQ(tools.AnnotationStep, 0);
+    EXPECT_EQ(annotation.AnnotationStep, 0);
     EXPECT_GE(doc.Profile.Width, 3000);
 }
 
@@ -208,16 +209,16 @@ TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)
 {
     doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
     doc.ProfileDrawing.Elements[0].State = esSnapCandidate;
-    tools.SnapPoint = DPunkt{640, 20, 0};
-    tools.SnapPixelX = 300;
-    tools.SnapPixelY = 200;
+    input.SnapPoint = DPunkt{640, 20, 0};
+    input.SnapPixelX = 300;
+    input.SnapPixelY = 200;
     doc.SnapEnabled = true;
-    ProfileDistanceZeroPress(doc, tools, 302, 198, 650.4);
+    ProfileDistanceZeroPress(doc, input, 302, 198, 650.4);
     EXPECT_EQ(doc.AxisZeroX, 640.0);
     EXPECT_EQ(doc.ProfileDrawing.Elements[0].State, esNormal);
-    ProfileDistanceZeroPress(doc, tools, 295, 200, 650.4);  // right edge of the square excluded
+    ProfileDistanceZeroPress(doc, input, 295, 200, 650.4);  // right edge of the square excluded
     EXPECT_EQ(doc.AxisZeroX, 650.4);
     doc.SnapEnabled = false;
-    ProfileDistanceZeroPress(doc, tools, 300, 200, 660);
+    ProfileDistanceZeroPress(doc, input, 300, 200, 660);
     EXPECT_EQ(doc.AxisZeroX, 660.0);
 }

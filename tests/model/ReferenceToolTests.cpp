@@ -23,7 +23,7 @@ GElement line(double x1, double y1, double x2, double y2, int kind = ekLine)
 class OnePickTest : public ::testing::Test {
 protected:
     Document doc;
-    ToolState tools;
+    ViewInput input;
 
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
         rod->EndNode.Y = 500;
         doc.DesignRods.push_back(std::move(rod));
         doc.Section.ToolMode = TToolMode::DrawRods;
-        StartOnePickTool(doc, tools, TToolMode::ReferenceLevel, 33);
+        StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33);
     }
 };
 
@@ -60,10 +60,10 @@ TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
 TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
 {
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
-    EXPECT_EQ(tools.SavedToolMode, TToolMode::DrawRods);
-    EXPECT_EQ(tools.SavedCursor, 33);
+    EXPECT_EQ(input.SavedToolMode, TToolMode::DrawRods);
+    EXPECT_EQ(input.SavedCursor, 33);
     doc.Background.Vector.Elements[0].State = esSnapCandidate;
-    ASSERT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QStringLiteral("101,5")));
+    ASSERT_TRUE(ReferenceLevelPress(doc, input, 50, 100, 700, QStringLiteral("101,5")));
     EXPECT_DOUBLE_EQ(doc.ReferenceY, 700.0);
     EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 101.5);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
@@ -76,9 +76,9 @@ TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
 TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
 {
     doc.SnapEnabled = true;
-    tools.SnapPoint = DPunkt{300.0, 612.5, 0};
-    tools.SnapPixelX = 120;
-    tools.SnapPixelY = 80;
+    input.SnapPoint = DPunkt{300.0, 612.5, 0};
+    input.SnapPixelX = 120;
+    input.SnapPixelY = 80;
     struct Row {
         int px, py;
         double expected;
@@ -88,11 +88,11 @@ TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
                         {115, 80, 640.0}, {126, 80, 640.0}, {120, 75, 640.0}};
     for (const Row& r : rows) {
         doc.Section.ToolMode = TToolMode::ReferenceLevel;
-        ASSERT_TRUE(ReferenceLevelPress(doc, tools, r.px, r.py, 640, QStringLiteral("1")));
+        ASSERT_TRUE(ReferenceLevelPress(doc, input, r.px, r.py, 640, QStringLiteral("1")));
         EXPECT_DOUBLE_EQ(doc.ReferenceY, r.expected) << r.px << "," << r.py;
     }
     doc.SnapEnabled = false;
-    ReferenceLevelPress(doc, tools, 120, 80, 640, QStringLiteral("1"));
+    ReferenceLevelPress(doc, input, 120, 80, 640, QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(doc.ReferenceY, 640.0);
 }
 
@@ -101,36 +101,36 @@ TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
     doc.ReferenceElevation = 7;
     doc.ReferenceY = 9;
     for (const char* text : {"abc", "-", "1.2.3", "1e999"}) {
-        EXPECT_FALSE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString::fromLatin1(text))) << text;
+        EXPECT_FALSE(ReferenceLevelPress(doc, input, 50, 100, 700, QString::fromLatin1(text))) << text;
         EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 7);
         EXPECT_DOUBLE_EQ(doc.ReferenceY, 9);
         EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
     }
     // An empty field is level 0.
-    EXPECT_TRUE(ReferenceLevelPress(doc, tools, 50, 100, 700, QString()));
+    EXPECT_TRUE(ReferenceLevelPress(doc, input, 50, 100, 700, QString()));
     EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 0);
 }
 
 TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 {
     doc.Section.ToolMode = TToolMode::None;
-    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 0);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0);
     // The press keeps the fraction of the zoomed position.
-    DistanceZeroPress(doc, tools, 10, 10, 123.75);
+    DistanceZeroPress(doc, input, 10, 10, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
 
     doc.SnapEnabled = true;
-    tools.SnapPoint = DPunkt{250.5, 0, 0};
-    tools.SnapPixelX = 10;
-    tools.SnapPixelY = 10;
-    DistanceZeroPress(doc, tools, 12, 9, 123.75);
+    input.SnapPoint = DPunkt{250.5, 0, 0};
+    input.SnapPixelX = 10;
+    input.SnapPixelY = 10;
+    DistanceZeroPress(doc, input, 12, 9, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 250.5);
 
     // A highlighted node wins over the snap point; its flag is cleared.
     doc.CurrentNode.X = 192;
     doc.CurrentNode.Hovered = true;
-    DistanceZeroPress(doc, tools, 12, 9, 123.75);
+    DistanceZeroPress(doc, input, 12, 9, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 192.0);
     EXPECT_FALSE(doc.CurrentNode.Hovered);
 }
@@ -138,17 +138,17 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
 {
     // Started from the rod tool (SetUp), then again with the pick cursor showing.
-    StartOnePickTool(doc, tools, TToolMode::ReferenceLevel, 34);
-    EXPECT_EQ(tools.SavedToolMode, TToolMode::DrawRods);
-    EXPECT_EQ(tools.SavedCursor, 33);
-    ASSERT_TRUE(ReferenceLevelPress(doc, tools, 10, 10, 300, QStringLiteral("5")));
+    StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 34);
+    EXPECT_EQ(input.SavedToolMode, TToolMode::DrawRods);
+    EXPECT_EQ(input.SavedCursor, 33);
+    ASSERT_TRUE(ReferenceLevelPress(doc, input, 10, 10, 300, QStringLiteral("5")));
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
 
-    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 33);
-    StartOnePickTool(doc, tools, TToolMode::DistanceZero, 10);
-    DistanceZeroPress(doc, tools, 10, 10, 1.0);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 33);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 10);
+    DistanceZeroPress(doc, input, 10, 10, 1.0);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
-    EXPECT_EQ(tools.SavedCursor, 33);
+    EXPECT_EQ(input.SavedCursor, 33);
 }
 
 TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
@@ -157,29 +157,29 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
     // Away from handles on the outline: handles are shown, no snap.
-    SnapSearchResult r = SnapSearch(doc, tools, 1050, 1001, 1050, 1001);
+    SnapSearchResult r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1050, 1001, 1050, 1001);
     ASSERT_EQ(r.handleElements.size(), 1u);
     EXPECT_EQ(r.handleElements[0], 1);
     EXPECT_EQ(r.marker, SnapMarker::None);
     // On the end point: a vertex handle.
-    r = SnapSearch(doc, tools, 1203, 998, 1203.2, 998.1);
+    r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1203, 998, 1203.2, 998.1);
     EXPECT_EQ(r.marker, SnapMarker::Square);
-    EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1200);
-    EXPECT_DOUBLE_EQ(tools.SnapPoint.y, 1000);
+    EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1200);
+    EXPECT_DOUBLE_EQ(input.SnapPoint.y, 1000);
     const QPoint px = doc.SectionPort().elementToPixel(1200, 1000);
-    EXPECT_EQ(tools.SnapPixelX, px.x());
-    EXPECT_EQ(tools.SnapPixelY, px.y());
+    EXPECT_EQ(input.SnapPixelX, px.x());
+    EXPECT_EQ(input.SnapPixelY, px.y());
     // On the midpoint: a midpoint handle.
-    r = SnapSearch(doc, tools, 1100, 1000, 1100, 1000);
+    r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1100, 1000, 1100, 1000);
     EXPECT_EQ(r.marker, SnapMarker::Circle);
-    EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1100);
+    EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1100);
     // Not painted, or a copy being placed: never snapped to; the snap point stays.
     for (int variant : {0, 1}) {
         els[1].Painted = variant == 0 ? 0 : 1;
         els[1].GroupId = variant == 0 ? 0 : doc.CopyGroupCounter;
-        r = SnapSearch(doc, tools, 1200, 1000, 1200, 1000);
+        r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1200, 1000, 1200, 1000);
         EXPECT_EQ(r.marker, SnapMarker::None);
-        EXPECT_DOUBLE_EQ(tools.SnapPoint.x, 1100);
+        EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1100);
     }
 }
 
@@ -187,19 +187,19 @@ TEST_F(OnePickTest, SnapCandidateMarking)
 {
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
-    EXPECT_EQ(MarkSnapCandidate(doc, tools, 1050, 1001), 1);
+    EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 1050, 1001), 1);
     EXPECT_EQ(els[1].State, esSnapCandidate);
-    EXPECT_EQ(tools.SnapCandidateIndex, 1);
+    EXPECT_EQ(input.SnapCandidateIndex, 1);
     // Moving onto the first line: it becomes the candidate; the old one keeps its mark
     // as the scan stops before it.
-    EXPECT_EQ(MarkSnapCandidate(doc, tools, 50, 499), 0);
+    EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 50, 499), 0);
     EXPECT_EQ(els[0].State, esSnapCandidate);
     // Nothing under the cursor: all but the last candidate go back to normal.
-    EXPECT_EQ(MarkSnapCandidate(doc, tools, 5000, 5000), -1);
+    EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 5000, 5000), -1);
     EXPECT_EQ(els[0].State, esSnapCandidate);
     EXPECT_EQ(els[1].State, esNormal);
     // Selected elements are not marked.
     els[1].State = esSelected;
-    EXPECT_EQ(MarkSnapCandidate(doc, tools, 1050, 1001), -1);
+    EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 1050, 1001), -1);
     EXPECT_EQ(els[1].State, esSelected);
 }

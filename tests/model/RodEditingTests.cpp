@@ -65,10 +65,10 @@ protected:
     {
         RodSelectPress(d, a.x, a.y);
         RodSelectDrag(d, b.x, b.y);
-        return RodSelectRelease(d, tools);
+        return RodSelectRelease(d, selectedRods);
     }
     Document d;
-    ToolState tools;
+    std::vector<TOdcinek> selectedRods;
 };
 
 TEST_F(RodEditing, SummaryOfTheSelection)
@@ -114,7 +114,7 @@ TEST_F(RodEditing, FrameSelectsRodsWithBothNodesInside)
     EXPECT_EQ(s->count, 2);
     EXPECT_EQ(s->numberText, QStringLiteral("różne"));
     EXPECT_FALSE(numbered(d.DesignRods, 3).Selected);
-    EXPECT_EQ(tools.SelectedRods.size(), 2u);
+    EXPECT_EQ(selectedRods.size(), 2u);
     // The maximum is exclusive: a frame ending at x 270 leaves rod 3 out.
     frame({-5, 1100}, {270, 800});
     EXPECT_FALSE(numbered(d.DesignRods, 3).Selected);
@@ -126,14 +126,14 @@ TEST_F(RodEditing, FrameSelectsRodsWithBothNodesInside)
     const TOdcinek& first = numbered(d.DesignRods, 1);
     EXPECT_TRUE(RodSelectHover(d, first.MidX, first.MidY).startsWith(QStringLiteral("Nachylenie żerdzi: -10.0%")));
     RodSelectPress(d, first.MidX, first.MidY);
-    s = RodSelectRelease(d, tools);
+    s = RodSelectRelease(d, selectedRods);
     EXPECT_EQ(s->count, 2);
     EXPECT_FALSE(first.Selected);
     EXPECT_TRUE(RodSelectHover(d, 2000, 2000).isEmpty());
     RodSelectPress(d, 2000, 2000);
-    s = RodSelectRelease(d, tools);
+    s = RodSelectRelease(d, selectedRods);
     EXPECT_EQ(s->count, 0);
-    EXPECT_TRUE(tools.SelectedRods.empty());
+    EXPECT_TRUE(selectedRods.empty());
 
     // A layer without rods: nothing happens.
     d.CurrentLayer = 1;

@@ -15,7 +15,8 @@ namespace {
 class RodToolTest : public ::testing::Test {
 protected:
     Document doc;
-    ToolState tools;
+    ViewInput input;
+    RodStroke rodStroke;
 
     void SetUp() override
     {
@@ -45,11 +46,11 @@ protected:
     // The mouse press sets the press pixel before the tool runs.
     RodPressResult press(int px, int py)
     {
-        tools.SectionDownX = px;
-        tools.SectionDownY = py;
-        return RodToolPress(doc, tools, at(px, py));
+        input.DownX = px;
+        input.DownY = py;
+        return RodToolPress(doc, input, rodStroke, at(px, py));
     }
-    RodMoveFeedback move(int px, int py) { return RodToolMove(doc, tools, at(px, py)); }
+    RodMoveFeedback move(int px, int py) { return RodToolMove(doc, input, rodStroke, at(px, py)); }
 
     // Draws a stroke from one pixel to another; returns the rods added.
     int stroke(int x0, int y0, int x1, int y1)
@@ -72,7 +73,7 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     EXPECT_DOUBLE_EQ(RodSpanX(doc), 92.0);
     EXPECT_DOUBLE_EQ(RodSpanY(doc), 460.0);
     ASSERT_EQ(press(100, 300), RodPressResult::StrokeStarted);
-    EXPECT_EQ(tools.ToolClickCount, 1);
+    EXPECT_EQ(input.ClickCount, 1);
     const IntPoint start = doc.CurrentRod.StartNode.Position();
     EXPECT_EQ(start.x, 235);
     EXPECT_EQ(start.y, 236);
@@ -82,8 +83,8 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     ASSERT_EQ(in.elemX - start.x, 301);
     ASSERT_EQ(in.elemY - start.y, 21);
     const RodMoveFeedback fb = move(228, 291);
-    EXPECT_NEAR(tools.CursorDirection, 0.8057, 1e-3);
-    EXPECT_EQ(tools.PendingRodCount, 3);
+    EXPECT_NEAR(rodStroke.CursorDirection, 0.8057, 1e-3);
+    EXPECT_EQ(rodStroke.PendingRodCount, 3);
     EXPECT_EQ(doc.CurrentRod.EndNode.X - start.x, 276);
     EXPECT_EQ(doc.CurrentRod.EndNode.Y - start.y, 19);
     EXPECT_DOUBLE_EQ(doc.CurrentRod.Slope, -1.4);
@@ -113,7 +114,7 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
 
     // The second click turns the marks into rods 1 .. 3 and computes the chain.
     ASSERT_EQ(press(228, 291), RodPressResult::StrokeFinished);
-    EXPECT_EQ(tools.ToolClickCount, 0);
+    EXPECT_EQ(input.ClickCount, 0);
     EXPECT_TRUE(doc.RodJointMarks.Elements.empty());
     const RodLayer& rods = doc.DesignRods;
     ASSERT_EQ(rods.size(), 3u);
@@ -140,16 +141,16 @@ TEST_F(RodToolTest, CountKeepsItsValueCloseToTheStartAxes)
     press(100, 300);
     // Level with the start: the count is not computed; a fresh stroke lays one rod.
     move(300, 300);
-    EXPECT_EQ(tools.PendingRodCount, 1);
+    EXPECT_EQ(rodStroke.PendingRodCount, 1);
     move(228, 291);
-    EXPECT_EQ(tools.PendingRodCount, 3);
+    EXPECT_EQ(rodStroke.PendingRodCount, 3);
     move(400, 300);
-    EXPECT_EQ(tools.PendingRodCount, 3);
+    EXPECT_EQ(rodStroke.PendingRodCount, 3);
     // A later stroke does not inherit the count of this one.
     press(400, 300);
     press(100, 100);
     move(300, 100);
-    EXPECT_EQ(tools.PendingRodCount, 1);
+    EXPECT_EQ(rodStroke.PendingRodCount, 1);
 }
 
 TEST_F(RodToolTest, ImposedInclinationRisesInTheDrawingDirection)
@@ -178,10 +179,10 @@ TEST_F(RodToolTest, AFieldThatDoesNotConvertKeepsThePreviousInclination)
     imposed = true;
     imposedText = QStringLiteral("2,5");
     press(100, 300);
-    EXPECT_DOUBLE_EQ(tools.ImposedSlope, 2.5);
+    EXPECT_DOUBLE_EQ(rodStroke.ImposedSlope, 2.5);
     imposedText = QStringLiteral("-");
     EXPECT_EQ(press(400, 250), RodPressResult::StrokeFinished);
-    EXPECT_DOUBLE_EQ(tools.ImposedSlope, 2.5);
+    EXPECT_DOUBLE_EQ(rodStroke.ImposedSlope, 2.5);
 }
 
 TEST_F(RodToolTest, CountIsBoundedAndFinite)
@@ -191,28 +192,28 @@ TEST_F(RodToolTest, CountIsBoundedAndFinite)
     imposedText = QStringLiteral("0");
     press(100, 390);
     move(120, 10);
-    const int flat = tools.PendingRodCount;
+    const int flat = rodStroke.PendingRodCount;
     EXPECT_GE(flat, 1);
     EXPECT_LE(flat, 2);
     // A tiny inclination against a steep cursor would ask for millions of rods.
     imposedText = QStringLiteral("0.0001");
-    tools.ToolClickCount = 0;
+    input.ClickCount = 0;
     press(100, 390);
     move(101, 5);
-    EXPECT_EQ(tools.PendingRodCount, MaxStrokeRodCount);
+    EXPECT_EQ(rodStroke.PendingRodCount, MaxStrokeRodCount);
     EXPECT_EQ(doc.RodJointMarks.Elements.size(), std::size_t(MaxStrokeRodCount) + 1);
 
     // A vertical stroke: no infinite slope, no non-finite radius.
     imposed = false;
-    tools.ToolClickCount = 0;
+    input.ClickCount = 0;
     press(100, 390);
     const RodMoveFeedback fb = move(100, 10);
-    EXPECT_DOUBLE_EQ(tools.CursorDirection, 90.0);
+    EXPECT_DOUBLE_EQ(rodStroke.CursorDirection, 90.0);
     EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
-    EXPECT_TRUE(std::isfinite(tools.BendRadius));
+    EXPECT_TRUE(std::isfinite(rodStroke.BendRadius));
     EXPECT_FALSE(fb.label.contains(QStringLiteral("inf")));
     move(101, 10);
-    EXPECT_TRUE(std::isfinite(tools.StrokeRise));
+    EXPECT_TRUE(std::isfinite(rodStroke.StrokeRise));
     EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
 }
 
@@ -222,21 +223,21 @@ TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
     // where the element position of that pixel lies: here the cursor sits on
     // that pixel (a straight-up direction) 3 units right of and 2 above the start.
     for (int row : {299, 301}) {
-        tools.ToolClickCount = 0;
+        input.ClickCount = 0;
         press(100, 300);
-        tools.SectionDownX = 101;
-        tools.SectionDownY = row;
+        input.DownX = 101;
+        input.DownY = row;
         move(101, row);
-        EXPECT_EQ(tools.PendingRodCount, 1) << row;
+        EXPECT_EQ(rodStroke.PendingRodCount, 1) << row;
         EXPECT_EQ(doc.RodJointMarks.Elements.size(), 2u) << row;
     }
     // Level the other way (180 degrees): the sine residue is no divisor either.
-    tools.ToolClickCount = 0;
+    input.ClickCount = 0;
     press(100, 300);
-    tools.SectionDownX = 102;
-    tools.SectionDownY = 301;
+    input.DownX = 102;
+    input.DownY = 301;
     move(99, 301);
-    EXPECT_EQ(tools.PendingRodCount, 1);
+    EXPECT_EQ(rodStroke.PendingRodCount, 1);
 }
 
 TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
@@ -249,11 +250,11 @@ TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
     ASSERT_EQ(press(px.x, px.y), RodPressResult::StrokeContinued);
     EXPECT_EQ(doc.CurrentRod.StartNode.Position(), end);
     EXPECT_EQ(doc.CurrentNode.Position(), end);
-    EXPECT_EQ(tools.SectionDownX, pixelOf(end).x());
-    EXPECT_EQ(tools.SectionDownY, pixelOf(end).y());
-    EXPECT_DOUBLE_EQ(tools.PrevRodSlope, -1.4);
-    EXPECT_DOUBLE_EQ(tools.PrevRodSpan, 92.0);
-    EXPECT_EQ(tools.PrevRodDirection, 1);
+    EXPECT_EQ(input.DownX, pixelOf(end).x());
+    EXPECT_EQ(input.DownY, pixelOf(end).y());
+    EXPECT_DOUBLE_EQ(rodStroke.PrevRodSlope, -1.4);
+    EXPECT_DOUBLE_EQ(rodStroke.PrevRodSpan, 92.0);
+    EXPECT_EQ(rodStroke.PrevRodDirection, 1);
     move(px.x + 100, px.y + 20);
     press(px.x + 100, px.y + 20);
     ASSERT_GE(doc.DesignRods.size(), 4u);
@@ -273,10 +274,10 @@ TEST_F(RodToolTest, APressOnAJointOrAStartIsRefused)
         const IntPoint n = doc.DesignRods[k]->StartNode.Position();
         const int px = pixelOf(n).x();
         const int py = pixelOf(n).y();
-        tools.SectionDownX = 7;
-        EXPECT_EQ(RodToolPress(doc, tools, at(px, py)), RodPressResult::Refused) << k;
-        EXPECT_EQ(tools.ToolClickCount, 0);
-        EXPECT_EQ(tools.SectionDownX, 7);
+        input.DownX = 7;
+        EXPECT_EQ(RodToolPress(doc, input, rodStroke, at(px, py)), RodPressResult::Refused) << k;
+        EXPECT_EQ(input.ClickCount, 0);
+        EXPECT_EQ(input.DownX, 7);
     }
     EXPECT_EQ(doc.DesignRods.size(), count);
 }
@@ -304,9 +305,9 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         imposedText = QString::fromLatin1(r.slope);
         ASSERT_EQ(press(px, py), RodPressResult::StrokeContinued) << r.slope;
         const RodMoveFeedback fb = move(px + 120, py + 30);
-        EXPECT_TRUE(std::isfinite(tools.BendRadius));
+        EXPECT_TRUE(std::isfinite(rodStroke.BendRadius));
         EXPECT_EQ(fb.labelRed, r.tooSmall) << r.slope;
-        EXPECT_EQ(tools.BendRadius > 0 && tools.BendRadius < doc.MinBendRadius, r.tooSmall) << r.slope;
+        EXPECT_EQ(rodStroke.BendRadius > 0 && rodStroke.BendRadius < doc.MinBendRadius, r.tooSmall) << r.slope;
         if (*r.status == 0)
             EXPECT_TRUE(fb.status4.isEmpty()) << fb.status4.toStdString();
         else
@@ -317,7 +318,7 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         EXPECT_TRUE(back.label.isEmpty());
         EXPECT_TRUE(back.status4.isEmpty());
         // Leave the stroke open and start over: drop it without rods.
-        tools.ToolClickCount = 0;
+        input.ClickCount = 0;
     }
     // 30 % down after a level rod: by hand.
     const double a = std::atan(0.3) * 57.29578, h = -a / 2, m = h;
@@ -334,7 +335,7 @@ TEST_F(RodToolTest, OnlyTheMarksOfTheCurrentStrokeBecomeRods)
     press(100, 300);
     move(228, 291);
     ASSERT_EQ(doc.RodJointMarks.Elements.size(), 4u);
-    tools.ToolClickCount = 0;
+    input.ClickCount = 0;
     // A new stroke ended without a move creates nothing.
     press(300, 100);
     EXPECT_EQ(press(300, 100), RodPressResult::StrokeFinished);
@@ -348,12 +349,12 @@ TEST_F(RodToolTest, HoverMarksStartNodesBeforeEndNodes)
     RodToolInput in = at(0, 0);
     in.roundedX = second.StartNode.X + 3;
     in.roundedY = second.StartNode.Y;
-    const RodMoveFeedback fb = RodToolMove(doc, tools, in);
+    const RodMoveFeedback fb = RodToolMove(doc, input, rodStroke, in);
     EXPECT_TRUE(fb.hover);
     EXPECT_TRUE(doc.CurrentNode.Hovered);
     EXPECT_EQ(doc.CurrentNode.Position(), second.StartNode.Position());
     in.roundedX += 500;
-    RodToolMove(doc, tools, in);
+    RodToolMove(doc, input, rodStroke, in);
     EXPECT_FALSE(doc.CurrentNode.Hovered);
 }
 
@@ -361,7 +362,7 @@ TEST_F(RodToolTest, RealizacjaAndKorekta)
 {
     doc.CurrentLayer = 2;
     EXPECT_EQ(press(100, 300), RodPressResult::Ignored);
-    EXPECT_EQ(tools.ToolClickCount, 0);
+    EXPECT_EQ(input.ClickCount, 0);
     doc.CurrentLayer = 1;
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
     EXPECT_TRUE(doc.DesignRods.empty());

@@ -46,30 +46,30 @@ TEST(ShiftState, AxisLockTiesAreVertical)
 TEST(ShiftState, PanSuspendsAndResumesTheTool)
 {
     Document doc;
-    ToolState tools;
+    PanState pan;
     doc.Section.ToolMode = TToolMode::Polyline;
-    int cursor = PanPress(doc, tools, 35);
+    int cursor = PanPress(doc.Section, pan, 35);
     EXPECT_EQ(cursor, PanCursor);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::Pan);
     // A second pan button while panning keeps the saved tool.
-    cursor = PanPress(doc, tools, cursor);
+    cursor = PanPress(doc.Section, pan, cursor);
     EXPECT_EQ(cursor, PanCursor);
-    EXPECT_EQ(PanRelease(doc, tools), 35);
+    EXPECT_EQ(PanRelease(doc.Section, pan), 35);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::Polyline);
     // The second release finds no pan and changes nothing.
-    EXPECT_EQ(PanRelease(doc, tools), -1);
+    EXPECT_EQ(PanRelease(doc.Section, pan), -1);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::Polyline);
 }
 
 TEST(ShiftState, PanStepMovesTheOffsetsWithTheCursor)
 {
     Document doc;
-    ToolState tools;
-    tools.SectionLastSheetX = 100;
-    tools.SectionLastSheetY = 200;
+    ViewInput input;
+    input.LastSheetX = 100;
+    input.LastSheetY = 200;
     doc.Section.ScrollX = 10;
     doc.Section.ScrollY = -5;
-    PanStep(doc, tools, 130, 180);  // right and up
+    PanStep(doc.Section, input, 130, 180);  // right and up
     EXPECT_EQ(doc.Section.ScrollX, 40);
     EXPECT_EQ(doc.Section.ScrollY, 15);
 }

@@ -1,4 +1,4 @@
-#include "app/PaintBox.h"
+#include "app/views/PaintBox.h"
 
 #include "app/Cursors.h"
 

@@ -1,0 +1,50 @@
+#include "app/tools/CropTool.h"
+
+#include "model/ViewExtents.h"
+
+void CropTool::press(ToolContext& c, const ViewMouse& m)
+{
+    Document& d = c.Doc();
+    d.SelectionStart = {m.pos.roundedElemX, m.pos.roundedElemY};
+    // A release without a drag since this press crops nothing.
+    d.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    d.SelectionVisible = true;
+}
+
+void CropTool::drag(ToolContext& c, const ViewMouse& m)
+{
+    c.Doc().SelectionEnd = {m.pos.roundedElemX, m.pos.roundedElemY};
+    if (m.x > c.Width() - 25)
+        c.ScrollBarsBy(50, 0);
+    else if (m.x < 25)
+        c.ScrollBarsBy(-50, 0);
+    else if (m.y > c.Height() - 25)
+        c.ScrollBarsBy(0, 50);
+    else if (m.y < 25)
+        c.ScrollBarsBy(0, -50);
+    else
+        c.Redraw();
+}
+
+void CropTool::release(ToolContext& c, const ViewMouse&)
+{
+    Document& d = c.Doc();
+    if (!d.Background.HasVector)
+        return;
+    if (d.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged}) {
+        d.SelectionVisible = false;
+        c.Redraw();
+        return;
+    }
+    d.BackgroundUndo.Inicjuj();
+    d.BackgroundUndo.Imported = d.Background.Vector.Elements;
+    d.NormalizeSelection();
+    CropSectionToSelection(d);
+    c.Input().ResetIndexes();
+    c.SetScrollBars(0, 0);
+    c.View().ScrollY = 0;
+    c.View().ScrollX = 0;
+    d.SelectionVisible = false;
+    c.Redraw();
+    c.EndTool();
+}

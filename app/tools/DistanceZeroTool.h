@@ -1,0 +1,12 @@
+#pragma once
+// The zero of the distance axis (section, mode 69): the x of a hovered rod
+// node, of the snap point or of the press; a one-pick tool that returns to the
+// tool before it (model/ReferenceTools.h).
+
+#include "app/tools/ToolContext.h"
+
+class DistanceZeroTool : public ViewTool {
+public:
+    void hover(ToolContext& c, const ViewMouse& m) override;
+    void press(ToolContext& c, const ViewMouse& m) override;
+};

@@ -1,0 +1,9 @@
+#include "app/tools/DynamicZoomTool.h"
+
+#include "model/ZoomSteps.h"
+
+void DynamicZoomTool::drag(ToolContext& c, const ViewMouse& m)
+{
+    const ViewInput& in = c.Input();
+    c.ZoomAboutCentre(DynamicZoomStep(c.View().Zoom, m.pos.xs, m.pos.ys, in.LastSheetX, in.LastSheetY));
+}

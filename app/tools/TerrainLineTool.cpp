@@ -1,0 +1,36 @@
+#include "app/tools/TerrainLineTool.h"
+
+#include "model/TerrainTool.h"
+
+void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
+{
+    // Unlike the one-pick tools, not with Ctrl held.
+    if (m.shift != 0 || !TerrainPickPossible(c.Doc()))
+        return;
+    TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+    c.Redraw();
+}
+
+void TerrainLineTool::press(ToolContext& c, const ViewMouse& m)
+{
+    if (!TerrainPickPossible(c.Doc()))
+        return;
+    TerrainPress(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+    c.Redraw();
+}
+
+void TerrainLineTool::drag(ToolContext& c, const ViewMouse& m)
+{
+    if (!TerrainPickPossible(c.Doc()))
+        return;
+    TerrainDrag(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+    c.Redraw();
+}
+
+void TerrainLineTool::release(ToolContext& c, const ViewMouse&)
+{
+    if (!TerrainPickPossible(c.Doc()))
+        return;
+    TerrainRelease(c.Doc());
+    c.Redraw();
+}

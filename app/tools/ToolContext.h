@@ -1,0 +1,104 @@
+#pragma once
+// The tools of the views. Each tool mode of a view has one tool object,
+// registered on the view for its mode (DrawingView::RegisterTool); the view
+// computes the positions of every mouse event and hands its press, move,
+// drag, release and double click to the tool of the current mode.
+//
+// A tool sees the program through a ToolContext only: the Document, its
+// view's state and ViewPort, the drawing it edits, the view's input state
+// (press and last positions, snap point, presses counted), the off-screen
+// picture and the overlay drawn straight on the paint box, the status texts,
+// and a few view actions (redraw, scroll bars, zoom, cursor, messages, ending
+// the tool). Options the panels hold reach a tool as plain values through the
+// function its installer gives it; its own working values live in the tool.
+
+#include "model/Document.h"
+#include "model/ShiftState.h"
+#include "model/ViewInput.h"
+
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+#include <functional>
+
+class DrawingView;
+class QPainter;
+
+unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                        bool doubleClick = false);
+
+struct ViewMouse {
+    int x = 0, y = 0;                        // paint-box pixels
+    Qt::MouseButton button = Qt::NoButton;   // of a press or release
+    unsigned shift = 0;                      // ShiftFlag set
+    MousePosition pos;                       // sheet and element positions
+
+    // No button: the set is empty or exactly {Ctrl}.
+    bool noButton() const { return ShiftNoButton(shift); }
+    // Left held: exactly {left}, {left, Ctrl} or {left, Shift}.
+    bool leftHeld() const { return ShiftLeftHeld(shift); }
+};
+
+class ToolContext {
+public:
+    explicit ToolContext(DrawingView& view) : m_view(view) {}
+
+    Document& Doc() const;
+    // The view's state in the Document: Section or Profile.
+    ViewState& View() const;
+    ViewPort Port() const;
+    ViewInput& Input() const;
+    // The drawing the tools of this view edit (the section's background, the
+    // profile drawing); null when there is none.
+    GGrafika* Drawing() const;
+    // The section view (MAPA) rather than the profile view (PROF).
+    bool IsSection() const;
+
+    // ---- picture and overlay
+    void Redraw() const;
+    // The rod tool's redraw: the as-built rods left out.
+    void RedrawAroundRod() const;
+    // The off-screen picture shown again, without anything drawn over it.
+    void ShowPicture() const;
+    // Drawing straight on the paint box (pixels) until the next picture.
+    void AddOverlay(std::function<void(QPainter&)> item) const;
+    QFont OverlayFont() const;
+
+    // ---- status bar panels 0 .. 4
+    void SetStatus(int panel, const QString& text) const;
+
+    // ---- the view
+    int Width() const;    // of the view's frame
+    int Height() const;
+    int Cursor() const;
+    void SetCursor(int index) const;
+    void UpdateScrollBars() const;
+    // Moves the scroll bars' positions; their change handlers scroll and redraw.
+    void ScrollBarsBy(int horizontal, int vertical) const;
+    void SetScrollBars(int horizontal, int vertical) const;
+    // Zoom about the view centre, the bars and the zoom box following, one redraw.
+    void ZoomAboutCentre(double zoom) const;
+    // Ends the work of the view's tools (the main window's CancelTools).
+    void EndTool() const;
+
+    // ---- messages
+    void Message(const QString& text) const;
+    void NotANumber(const QString& text) const;
+
+private:
+    DrawingView& m_view;
+};
+
+class ViewTool {
+public:
+    virtual ~ViewTool() = default;
+    virtual void press(ToolContext&, const ViewMouse&) {}    // left press
+    virtual void hover(ToolContext&, const ViewMouse&) {}    // move, no button
+    virtual void drag(ToolContext&, const ViewMouse&) {}     // move, left held
+    virtual void release(ToolContext&, const ViewMouse&) {}  // left release
+    virtual void doubleClick(ToolContext&) {}
+    // Forgets the element indexes the tool keeps between events (delete,
+    // undo, crop, New, Open).
+    virtual void resetIndexes() {}
+};

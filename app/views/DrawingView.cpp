@@ -1,0 +1,295 @@
+#include "app/views/DrawingView.h"
+
+#include "app/EventGuard.h"
+#include "app/tools/SnapSteps.h"
+#include "app/tools/ToolContext.h"
+#include "app/views/PaintBox.h"
+#include "app/views/StatusTexts.h"
+#include "drawing/Numbers.h"
+#include "model/ReferenceTools.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+RedrawBatch::~RedrawBatch()
+{
+    if (--m_gate.depth == 0 && m_gate.redrawVisible)
+        m_gate.redrawVisible();
+}
+
+DrawingViewSetup SectionViewSetup()
+{
+    using enum TToolMode;
+    return {"MAPA", "MAPA_pbxMapa", "MAPA_scbPoz", "MAPA_scbPio", -2600, 5000, -5000, 1700, 100, 1000,
+            &Document::Section, [](Document& d) { return d.SectionDrawing(); },
+            true, true, true, true,
+            {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy, ReferenceLevel}};
+}
+
+DrawingViewSetup ProfileViewSetup()
+{
+    using enum TToolMode;
+    return {"PROF", "PROF_pbxProfil", "PROF_scbPoz", "PROF_scbPio", -1100, 100000, -100000, 1100, 50, 0,
+            &Document::Profile, [](Document& d) { return &d.ProfileDrawing; },
+            false, false, false, false,
+            {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy}};
+}
+
+DrawingView::DrawingView(DrawingViewSetup setup, Document& doc, StatusTexts& status, RedrawGate& gate,
+                         QWidget* parent)
+    : QFrame(parent), m_setup(std::move(setup)), m_doc(doc), m_status(status), m_gate(gate)
+{
+    setObjectName(QString::fromLatin1(m_setup.name));
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
+    m_box = new PaintBox(this);
+    m_box->setObjectName(QString::fromLatin1(m_setup.boxName));
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    m_horizontal->setObjectName(QString::fromLatin1(m_setup.horizontalBarName));
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    m_vertical->setObjectName(QString::fromLatin1(m_setup.verticalBarName));
+    grid->addWidget(m_box, 0, 0);
+    grid->addWidget(m_vertical, 0, 1);
+    grid->addWidget(m_horizontal, 1, 0);
+
+    m_horizontal->setRange(m_setup.horizontalMin, m_setup.horizontalMax);
+    m_vertical->setRange(m_setup.verticalMin, m_setup.verticalMax);
+    for (QScrollBar* b : {m_horizontal, m_vertical}) {
+        b->setSingleStep(m_setup.singleStep);
+        if (m_setup.pageStep > 0)
+            b->setPageStep(m_setup.pageStep);
+        // Positions start at 0, the offsets' start values.
+        b->setValue(0);
+    }
+    connect(m_horizontal, &QScrollBar::valueChanged, this,
+            [this] { Dispatch("scroll", [this] { HorizontalBarChange(); }); });
+    connect(m_vertical, &QScrollBar::valueChanged, this,
+            [this] { Dispatch("scroll", [this] { VerticalBarChange(); }); });
+
+    auto at = [](QMouseEvent* e) { return e->position().toPoint(); };
+    auto shift = [](QMouseEvent* e, bool doubleClick = false) {
+        return MakeShiftState(e->buttons(), e->modifiers(), doubleClick);
+    };
+    m_box->onPress = [=, this](QMouseEvent* e) {
+        Dispatch("press", [&] { MouseDown(at(e).x(), at(e).y(), e->button(), shift(e)); });
+    };
+    m_box->onMove = [=, this](QMouseEvent* e) {
+        Dispatch("move", [&] { MouseMove(at(e).x(), at(e).y(), shift(e)); });
+    };
+    m_box->onRelease = [=, this](QMouseEvent* e) {
+        Dispatch("release", [&] { MouseUp(at(e).x(), at(e).y(), e->button(), shift(e)); });
+    };
+    // Qt replaces the second press by the double click; the tools expect that
+    // press (with the double-click flag) first, then the double click itself.
+    m_box->onDoubleClick = [=, this](QMouseEvent* e) {
+        Dispatch("double click", [&] {
+            MouseDown(at(e).x(), at(e).y(), e->button(), shift(e, true));
+            DblClick();
+        });
+    };
+}
+
+DrawingView::~DrawingView() = default;
+
+template <class Work>
+void DrawingView::Dispatch(const char* what, Work&& work)
+{
+    // No exception of a tool or a redraw leaves the event handler.
+    RunGuarded(what, std::forward<Work>(work));
+}
+
+// ---------------------------------------------------------------- picture
+
+void DrawingView::CreateBitmap(const ViewSize& size)
+{
+    State().Size = size;
+    const QSize pixels(std::max(1, size.width), std::max(1, size.height));
+    m_bitmap = QImage(pixels, QImage::Format_RGB32);
+    m_bitmap.fill(Qt::white);
+}
+
+void DrawingView::Redraw(Picture kind)
+{
+    // The batch redraws the visible view at its end; the rod tool's redraw
+    // never waits.
+    if (kind == Picture::Full && m_gate.depth > 0)
+        return;
+    if (m_closing || m_bitmap.isNull())
+        return;
+    m_bitmap.fill(Qt::white);
+    if (PaintLayers) {
+        QPainter p(&m_bitmap);
+        const ViewPort port = Port();
+        p.setTransform(port.logicalToPixel());
+        PaintLayers(p, port, kind);
+    }
+    m_box->showPicture(m_bitmap);
+}
+
+// ---------------------------------------------------------------- scroll bars and zoom
+
+DrawingView::RangeOrder DrawingView::OrderOfChange(double oldZoom, double newZoom)
+{
+    return newZoom > oldZoom ? RangeOrder::First : newZoom < oldZoom ? RangeOrder::Last : RangeOrder::None;
+}
+
+void DrawingView::UpdateBarRanges()
+{
+    const ViewState& s = State();
+    m_horizontal->setMaximum(std::max(m_horizontal->minimum(), nearest(s.Width * s.Zoom)));
+    m_vertical->setMinimum(std::min(m_vertical->maximum(), -nearest(s.Height * s.Zoom)));
+}
+
+void DrawingView::SetBars(RangeOrder order)
+{
+    if (order == RangeOrder::First)
+        UpdateBarRanges();
+    m_horizontal->setValue(-State().ScrollX);
+    m_vertical->setValue(State().ScrollY);
+    if (order == RangeOrder::Last)
+        UpdateBarRanges();
+}
+
+void DrawingView::HorizontalBarChange()
+{
+    State().ScrollX = -m_horizontal->value();
+    Redraw();
+}
+
+void DrawingView::VerticalBarChange()
+{
+    State().ScrollY = m_vertical->value();
+    Redraw();
+}
+
+void DrawingView::ZoomAboutCentre(double newZoom, RangeOrder order)
+{
+    State().TakeZoomAndScroll(Port().zoomedAboutCentre(newZoom));
+    SetBars(order);
+    if (OnZoomShown)
+        OnZoomShown(State().Zoom);
+}
+
+void DrawingView::ZoomAboutCentre(double newZoom)
+{
+    RedrawBatch batch(m_gate);
+    ZoomAboutCentre(newZoom, OrderOfChange(State().Zoom, newZoom));
+}
+
+// ---------------------------------------------------------------- tools
+
+void DrawingView::RegisterTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
+{
+    m_tools[mode] = std::move(tool);
+}
+
+ViewTool* DrawingView::Tool(TToolMode mode) const
+{
+    auto it = m_tools.find(mode);
+    return it == m_tools.end() ? nullptr : it->second.get();
+}
+
+void DrawingView::ResetIndexes()
+{
+    m_input.ResetIndexes();
+    for (auto& [mode, tool] : m_tools)
+        if (tool)
+            tool->resetIndexes();
+}
+
+bool DrawingView::SnapsIn(TToolMode mode) const
+{
+    return std::find(m_setup.snapModes.begin(), m_setup.snapModes.end(), mode) != m_setup.snapModes.end();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void DrawingView::MouseDown(int x, int y, Qt::MouseButton button, unsigned shift)
+{
+    const ViewMouse m{x, y, button, shift, Port().fromPixel(x, y)};
+    m_input.DownX = x;
+    m_input.DownY = y;
+    m_input.LastSheetX = m.pos.xs;
+    m_input.LastSheetY = m.pos.ys;
+    if (button == Qt::LeftButton) {
+        if (!m_setup.anyLeftPress && shift != ssLeft && shift != (ssLeft | ssCtrl))
+            return;
+        if (GGrafika* g = Drawing())
+            for (GElement& e : g->Elements)
+                e.InProgress = 0;
+        if (ViewTool* tool = Tool(State().ToolMode)) {
+            ToolContext c(*this);
+            tool->press(c, m);
+        }
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        // Pan while the button is held, then back to the tool.
+        m_box->setCursorIndex(PanPress(State(), m_pan, m_box->cursorIndex()));
+    }
+}
+
+void DrawingView::MouseMove(int x, int y, unsigned shift)
+{
+    const ViewMouse m{x, y, Qt::NoButton, shift, Port().fromPixel(x, y)};
+    m_status.Set(3, PositionText(m_doc, m.pos.elemX, m.pos.elemY));
+    if (m_setup.clearsStrokeStatus && m_input.ClickCount != 1)
+        m_status.Set(4, QString());
+    const TToolMode mode = State().ToolMode;
+    ToolContext c(*this);
+    if (m.noButton()) {
+        if (mode == TToolMode::None) {
+            m_status.Set(0, QString());
+        } else {
+            if (m_doc.SnapEnabled && SnapsIn(mode))
+                SnapSearchStep(c, m);
+            if (ViewTool* tool = Tool(mode))
+                tool->hover(c, m);
+        }
+    } else if (m.leftHeld()) {
+        if (ViewTool* tool = Tool(mode))
+            tool->drag(c, m);
+    }
+    const bool panning = m_setup.panWithOtherButtons ? ShiftPanButton(shift)
+                                                      : shift == ssRight || shift == ssMiddle;
+    if (panning && State().ToolMode == TToolMode::Pan) {
+        PanStep(State(), m_input, m.pos.xs, m.pos.ys);
+        RedrawBatch batch(m_gate);
+        m_horizontal->setValue(-State().ScrollX);
+        m_vertical->setValue(State().ScrollY);
+    }
+    m_input.LastSheetX = m.pos.xs;
+    m_input.LastSheetY = m.pos.ys;
+}
+
+void DrawingView::MouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
+{
+    const ViewMouse m{x, y, button, shift, Port().fromPixel(x, y)};
+    if (button == Qt::LeftButton) {
+        if (ViewTool* tool = Tool(State().ToolMode)) {
+            ToolContext c(*this);
+            tool->release(c, m);
+        }
+    } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        const int cursor = PanRelease(State(), m_pan);
+        if (cursor >= 0)
+            m_box->setCursorIndex(cursor);
+    }
+}
+
+void DrawingView::DblClick()
+{
+    if (ViewTool* tool = Tool(State().ToolMode)) {
+        ToolContext c(*this);
+        tool->doubleClick(c);
+    }
+}

@@ -1,0 +1,160 @@
+#pragma once
+// One drawing view: a frame with its paint box, its two scroll bars, its
+// off-screen picture, its ViewPort, the overlay painted over the picture and
+// the dispatch of the mouse to the tool registered for the view's tool mode.
+// The main window makes two, MAPA (the section: background and rods) and
+// PROF (the profile drawing); they differ only by the setup given here.
+//
+// The given handler names of the two views and what they are here:
+//   MAPA_pbxMapaMouseDown, PROF_pbxProfilMouseDown   -> MouseDown
+//   ..MouseMove, ..MouseUp, ..DblClick               -> MouseMove, MouseUp, DblClick
+//   MAPA_scbPozChange, PROF_scbPozChange             -> HorizontalBarChange
+//   MAPA_scbPioChange, PROF_scbPioChange             -> VerticalBarChange
+//   RedrawSectionView, RedrawProfileView             -> Redraw()
+//   RedrawSectionAroundRod                           -> Redraw(Picture::AroundRod)
+//   SectionDownX, ProfilePressX, ... (kept between events) -> Input()
+
+#include "model/Document.h"
+#include "model/ShiftState.h"
+#include "model/ToolMode.h"
+#include "model/ViewInput.h"
+
+#include <QFrame>
+#include <QImage>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class PaintBox;
+class QPainter;
+class QScrollBar;
+class StatusTexts;
+class ToolContext;
+class ViewTool;
+
+// Redraws wait while a batch is open (a zoom moves both scroll bars, whose
+// change handlers redraw); the batch redraws the visible view once at its end.
+struct RedrawGate {
+    int depth = 0;
+    std::function<void()> redrawVisible;
+};
+
+class RedrawBatch {
+public:
+    explicit RedrawBatch(RedrawGate& gate) : m_gate(gate) { ++m_gate.depth; }
+    ~RedrawBatch();
+    RedrawBatch(const RedrawBatch&) = delete;
+    RedrawBatch& operator=(const RedrawBatch&) = delete;
+
+private:
+    RedrawGate& m_gate;
+};
+
+// What tells the two views apart.
+struct DrawingViewSetup {
+    const char* name;          // objectNames of the frame, the paint box and the bars
+    const char* boxName;
+    const char* horizontalBarName;
+    const char* verticalBarName;
+    int horizontalMin, horizontalMax, verticalMin, verticalMax;  // start ranges
+    int singleStep;
+    int pageStep;              // 0: the scroll bar's own
+    ViewState Document::*state;
+    GGrafika* (*drawing)(Document&);  // what its tools edit
+    bool section;
+    bool anyLeftPress;         // else only {left} and {left, Ctrl} press
+    bool clearsStrokeStatus;   // a move empties panel 4 unless a stroke is open
+    bool panWithOtherButtons;  // pans while right or middle is among the held ones
+    std::vector<TToolMode> snapModes;  // modes whose hover runs the snap search first
+};
+
+DrawingViewSetup SectionViewSetup();
+DrawingViewSetup ProfileViewSetup();
+
+class DrawingView : public QFrame {
+    Q_OBJECT
+public:
+    DrawingView(DrawingViewSetup setup, Document& doc, StatusTexts& status, RedrawGate& gate,
+                QWidget* parent);
+    ~DrawingView() override;
+
+    PaintBox* Box() const { return m_box; }
+    QScrollBar* HorizontalBar() const { return m_horizontal; }
+    QScrollBar* VerticalBar() const { return m_vertical; }
+    bool IsSection() const { return m_setup.section; }
+
+    Document& Doc() const { return m_doc; }
+    ViewState& State() const { return m_doc.*m_setup.state; }
+    ViewPort Port() const { return State().Port(m_doc.SheetUnitsPerPixel); }
+    ViewInput& Input() { return m_input; }
+    GGrafika* Drawing() const { return m_setup.drawing(m_doc); }
+    StatusTexts& Status() const { return m_status; }
+
+    // ---- picture
+    enum class Picture { Full, AroundRod };
+    // Makes the off-screen picture for a paint box of that size (at least one
+    // pixel each way) and fixes the size in the view state.
+    void CreateBitmap(const ViewSize& size);
+    const QImage& Bitmap() const { return m_bitmap; }
+    // Paints the layers into the picture and shows it; a full redraw waits
+    // for an open batch.
+    void Redraw(Picture kind = Picture::Full);
+    // The layers, back to front, with the painter under the view mapping.
+    std::function<void(QPainter&, const ViewPort&, Picture)> PaintLayers;
+    // No painting any more (the window is closing).
+    void SetClosing() { m_closing = true; }
+
+    // ---- scroll bars and zoom
+    enum class RangeOrder { First, Last, None };
+    // Ranges first when the view grows, last when it shrinks.
+    static RangeOrder OrderOfChange(double oldZoom, double newZoom);
+    // The bars' ranges from the extents and the zoom.
+    void UpdateBarRanges();
+    // The bars' positions from the offsets, the ranges updated in the given order.
+    void SetBars(RangeOrder order);
+    void HorizontalBarChange();
+    void VerticalBarChange();
+    // Zoom about the view centre with the bars in the given order.
+    void ZoomAboutCentre(double newZoom, RangeOrder order);
+    // The same with the order of the change, in a batch that redraws once.
+    void ZoomAboutCentre(double newZoom);
+    // Shows a new zoom (the section's zoom box); may be empty.
+    std::function<void(double)> OnZoomShown;
+    // Ends the work of the tools (the main window's CancelTools).
+    std::function<void()> OnEndTool;
+
+    // ---- tools
+    void RegisterTool(TToolMode mode, std::shared_ptr<ViewTool> tool);
+    ViewTool* Tool(TToolMode mode) const;
+    template <class T>
+    T* ToolOf(TToolMode mode) const { return dynamic_cast<T*>(Tool(mode)); }
+    // Every index kept between events forgotten: the view's and its tools'.
+    void ResetIndexes();
+
+    // ---- mouse
+    void MouseDown(int x, int y, Qt::MouseButton button, unsigned shift);
+    void MouseMove(int x, int y, unsigned shift);
+    void MouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
+    void DblClick();
+
+private:
+    // Every event of the paint box and the bars enters here.
+    template <class Work>
+    void Dispatch(const char* what, Work&& work);
+    bool SnapsIn(TToolMode mode) const;
+
+    DrawingViewSetup m_setup;
+    Document& m_doc;
+    StatusTexts& m_status;
+    RedrawGate& m_gate;
+    PaintBox* m_box = nullptr;
+    QScrollBar* m_horizontal = nullptr;
+    QScrollBar* m_vertical = nullptr;
+    QImage m_bitmap;
+    ViewInput m_input;
+    PanState m_pan;
+    std::map<TToolMode, std::shared_ptr<ViewTool>> m_tools;
+    bool m_closing = false;
+};

@@ -1,0 +1,83 @@
+#include "app/views/SectionPainting.h"
+
+#include "app/views/SectionLayers.h"
+#include "drawing/ElementPainter.h"
+#include "model/Document.h"
+#include "model/NodeRodPainting.h"
+
+#include <QPainter>
+
+ViewPainters& SectionPainters()
+{
+    static ViewPainters painters;
+    return painters;
+}
+
+void InstallSectionPainters()
+{
+    ViewPainters& vp = SectionPainters();
+    vp.drawing = [](QPainter& p, const ViewPort& m, Document& d, GGrafika& g) {
+        NarysujWidoczne(p, g, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.size().sheetWidth,
+                        m.size().sheetHeight, m.zoom());
+    };
+    vp.selectionFrame = [](QPainter& p, const ViewPort& m, Document& d) {
+        DrawSelectionFrame(p, QPoint(d.SelectionStart.x, d.SelectionStart.y),
+                           QPoint(d.SelectionEnd.x, d.SelectionEnd.y), m.scrollX(), m.scrollY(),
+                           m.zoom());
+    };
+    vp.element = [](QPainter& p, const ViewPort& m, Document& d, GElement& e) {
+        PaintElement(p, e, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
+    };
+    vp.rod = [](QPainter& p, const ViewPort& m, Document& d, TOdcinek& r) {
+        NarysujWod(p, r, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
+    };
+    vp.node = [](QPainter& p, const ViewPort& m, Document& d, TWezel& n) {
+        NarysujWod(p, n, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
+    };
+    vp.hoveredNode = [](QPainter& p, const ViewPort& m, Document& d, TWezel& n) {
+        NarysujNajechane(p, n, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
+    };
+    vp.moveArrows = [](QPainter& p, const ViewPort& m, Document&) {
+        DrawMoveArrows(p, m.scrollX(), m.scrollY());
+    };
+}
+
+void PaintSectionLayers(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
+{
+    const ViewPainters& paint = SectionPainters();
+    // The layers from back to front. Each painter plugs in through
+    // SectionPainters(); one not installed paints nothing.
+    // The background only when a drawing exists and is shown; the rod
+    // tool's redraw too, so a hidden background stays hidden while rods are drawn.
+    const bool background = d.Background.HasVector && d.Background.VectorShown;
+    if (background && paint.drawing)
+        paint.drawing(p, map, d, d.Background.Vector);
+    if (paint.drawing)
+        paint.drawing(p, map, d, d.RodJointMarks);
+    if (d.SelectionVisible && paint.selectionFrame)
+        paint.selectionFrame(p, map, d);
+    if (d.EditElement.InProgress && paint.element)
+        paint.element(p, map, d, d.EditElement);
+    if (paint.rod) {
+        auto layer = [&](int code) {
+            if (d.LayerHidden[std::size_t(code)])
+                return;
+            for (auto& rod : d.Rods(code))
+                if (rod)
+                    paint.rod(p, map, d, *rod);
+        };
+        layer(0);
+        layer(1);
+        // The rod tool hides the as-built rods while it draws.
+        if (!aroundRod)
+            layer(2);
+        if (d.CurrentRod.Active)
+            paint.rod(p, map, d, d.CurrentRod);
+    }
+    if (d.CurrentNode.Shown && paint.node)
+        paint.node(p, map, d, d.CurrentNode);
+    if (d.CurrentNode.Hovered && paint.hoveredNode)
+        paint.hoveredNode(p, map, d, d.CurrentNode);
+    if (paint.moveArrows)
+        paint.moveArrows(p, map, d);
+}
