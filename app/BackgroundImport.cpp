@@ -3,6 +3,8 @@
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
+#include "app/panels/OptionsPanel.h"
+#include "app/panels/WaitPanel.h"
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
 #include "model/ViewExtents.h"
@@ -61,15 +63,12 @@ std::optional<int> ChoosePage(QWidget* parent, int pages)
     QStringList items;
     for (int i = 1; i <= pages; ++i)
         items << QString::number(i);
-    std::unique_ptr<QDialog> dlg(CreateComboInputForm(S("PDF wielostronicowy - stron ") + QString::number(pages),
-                                                      S("Wybierz stronę do importu:"), items, parent));
+    std::unique_ptr<ComboInputForm> dlg(CreateComboInputForm(S("PDF wielostronicowy - stron ") + QString::number(pages),
+                                                             S("Wybierz stronę do importu:"), items, parent));
     if (dlg->exec() != QDialog::Accepted)
         return std::nullopt; // "Anuluj" means no import, not the first page
-    auto* list = dlg->findChild<QComboBox*>(QStringLiteral("ComboInput_Lista"));
-    return list ? list->currentIndex() + 1 : 1;
+    return dlg->List()->currentIndex() + 1;
 }
-
-QFrame* WaitPanel(TFORMA& form) { return form.findChild<QFrame*>(QStringLiteral("Panel_ImportDXF")); }
 
 } // namespace
 
@@ -78,15 +77,6 @@ void SetBackgroundPageChooser(BackgroundPageChooser chooser) { PageChooser() = s
 
 void InstallBackgroundImport(TFORMA& form)
 {
-    if (QFrame* panel = WaitPanel(form); panel && panel->findChildren<QLabel*>().isEmpty()) {
-        auto* layout = new QVBoxLayout(panel);
-        for (const char* text : {"Proszę czekać, trwa importowanie podkładu.", "Może to potrwać nawet kilka minut..."}) {
-            auto* label = new QLabel(S(text), panel);
-            label->setAlignment(Qt::AlignCenter);
-            layout->addWidget(label);
-        }
-        panel->resize(320, 70);
-    }
     form.SetHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"),
                     [&form] { MENU_Funkcje_ZaladujPodkladClick(form); });
 }
@@ -102,19 +92,9 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
     const QString fileName = ChooseFile(&form);
     if (!fileName.isEmpty()) {
         d.BackgroundUnitFactor = 10.0;
-        if (auto* unit = form.findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"))) {
-            const QSignalBlocker block(unit);
-            unit->setCurrentIndex(0);
-        }
-        QFrame* panel = WaitPanel(form);
-        if (panel) {
-            QWidget* client = form.Client();
-            panel->move(client->width() / 2 - panel->width() / 2, client->height() / 2 - panel->height() / 2);
-            panel->show();
-            panel->raise();
-            panel->repaint();
-            form.repaint();
-        }
+        form.PanelOpcje->ShowUnitItem(0);
+        form.Panel_ImportDXF->ShowCentred();
+        form.repaint();
 
         BackgroundImportHooks hooks;
         hooks.WorkDir = form.WorkDir();
@@ -140,8 +120,7 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         form.MENU_Powiekszenie_DopasujClick();
         form.CancelTools();
         form.CloseDrawingToolbar();
-        if (panel)
-            panel->hide();
+        form.Panel_ImportDXF->hide();
     }
     QApplication::processEvents();
     form.RedrawSectionView();

@@ -20,10 +20,10 @@ int MulDiv(int a, int b, int c)
 }
 }  // namespace
 
-QDialog* CreateComboInputForm(const QString& caption, const QString& prompt,
-                              const QStringList& items, QWidget* parent)
+ComboInputForm* CreateComboInputForm(const QString& caption, const QString& prompt,
+                                     const QStringList& items, QWidget* parent)
 {
-    auto* form = new QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* form = new ComboInputForm(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     form->setObjectName(QStringLiteral("ComboInputForm"));
     form->setWindowTitle(caption);
     const QFontMetrics fm(form->font());
@@ -40,6 +40,7 @@ QDialog* CreateComboInputForm(const QString& caption, const QString& prompt,
     label->setFixedWidth(MulDiv(100, w, 4));
 
     auto* list = new QComboBox(form);
+    form->m_list = list;
     list->setObjectName(QStringLiteral("ComboInput_Lista"));
     list->setEditable(false);
     list->addItems(items);
@@ -73,11 +74,8 @@ void ComboInputDialog(const QString& caption, const QString& prompt, const QStri
                       QString& value)
 {
     value = QStringLiteral("1");
-    std::unique_ptr<QDialog> form(
+    std::unique_ptr<ComboInputForm> form(
         CreateComboInputForm(caption, prompt, items, QApplication::activeWindow()));
-    const bool ok = form->exec() == QDialog::Accepted;
-    if (ok) {
-        auto* list = form->findChild<QComboBox*>(QStringLiteral("ComboInput_Lista"));
-        value = list ? list->currentText() : QString();
-    }
+    if (form->exec() == QDialog::Accepted)
+        value = form->List()->currentText();
 }

@@ -2,6 +2,8 @@
 
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
+#include "app/panels/OptionsPanel.h"
+#include "app/panels/WaitPanel.h"
 #include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
@@ -25,7 +27,6 @@ namespace {
 
 const char* const kReadError = "Błąd odczytu pliku!";
 const char* const kWriteError = "Błąd zapisu do pliku!";
-const char* const kWaitText = "Proszę czekać, trwa otwieranie pliku...";
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -61,48 +62,13 @@ QString ChooseProjectFile(TFORMA& form, ProjectDialogKind kind)
     return chosen.isEmpty() ? chosen : QFileInfo(chosen).absoluteFilePath();
 }
 
-QFrame* WaitPanel(TFORMA& form)
-{
-    return form.findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"));
-}
-
-// The wait panel holds one centred line of text.
-void BuildWaitPanel(TFORMA& form)
-{
-    QFrame* panel = WaitPanel(form);
-    if (!panel || panel->findChild<QLabel*>(QStringLiteral("OtwPliku_Napis")))
-        return;
-    auto* label = new QLabel(S(kWaitText), panel);
-    label->setObjectName(QStringLiteral("OtwPliku_Napis"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(label);
-    panel->resize(std::max(320, label->sizeHint().width() + 40), 64);
-}
-
 void ShowWaitPanel(TFORMA& form)
 {
-    QFrame* panel = WaitPanel(form);
-    if (!panel)
-        return;
-    const QWidget* client = form.Client();
-    panel->move(client->width() / 2 - panel->width() / 2, client->height() / 2 - panel->height() / 2);
-    panel->show();
-    panel->raise();
+    form.Panel_OtwPliku->ShowCentred();
     // Reading blocks the event loop: paint the window (where the dialog was)
     // and the panel now.
     form.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void HideWaitPanel(TFORMA& form)
-{
-    if (QFrame* panel = WaitPanel(form))
-        panel->hide();
 }
 
 // Shows a value in an editable combo box without running its change handler.
@@ -117,50 +83,13 @@ void ShowComboText(QComboBox* box, const QString& text)
         box->setEditText(text);
 }
 
-// The option controls of an opened project. Controls the window does not
-// have are passed over.
+// The option controls of an opened project.
 void ShowProjectOptions(TFORMA& form)
 {
     const Document& d = form.doc();
-    const struct {
-        const char* name;
-        TColor color;
-    } colorPanels[] = {
-        {"OPCJE_pnlRurociag", d.DesignColor},
-        {"OPCJE_pnlRuraOslon", d.CorrectionColor},
-        {"OPCJE_pnlTeren", d.AsBuiltColor},
-    };
-    for (const auto& panel : colorPanels) {
-        if (auto* w = form.findChild<QWidget*>(QString::fromLatin1(panel.name))) {
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Window, ColorToGdiPlusColor(panel.color));
-            w->setPalette(pal);
-            w->setAutoFillBackground(true);
-        }
-    }
-    if (auto* unit = form.findChild<QComboBox*>(QStringLiteral("Opcje_Jedn"))) {
-        int index = -1;
-        if (d.BackgroundUnitFactor == 10.0)
-            index = 0;
-        else if (d.BackgroundUnitFactor == 100.0)
-            index = 1;
-        else if (d.BackgroundUnitFactor == 10000.0)
-            index = 2;
-        if (index >= 0) {
-            const QSignalBlocker block(unit);
-            unit->setCurrentIndex(index);
-        }
-    }
+    form.PanelOpcje->ShowProject(d);
     ShowComboText(form.TOLM_cmbSkaPoz, FormatFloat("0", d.HorizontalScale));
     ShowComboText(form.TOLM_cmbSkaPio, FormatFloat("0", d.VerticalScale));
-    const QString rodLength = FormatFloat("0.00", d.RodLength);
-    const QString rodLengthName = QStringLiteral("Opcje_DlugZerdzi");
-    if (auto* edit = form.findChild<QLineEdit*>(rodLengthName)) {
-        const QSignalBlocker block(edit);
-        edit->setText(rodLength);
-    } else if (auto* box = form.findChild<QComboBox*>(rodLengthName)) {
-        ShowComboText(box, rodLength);
-    }
 }
 
 // The undo copy of the background is the drawing as opened. A file without a
@@ -239,7 +168,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
         qWarning("project %s: %s", qPrintable(fileName), e.what());
         ShowError(form, S(kReadError));
     }
-    HideWaitPanel(form);
+    form.Panel_OtwPliku->hide();
     form.FormPaint();
     return opened;
 }
@@ -296,7 +225,6 @@ void MENU_Plik_ZapiszJakoClick(TFORMA& form)
 
 void InstallProjectCommands(TFORMA& form)
 {
-    BuildWaitPanel(form);
     TFORMA* f = &form;
     form.SetHandler(QStringLiteral("MENU_Plik_NowyProjektClick"), [f] { MENU_Plik_NowyProjektClick(*f); });
     form.SetHandler(QStringLiteral("MENU_Plik_OtworzProjektClick"), [f] { MENU_Plik_OtworzProjektClick(*f); });

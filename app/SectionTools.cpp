@@ -1,6 +1,8 @@
 #include "app/SectionTools.h"
 
-#include "app/FloatingPanel.h"
+#include "app/panels/InclinationPanel.h"
+#include "app/panels/ReferencePanel.h"
+#include "app/panels/TerrainPanel.h"
 #include "app/MessageBox.h"
 #include "app/NumericFieldFilter.h"
 #include "app/tools/CropTool.h"
@@ -44,79 +46,6 @@ void Message(TFORMA& form, const char* text)
     ShowMessageBox(&form, S(text), QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
 }
 
-template <class T>
-T* Find(TFORMA& form, const char* name)
-{
-    return form.findChild<T*>(QString::fromLatin1(name));
-}
-
-// ---------------------------------------------------------------- panels
-
-void FillInclinationPanel(TFORMA& form)
-{
-    FloatingPanel* panel = form.Panel(QStringLiteral("PanelNach"));
-    auto* lay = new QVBoxLayout(panel->body());
-    auto* check = new QCheckBox(S("Narzucaj nachylenie"), panel->body());
-    check->setObjectName(QStringLiteral("ChB_NarzNach"));
-    auto* label = new QLabel(S("Nachylenie [%]:"), panel->body());
-    label->setObjectName(QStringLiteral("LE_NachNarz_Etykieta"));
-    auto* field = new QLineEdit(panel->body());
-    field->setObjectName(QStringLiteral("LE_NachNarz"));
-    InstallNumericKeyFilter(field, true);
-    label->setBuddy(field);
-    auto* close = new QPushButton(S("Zamknij"), panel->body());
-    close->setObjectName(QStringLiteral("Profil_Zamknij1"));
-    QObject::connect(close, &QPushButton::clicked, panel, [&form] { form.Nach_ZamknijClick(); });
-    lay->addWidget(check);
-    lay->addWidget(label);
-    lay->addWidget(field);
-    lay->addWidget(close);
-    panel->resize(200, 150);
-}
-
-void FillReferencePanel(TFORMA& form)
-{
-    FloatingPanel* panel = form.Panel(QStringLiteral("PanelRzWej"));
-    auto* lay = new QVBoxLayout(panel->body());
-    auto* label = new QLabel(S("Rzędna odniesienia [m]:"), panel->body());
-    label->setObjectName(QStringLiteral("LE_RzedWej_Etykieta"));
-    auto* field = new QLineEdit(panel->body());
-    field->setObjectName(QStringLiteral("LE_RzedWej"));
-    InstallNumericKeyFilter(field, true);
-    label->setBuddy(field);
-    auto* help = new QLabel(S("Wpisz rzędną odniesienia.\n"
-                              "Następnie kliknij na rysunku w punkcie znajdującym się na tej rzędnej."),
-                            panel->body());
-    help->setObjectName(QStringLiteral("PanelRzWej_Opis"));
-    help->setWordWrap(true);
-    lay->addWidget(label);
-    lay->addWidget(field);
-    lay->addWidget(help);
-    panel->resize(260, 160);
-}
-
-void FillTerrainPanel(TFORMA& form)
-{
-    FloatingPanel* panel = form.Panel(QStringLiteral("PanelRzT"));
-    panel->closeButton()->setObjectName(QStringLiteral("RzT_Pasek_Zamknij"));
-    panel->onClose = [&form] { RzT_Pasek_ZamknijClick(form); };
-    auto* lay = new QVBoxLayout(panel->body());
-    auto* text = new QLabel(S("Zaznacz na podkładzie linie terenu\n"
-                              "znajdujące się nad przewiertem.\n"
-                              "Po zaznaczeniu wszystkich,\n"
-                              "kliknij przycisk \"Gotowe\"\n"
-                              "Program obliczy rzędne terenu\n"
-                              "dla poszczególnych żerdzi\n"
-                              "na podstawie \"Rzędnej odniesienia\"."),
-                            panel->body());
-    text->setObjectName(QStringLiteral("RzT_Opis"));
-    auto* done = new QPushButton(S("Gotowe"), panel->body());
-    done->setObjectName(QStringLiteral("RzT_Gotowe"));
-    QObject::connect(done, &QPushButton::clicked, panel, [&form] { RzT_GotoweClick(form); });
-    lay->addWidget(text);
-    lay->addWidget(done);
-    panel->resize(250, 200);
-}
 
 } // namespace
 
@@ -143,7 +72,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
     form.MAPA->Input().ClickCount = 0;
     ResetCurrentObjects(d);
     form.RedrawSectionView();
-    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelNach")));
+    form.OpenPanelAtRight(form.PanelNach);
 }
 
 void MenuOdczytRzTClick(TFORMA& form)
@@ -162,7 +91,7 @@ void MenuOdczytRzTClick(TFORMA& form)
         ReadTerrainElevations(d);
         return;
     }
-    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzT")));
+    form.OpenPanelAtRight(form.PanelRzT);
     d.Section.ToolMode = TToolMode::TerrainLine;
     form.MAPA_pbxMapa->setCursorIndex(TerrainToolCursor);
 }
@@ -174,7 +103,7 @@ void RzT_GotoweClick(TFORMA& form)
     form.RedrawSectionView();
 }
 
-void RzT_Pasek_ZamknijClick(TFORMA& form) { form.Panel(QStringLiteral("PanelRzT"))->hide(); }
+void RzT_Pasek_ZamknijClick(TFORMA& form) { form.PanelRzT->hide(); }
 
 void MenuCofnijRzTClick(TFORMA& form) { TerrainReset(form.doc()); }
 
@@ -183,9 +112,8 @@ void MenuWprRzWejClick(TFORMA& form)
     Document& d = form.doc();
     form.CancelTools();
     DeselectAllRods(d);
-    form.OpenPanelAtRight(form.Panel(QStringLiteral("PanelRzWej")));
-    if (auto* field = Find<QLineEdit>(form, "LE_RzedWej"))
-        field->setText(FormatFloat("0.00", d.ReferenceElevation));
+    form.OpenPanelAtRight(form.PanelRzWej);
+    form.PanelRzWej->SetLevelText(FormatFloat("0.00", d.ReferenceElevation));
     StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::ReferenceLevel, form.MAPA_pbxMapa->cursorIndex());
     form.MAPA_pbxMapa->setCursorIndex(ReferenceToolCursor);
     form.RedrawSectionView();
@@ -205,31 +133,23 @@ void MenuEdycja_UstalP0XClick(TFORMA& form)
 
 void InstallSectionTools(TFORMA& form)
 {
-    FillInclinationPanel(form);
-    FillReferencePanel(form);
-    FillTerrainPanel(form);
+    form.PanelRzT->onClose = [&form] { RzT_Pasek_ZamknijClick(form); };
+    QObject::connect(form.PanelRzT->DoneButton(), &QPushButton::clicked, form.PanelRzT,
+                     [&form] { RzT_GotoweClick(form); });
 
     DrawingView& view = *form.MAPA;
     view.RegisterTool(TToolMode::Crop, std::make_shared<CropTool>());
-    view.RegisterTool(TToolMode::DrawRods, std::make_shared<RodDrawTool>([&form] {
-        auto* check = Find<QCheckBox>(form, "ChB_NarzNach");
-        auto* field = Find<QLineEdit>(form, "LE_NachNarz");
-        return RodDrawTool::Options{check && check->isChecked(), field ? field->text() : QString()};
+    const InclinationPanel* inclination = form.PanelNach;
+    view.RegisterTool(TToolMode::DrawRods, std::make_shared<RodDrawTool>([inclination] {
+        return RodDrawTool::Options{inclination->ImposeSlope(), inclination->ImposedSlopeText()};
     }));
     view.RegisterTool(TToolMode::DistanceZero, std::make_shared<DistanceZeroTool>());
     view.RegisterTool(TToolMode::TerrainLine, std::make_shared<TerrainLineTool>());
     auto reference = std::make_shared<ReferenceLevelTool>();
-    reference->LevelText = [&form] {
-        auto* field = Find<QLineEdit>(form, "LE_RzedWej");
-        return field ? field->text() : QString();
-    };
-    reference->OnRefused = [&form] {
-        if (auto* field = Find<QLineEdit>(form, "LE_RzedWej")) {
-            field->setFocus();
-            field->selectAll();
-        }
-    };
-    reference->OnPicked = [&form] { form.Panel(QStringLiteral("PanelRzWej"))->hide(); };
+    ReferencePanel* panel = form.PanelRzWej;
+    reference->LevelText = [panel] { return panel->LevelText(); };
+    reference->OnRefused = [panel] { panel->FocusLevel(); };
+    reference->OnPicked = [panel] { panel->hide(); };
     view.RegisterTool(TToolMode::ReferenceLevel, reference);
     view.RegisterTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
 

@@ -2,8 +2,14 @@
 
 #include "app/ColorBox.h"
 #include "app/Cursors.h"
-#include "app/FloatingPanel.h"
 #include "app/Icons.h"
+#include "app/panels/InclinationPanel.h"
+#include "app/panels/OptionsPanel.h"
+#include "app/panels/PointParametersPanel.h"
+#include "app/panels/PropertiesPanels.h"
+#include "app/panels/ReferencePanel.h"
+#include "app/panels/TerrainPanel.h"
+#include "app/panels/WaitPanel.h"
 #include "app/MenuTable.h"
 #include "app/MessageBox.h"
 #include "app/EventGuard.h"
@@ -62,29 +68,22 @@ struct PanelSpec {
     const char* name;
     const char* titleBar;
     const char* title;
-    const char* closeButton;  // nullptr: title bar name + "_Zamknij"
 };
 
-// The floating panels whose title bars drag them.
-constexpr PanelSpec kDraggablePanels[] = {
-    {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja", nullptr},
-    {"PanelUsunElem", "Usun_Pasek", "Podkład", nullptr},
-    {"PanelPolacz", "PanelPolacz_Pasek", "Parametry punktu", nullptr},
-    {"PanelRzT", "RzT_Pasek", "Rzędne terenu", nullptr},
-    {"EdycOdcinkow", "EdycOdcinkow_Pasek", "Wybrane żerdzie", nullptr},
-    {"PanelRzWej", "PanelRzWej_Pasek", "Rzędna odniesienia", "PanelRzWej_Zamknij"},
-    {"PanelPrzesuw", "Przesuw_Pasek", "Przesuwanie żerdzi", nullptr},
-    {"PanelOpcje", "Opcje_Pasek", "Opcje", nullptr},
-    {"PanelProfil", "Profil_Pasek", "Profil", nullptr},
-    {"PanelNach", "Nach_Pasek", "Nachylenie", "Nach_Zamknij"},
-    {"PanelWlascOb", "PanelWlasOb_Pasek", "Właściwości obiektów", nullptr},
-    {"PanelWlascTekst", "GRAF_pnlTytul", "Edytor tekstu", nullptr},
-    {"Panel_WprZ", "WprZ_Pasek", "Żerdzie", nullptr},
+// The floating panels without controls yet; the panels with controls are
+// classes of their own (app/panels).
+constexpr PanelSpec kEmptyPanels[] = {
+    {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja"},
+    {"PanelUsunElem", "Usun_Pasek", "Podkład"},
+    {"EdycOdcinkow", "EdycOdcinkow_Pasek", "Wybrane żerdzie"},
+    {"PanelPrzesuw", "Przesuw_Pasek", "Przesuwanie żerdzi"},
+    {"PanelProfil", "Profil_Pasek", "Profil"},
+    {"Panel_WprZ", "WprZ_Pasek", "Żerdzie"},
 };
 
 // Auxiliary panels that start hidden; their own commands fill them.
 constexpr const char* kPlainPanels[] = {
-    "PSTP", "Panel_ImportDXF", "PARAM", "RZEDWEZ", "Panel_OtwPliku", "STUDNIA", "Panel_GhostS",
+    "PSTP", "PARAM", "RZEDWEZ", "STUDNIA", "Panel_GhostS",
     "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja", "Panel_Zestawienie",
 };
 
@@ -348,13 +347,26 @@ void TFORMA::BuildViews()
 
 void TFORMA::BuildPanels()
 {
-    for (const PanelSpec& spec : kDraggablePanels) {
-        auto* p = new FloatingPanel(QString::fromLatin1(spec.name), QString::fromLatin1(spec.titleBar),
-                                    S(spec.title), m_client);
-        if (spec.closeButton)
-            p->closeButton()->setObjectName(QString::fromLatin1(spec.closeButton));
-        m_panels[p->objectName()] = p;
-    }
+    auto add = [this](auto* panel) {
+        m_panels[panel->objectName()] = panel;
+        return panel;
+    };
+    PanelNach = add(new InclinationPanel(m_client));
+    PanelRzWej = add(new ReferencePanel(m_client));
+    PanelRzT = add(new TerrainPanel(m_client));
+    PanelPolacz = add(new PointParametersPanel(m_client));
+    PanelOpcje = add(new OptionsPanel(m_client));
+    PanelWlascOb = add(new ObjectPropertiesPanel(m_client));
+    PanelWlascTekst = add(new TextEditorPanel(m_client));
+    for (const PanelSpec& spec : kEmptyPanels)
+        add(new FloatingPanel(QString::fromLatin1(spec.name), QString::fromLatin1(spec.titleBar),
+                              S(spec.title), m_client));
+    Panel_OtwPliku = new WaitPanel(QStringLiteral("Panel_OtwPliku"), {S("Proszę czekać, trwa otwieranie pliku...")},
+                                   true, 64, m_client, QStringLiteral("OtwPliku_Napis"));
+    Panel_ImportDXF = new WaitPanel(QStringLiteral("Panel_ImportDXF"),
+                                    {S("Proszę czekać, trwa importowanie podkładu."),
+                                     S("Może to potrwać nawet kilka minut...")},
+                                    false, 70, m_client);
     for (const char* name : kPlainPanels) {
         auto* f = new QFrame(m_client);
         f->setObjectName(QString::fromLatin1(name));
@@ -384,25 +396,12 @@ void TFORMA::BuildPanels()
     OPRO->resize(400, 300);
     OPRO->hide();
 
-    // The colour boxes and the background unit of the panels.
-    new ColorBox(QStringLiteral("OPCJE_clbKolor"), Panel(QStringLiteral("PanelOpcje"))->body());
-    auto* unit = new QComboBox(Panel(QStringLiteral("PanelOpcje"))->body());
-    unit->setObjectName(QStringLiteral("Opcje_Jedn"));
-    unit->addItems({QStringLiteral("1 mm"), QStringLiteral("1 cm"), QStringLiteral("1 m")});
-    unit->move(0, 30);
-    new ColorBox(QStringLiteral("EDYTGRAF_CB_KolL"), Panel(QStringLiteral("PanelWlascOb"))->body());
-    new ColorBox(QStringLiteral("GRAF_clbKolorLinii"),
-                 Panel(QStringLiteral("PanelWlascTekst"))->body());
-
     // Close buttons of the panels that belong to no command of their own.
-    Panel(QStringLiteral("PanelNach"))->onClose = [this] { Nach_ZamknijClick(); };
-    Panel(QStringLiteral("PanelPolacz"))->onClose = [this] { PanelPolacz_Pasek_ZamknijClick(); };
-    Panel(QStringLiteral("PanelRzWej"))->onClose = [this] { PanelRzWej_ZamknijClick(); };
-    auto* polaczClose = new QPushButton(QStringLiteral("Zamknij"),
-                                        Panel(QStringLiteral("PanelPolacz"))->body());
-    polaczClose->setObjectName(QStringLiteral("PanelPolacz_Zamknij"));
-    polaczClose->move(8, 120);
-    connect(polaczClose, &QPushButton::clicked, this, [this] { PanelPolacz_ZamknijClick(); });
+    PanelNach->onClose = [this] { Nach_ZamknijClick(); };
+    connect(PanelNach->CloseButton(), &QPushButton::clicked, this, [this] { Nach_ZamknijClick(); });
+    PanelPolacz->onClose = [this] { PanelPolacz_Pasek_ZamknijClick(); };
+    connect(PanelPolacz->CloseButton(), &QPushButton::clicked, this, [this] { PanelPolacz_ZamknijClick(); });
+    PanelRzWej->onClose = [this] { PanelRzWej_ZamknijClick(); };
 }
 
 void TFORMA::BindViewOptions()
@@ -514,8 +513,7 @@ void TFORMA::FormCreate()
         translated = true;
     }
     // 2. The document starts with its defaults; the options panel's unit too.
-    if (auto* unit = findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")))
-        unit->setCurrentIndex(0);
+    PanelOpcje->Unit()->setCurrentIndex(0);
     // 3.
     move(0, 0);
     // 4. The cursor table.
@@ -525,21 +523,18 @@ void TFORMA::FormCreate()
     SetStatusText(0, QDir::toNativeSeparators(doc().ProgramDir));
     // 6. CreateProjectObjects and SetVariantDefaults ran in the Document.
     // 7.
-    for (const char* name : {"OPCJE_clbKolor", "EDYTGRAF_CB_KolL", "GRAF_clbKolorLinii"}) {
-        if (auto* box = findChild<ColorBox*>(QString::fromLatin1(name))) {
-            SetPolishColorNames(*box);
-            box->setCurrentIndex(qstrcmp(name, "OPCJE_clbKolor") == 0 ? 13 : 1);
-        }
+    for (ColorBox* box : {PanelOpcje->Colour(), PanelWlascOb->LineColour(), PanelWlascTekst->TextColour()}) {
+        SetPolishColorNames(*box);
+        box->setCurrentIndex(box == PanelOpcje->Colour() ? 13 : 1);
     }
     // 8.
     doc().ProfileMode = false;
     doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     doc().CopyGroupCounter = 1;
-    // 9. Title bars that drag their panels.
-    for (const PanelSpec& spec : kDraggablePanels) {
-        QWidget* bar = Panel(QString::fromLatin1(spec.name))->titleBar();
-        bar->installEventFilter(this);
-        m_dragBars.insert(bar);
+    // 9. Title bars that drag their panels: those of the panels made here.
+    for (const auto& [name, panel] : m_panels) {
+        panel->titleBar()->installEventFilter(this);
+        m_dragBars.insert(panel->titleBar());
     }
     // Key preview: the form sees every key first.
     qApp->installEventFilter(this);
@@ -955,9 +950,9 @@ void TFORMA::CloseDrawingToolbar()
         b->setChecked(false);
     doc().SnapEnabled = false;
     doc().DetailReduction = doc().DetailReductionNormal;
-    Panel(QStringLiteral("PanelWlascOb"))->hide();
+    PanelWlascOb->hide();
     MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(false);
-    Panel(QStringLiteral("PanelWlascTekst"))->hide();
+    PanelWlascTekst->hide();
     MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->setChecked(false);
     EDYTGRAF_ToolBar->hide();
     MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(false);
@@ -994,13 +989,13 @@ void TFORMA::ControlMouseUp(QWidget* sender)
     PanelDragActive = false;
 }
 
-void TFORMA::Nach_ZamknijClick() { Panel(QStringLiteral("PanelNach"))->hide(); }
+void TFORMA::Nach_ZamknijClick() { PanelNach->hide(); }
 
-void TFORMA::PanelPolacz_Pasek_ZamknijClick() { Panel(QStringLiteral("PanelPolacz"))->hide(); }
+void TFORMA::PanelPolacz_Pasek_ZamknijClick() { PanelPolacz->hide(); }
 
 void TFORMA::PanelPolacz_ZamknijClick()
 {
-    Panel(QStringLiteral("PanelPolacz"))->hide();
+    PanelPolacz->hide();
     CancelTools();
     DeselectAllRods(doc());
     FormPaint();
@@ -1008,11 +1003,11 @@ void TFORMA::PanelPolacz_ZamknijClick()
 
 void TFORMA::PanelRzWej_ZamknijClick()
 {
-    Panel(QStringLiteral("PanelRzWej"))->hide();
+    PanelRzWej->hide();
     doc().Section.ToolMode = TToolMode::None;
     MAPA_pbxMapa->setCursorIndex(0);
 }
 
-void TFORMA::PanelPolacz_Pasek_ZamknijContextPopup() { Panel(QStringLiteral("PanelPolacz"))->hide(); }
+void TFORMA::PanelPolacz_Pasek_ZamknijContextPopup() { PanelPolacz->hide(); }
 
 void TFORMA::PanelPolacz_ZmienClick() {}

@@ -29,6 +29,14 @@
 
 class ColorBox;
 class FloatingPanel;
+class InclinationPanel;
+class ObjectPropertiesPanel;
+class OptionsPanel;
+class PointParametersPanel;
+class ReferencePanel;
+class TerrainPanel;
+class TextEditorPanel;
+class WaitPanel;
 class PaintBox;
 class QAbstractButton;
 class QAction;
@@ -65,6 +73,16 @@ public:
     QComboBox* TOLM_cmbSkaPio = nullptr;
     QFrame* EDYTGRAF_ToolBar = nullptr;
     QFrame* OPRO = nullptr;
+    // The floating panels with controls and the wait panels.
+    InclinationPanel* PanelNach = nullptr;
+    ReferencePanel* PanelRzWej = nullptr;
+    TerrainPanel* PanelRzT = nullptr;
+    PointParametersPanel* PanelPolacz = nullptr;
+    OptionsPanel* PanelOpcje = nullptr;
+    ObjectPropertiesPanel* PanelWlascOb = nullptr;
+    TextEditorPanel* PanelWlascTekst = nullptr;
+    WaitPanel* Panel_OtwPliku = nullptr;
+    WaitPanel* Panel_ImportDXF = nullptr;
 
     QAction* MenuItem(const QString& name) const;
     QToolButton* ToolButton(const QString& name) const;

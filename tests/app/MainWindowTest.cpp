@@ -2,7 +2,7 @@
 // zoom commands, fit, panels, keys and closing.
 
 #include "app/Cursors.h"
-#include "app/FloatingPanel.h"
+#include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"

@@ -1,7 +1,7 @@
 // The project commands in the window: New, Open, Save and Save as, with the
 // file dialogs answered by a hook and the message boxes recorded.
 
-#include "app/FloatingPanel.h"
+#include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/ProjectCommands.h"
@@ -599,16 +599,14 @@ TEST_F(ProjectCommandsTest, OpenSelectsTheBackgroundUnit)
     }
 }
 
-// The colour panels and the rod length field of the options panel, when the
-// window has them, show the opened project's values.
+// The colour panels and the rod length field of the options panel show the
+// opened project's values.
 TEST_F(ProjectCommandsTest, OpenFillsTheOptionControls)
 {
     QWidget* body = form->Panel(QStringLiteral("PanelOpcje"))->body();
     const char* const panelNames[] = {"OPCJE_pnlRurociag", "OPCJE_pnlRuraOslon", "OPCJE_pnlTeren"};
-    for (const char* name : panelNames)
-        (new QFrame(body))->setObjectName(QString::fromLatin1(name));
-    auto* rodLength = new QLineEdit(body);
-    rodLength->setObjectName(QStringLiteral("Opcje_DlugZerdzi"));
+    auto* rodLength = body->findChild<QLineEdit*>(QStringLiteral("Opcje_DlugZerdzi"));
+    ASSERT_NE(rodLength, nullptr);
 
     Document d;
     BuildBore(d);

@@ -1,7 +1,7 @@
 // The rod drawing, terrain, reference-level, distance-zero and crop tools
 // driven by mouse events over the section view of the main window.
 
-#include "app/FloatingPanel.h"
+#include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/NumericFieldFilter.h"
 #include "app/views/PaintBox.h"

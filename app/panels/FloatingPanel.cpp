@@ -1,10 +1,10 @@
-#include "app/FloatingPanel.h"
+#include "app/panels/FloatingPanel.h"
 
 #include <QLabel>
 #include <QToolButton>
 
 FloatingPanel::FloatingPanel(const QString& name, const QString& titleBarName,
-                             const QString& title, QWidget* parent)
+                             const QString& title, QWidget* parent, const QString& closeButtonName)
     : QFrame(parent)
 {
     setObjectName(name);
@@ -30,7 +30,8 @@ FloatingPanel::FloatingPanel(const QString& name, const QString& titleBarName,
     m_title->setFont(f);
 
     m_close = new QToolButton(m_titleBar);
-    m_close->setObjectName(titleBarName + QStringLiteral("_Zamknij"));
+    m_close->setObjectName(closeButtonName.isEmpty() ? titleBarName + QStringLiteral("_Zamknij")
+                                                     : closeButtonName);
     m_close->setText(QStringLiteral("×"));
     m_close->setFixedSize(25, 21);
     m_close->setAutoRaise(true);
