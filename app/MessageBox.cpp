@@ -1,5 +1,7 @@
 #include "app/MessageBox.h"
 
+#include "app/commands/Messages.h"
+
 namespace {
 MessageBoxHook& Hook()
 {
@@ -27,6 +29,6 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
 
 void ShowNotANumber(QWidget* parent, const QString& text)
 {
-    ShowMessageBox(parent, QStringLiteral("\"%1\" nie jest poprawną liczbą.").arg(text),
-                   QStringLiteral("KORVALINEX"), QMessageBox::Warning, QMessageBox::Ok);
+    ShowMessageBox(parent, FixedText(Messages::NotANumber).arg(text), FixedText(Messages::QuestionCaption),
+                   QMessageBox::Warning, QMessageBox::Ok);
 }

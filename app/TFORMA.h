@@ -1,24 +1,27 @@
 #pragma once
-// The main window: menus, tool bars, the status bar, the section view and the
-// (hidden) profile view, the floating panels, zoom, scroll and fit.
+// The main window: menus, tool bars, the status bar, the two drawing views
+// (MAPA the section, PROF the profile, hidden at start), the floating panels
+// and their placement, and the table of commands.
 //
-// For the command and tool code that plugs in later:
-// - Commands: SetHandler("MenuXxxClick", fn) binds a handler name of the menu
-//   table; every menu item and tool button calling it becomes enabled. Items
-//   whose handler is not set stay disabled.
-// - Tools: MAPA->RegisterTool(mode, tool) / PROF->RegisterTool(mode, tool).
-// - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView();
-//   painters of the section's layers are installed through SectionPainters()
-//   (views/SectionLayers.h).
-// - Questions and messages go through ShowMessageBox (MessageBox.h).
+// Where the rest of the program plugs in:
+// - Commands are free functions `void Handler(TFORMA&)` in app/commands, one
+//   file per family, bound by name in the table of TFORMA.cpp; every menu item
+//   and tool button calling that handler name becomes enabled. Items whose
+//   handler is not bound stay disabled. SetHandler binds at run time (tests).
+// - Tools are registered on a view: MAPA->RegisterTool(mode, tool), by the
+//   installer of their command family (InstallRodTools, ...), which wires
+//   their panels. Painters of the section's layers: SectionPainters().
+// - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView().
+// - Fixed texts are in commands/Messages.h; questions and messages go through
+//   ShowMessageBox (MessageBox.h).
 
+#include "app/commands/CommandBinding.h"
+#include "app/panels/PanelDrag.h"
 #include "app/views/DrawingView.h"
 #include "app/views/StatusTexts.h"
 #include "model/Document.h"
 
-#include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QMainWindow>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -27,26 +30,23 @@
 #include <map>
 #include <memory>
 
-class ColorBox;
 class FloatingPanel;
 class InclinationPanel;
 class ObjectPropertiesPanel;
 class OptionsPanel;
-class PointParametersPanel;
-class ReferencePanel;
-class TerrainPanel;
-class TextEditorPanel;
-class WaitPanel;
 class PaintBox;
-class QAbstractButton;
+class PointParametersPanel;
 class QAction;
 class QComboBox;
 class QFrame;
-class QLabel;
 class QScrollBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class ReferencePanel;
+class TerrainPanel;
+class TextEditorPanel;
+class WaitPanel;
 
 class TFORMA : public QMainWindow {
     Q_OBJECT
@@ -99,9 +99,6 @@ public:
     void SetStatusText(int panel, const QString& text);
     QString StatusText(int panel) const;
 
-    // Sets the check marks of the view options from the Document.
-    void ShowViewOptions();
-
     // ---- commands
     void SetHandler(const QString& handler, std::function<void()> fn);
     bool HasHandler(const QString& handler) const;
@@ -118,6 +115,9 @@ public:
     // Asks the closing question; true when the program may close.
     bool FormCloseQuery();
     void MENU_Plik_ZakonczClick();
+    // One wheel notch (delta sign) over the form zooms the visible view;
+    // true when it was used.
+    bool FormMouseWheel(int delta);
 
     // ---- views
     void CreateViewBitmaps();
@@ -129,37 +129,15 @@ public:
     bool ProfileVisible() const;
     // The view shown: MAPA, or PROF in profile mode; none while both are hidden.
     DrawingView* VisibleView() const;
-
-    // ---- zoom, scroll and fit
-    void MENU_Powiekszenie_PowiekszClick();
-    void MENU_Powiekszenie_PomniejszClick();
-    void MENU_Powiekszenie_DynamiczneClick();
-    void MENU_Powiekszenie_DopasujClick();
-    void MENU_Powiekszenie_OryginalneClick();
-    void MENU_Powiekszenie_PoczatekClick();
-    void TOLM_cmbZoomClick();
-    // One wheel notch (delta sign) over the form; true when it was used.
-    bool FormMouseWheel(int delta);
+    // Zoom changes open a batch on it and end in one redraw of the visible view.
+    RedrawGate& Gate() { return m_gate; }
+    // The scroll ranges of both views from their extents and zooms.
     void UpdateScrollBars();
-    void TOLM_cmbSkaPozChange();
-    void TOLM_cmbSkaPioChange();
     // Shows a zoom in TOLM_cmbZoom as "150%".
     void ShowZoomText(double zoom);
 
-    // ---- shared helpers and panels
-    void CancelTools();
-    void CloseDrawingToolbar();
-    void ControlMouseDown(QWidget* sender, QPoint globalPos);
-    void ControlMouseMove(QWidget* sender, QPoint globalPos);
-    void ControlMouseUp(QWidget* sender);
-    bool PanelDragActive = false;
-    QPoint PanelDragLastPos;
-    void Nach_ZamknijClick();
-    void PanelPolacz_Pasek_ZamknijClick();
-    void PanelPolacz_ZamknijClick();
-    void PanelRzWej_ZamknijClick();
-    void PanelPolacz_Pasek_ZamknijContextPopup();
-    void PanelPolacz_ZmienClick();
+    // Dragging the floating panels made here by their title bars.
+    PanelDrag TitleBars;
 
     // Folder of the work files of this run.
     QString WorkDir() const;
@@ -176,10 +154,7 @@ private:
     void BuildToolBars();
     void BuildViews();
     void BuildPanels();
-    void BindViewOptions();
-    QToolBar* BuildToolBar(const QString& name, bool section);
-    void BindAction(QObject* item, const QString& handler);
-    void Invoke(const QString& handler);
+    void BindCommands();
     void WheelFrom(QWheelEvent* e);
 
     std::unique_ptr<Document> m_doc;
@@ -187,15 +162,10 @@ private:
 
     QWidget* m_client = nullptr;
     StatusTexts m_status;
-    RedrawGate m_gate;  // zoom changes end in one redraw of the visible view
+    RedrawGate m_gate;
     std::map<QString, FloatingPanel*> m_panels;
-    QHash<QString, std::function<void()>> m_handlers;
-    QMultiHash<QString, QObject*> m_bound;  // handler -> items and buttons
-    QSet<QObject*> m_dragBars;              // title bars that drag their panels
+    CommandBinding m_commands;
     QImage m_textMeasureBitmap;
     bool m_bitmapsCreated = false;
     bool m_closing = false;
 };
-
-// Called at the end of FormCreate: command and tool code installs itself here.
-void InstallExtensions(TFORMA& form);

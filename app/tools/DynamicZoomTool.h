@@ -8,3 +8,6 @@ class DynamicZoomTool : public ViewTool {
 public:
     void drag(ToolContext& c, const ViewMouse& m) override;
 };
+
+// The tool's cursor ("LUPA").
+constexpr int DynamicZoomCursor = 17;

@@ -1,5 +1,6 @@
 #include "app/tools/RodDrawTool.h"
 
+#include "app/commands/Messages.h"
 #include "drawing/Numbers.h"
 
 #include <QFontMetrics>
@@ -18,7 +19,7 @@ void RodDrawTool::press(ToolContext& c, const ViewMouse& m)
     case RodPressResult::Ignored:
         return;
     case RodPressResult::Refused:
-        c.Message(QString::fromUtf8("Żerdź można połączyć tylko z końcem innej żerdzi!"));
+        c.Message(FixedText(Messages::RodJoinsOnlyAnEnd));
         return;
     case RodPressResult::StrokeFinished:
         c.SetStatus(3, QString());

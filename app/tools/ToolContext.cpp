@@ -1,6 +1,7 @@
 #include "app/tools/ToolContext.h"
 
 #include "app/MessageBox.h"
+#include "app/commands/Messages.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
 #include "app/views/StatusTexts.h"
@@ -65,7 +66,7 @@ void ToolContext::EndTool() const
 
 void ToolContext::Message(const QString& text) const
 {
-    ShowMessageBox(&m_view, text, QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
+    ShowMessageBox(&m_view, text, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
 }
 
 void ToolContext::NotANumber(const QString& text) const { ShowNotANumber(&m_view, text); }

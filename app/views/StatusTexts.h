@@ -7,6 +7,8 @@
 
 #include <array>
 
+class QStatusBar;
+
 class StatusTexts {
 public:
     static constexpr int Count = 5;
@@ -31,3 +33,6 @@ private:
     QLabel* at(int panel) const { return panel >= 0 && panel < Count ? m_panels[std::size_t(panel)] : nullptr; }
     std::array<QLabel*, Count> m_panels{};
 };
+
+// The status bar STAN with its five panels, attached to `texts`.
+QStatusBar* BuildStatusBar(QWidget* parent, StatusTexts& texts);

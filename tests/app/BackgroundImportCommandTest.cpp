@@ -1,6 +1,6 @@
 // The command "Importuj podkład" in the main window under the offscreen platform.
 
-#include "app/BackgroundImport.h"
+#include "app/commands/ImportCommands.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"

@@ -7,6 +7,9 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
+#include "app/commands/RodCommands.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ZoomCommands.h"
 #include "app/tools/ToolContext.h"
 
 #include <QAction>
@@ -186,27 +189,27 @@ TEST_F(MainWindowTest, StatusTextOfTheCursorPosition)
 TEST_F(MainWindowTest, ZoomCommandsAndTheZoomBox)
 {
     int* redraws = CountRedraws();
-    form->MENU_Powiekszenie_PowiekszClick();
+    MENU_Powiekszenie_PowiekszClick(*form);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.5);
     EXPECT_EQ(ZoomText(), QStringLiteral("150%"));
     EXPECT_GE(*redraws, 1);
 
-    form->MENU_Powiekszenie_OryginalneClick();
-    form->MENU_Powiekszenie_PomniejszClick();
+    MENU_Powiekszenie_OryginalneClick(*form);
+    MENU_Powiekszenie_PomniejszClick(*form);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 0.75);
     EXPECT_EQ(ZoomText(), QStringLiteral("75%"));
 
     // "2000%" from the list, then zoom in: 3000 %, which is none of the items.
     form->TOLM_cmbZoom->setCurrentIndex(18);
-    form->TOLM_cmbZoomClick();
+    TOLM_cmbZoomClick(*form);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 20.0);
-    form->MENU_Powiekszenie_PowiekszClick();
+    MENU_Powiekszenie_PowiekszClick(*form);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 30.0);
     EXPECT_EQ(ZoomText(), QStringLiteral("3000%"));
     EXPECT_EQ(form->TOLM_cmbZoom->currentIndex(), -1);
 
     // A typed text that is no item keeps the zoom.
-    form->TOLM_cmbZoomClick();
+    TOLM_cmbZoomClick(*form);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 30.0);
 }
 
@@ -216,7 +219,7 @@ TEST_F(MainWindowTest, EveryZoomRedrawsEvenWhenThePositionsStay)
     // At the top of the ladder neither zoom nor positions change.
     form->doc().Section.Zoom = 60.0;
     *redraws = 0;
-    form->MENU_Powiekszenie_PowiekszClick();
+    MENU_Powiekszenie_PowiekszClick(*form);
     EXPECT_EQ(*redraws, 1);
     *redraws = 0;
     form->FormMouseWheel(0);
@@ -244,7 +247,7 @@ TEST_F(MainWindowTest, FitOfAnEmptySectionKeepsZoomAndRedraws)
     Document& d = form->doc();
     d.Section.Zoom = 2.0;
     d.Section.ScrollX = 37;
-    form->MENU_Powiekszenie_DopasujClick();
+    MENU_Powiekszenie_DopasujClick(*form);
     EXPECT_DOUBLE_EQ(d.Section.Zoom, 2.0);
     EXPECT_EQ(d.Section.ScrollX, 37);
     EXPECT_EQ(*redraws, 1);
@@ -261,7 +264,7 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     rod->EndNode.Y = int(10 * d.SheetUnitsPerPixel);
     d.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
-    form->MENU_Powiekszenie_DopasujClick();
+    MENU_Powiekszenie_DopasujClick(*form);
     EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
     EXPECT_EQ(form->MAPA_scbPio->value(), 0);
     EXPECT_EQ(d.Section.ScrollY, 0);
@@ -270,7 +273,7 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
 
     // A paint box of no size never divides by it nor sets a zoom of 0.
     form->MAPA_pbxMapa->resize(0, 0);
-    form->MENU_Powiekszenie_DopasujClick();
+    MENU_Powiekszenie_DopasujClick(*form);
     EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
 }
 
@@ -286,7 +289,7 @@ TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
     EXPECT_EQ(ZoomText(), QStringLiteral("100%"));
     form->FormMouseWheel(120);
     EXPECT_DOUBLE_EQ(form->doc().Profile.Zoom, 1.6);
-    form->MENU_Powiekszenie_DopasujClick();  // empty profile: nothing happens
+    MENU_Powiekszenie_DopasujClick(*form);  // empty profile: nothing happens
     EXPECT_DOUBLE_EQ(form->doc().Profile.Zoom, 1.6);
 }
 
@@ -300,11 +303,11 @@ TEST_F(MainWindowTest, ScaleBoxesRefuseWhatIsNoPositiveNumber)
                           {"-5", 1000.0},   {"12,5", 12.5},  {"7.5", 7.5}};
     for (const Case& c : cases) {
         form->TOLM_cmbSkaPoz->setEditText(QString::fromLatin1(c.text));
-        form->TOLM_cmbSkaPozChange();
+        TOLM_cmbSkaPozChange(*form);
         EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.expected) << c.text;
     }
     form->TOLM_cmbSkaPio->setCurrentIndex(0);
-    form->TOLM_cmbSkaPioChange();
+    TOLM_cmbSkaPioChange(*form);
     EXPECT_DOUBLE_EQ(form->doc().VerticalScale, 10.0);
 }
 
@@ -355,7 +358,7 @@ TEST_F(MainWindowTest, CancelToolsKeepsTheAngleButton)
         form->Panel(QStringLiteral("PanelOpcje"))->show();
         form->doc().Section.ToolMode = TToolMode::DrawRods;
         form->MAPA_pbxMapa->setCursorIndex(21);
-        form->CancelTools();
+        CancelTools(*form);
         EXPECT_EQ(angles->isChecked(), pressed);
         EXPECT_FALSE(zoom->isChecked());
         EXPECT_TRUE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
@@ -373,7 +376,7 @@ TEST_F(MainWindowTest, CloseDrawingToolbarEndsDrawingWork)
     form->doc().SnapEnabled = true;
     form->doc().DetailReduction = 26;
     form->doc().Section.ToolMode = TToolMode::Rectangle;
-    form->CloseDrawingToolbar();
+    CloseDrawingToolbar(*form);
     EXPECT_TRUE(form->EDYTGRAF_ToolBar->isHidden());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->isChecked());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->isChecked());
@@ -398,19 +401,19 @@ TEST_F(MainWindowTest, PanelsAreDraggedByTheirTitleBars)
     };
     // The right button drags as the left one does.
     send(QEvent::MouseButtonPress, {500, 500}, Qt::RightButton, Qt::RightButton);
-    EXPECT_TRUE(form->PanelDragActive);
+    EXPECT_TRUE(form->TitleBars.PanelDragActive);
     send(QEvent::MouseMove, {530, 490}, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(panel->pos(), QPoint(330, 16));
     send(QEvent::MouseMove, {400, 600}, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(panel->pos(), QPoint(200, 126));  // no bounds
     send(QEvent::MouseButtonRelease, {400, 600}, Qt::RightButton, Qt::NoButton);
-    EXPECT_FALSE(form->PanelDragActive);
+    EXPECT_FALSE(form->TitleBars.PanelDragActive);
     send(QEvent::MouseMove, {450, 650}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(panel->pos(), QPoint(200, 126));
 
     // A release without a press does nothing.
-    form->ControlMouseUp(bar);
-    EXPECT_FALSE(form->PanelDragActive);
+    form->TitleBars.ControlMouseUp(bar);
+    EXPECT_FALSE(form->TitleBars.PanelDragActive);
 
     // The title bars of other panels stay where their command puts them.
     auto* other = new FloatingPanel(QStringLiteral("Inny"), QStringLiteral("Inny_Pasek"),
@@ -421,7 +424,7 @@ TEST_F(MainWindowTest, PanelsAreDraggedByTheirTitleBars)
     send(QEvent::MouseButtonPress, {500, 500}, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, {530, 490}, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {530, 490}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(form->PanelDragActive);
+    EXPECT_FALSE(form->TitleBars.PanelDragActive);
     EXPECT_EQ(other->pos(), QPoint(50, 60));
 }
 
@@ -430,7 +433,7 @@ TEST_F(MainWindowTest, PanelCloseButtons)
     FloatingPanel* polacz = form->Panel(QStringLiteral("PanelPolacz"));
     polacz->show();
     form->doc().Section.ToolMode = TToolMode::PointParameters;
-    form->PanelPolacz_ZamknijClick();
+    PanelPolacz_ZamknijClick(*form);
     EXPECT_TRUE(polacz->isHidden());
     EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
 

@@ -4,7 +4,7 @@
 #include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
-#include "app/ProjectCommands.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/TFORMA.h"
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"

@@ -6,7 +6,7 @@
 #include "app/NumericFieldFilter.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
-#include "app/SectionTools.h"
+#include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/SnapSteps.h"
 #include "app/TFORMA.h"

@@ -1,6 +1,9 @@
-#include "app/ProjectCommands.h"
+#include "app/commands/ProjectCommands.h"
 
 #include "app/MessageBox.h"
+#include "app/commands/Messages.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/WaitPanel.h"
@@ -25,20 +28,12 @@
 
 namespace {
 
-const char* const kReadError = "Błąd odczytu pliku!";
-const char* const kWriteError = "Błąd zapisu do pliku!";
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 ProjectFileDialogHook& DialogHook()
 {
     static ProjectFileDialogHook hook;
     return hook;
-}
-
-void ShowError(TFORMA& form, const QString& text)
-{
-    ShowMessageBox(&form, text, QStringLiteral("Korvalinex"), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 // The chosen file as a full path, or an empty text when cancelled.
@@ -49,7 +44,7 @@ QString ChooseProjectFile(TFORMA& form, ProjectDialogKind kind)
         chosen = DialogHook()(&form, kind);
     } else {
         const bool open = kind == ProjectDialogKind::Open;
-        QFileDialog dialog(&form, open ? S("Otwórz projekt") : S("Zapisz projekt jako"));
+        QFileDialog dialog(&form, FixedText(open ? Messages::OpenProjectTitle : Messages::SaveProjectTitle));
         dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setNameFilter(ProjectFileFilter());
@@ -110,13 +105,13 @@ void CopyBackgroundToUndo(Document& d)
 
 QString ProjectCaption(const QString& fileName)
 {
-    return QStringLiteral("Korvalinex  projekt: ") + QFileInfo(fileName).fileName();
+    return FixedText(Messages::ProjectCaptionHead) + QFileInfo(fileName).fileName();
 }
 
 QString ProjectFileFilter()
 {
     // Two patterns: file names are case-sensitive here.
-    return S("Projekty \"Korvalinex\" (*.kvx *.KVX)");
+    return FixedText(Messages::ProjectFilter);
 }
 
 ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook)
@@ -134,8 +129,8 @@ void MENU_Plik_NowyProjektClick(TFORMA& form)
     form.MAPA_scbPoz->setValue(0);
     form.MAPA->ResetIndexes();
     form.PROF->ResetIndexes();
-    form.CancelTools();
-    form.CloseDrawingToolbar();
+    CancelTools(form);
+    CloseDrawingToolbar(form);
     form.RedrawSectionView();
 }
 
@@ -149,7 +144,8 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
         const ProjectReadResult read = ReadProjectFile(fileName, data);
         if (!read.ok()) {
             qWarning("project %s: %s", qPrintable(fileName), qPrintable(read.Detail));
-            ShowError(form, ProjectReadMessage(read.Status));
+            ShowMessageBox(&form, ProjectReadMessage(read.Status), FixedText(Messages::BoxCaption), QMessageBox::Warning,
+                           QMessageBox::Ok);
         } else {
             Document& d = form.doc();
             d.Section.ToolMode = TToolMode::None;
@@ -157,7 +153,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
             ApplyProjectFileData(std::move(data), d);
             d.ProjectFileName = fileName;
             form.setWindowTitle(ProjectCaption(fileName));
-            form.MENU_Powiekszenie_DopasujClick();
+            MENU_Powiekszenie_DopasujClick(form);
             ShowProjectOptions(form);
             RecalcRodChain(d);
             ReadTerrainElevations(d);
@@ -166,7 +162,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
         }
     } catch (const std::exception& e) {
         qWarning("project %s: %s", qPrintable(fileName), e.what());
-        ShowError(form, S(kReadError));
+        ShowWarning(&form, Messages::ReadError);
     }
     form.Panel_OtwPliku->hide();
     form.FormPaint();
@@ -195,11 +191,11 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
     }
     if (!written) {
         qWarning("project %s: %s", qPrintable(fileName), qPrintable(error));
-        ShowError(form, S(kWriteError));
+        ShowWarning(&form, Messages::WriteError);
         return false;
     }
     d.ProjectFileName = fileName;
-    form.SetStatusText(0, S("Projekt został zapisany: ") + QDir::toNativeSeparators(fileName));
+    form.SetStatusText(0, FixedText(Messages::ProjectSaved) + QDir::toNativeSeparators(fileName));
     return true;
 }
 
@@ -221,13 +217,4 @@ void MENU_Plik_ZapiszJakoClick(TFORMA& form)
         return;
     form.setWindowTitle(ProjectCaption(fileName));
     form.FormPaint();
-}
-
-void InstallProjectCommands(TFORMA& form)
-{
-    TFORMA* f = &form;
-    form.SetHandler(QStringLiteral("MENU_Plik_NowyProjektClick"), [f] { MENU_Plik_NowyProjektClick(*f); });
-    form.SetHandler(QStringLiteral("MENU_Plik_OtworzProjektClick"), [f] { MENU_Plik_OtworzProjektClick(*f); });
-    form.SetHandler(QStringLiteral("MENU_Plik_ZapiszProjektClick"), [f] { MENU_Plik_ZapiszProjektClick(*f); });
-    form.SetHandler(QStringLiteral("MENU_Plik_ZapiszJakoClick"), [f] { MENU_Plik_ZapiszJakoClick(*f); });
 }

@@ -1,7 +1,10 @@
-#include "app/BackgroundImport.h"
+#include "app/commands/ImportCommands.h"
 
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
+#include "app/commands/Messages.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/WaitPanel.h"
@@ -28,7 +31,6 @@
 
 namespace {
 
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 BackgroundFileChooser& FileChooser()
 {
@@ -46,11 +48,11 @@ QString ChooseFile(QWidget* parent)
 {
     if (FileChooser())
         return FileChooser()(parent);
-    QFileDialog dlg(parent, S("Wybierz podkład"));
+    QFileDialog dlg(parent, FixedText(Messages::ChooseBackgroundTitle));
     dlg.setObjectName(QStringLiteral("OPEN"));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setNameFilter(S("Pliki PDF i DXF (*pdf *.dxf)"));
+    dlg.setNameFilter(FixedText(Messages::BackgroundFilter));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().front();
@@ -63,8 +65,8 @@ std::optional<int> ChoosePage(QWidget* parent, int pages)
     QStringList items;
     for (int i = 1; i <= pages; ++i)
         items << QString::number(i);
-    std::unique_ptr<ComboInputForm> dlg(CreateComboInputForm(S("PDF wielostronicowy - stron ") + QString::number(pages),
-                                                             S("Wybierz stronę do importu:"), items, parent));
+    std::unique_ptr<ComboInputForm> dlg(CreateComboInputForm(FixedText(Messages::PdfPagesTitle) + QString::number(pages),
+                                                             FixedText(Messages::PdfPagePrompt), items, parent));
     if (dlg->exec() != QDialog::Accepted)
         return std::nullopt; // "Anuluj" means no import, not the first page
     return dlg->List()->currentIndex() + 1;
@@ -74,12 +76,6 @@ std::optional<int> ChoosePage(QWidget* parent, int pages)
 
 void SetBackgroundFileChooser(BackgroundFileChooser chooser) { FileChooser() = std::move(chooser); }
 void SetBackgroundPageChooser(BackgroundPageChooser chooser) { PageChooser() = std::move(chooser); }
-
-void InstallBackgroundImport(TFORMA& form)
-{
-    form.SetHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"),
-                    [&form] { MENU_Funkcje_ZaladujPodkladClick(form); });
-}
 
 void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 {
@@ -99,13 +95,13 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         BackgroundImportHooks hooks;
         hooks.WorkDir = form.WorkDir();
         hooks.ShowMessage = [&form](const QString& m) {
-            ShowMessageBox(&form, m, QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
+            ShowMessageBox(&form, m, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
         };
         hooks.ChoosePage = [&form](int pages) { return ChoosePage(&form, pages); };
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
-            form.setWindowTitle(S("KORVALINEX  importowany podkład: ") + QFileInfo(fileName).fileName());
+            form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
                 hide->setChecked(false);
             if (QToolButton* hide = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
@@ -117,9 +113,9 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
             form.MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
             form.MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
         }
-        form.MENU_Powiekszenie_DopasujClick();
-        form.CancelTools();
-        form.CloseDrawingToolbar();
+        MENU_Powiekszenie_DopasujClick(form);
+        CancelTools(form);
+        CloseDrawingToolbar(form);
         form.Panel_ImportDXF->hide();
     }
     QApplication::processEvents();

@@ -13,9 +13,6 @@
 class QWidget;
 class TFORMA;
 
-// Binds the four commands to their menu items and tool buttons.
-void InstallProjectCommands(TFORMA& form);
-
 void MENU_Plik_NowyProjektClick(TFORMA& form);
 void MENU_Plik_OtworzProjektClick(TFORMA& form);
 void MENU_Plik_ZapiszProjektClick(TFORMA& form);

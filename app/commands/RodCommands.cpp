@@ -1,53 +1,28 @@
-#include "app/SectionTools.h"
+#include "app/commands/RodCommands.h"
 
+#include "app/TFORMA.h"
+#include "app/commands/Messages.h"
+#include "app/commands/ToolCommands.h"
 #include "app/panels/InclinationPanel.h"
+#include "app/panels/PointParametersPanel.h"
 #include "app/panels/ReferencePanel.h"
 #include "app/panels/TerrainPanel.h"
-#include "app/MessageBox.h"
-#include "app/NumericFieldFilter.h"
 #include "app/tools/CropTool.h"
 #include "app/tools/DistanceZeroTool.h"
 #include "app/tools/DynamicZoomTool.h"
 #include "app/tools/ReferenceLevelTool.h"
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/TerrainLineTool.h"
-#include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
-#include "app/TFORMA.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
 #include "model/RodChain.h"
-#include "model/RodTool.h"
-#include "model/SnapSearch.h"
 #include "model/TerrainTool.h"
-#include "model/ViewExtents.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include <functional>
-#include <tuple>
-#include <utility>
-
-namespace {
-
-QString S(const char* utf8) { return QString::fromUtf8(utf8); }
-
-void Message(TFORMA& form, const char* text)
-{
-    ShowMessageBox(&form, S(text), QStringLiteral("Korvalinex"), QMessageBox::Information, QMessageBox::Ok);
-}
-
-
-} // namespace
+#include <memory>
 
 // ---------------------------------------------------------------- commands
 
@@ -55,14 +30,13 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (d.CurrentLayer == 2) {
-        Message(form, "Żerdzie można rysować tylko na warstwie Projekt i Korekta. "
-                      "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!");
+        ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
         return;
     }
-    form.CancelTools();
-    form.CloseDrawingToolbar();
+    CancelTools(form);
+    CloseDrawingToolbar(form);
     DeselectAllRods(d);
-    form.SetStatusText(0, S("POMOC: Kliknij aby wprowadzić początek i koniec żerdzi"));
+    form.SetStatusText(0, FixedText(Messages::RodToolHelp));
     if (QToolButton* b = form.ToolButton(QStringLiteral("TOLM_btnObiektyOdcinek"))) {
         b->setCheckable(true);
         b->setChecked(true);
@@ -79,11 +53,11 @@ void MenuOdczytRzTClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (!d.Background.HasVector) {
-        Message(form, "Najpierw importuj podkład!");
+        ShowInformation(&form, Messages::ImportBackgroundFirst);
         return;
     }
-    form.CancelTools();
-    form.CloseDrawingToolbar();
+    CancelTools(form);
+    CloseDrawingToolbar(form);
     DeselectAllRods(d);
     form.RedrawSectionView();
     if (d.TerrainDefined) {
@@ -99,7 +73,7 @@ void MenuOdczytRzTClick(TFORMA& form)
 void RzT_GotoweClick(TFORMA& form)
 {
     TerrainDone(form.doc());
-    form.CancelTools();
+    CancelTools(form);
     form.RedrawSectionView();
 }
 
@@ -110,7 +84,7 @@ void MenuCofnijRzTClick(TFORMA& form) { TerrainReset(form.doc()); }
 void MenuWprRzWejClick(TFORMA& form)
 {
     Document& d = form.doc();
-    form.CancelTools();
+    CancelTools(form);
     DeselectAllRods(d);
     form.OpenPanelAtRight(form.PanelRzWej);
     form.PanelRzWej->SetLevelText(FormatFloat("0.00", d.ReferenceElevation));
@@ -131,12 +105,42 @@ void MenuEdycja_UstalP0XClick(TFORMA& form)
     }
 }
 
-void InstallSectionTools(TFORMA& form)
+void Nach_ZamknijClick(TFORMA& form) { form.PanelNach->hide(); }
+
+void PanelPolacz_Pasek_ZamknijClick(TFORMA& form) { form.PanelPolacz->hide(); }
+
+void PanelPolacz_Pasek_ZamknijContextPopup(TFORMA& form) { form.PanelPolacz->hide(); }
+
+void PanelPolacz_ZamknijClick(TFORMA& form)
 {
+    form.PanelPolacz->hide();
+    CancelTools(form);
+    DeselectAllRods(form.doc());
+    form.FormPaint();
+}
+
+void PanelRzWej_ZamknijClick(TFORMA& form)
+{
+    form.PanelRzWej->hide();
+    form.doc().Section.ToolMode = TToolMode::None;
+    form.MAPA_pbxMapa->setCursorIndex(0);
+}
+
+void InstallRodTools(TFORMA& form)
+{
+    // The panels' own buttons.
+    form.PanelNach->onClose = [&form] { Nach_ZamknijClick(form); };
+    QObject::connect(form.PanelNach->CloseButton(), &QPushButton::clicked, form.PanelNach,
+                     [&form] { Nach_ZamknijClick(form); });
+    form.PanelPolacz->onClose = [&form] { PanelPolacz_Pasek_ZamknijClick(form); };
+    QObject::connect(form.PanelPolacz->CloseButton(), &QPushButton::clicked, form.PanelPolacz,
+                     [&form] { PanelPolacz_ZamknijClick(form); });
+    form.PanelRzWej->onClose = [&form] { PanelRzWej_ZamknijClick(form); };
     form.PanelRzT->onClose = [&form] { RzT_Pasek_ZamknijClick(form); };
     QObject::connect(form.PanelRzT->DoneButton(), &QPushButton::clicked, form.PanelRzT,
                      [&form] { RzT_GotoweClick(form); });
 
+    // The tools of the section view; each gets its panel's values as plain values.
     DrawingView& view = *form.MAPA;
     view.RegisterTool(TToolMode::Crop, std::make_shared<CropTool>());
     const InclinationPanel* inclination = form.PanelNach;
@@ -152,13 +156,4 @@ void InstallSectionTools(TFORMA& form)
     reference->OnPicked = [panel] { panel->hide(); };
     view.RegisterTool(TToolMode::ReferenceLevel, reference);
     view.RegisterTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
-
-    TFORMA* f = &form;
-    form.SetHandler(QStringLiteral("MenuOdcinkiWprowadzClick"), [f] { MenuOdcinkiWprowadzClick(*f); });
-    form.SetHandler(QStringLiteral("MENU_Obiekty_OdcinekClick"), [f] { MenuOdcinkiWprowadzClick(*f); });
-    form.SetHandler(QStringLiteral("MenuOdczytRzTClick"), [f] { MenuOdczytRzTClick(*f); });
-    form.SetHandler(QStringLiteral("RzT_GotoweClick"), [f] { RzT_GotoweClick(*f); });
-    form.SetHandler(QStringLiteral("MenuCofnijRzTClick"), [f] { MenuCofnijRzTClick(*f); });
-    form.SetHandler(QStringLiteral("MenuWprRzWejClick"), [f] { MenuWprRzWejClick(*f); });
-    form.SetHandler(QStringLiteral("MenuEdycja_UstalP0XClick"), [f] { MenuEdycja_UstalP0XClick(*f); });
 }

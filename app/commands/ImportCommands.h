@@ -10,9 +10,6 @@
 class QWidget;
 class TFORMA;
 
-// Binds the command to its menu item and tool button and fills the wait panel.
-void InstallBackgroundImport(TFORMA& form);
-
 // The command itself (TFORMA.MENU_Funkcje_ZaladujPodkladClick).
 void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form);
 

@@ -1,0 +1,152 @@
+#include "app/MenuBuilder.h"
+
+#include "app/Icons.h"
+#include "app/MenuTable.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// A tool button whose pressed state only code changes, as the original's
+// tool buttons: a click runs the handler, which presses or releases it.
+class CodeStateButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QComboBox* BuildList(const ToolRow& row, QToolBar* bar, const std::function<void(const QString&)>& invoke)
+{
+    auto* c = new QComboBox(bar);
+    c->setObjectName(QString::fromLatin1(row.name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(QString::fromLatin1(row.items).split(QLatin1Char('|')));
+    c->setCurrentIndex(row.selected);
+    c->setMinimumContentsLength(5);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Only a click or Tab gives the list the focus, not the wheel.
+    c->setFocusPolicy(Qt::StrongFocus);
+    c->lineEdit()->setFocusPolicy(Qt::StrongFocus);
+    const QString handler = QString::fromLatin1(row.handler);
+    // User changes only: a choice from the list or typing.
+    QObject::connect(c, &QComboBox::activated, bar, [invoke, handler] { invoke(handler); });
+    QObject::connect(c->lineEdit(), &QLineEdit::textEdited, bar, [c, invoke, handler] {
+        const int i = c->findText(c->currentText());
+        if (i != c->currentIndex()) {
+            // The index follows the typed text; the text and the caret stay.
+            const QSignalBlocker block(c);
+            const QString t = c->currentText();
+            const int caret = c->lineEdit()->cursorPosition();
+            c->setCurrentIndex(i);
+            if (c->currentText() != t)
+                c->setEditText(t);
+            c->lineEdit()->setCursorPosition(caret);
+        }
+        invoke(handler);
+    });
+    return c;
+}
+
+}  // namespace
+
+void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObject*, const QString&)>& bind)
+{
+    bar->setObjectName(QStringLiteral("MENU1"));
+    QMenu* current = nullptr;
+    for (const MenuRow& row : MainMenuRows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.level == 0) {
+            current = bar->addMenu(S(row.caption));
+            current->setObjectName(name + QStringLiteral("_Menu"));
+            current->menuAction()->setObjectName(name);
+            current->setToolTipsVisible(true);
+            continue;
+        }
+        QAction* a = nullptr;
+        if (!row.caption) {
+            a = current->addSeparator();
+        } else {
+            a = current->addAction(S(row.caption));
+            if (row.image >= 0)
+                a->setIcon(ListImage(row.image));
+            a->setCheckable(row.checkable);
+            a->setChecked(row.checked);
+            a->setIconVisibleInMenu(true);
+        }
+        a->setObjectName(name);
+        a->setParent(owner);
+        current->addAction(a);
+        if (row.handler)
+            bind(a, QString::fromLatin1(row.handler));
+    }
+}
+
+QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
+                       const std::function<void(QObject*, const QString&)>& bind,
+                       const std::function<void(const QString&)>& invoke)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setAutoFillBackground(true);
+    for (const ToolRow& row : section ? SectionToolBarRows() : ProfileToolBarRows()) {
+        const QString rowName = QString::fromLatin1(row.name);
+        switch (row.kind) {
+        case ToolKind::Separator:
+            bar->addSeparator()->setObjectName(rowName);
+            break;
+        case ToolKind::Button:
+        case ToolKind::Toggle: {
+            QToolButton* b = row.kind == ToolKind::Toggle ? new QToolButton(bar) : new CodeStateButton(bar);
+            b->setObjectName(rowName);
+            b->setCheckable(true);
+            b->setAutoRaise(true);
+            b->setFixedSize(24, 21);
+            b->setIcon(ListImage(row.image));
+            b->setToolTip(S(row.text));
+            bar->addWidget(b);
+            if (row.kind == ToolKind::Toggle)
+                b->setChecked(true);
+            if (row.handler)
+                bind(b, QString::fromLatin1(row.handler));
+            break;
+        }
+        case ToolKind::Label: {
+            auto* l = new QLabel(S(row.text), bar);
+            l->setObjectName(rowName);
+            bar->addWidget(l);
+            break;
+        }
+        case ToolKind::Combo:
+            bar->addWidget(BuildList(row, bar, invoke));
+            break;
+        }
+    }
+    bar->adjustSize();
+    return bar;
+}
+
+void ShowComboText(QComboBox* box, const QString& text)
+{
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    const int i = box->findText(text);
+    box->setCurrentIndex(i);
+    if (i < 0 && box->isEditable())
+        box->setEditText(text);
+}

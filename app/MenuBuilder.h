@@ -1,0 +1,29 @@
+#pragma once
+// The main menu and the tool bars TOLM and TOLP built from their rows
+// (MenuTable.h): items with their images and check marks; buttons whose
+// pressed state only code changes, toggle buttons, labels and editable lists;
+// and showing a value in such a list without running its handler.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QMenuBar;
+class QObject;
+class QToolBar;
+class QWidget;
+
+// Fills the menu bar; every item becomes a child of `owner` (so that findChild
+// from the window finds it). `bind` is called for every item with a handler name.
+void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObject*, const QString&)>& bind);
+
+// Builds one tool bar. `bind` is called for every button with a handler name;
+// `invoke` runs a handler for the user's choices in a list.
+QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
+                       const std::function<void(QObject*, const QString&)>& bind,
+                       const std::function<void(const QString&)>& invoke);
+
+// Shows a text in an editable list: the item of that text when there is one,
+// else the text itself; the list's change handler does not run.
+void ShowComboText(QComboBox* box, const QString& text);

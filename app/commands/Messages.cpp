@@ -1,0 +1,13 @@
+#include "app/commands/Messages.h"
+
+#include "app/MessageBox.h"
+
+void ShowInformation(QWidget* parent, const char* text)
+{
+    ShowMessageBox(parent, FixedText(text), FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
+}
+
+void ShowWarning(QWidget* parent, const char* text)
+{
+    ShowMessageBox(parent, FixedText(text), FixedText(Messages::BoxCaption), QMessageBox::Warning, QMessageBox::Ok);
+}

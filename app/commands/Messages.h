@@ -1,0 +1,59 @@
+#pragma once
+// The program's fixed Polish texts of the commands and tools: message boxes,
+// help lines of the status bar, window captions and the captions of the
+// boxes. Each is written here once; code names it, never repeats it.
+
+#include <QString>
+
+class QWidget;
+
+namespace Messages {
+
+// ---- captions
+inline constexpr const char* ProgramCaption = "Korvalinex 1.2";     // the main window at start
+inline constexpr const char* BoxCaption = "Korvalinex";             // message boxes
+inline constexpr const char* QuestionCaption = "KORVALINEX";        // questions and warnings
+inline constexpr const char* ProjectCaptionHead = "Korvalinex  projekt: ";
+inline constexpr const char* ImportedCaptionHead = "KORVALINEX  importowany podkład: ";
+
+// ---- files
+inline constexpr const char* ReadError = "Błąd odczytu pliku!";
+inline constexpr const char* WriteError = "Błąd zapisu do pliku!";
+inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
+inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";
+// A field's text that is no number; %1 the text.
+inline constexpr const char* NotANumber = "\"%1\" nie jest poprawną liczbą.";
+
+// ---- rods and the background
+inline constexpr const char* RodsOnlyInDesignLayers =
+    "Żerdzie można rysować tylko na warstwie Projekt i Korekta. "
+    "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!";
+inline constexpr const char* RodJoinsOnlyAnEnd = "Żerdź można połączyć tylko z końcem innej żerdzi!";
+inline constexpr const char* ImportBackgroundFirst = "Najpierw importuj podkład!";
+
+// ---- dialogs and wait panels
+inline constexpr const char* OpenProjectTitle = "Otwórz projekt";
+inline constexpr const char* SaveProjectTitle = "Zapisz projekt jako";
+inline constexpr const char* ProjectFilter = "Projekty \"Korvalinex\" (*.kvx *.KVX)";
+inline constexpr const char* ChooseBackgroundTitle = "Wybierz podkład";
+inline constexpr const char* BackgroundFilter = "Pliki PDF i DXF (*pdf *.dxf)";
+inline constexpr const char* PdfPagesTitle = "PDF wielostronicowy - stron ";
+inline constexpr const char* PdfPagePrompt = "Wybierz stronę do importu:";
+inline constexpr const char* WaitOpening = "Proszę czekać, trwa otwieranie pliku...";
+inline constexpr const char* WaitImporting = "Proszę czekać, trwa importowanie podkładu.";
+inline constexpr const char* WaitImportingLong = "Może to potrwać nawet kilka minut...";
+
+// ---- help lines (status panel 0)
+inline constexpr const char* RodToolHelp = "POMOC: Kliknij aby wprowadzić początek i koniec żerdzi";
+inline constexpr const char* DynamicZoomHelp =
+    "POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, dół i lewo - zmniejszanie";
+
+}  // namespace Messages
+
+// A fixed text as a QString.
+inline QString FixedText(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// An information box with the program's box caption.
+void ShowInformation(QWidget* parent, const char* text);
+// A warning box with the program's box caption.
+void ShowWarning(QWidget* parent, const char* text);

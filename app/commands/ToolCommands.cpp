@@ -1,0 +1,39 @@
+#include "app/commands/ToolCommands.h"
+
+#include "app/TFORMA.h"
+#include "app/panels/FloatingPanel.h"
+#include "app/panels/PropertiesPanels.h"
+#include "app/views/PaintBox.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QToolBar>
+#include <QToolButton>
+
+void CancelTools(TFORMA& form)
+{
+    const QToolButton* angles = form.ToolButton(QStringLiteral("TOLM_check_Katy"));
+    for (QToolButton* b : form.TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isCheckable() && b != angles)
+            b->setChecked(false);
+    for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
+                             "PanelPrzesuw", "PanelNach", "PanelReal"})
+        form.Panel(QString::fromLatin1(name))->hide();
+    form.doc().Section.ToolMode = TToolMode::None;
+    form.MAPA_pbxMapa->setCursorIndex(0);
+}
+
+void CloseDrawingToolbar(TFORMA& form)
+{
+    for (QAbstractButton* b : form.EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
+        b->setChecked(false);
+    Document& d = form.doc();
+    d.SnapEnabled = false;
+    d.DetailReduction = d.DetailReductionNormal;
+    form.PanelWlascOb->hide();
+    form.MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(false);
+    form.PanelWlascTekst->hide();
+    form.MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->setChecked(false);
+    form.EDYTGRAF_ToolBar->hide();
+    form.MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(false);
+}

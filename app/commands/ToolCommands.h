@@ -1,0 +1,12 @@
+#pragma once
+// The shared steps that end the work of the tools, called by the tool
+// starters and the commands that change the document.
+
+class TFORMA;
+
+// Ends the section view's tool: the tool buttons of TOLM up (the inclination
+// toggle is an option and stays), the tool panels hidden, mode 0, the arrow.
+void CancelTools(TFORMA& form);
+// Ends drawing work: the drawing toolbar, its windows and their menu checks
+// closed, snapping off; the tool modes stay.
+void CloseDrawingToolbar(TFORMA& form);

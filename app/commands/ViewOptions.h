@@ -1,0 +1,13 @@
+#pragma once
+// The view options of the Document shown by check marks: the hidden rod
+// layers and rod numbers, the measures at the cursor ("Miary przy kursorze")
+// and the inclination at the cursor (TOLM_check_Katy). A check mark set by the
+// user or by a command writes its option; painting and tools read the
+// Document only. A command that changes an option calls ShowViewOptions.
+
+class TFORMA;
+
+// Connects the check marks to the options and shows the options.
+void BindViewOptions(TFORMA& form);
+// Sets every check mark from the Document.
+void ShowViewOptions(TFORMA& form);

@@ -1,0 +1,63 @@
+#include "app/panels/PlainPanels.h"
+
+#include "app/panels/FloatingPanel.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+struct PanelSpec {
+    const char* name;
+    const char* titleBar;
+    const char* title;
+};
+
+constexpr PanelSpec kEmptyPanels[] = {
+    {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja"},
+    {"PanelUsunElem", "Usun_Pasek", "Podkład"},
+    {"EdycOdcinkow", "EdycOdcinkow_Pasek", "Wybrane żerdzie"},
+    {"PanelPrzesuw", "Przesuw_Pasek", "Przesuwanie żerdzi"},
+    {"PanelProfil", "Profil_Pasek", "Profil"},
+    {"Panel_WprZ", "WprZ_Pasek", "Żerdzie"},
+};
+
+constexpr const char* kPlainPanels[] = {
+    "PSTP", "PARAM", "RZEDWEZ", "STUDNIA", "Panel_GhostS",
+    "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja", "Panel_Zestawienie",
+};
+
+}  // namespace
+
+std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client)
+{
+    std::vector<FloatingPanel*> panels;
+    for (const PanelSpec& spec : kEmptyPanels)
+        panels.push_back(new FloatingPanel(QString::fromLatin1(spec.name), QString::fromLatin1(spec.titleBar),
+                                           QString::fromUtf8(spec.title), client));
+    return panels;
+}
+
+void BuildPlainPanels(QWidget* client)
+{
+    for (const char* name : kPlainPanels)
+        BuildFrame(QString::fromLatin1(name), true, client);
+    auto* memo = new QPlainTextEdit(client);
+    memo->setObjectName(QStringLiteral("MemoDotyczySt"));
+    memo->hide();
+    auto* list = new QListWidget(client);
+    list->setObjectName(QStringLiteral("LB_DodaneDoZest"));
+    list->hide();
+}
+
+QFrame* BuildFrame(const QString& name, bool raised, QWidget* client)
+{
+    auto* f = new QFrame(client);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Panel);
+    if (raised)
+        f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    f->hide();
+    return f;
+}

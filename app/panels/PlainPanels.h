@@ -1,0 +1,18 @@
+#pragma once
+// The panels of the main window that have no controls yet: the floating ones
+// (title bar and close button) and the plain raised frames that their own
+// commands will fill. All start hidden.
+
+#include <QFrame>
+
+#include <vector>
+
+class FloatingPanel;
+
+// The floating panels without controls: PanelReal, PanelUsunElem, EdycOdcinkow,
+// PanelPrzesuw, PanelProfil, Panel_WprZ.
+std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client);
+// The plain frames, the memo and the list of the later commands.
+void BuildPlainPanels(QWidget* client);
+// A hidden frame of that name, raised or flat.
+QFrame* BuildFrame(const QString& name, bool raised, QWidget* client);

@@ -1,0 +1,26 @@
+#include "app/views/StatusTexts.h"
+
+#include <QStatusBar>
+
+QStatusBar* BuildStatusBar(QWidget* parent, StatusTexts& texts)
+{
+    auto* bar = new QStatusBar(parent);
+    bar->setObjectName(QStringLiteral("STAN"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(23);
+    const int widths[StatusTexts::Count] = {700, 1, 1, 160, 300};
+    const Qt::Alignment aligns[StatusTexts::Count] = {
+        Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+        Qt::AlignLeft | Qt::AlignVCenter};
+    for (int i = 0; i < StatusTexts::Count; ++i) {
+        auto* l = new QLabel(bar);
+        l->setObjectName(QStringLiteral("STAN_Panel%1").arg(i));
+        l->setFixedWidth(widths[i]);
+        l->setAlignment(aligns[i]);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(l);
+        texts.Attach(i, l);
+    }
+    return bar;
+}
