@@ -5,6 +5,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
+#include "common/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,29 +37,18 @@ const char* MissingPdfTool()
     return nullptr;
 }
 
-class BackgroundImportCommand : public ::testing::Test {
+class BackgroundImportCommand : public WindowFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
-        form = std::make_unique<TFORMA>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        form->MAPA_pbxMapa->resize(800, 400);
-        form->CreateViewBitmaps();
+        WindowFixture::SetUp();
     }
     void TearDown() override
     {
         SetBackgroundFileChooser({});
         SetBackgroundPageChooser({});
-        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-        form.reset();
-        SetMessageBoxHook({});
+        WindowFixture::TearDown();
     }
     QString write(const char* name, const QByteArray& bytes)
     {
@@ -76,8 +66,6 @@ protected:
     QComboBox* unit() const { return form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TFORMA> form;
-    QStringList messages;
 };
 
 TEST_F(BackgroundImportCommand, MenuItemAndButtonRunIt)

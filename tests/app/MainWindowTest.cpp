@@ -7,6 +7,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
+#include "common/WindowFixture.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -39,28 +40,8 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        form = std::make_unique<TFORMA>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        // A known view size: 800 x 400 pixels.
-        form->MAPA_pbxMapa->resize(800, 400);
-        form->PROF_pbxProfil->resize(800, 400);
-        form->CreateViewBitmaps();
-    }
-    void TearDown() override
-    {
-        SetMessageBoxHook({});
-        SectionPainters() = ViewPainters{};
-        // Let the window go without the question.
-        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-        form.reset();
-        SetMessageBoxHook({});
-    }
     // Counts full redraws of the section view through the origin-symbol painter.
     int* CountRedraws()
     {
@@ -73,7 +54,6 @@ protected:
     }
     QString ZoomText() const { return form->TOLM_cmbZoom->currentText(); }
 
-    std::unique_ptr<TFORMA> form;
     std::shared_ptr<int> keep;
 };
 

@@ -6,6 +6,7 @@
 #include "app/views/PaintBox.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/TFORMA.h"
+#include "common/WindowFixture.h"
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
@@ -124,16 +125,11 @@ void BuildBore(Document& d)
     d.ReferenceElevation = 98.5;
 }
 
-class ProjectCommandsTest : public ::testing::Test {
+class ProjectCommandsTest : public WindowFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, QMessageBox::Icon,
-                                 QMessageBox::StandardButtons) {
-            messages.push_back(text);
-            return QMessageBox::Ok;
-        });
         SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind) {
             dialogs.push_back(kind);
             if (answers.empty())
@@ -142,19 +138,11 @@ protected:
             answers.pop_front();
             return a;
         });
-        form = std::make_unique<TFORMA>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        form->MAPA_pbxMapa->resize(800, 400);
-        form->PROF_pbxProfil->resize(800, 400);
-        form->CreateViewBitmaps();
+        WindowFixture::SetUp();
     }
     void TearDown() override
     {
-        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-        form.reset();
-        SetMessageBoxHook({});
+        WindowFixture::TearDown();
         SetProjectFileDialogHook({});
     }
 
@@ -183,11 +171,7 @@ protected:
 
     void Open(const QString& path) { Menu("MENU_Plik_OtworzProjekt", path); }
 
-    Document& doc() { return form->doc(); }
-
     QTemporaryDir dir;
-    std::unique_ptr<TFORMA> form;
-    std::vector<QString> messages;
     std::vector<ProjectDialogKind> dialogs;
     std::deque<QString> answers;
 };

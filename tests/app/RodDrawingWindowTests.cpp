@@ -10,6 +10,7 @@
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/SnapSteps.h"
 #include "app/TFORMA.h"
+#include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
 #include "model/RodChain.h"
 #include "model/RodTool.h"
@@ -31,31 +32,8 @@
 
 namespace {
 
-class RodDrawingWindow : public ::testing::Test {
+class RodDrawingWindow : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        SetDecimalSeparator('.');
-        SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
-            messages << text;
-            return QMessageBox::Ok;
-        });
-        form = std::make_unique<TFORMA>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        // A known view: 800 x 400 pixels, 941 sheet units high.
-        form->MAPA_pbxMapa->resize(800, 400);
-        form->CreateViewBitmaps();
-        box = form->MAPA_pbxMapa;
-    }
-    void TearDown() override
-    {
-        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-        form.reset();
-        SetMessageBoxHook({});
-    }
-
     // A background with one horizontal terrain line at sheet y 700 and a text.
     void addBackground()
     {
@@ -72,39 +50,15 @@ protected:
         d.Background.Shown = true;
     }
 
-    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QMouseEvent e(type, QPointF(x, y), box->mapToGlobal(QPointF(x, y)), button, held, mods);
-        QApplication::sendEvent(box, &e);
-    }
-    void click(int x, int y)
-    {
-        mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton);
-    }
-    void hover(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, mods);
-    }
-    void run(const char* item) { form->MenuItem(QString::fromLatin1(item))->trigger(); }
     // The rod tool's own values.
     const RodStroke& stroke() const
     {
         return form->MAPA->ToolOf<RodDrawTool>(TToolMode::DrawRods)->Stroke();
     }
-    template <class T>
-    T* child(const char* name)
-    {
-        return form->findChild<T*>(QString::fromLatin1(name));
-    }
     // Sheet y of a pixel row and sheet x of a pixel column at zoom 1 without scrolling.
     int sheetY(int py) const { return form->doc().SectionPort().fromPixel(0, py).sheetY; }
     int sheetX(int px) const { return form->doc().SectionPort().fromPixel(px, 0).sheetX; }
 
-    std::unique_ptr<TFORMA> form;
-    PaintBox* box = nullptr;
-    QStringList messages;
 };
 
 } // namespace

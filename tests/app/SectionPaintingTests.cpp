@@ -4,6 +4,7 @@
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/TFORMA.h"
+#include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
 #include "model/RodChain.h"
 
@@ -15,29 +16,13 @@
 
 namespace {
 
-class SectionPainting : public ::testing::Test {
+class SectionPainting : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
-        form = std::make_unique<TFORMA>();
-        form->resize(1000, 700);
-        form->show();
-        QApplication::processEvents();
-        form->MAPA_pbxMapa->resize(800, 400);
-        form->CreateViewBitmaps();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        SetMessageBoxHook({});
-    }
     QColor pixelAtElement(double ex, double ey)
     {
         const QPoint px = form->doc().SectionPort().elementToPixel(ex, ey);
         return form->MAPA_pbxMapa->grab().toImage().pixelColor(px);
     }
-    std::unique_ptr<TFORMA> form;
 };
 
 TEST_F(SectionPainting, BackgroundRodsAndNodesAppear)

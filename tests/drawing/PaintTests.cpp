@@ -1,4 +1,5 @@
 #include "drawing/ElementPainter.h"
+#include "common/RecordingCanvas.h"
 #include "drawing/Numbers.h"
 #include "drawing/PaintCanvas.h"
 

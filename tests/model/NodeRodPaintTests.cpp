@@ -1,5 +1,6 @@
 #include "model/NodeRodPainting.h"
 
+#include "common/RecordingCanvas.h"
 #include "model/Document.h"
 
 #include <gtest/gtest.h>

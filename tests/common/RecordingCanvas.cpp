@@ -1,0 +1,116 @@
+#include "common/RecordingCanvas.h"
+
+#include <algorithm>
+
+void RecordingCanvas::save()
+{
+    ++m_depth;
+    m_maxDepth = std::max(m_maxDepth, m_depth);
+}
+
+void RecordingCanvas::restore()
+{
+    if (m_depth > 0)
+        --m_depth;
+}
+
+void RecordingCanvas::setPen(const PenSpec& pen)
+{
+    m_pen = pen;
+    m_dashes.assign(pen.dashes, pen.dashes + std::max(0, pen.dashCount));
+    m_pen.dashes = nullptr;
+}
+
+RecordingCanvas::Call& RecordingCanvas::add(Op op)
+{
+    calls.push_back(Call{op, {}, m_pen, m_dashes, m_brush, m_antialias, 0, 0, 0, {}});
+    return calls.back();
+}
+
+void RecordingCanvas::drawLines(const QLineF* lines, int count)
+{
+    Call& c = add(Op::Lines);
+    for (int i = 0; i < count; ++i) {
+        c.points.push_back(lines[i].p1());
+        c.points.push_back(lines[i].p2());
+    }
+}
+
+void RecordingCanvas::drawPolyline(const QPointF* points, int count)
+{
+    add(Op::Polyline).points.assign(points, points + count);
+}
+
+void RecordingCanvas::strokePolygon(const QPointF* points, int count)
+{
+    add(Op::StrokePolygon).points.assign(points, points + count);
+}
+
+void RecordingCanvas::strokeEllipse(const QRectF& box)
+{
+    add(Op::StrokeEllipse).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::strokeRect(const QRectF& box)
+{
+    add(Op::StrokeRect).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::fillPolygon(const QPointF* points, int count)
+{
+    add(Op::FillPolygon).points.assign(points, points + count);
+}
+
+void RecordingCanvas::fillEllipse(const QRectF& box)
+{
+    add(Op::FillEllipse).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::fillRect(const QRectF& box)
+{
+    add(Op::FillRect).points = {box.topLeft(), box.bottomRight()};
+}
+
+void RecordingCanvas::drawRoundedRect(const QRectF& box, double cornerWidth, double cornerHeight)
+{
+    Call& c = add(Op::RoundedRect);
+    c.points = {box.topLeft(), box.bottomRight()};
+    c.cornerWidth = cornerWidth;
+    c.cornerHeight = cornerHeight;
+}
+
+void RecordingCanvas::drawArc(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Arc).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::drawPie(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Pie).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::drawChord(const QRectF& box, const QPointF& start, const QPointF& end)
+{
+    add(Op::Chord).points = {box.topLeft(), box.bottomRight(), start, end};
+}
+
+void RecordingCanvas::setPixel(const QPointF& at, TColor color)
+{
+    Call& c = add(Op::Pixel);
+    c.points = {at};
+    c.pixelColor = color;
+}
+
+void RecordingCanvas::drawText(const TextSpec& text)
+{
+    add(Op::Text).text = text;
+}
+
+std::vector<const RecordingCanvas::Call*> RecordingCanvas::of(Op op) const
+{
+    std::vector<const Call*> out;
+    for (const Call& c : calls)
+        if (c.op == op)
+            out.push_back(&c);
+    return out;
+}

@@ -1,0 +1,61 @@
+#include "common/WindowFixture.h"
+
+#include "app/MessageBox.h"
+#include "app/views/SectionLayers.h"
+#include "drawing/Numbers.h"
+
+#include <QAction>
+#include <QApplication>
+
+void WindowFixture::SetUp()
+{
+    SetDecimalSeparator(QLatin1Char('.'));
+    SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
+        messages << text;
+        return answer;
+    });
+    form = std::make_unique<TFORMA>();
+    form->resize(1000, 700);
+    form->show();
+    QApplication::processEvents();
+    form->MAPA_pbxMapa->resize(800, 400);
+    form->PROF_pbxProfil->resize(800, 400);
+    form->CreateViewBitmaps();
+    box = form->MAPA_pbxMapa;
+}
+
+void WindowFixture::TearDown()
+{
+    // Let the window go without the question.
+    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    form.reset();
+    SetMessageBoxHook({});
+    SectionPainters() = ViewPainters{};
+}
+
+void WindowFixture::mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+                          Qt::KeyboardModifiers mods, PaintBox* target)
+{
+    PaintBox* to = target ? target : box;
+    QMouseEvent e(type, QPointF(x, y), to->mapToGlobal(QPointF(x, y)), button, held, mods);
+    QApplication::sendEvent(to, &e);
+}
+
+void WindowFixture::click(int x, int y, PaintBox* target)
+{
+    mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, target);
+    mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, target);
+}
+
+void WindowFixture::hover(int x, int y, Qt::KeyboardModifiers mods, PaintBox* target)
+{
+    mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::NoButton, mods, target);
+}
+
+void WindowFixture::run(const char* item)
+{
+    QAction* a = form->MenuItem(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The main window under the offscreen platform, as every window test uses it:
+// 1000 x 700 pixels and shown, both paint boxes 800 x 400 pixels (941 sheet
+// units high) with their pictures made. Message boxes are recorded in
+// `messages` and answered with `answer` (Ok unless a test changes it); at the
+// end the window goes without its closing question and the hooks and the
+// section painters are restored.
+//
+//   class MyWindowTest : public WindowFixture {};
+//   TEST_F(MyWindowTest, Something) { run("MenuOdcinkiWprowadz"); click(100, 250); ... }
+
+#include "app/TFORMA.h"
+#include "app/views/PaintBox.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Document& doc() { return form->doc(); }
+
+    // Mouse events as the window system delivers them, to a paint box (the
+    // section's unless given), at paint-box pixels.
+    void mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers mods = Qt::NoModifier, PaintBox* target = nullptr);
+    void click(int x, int y, PaintBox* target = nullptr);
+    void hover(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier, PaintBox* target = nullptr);
+    // Runs a menu item as the user would; it must exist and be enabled.
+    void run(const char* item);
+    template <class T>
+    T* child(const char* name) const
+    {
+        return form->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<TFORMA> form;
+    PaintBox* box = nullptr;  // MAPA_pbxMapa
+    QStringList messages;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
