@@ -4,6 +4,7 @@
 // and ellipses from their points.
 
 #include "drawing/DPunkt.h"
+#include "drawing/Limits.h"
 
 #include <vector>
 
@@ -52,9 +53,6 @@ struct ArcState {
     bool Compute();
 };
 
-// How often RecalcArcs nudges the middle point (0.1 to the right each time)
-// before it gives an arc up.
-inline constexpr int MaxArcRecalcRetries = 100;
 
 // Recomputes the half axes of every ellipse and the centre, radius and angles
 // of every arc of the drawing from their points; the points stay as they are.

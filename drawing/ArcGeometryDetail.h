@@ -2,6 +2,7 @@
 // Internals of the three-point arc, open to the tests.
 
 #include "drawing/ArcGeometry.h"
+#include "drawing/Limits.h"
 
 #include <cstdint>
 
@@ -15,11 +16,6 @@ enum class WalkMode { Auto, Full, Windowed };
 // Radii up to this walk every step in Auto mode.
 inline constexpr long double FullWalkRadius = 2000.0L;
 
-// Radii beyond this give no arc.
-inline constexpr long double MaxArcRadius = 1.0e9L;
-
-// Most segments of one outline (even), so that it fits one element.
-inline constexpr std::int64_t MaxOutlineSegments = 65534;
 
 bool ArcFrom3Points(const TArcPoint& A, const TArcPoint& B, const TArcPoint& C,
                     TPunktyLuku& outline, TArcPoint& centre, double& radius,

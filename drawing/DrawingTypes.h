@@ -3,6 +3,8 @@
 // fields of GElement (and in the files), so the enums are unscoped and compare
 // directly with those ints.
 
+#include "drawing/Limits.h"
+
 // GElement::Kind; the drawing tools also use the kind as their tool-mode code.
 enum TElementKind : int {
     ekNone = 0,
@@ -61,8 +63,6 @@ enum TFillStyle : int {
 // starts with this value).
 inline constexpr double DefaultSheetUnitsPerPixel = 2.3516;
 
-// Largest number of points one element may hold; readers refuse more.
-inline constexpr int MaxElementPoints = 65536;
 
 // Font of a freshly reset element and of imported texts.
 inline constexpr const char* DefaultElementFontName = "Arial Narrow";

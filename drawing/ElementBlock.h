@@ -7,6 +7,7 @@
 // block was read; a failure throws FileFormatError and changes nothing.
 
 #include "drawing/GElement.h"
+#include "drawing/Limits.h"
 #include "drawing/GGrafika.h"
 #include "drawing/TextIO.h"
 
@@ -29,9 +30,6 @@ enum class ElementRecordLayout {
 
 // Points of the outline an ellipse gets back when read.
 inline constexpr int EllipseOutlinePoints = 60;
-// Geometry beyond this many sheet units is refused as absurd (doubles stop
-// holding whole sheet units exactly not far above it).
-inline constexpr double MaxFileCoordinate = 1e15;
 
 inline constexpr std::string_view BlockElementsMarker = "Elementy";
 inline constexpr std::string_view BlockNoElementsMarker = "Brak elementów";

@@ -43,10 +43,8 @@ enum WmfFunction : std::uint16_t {
 
 constexpr std::size_t kRecordHead = 6;   // size (4 bytes) and function (2)
 constexpr std::size_t kFaceNameBytes = 32;
-constexpr int kMaxFaceNameChars = 31;
+constexpr int kMaxFaceNameChars = int(kFaceNameBytes) - 1;
 constexpr int kEllipsePoints = 60;
-constexpr int kMinArcSegments = 4;
-constexpr int kMaxArcSegments = 64;      // a whole turn at 0.1 radian steps, made even
 constexpr std::uint16_t kClipped = 4, kOpaque = 2;
 
 // The object kind created last, whose attributes "delete object" resets.
@@ -173,7 +171,7 @@ size_t RecordCost(const Record& r)
         points = kEllipsePoints;
         break;
     case fnArc:
-        points = kMaxArcSegments + 1;
+        points = WmfMaxArcSegments + 1;
         break;
     default:
         break;
@@ -565,7 +563,7 @@ void ArcFromBox(const GElement& staged, GElement& e, double s)
     double span = t1 - t0;
     if (span <= 0)
         span += 2 * std::numbers::pi;
-    int n = std::clamp(nearest(span * 10.0), kMinArcSegments, kMaxArcSegments);
+    int n = std::clamp(nearest(span * 10.0), WmfMinArcSegments, WmfMaxArcSegments);
     n += n % 2;
     e.Points.reserve(size_t(n) + 1);
     for (int k = 0; k <= n; ++k) {

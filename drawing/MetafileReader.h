@@ -12,6 +12,7 @@
 // element. The window origin is not applied.
 
 #include "drawing/GGrafika.h"
+#include "drawing/Limits.h"
 
 #include <QString>
 
@@ -25,12 +26,6 @@ inline constexpr std::uint32_t WmfPlaceableKey = 0x9AC6CDD7;
 // header, and after the metafile header alone.
 inline constexpr std::size_t WmfPlaceableRecordStart = 40;
 inline constexpr std::size_t WmfPlainRecordStart = 18;
-// Characters a staged text keeps, and the string bytes it reads at most.
-inline constexpr int WmfMaxTextChars = 63;
-inline constexpr int WmfMaxTextBytes = 64;
-// Memory the staged and converted elements of one read may take; a metafile
-// that would take more is refused.
-inline constexpr std::size_t WmfMemoryBudget = std::size_t(256) << 20;
 
 // Elements made by the last read.
 extern std::int32_t WmfElementCount;

@@ -1,5 +1,6 @@
 #include "drawing/PaintCanvas.h"
 
+#include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 
@@ -20,10 +21,6 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 // From this font size on the raster engine stops caching glyphs.
 constexpr int LargeGlyphPixels = 64;
-constexpr qsizetype TextCacheBytes = qsizetype(64) * 1024 * 1024;
-constexpr qsizetype MaxTextPictureBytes = TextCacheBytes / 8;
-// Largest font size the glyph renderer is trusted with.
-constexpr double MaxFontPixels = 512.0;
 
 Qt::PenStyle qtPenStyle(int style)
 {

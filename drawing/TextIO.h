@@ -1,6 +1,8 @@
 #pragma once
 // The one line reader and line writer of the text formats.
 
+#include "drawing/Limits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,9 +22,6 @@ public:
 // takes; readers use them to check a count against what follows it.
 inline constexpr std::size_t MinNumberLineBytes = 2;
 inline constexpr std::size_t MinTextLineBytes = 1;
-
-// Memory the readers may fill from one input, counted before they allocate.
-inline constexpr std::size_t MaxReadMemory = std::size_t(4) << 30;
 
 // How a count line is read (see LineReader::requireCount).
 struct CountRule {

@@ -4,12 +4,10 @@
 // and "Widok", without their widgets.
 
 #include "model/Document.h"
+#include "model/Limits.h"
 
 #include <QString>
 
-// Track bar range of both detail levels.
-constexpr int DetailReductionMin = 2;
-constexpr int DetailReductionMax = 30;
 
 // The refusal of a rod length that is not positive.
 QString RodLengthNotPositiveText();

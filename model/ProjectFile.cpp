@@ -2,6 +2,7 @@
 
 #include "drawing/ElementBlock.h"
 #include "drawing/TextIO.h"
+#include "model/Limits.h"
 
 #include <QByteArray>
 
@@ -16,8 +17,6 @@ constexpr std::int64_t I32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t I32Max = std::numeric_limits<std::int32_t>::max();
 // A rod record is 63 lines, each a number.
 constexpr std::size_t RodRecordMinBytes = 63 * MinNumberLineBytes;
-// Scales, rod length and unit factor must be positive and not absurd.
-constexpr double MaxSetting = 1e9;
 
 constexpr std::string_view RodSectionMarkers[3] = {"Odcinki", "OdcinkiK", "OdcinkiR"};
 constexpr std::string_view TerrainMarker = "Teren";

@@ -4,6 +4,7 @@
 // with an undo stack of layer snapshots (Document::RodMoveUndo).
 
 #include "model/Document.h"
+#include "model/Limits.h"
 
 #include <QString>
 
@@ -14,9 +15,6 @@ QString RodMoveStepText(int item);
 // outside the list gives the first.
 double RodMoveStepOf(int item, double rodLength);
 
-// The most candidates the search for a rod's end on the next rod tries (a
-// normal rod has about ten per sheet unit of its horizontal span, under a thousand).
-constexpr std::int64_t MaxMoveSearchCandidates = 1'000'000;
 
 // The refusals of a move along the trajectory.
 QString NoFirstRodText();           // no rod numbered 1

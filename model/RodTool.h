@@ -8,13 +8,11 @@
 // tool's own RodStroke, and tell the view what to show.
 
 #include "model/Document.h"
+#include "model/Limits.h"
 #include "model/ViewInput.h"
 
 #include <QString>
 
-// The most rods one stroke lays; a steep cursor against a small imposed
-// inclination would otherwise ask for millions.
-constexpr int MaxStrokeRodCount = 5000;
 
 // The rod tool's own working values between events.
 struct RodStroke {

@@ -3,6 +3,8 @@
 // zoom list, the wheel bands and the dynamic zoom. Recentring and fitting are
 // the ViewPort's.
 
+#include "model/Limits.h"
+
 #include <optional>
 
 // The zoom as a whole percentage, as the ladders read it.
@@ -20,8 +22,6 @@ std::optional<double> ZoomListZoom(int index);
 // negative one subtracts it, 0 changes nothing; the result stays in 0.001..100.
 double WheelZoom(double zoom, int delta, bool profileView);
 
-inline constexpr double MinZoom = 0.001;
-inline constexpr double MaxZoom = 100.0;
 
 // One step of the section view's dynamic zoom for a move from the scaled
 // pixel (lastXs, lastYs) to (xs, ys): right or up zooms in, left or down out.

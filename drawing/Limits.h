@@ -1,0 +1,44 @@
+#pragma once
+// The caps of the drawing library: counts, sizes and budgets that bound what
+// a file or an input can make it do. Related values are derived here from one
+// another.
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- elements
+// Largest number of points one element may hold; readers refuse more.
+inline constexpr int MaxElementPoints = 65536;
+// Most segments of one arc or circle outline (even), so that its points fit one element.
+inline constexpr std::int64_t MaxOutlineSegments = (std::int64_t(MaxElementPoints) - 1) / 2 * 2;
+// Radii beyond this give no arc.
+inline constexpr long double MaxArcRadius = 1.0e9L;
+// How often RecalcArcs nudges the middle point (0.1 to the right each time)
+// before it gives an arc up.
+inline constexpr int MaxArcRecalcRetries = 100;
+
+// ---- element-block and project files
+// Memory the line readers may fill from one input, counted before they allocate.
+inline constexpr std::size_t MaxReadMemory = std::size_t(4) << 30;
+// Geometry beyond this many sheet units is refused as absurd (doubles stop
+// holding whole sheet units exactly not far above it).
+inline constexpr double MaxFileCoordinate = 1e15;
+
+// ---- metafiles
+// String bytes a staged text reads at most, and the characters it keeps
+// (the last byte is the terminator).
+inline constexpr int WmfMaxTextBytes = 64;
+inline constexpr int WmfMaxTextChars = WmfMaxTextBytes - 1;
+// Memory the staged and converted elements of one read may take; a metafile
+// that would take more is refused.
+inline constexpr std::size_t WmfMemoryBudget = std::size_t(256) << 20;
+// Segments of an arc or a pie: one per 0.1 radian of its span, within these.
+inline constexpr int WmfMinArcSegments = 4;
+inline constexpr int WmfMaxArcSegments = 64;  // a whole turn at 0.1 radian steps, made even
+
+// ---- painting texts
+// Memory of the cache of text pictures; one picture takes at most an eighth.
+inline constexpr std::ptrdiff_t TextCacheBytes = std::ptrdiff_t(64) * 1024 * 1024;
+inline constexpr std::ptrdiff_t MaxTextPictureBytes = TextCacheBytes / 8;
+// Largest font size the glyph renderer is trusted with.
+inline constexpr double MaxFontPixels = 512.0;

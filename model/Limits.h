@@ -1,0 +1,23 @@
+#pragma once
+// The caps of the bore model: counts, sizes and ranges that bound what a file
+// or an input can make it do. Related values are derived here from one another.
+
+#include <cstdint>
+
+// ---- rods
+// The most rods one stroke of the rod tool lays; a steep cursor against a
+// small imposed inclination would otherwise ask for millions.
+inline constexpr int MaxStrokeRodCount = 5000;
+// The most candidates the search for a rod's end on the next rod tries (a
+// normal rod has about ten per sheet unit of its horizontal span, under a thousand).
+inline constexpr std::int64_t MaxMoveSearchCandidates = 1'000'000;
+
+// ---- settings
+// Scales, rod length and unit factor must be positive and not above this.
+inline constexpr double MaxSetting = 1e9;
+// The zoom of both views.
+inline constexpr double MinZoom = 0.001;
+inline constexpr double MaxZoom = 100.0;
+// Track bar range of both detail levels.
+inline constexpr int DetailReductionMin = 2;
+inline constexpr int DetailReductionMax = 30;
