@@ -1,6 +1,7 @@
 #include "app/commands/ProjectCommands.h"
 
 #include "app/MessageBox.h"
+#include "app/MenuBuilder.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -64,18 +65,6 @@ void ShowWaitPanel(TFORMA& form)
     // and the panel now.
     form.repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-// Shows a value in an editable combo box without running its change handler.
-void ShowComboText(QComboBox* box, const QString& text)
-{
-    if (!box)
-        return;
-    const QSignalBlocker block(box);
-    const int i = box->findText(text);
-    box->setCurrentIndex(i);
-    if (i < 0 && box->isEditable())
-        box->setEditText(text);
 }
 
 // The option controls of an opened project.

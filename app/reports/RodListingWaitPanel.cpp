@@ -3,14 +3,11 @@
 #include "drawing/TextMetrics.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
-RodListingWaitPanel::RodListingWaitPanel(QWidget* parent) : QFrame(parent)
+RodListingWaitPanel::RodListingWaitPanel(QWidget* parent)
+    : WaitPanel(QStringLiteral("Panel_Zestawienie"), {}, false, 68, parent)
 {
-    setObjectName(QStringLiteral("Panel_Zestawienie"));
-    setFrameShape(QFrame::Panel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
     setFixedSize(284, 68);
     auto* label = new QLabel(QStringLiteral("Proszę czekać, trwa generowanie zestawienia żerdzi."), this);
     label->setObjectName(QStringLiteral("Label_Zestawienie"));
@@ -19,18 +16,7 @@ RodListingWaitPanel::RodListingWaitPanel(QWidget* parent) : QFrame(parent)
     QFont font(SubstituteFontFamily(QStringLiteral("Arial")));
     font.setPointSize(10);
     label->setFont(font);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    hide();
-}
-
-void RodListingWaitPanel::ShowCentred()
-{
-    if (QWidget* host = parentWidget())
-        move(host->width() / 2 - width() / 2, host->height() / 2 - height() / 2);
-    show();
-    raise();
-    repaint();
+    layout()->addWidget(label);
 }
 
 RodListingWaitShown::RodListingWaitShown(RodListingWaitPanel* panel) : m_panel(panel)

@@ -1,16 +1,14 @@
 #pragma once
 // The wait panel of the rod listing commands ("Panel_Zestawienie").
 
-#include <QFrame>
+#include "app/panels/WaitPanel.h"
 
-class RodListingWaitPanel : public QFrame {
+// Shown centred in the parent, in front, and painted before ShowCentred
+// returns, so that it shows while the work that follows keeps the thread busy.
+class RodListingWaitPanel : public WaitPanel {
 public:
     // A hidden 284 x 68 panel on `parent` holding the label "Label_Zestawienie".
     explicit RodListingWaitPanel(QWidget* parent);
-
-    // Centred in the parent, in front, and painted before it returns, so that
-    // it shows while the work that follows keeps the thread busy.
-    void ShowCentred();
 };
 
 // Shows a wait panel for its lifetime and hides it whatever happens; a null
