@@ -33,5 +33,3 @@ enum class TToolMode : std::uint8_t {
     DeleteElements = 103, // set by the element-deletion panel; no mouse step
 };
 
-// The mode's number, as stored and compared by the tools of the original.
-constexpr int ModeNumber(TToolMode m) { return int(m); }
