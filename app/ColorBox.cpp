@@ -1,6 +1,10 @@
 #include "app/ColorBox.h"
 
+#include <QColorDialog>
 #include <QPixmap>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,6 +45,22 @@ QIcon Swatch(TColor c)
     return QIcon(pm);
 }
 
+ColorBox::CustomColorDialog& CustomDialog()
+{
+    static ColorBox::CustomColorDialog dialog;
+    return dialog;
+}
+
+std::optional<TColor> AskCustomColor(QWidget* parent, TColor initial)
+{
+    if (CustomDialog())
+        return CustomDialog()(parent, initial);
+    const QColor chosen = QColorDialog::getColor(ColorToGdiPlusColor(initial), parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return ColorFromQColor(chosen);
+}
+
 }  // namespace
 
 ColorBox::ColorBox(const QString& name, QWidget* parent) : QComboBox(parent)
@@ -48,6 +68,31 @@ ColorBox::ColorBox(const QString& name, QWidget* parent) : QComboBox(parent)
     setObjectName(name);
     for (const Entry& e : kEntries)
         addItem(Swatch(e.color), QString::fromLatin1(e.english), QVariant::fromValue<uint>(e.color));
+    connect(this, &QComboBox::activated, this, &ColorBox::chooseItem);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index != 0)
+            m_lastIndex = index;
+    });
+}
+
+ColorBox::CustomColorDialog ColorBox::SetCustomColorDialog(CustomColorDialog dialog)
+{
+    return std::exchange(CustomDialog(), std::move(dialog));
+}
+
+void ColorBox::chooseItem(int index)
+{
+    if (index == 0) {
+        const std::optional<TColor> custom = AskCustomColor(this, colorAt(0));
+        if (!custom) {
+            setCurrentIndex(std::max(m_lastIndex, 0));
+            return;
+        }
+        setItemData(0, QVariant::fromValue<uint>(*custom));
+        setItemIcon(0, Swatch(*custom));
+        m_lastIndex = 0;
+    }
+    emit colorChosen(colorAt(index));
 }
 
 TColor ColorBox::colorAt(int index) const

@@ -1,10 +1,14 @@
 #pragma once
 // A colour box: the custom-colour entry, the 16 standard colours and the 4
-// extended ones, each item carrying its 0x00BBGGRR colour.
+// extended ones, each item carrying its 0x00BBGGRR colour. Choosing the
+// custom entry asks for a colour, which the entry then carries.
 
 #include "drawing/Colors.h"
 
 #include <QComboBox>
+
+#include <functional>
+#include <optional>
 
 class ColorBox : public QComboBox {
     Q_OBJECT
@@ -16,6 +20,20 @@ public:
     TColor selectedColor() const { return colorAt(currentIndex()); }
     // Selects the item of that colour; false when no item has it.
     bool selectColor(TColor color);
+
+    // The question for a custom colour (starting from the entry's colour);
+    // nothing when it is cancelled. Tests replace the colour dialog here.
+    using CustomColorDialog = std::function<std::optional<TColor>(QWidget* parent, TColor initial)>;
+    static CustomColorDialog SetCustomColorDialog(CustomColorDialog dialog);
+
+signals:
+    // The user chose a colour: a listed one, or a custom one from the dialog.
+    // A cancelled custom colour keeps the item chosen before and says nothing.
+    void colorChosen(TColor color);
+
+private:
+    void chooseItem(int index);
+    int m_lastIndex = -1;
 };
 
 // The Polish display names of the colour box items 0..20.

@@ -131,3 +131,13 @@ void InstallNumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* n
     if (field)
         field->installEventFilter(new NumericKeyFilter(field, form, next));
 }
+
+void InstallNumericKeyFilterOf(QLineEdit* field, const QWidget* root)
+{
+    const NumericFieldRule* rule = field ? NumericFieldRuleOf(field->objectName()) : nullptr;
+    if (!rule)
+        return;
+    QWidget* next = rule->enterFocus && root ? root->findChild<QWidget*>(QString::fromLatin1(rule->enterFocus))
+                                             : nullptr;
+    InstallNumericKeyFilter(field, rule->form, next);
+}

@@ -8,8 +8,10 @@
 #include "app/Translation.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/Messages.h"
+#include "app/commands/OptionsCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
+#include "app/commands/RodEditCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
@@ -20,6 +22,9 @@
 #include "app/panels/PlainPanels.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/panels/ReferencePanel.h"
+#include "app/panels/RodEditPanel.h"
+#include "app/panels/RodEntryPanel.h"
+#include "app/panels/RodMoverPanel.h"
 #include "app/panels/TerrainPanel.h"
 #include "app/panels/WaitPanel.h"
 #include "app/views/PaintBox.h"
@@ -76,6 +81,22 @@ constexpr CommandRow kCommands[] = {
     {"MenuCofnijRzTClick", MenuCofnijRzTClick},
     {"MenuWprRzWejClick", MenuWprRzWejClick},
     {"MenuEdycja_UstalP0XClick", MenuEdycja_UstalP0XClick},
+    // rod editing (commands/RodEditCommands)
+    {"MENU_Odcinki_WyborCiaguClick", MENU_Odcinki_WyborCiaguClick},
+    {"MENU_Odcinki_UsunClick", MENU_Odcinki_UsunClick},
+    {"MenuPrzenumZerClick", MenuPrzenumZerClick},
+    {"MENU_Wskazniki_EdycjaClick", MENU_Wskazniki_EdycjaClick},
+    {"Menu_Narz_WprZClick", Menu_Narz_WprZClick},
+    {"MenuPrzesunClick", MenuPrzesunClick},
+    // options and layers (commands/OptionsCommands)
+    {"MenuOpcjeClick", MenuOpcjeClick},
+    {"MenuTrybyProjClick", MenuTrybyProjClick},
+    {"MenuTrybyKorClick", MenuTrybyKorClick},
+    {"MenuTrybyRealClick", MenuTrybyRealClick},
+    {"MenuUkryjNumeryClick", MenuUkryjNumeryClick},
+    {"MenuUkryjZerdzieProjClick", MenuUkryjZerdzieProjClick},
+    {"MenuUkryjZerdzieKorClick", MenuUkryjZerdzieKorClick},
+    {"MenuUkryjZerdzieRealClick", MenuUkryjZerdzieRealClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -182,6 +203,9 @@ void TFORMA::BuildPanels()
     PanelRzT = add(new TerrainPanel(m_client));
     PanelPolacz = add(new PointParametersPanel(m_client));
     PanelOpcje = add(new OptionsPanel(m_client));
+    EdycOdcinkow = add(new RodEditPanel(m_client));
+    Panel_WprZ = add(new RodEntryPanel(m_client));
+    PanelPrzesuw = add(new RodMoverPanel(m_client));
     PanelWlascOb = add(new ObjectPropertiesPanel(m_client));
     PanelWlascTekst = add(new TextEditorPanel(m_client));
     for (FloatingPanel* panel : BuildEmptyFloatingPanels(m_client))
@@ -204,6 +228,9 @@ void TFORMA::BindCommands()
     // The tools and the painters of the views, with the panels they use.
     InstallSectionPainters();
     InstallRodTools(*this);
+    InstallRodEditTools(*this);
+    InstallOptionsPanel(*this);
+    ShowCurrentLayer(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands
@@ -321,8 +348,7 @@ bool TFORMA::FormKeyDown(int key)
         if (auto* size = findChild<QLineEdit*>(QStringLiteral("EDYTGRAF_Rozm")))
             size->clear();
         if (SectionVisible()) {
-            if (auto* p = Panel(QStringLiteral("EdycOdcinkow")))
-                p->hide();
+            EdycOdcinkow->hide();
             DeselectAllRods(doc());
             if (doc().Background.HasVector)
                 for (GElement& e : doc().Background.Vector.Elements)

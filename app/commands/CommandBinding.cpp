@@ -54,3 +54,9 @@ void CommandBinding::Invoke(const QString& handler)
 {
     RunGuarded(qPrintable(handler), [&] { Run(handler); });
 }
+
+void OnClick(QAbstractButton* button, const char* what, std::function<void()> fn)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [what, fn = std::move(fn)] { RunGuarded(what, fn); });
+}

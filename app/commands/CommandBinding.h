@@ -10,6 +10,11 @@
 
 #include <functional>
 
+class QAbstractButton;
+
+// A button of a panel running a command under the event guard.
+void OnClick(QAbstractButton* button, const char* what, std::function<void()> fn);
+
 class CommandBinding {
 public:
     // An item (QAction or button) that calls the handler; disabled until it is bound.

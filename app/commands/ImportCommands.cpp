@@ -10,6 +10,7 @@
 #include "app/panels/WaitPanel.h"
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
+#include "model/BackgroundUnit.h"
 #include "model/ViewExtents.h"
 
 #include <QAction>
@@ -87,8 +88,9 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 
     const QString fileName = ChooseFile(&form);
     if (!fileName.isEmpty()) {
-        d.BackgroundUnitFactor = 10.0;
-        form.PanelOpcje->ShowUnitItem(0);
+        // Every import starts in the first unit ("1 mm").
+        d.BackgroundUnitFactor = BackgroundUnitFactors[0];
+        form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
         form.Panel_ImportDXF->ShowCentred();
         form.repaint();
 

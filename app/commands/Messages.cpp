@@ -2,9 +2,11 @@
 
 #include "app/MessageBox.h"
 
-void ShowInformation(QWidget* parent, const char* text)
+void ShowInformation(QWidget* parent, const char* text) { ShowInformation(parent, FixedText(text)); }
+
+void ShowInformation(QWidget* parent, const QString& text)
 {
-    ShowMessageBox(parent, FixedText(text), FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
+    ShowMessageBox(parent, text, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
 }
 
 void ShowWarning(QWidget* parent, const char* text)

@@ -45,6 +45,11 @@ inline constexpr const char* WaitImportingLong = "Może to potrwać nawet kilka 
 
 // ---- help lines (status panel 0)
 inline constexpr const char* RodToolHelp = "POMOC: Kliknij aby wprowadzić początek i koniec żerdzi";
+inline constexpr const char* SelectRodsHelp =
+    "POMOC: Umieść kursor nad środkiem żerdzi i kliknij aby ją zaznaczyć. "
+    "Przeciągnij kursor z wciśniętym LPM aby zaznaczyć wiele żerdzi.";
+inline constexpr const char* PointParametersHelp =
+    "POMOC: Umieść kursor nad punktem - kliknij aby pokazać parametry punktu";
 inline constexpr const char* DynamicZoomHelp =
     "POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, dół i lewo - zmniejszanie";
 
@@ -55,5 +60,7 @@ inline QString FixedText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // An information box with the program's box caption.
 void ShowInformation(QWidget* parent, const char* text);
+// The same with a text the model made.
+void ShowInformation(QWidget* parent, const QString& text);
 // A warning box with the program's box caption.
 void ShowWarning(QWidget* parent, const char* text);

@@ -20,7 +20,6 @@
 #include "model/TerrainTool.h"
 
 #include <QPushButton>
-#include <QToolButton>
 
 #include <memory>
 
@@ -37,10 +36,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
     form.SetStatusText(0, FixedText(Messages::RodToolHelp));
-    if (QToolButton* b = form.ToolButton(QStringLiteral("TOLM_btnObiektyOdcinek"))) {
-        b->setCheckable(true);
-        b->setChecked(true);
-    }
+    PressToolButton(form, "TOLM_btnObiektyOdcinek");
     form.MAPA_pbxMapa->setCursorIndex(RodToolCursor);
     d.Section.ToolMode = TToolMode::DrawRods;
     form.MAPA->Input().ClickCount = 0;

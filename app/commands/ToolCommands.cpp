@@ -17,7 +17,7 @@ void CancelTools(TFORMA& form)
         if (b->isCheckable() && b != angles)
             b->setChecked(false);
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
-                             "PanelPrzesuw", "PanelNach", "PanelReal"})
+                             "PanelPrzesuw", "PanelNach", "PanelReal", "Panel_WprZ"})
         form.Panel(QString::fromLatin1(name))->hide();
     form.doc().Section.ToolMode = TToolMode::None;
     form.MAPA_pbxMapa->setCursorIndex(0);
@@ -36,4 +36,12 @@ void CloseDrawingToolbar(TFORMA& form)
     form.MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->setChecked(false);
     form.EDYTGRAF_ToolBar->hide();
     form.MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(false);
+}
+
+void PressToolButton(TFORMA& form, const char* name)
+{
+    if (QToolButton* b = form.ToolButton(QString::fromLatin1(name))) {
+        b->setCheckable(true);
+        b->setChecked(true);
+    }
 }

@@ -10,3 +10,5 @@ void CancelTools(TFORMA& form);
 // Ends drawing work: the drawing toolbar, its windows and their menu checks
 // closed, snapping off; the tool modes stay.
 void CloseDrawingToolbar(TFORMA& form);
+// Shows a tool of TOLM as running: its button pressed down.
+void PressToolButton(TFORMA& form, const char* name);

@@ -16,10 +16,7 @@ struct PanelSpec {
 constexpr PanelSpec kEmptyPanels[] = {
     {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja"},
     {"PanelUsunElem", "Usun_Pasek", "Podkład"},
-    {"EdycOdcinkow", "EdycOdcinkow_Pasek", "Wybrane żerdzie"},
-    {"PanelPrzesuw", "Przesuw_Pasek", "Przesuwanie żerdzi"},
     {"PanelProfil", "Profil_Pasek", "Profil"},
-    {"Panel_WprZ", "WprZ_Pasek", "Żerdzie"},
 };
 
 constexpr const char* kPlainPanels[] = {

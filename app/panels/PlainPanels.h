@@ -9,8 +9,7 @@
 
 class FloatingPanel;
 
-// The floating panels without controls: PanelReal, PanelUsunElem, EdycOdcinkow,
-// PanelPrzesuw, PanelProfil, Panel_WprZ.
+// The floating panels without controls: PanelReal, PanelUsunElem, PanelProfil.
 std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client);
 // The plain frames, the memo and the list of the later commands.
 void BuildPlainPanels(QWidget* client);

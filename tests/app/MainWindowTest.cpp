@@ -109,8 +109,8 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
         {"MENU_Plik_OtworzProjekt", "Otwórz projekt ...", true},
         {"MenuPlikImportujMape", "Importuj podkład", true},
         {"MENU_Plik_Zakoncz", "Zakończ", true},
-        {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", false},
-        {"Menu_Narz_WprZ", "Wprowadzaj żerdzie podając rzędne", false},
+        {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", true},
+        {"Menu_Narz_WprZ", "Wprowadzaj żerdzie podając rzędne", true},
         {"MenuGenProfil", "Generuj profil powykonawczy", false},
         {"MENU_Powiekszenie_Powieksz", "Powiększ", true},
         {"MENU_Powiekszenie_Dynamiczne", "Powiększanie dynamiczne", true},
@@ -438,9 +438,8 @@ TEST_F(MainWindowTest, DeleteKeyLeavesTextFieldsAlone)
 
     FloatingPanel* panel = form->Panel(QStringLiteral("EdycOdcinkow"));
     panel->show();
-    auto* field = new QLineEdit(panel->body());
-    field->setObjectName(QStringLiteral("EdycOdc_Numer"));
-    field->show();
+    auto* field = form->findChild<QLineEdit*>(QStringLiteral("EdycOdc_Numer"));
+    ASSERT_NE(field, nullptr);
     QApplication::setActiveWindow(form.get());
     field->setFocus();
     QApplication::processEvents();
@@ -512,7 +511,8 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
                                   "rod9", "node", "hover", "origin"}));
 
     // Hiding a layer removes exactly its rods; the rod tool's redraw leaves the as-built out.
-    form->MenuItem(QStringLiteral("MenuUkryjZerdzieKor"))->setChecked(true);
+    form->MenuItem(QStringLiteral("MenuUkryjZerdzieKor"))->trigger();
+    ASSERT_TRUE(d.LayerHidden[1]);
     d.Background.VectorShown = false;
     order.clear();
     form->RedrawSectionView();

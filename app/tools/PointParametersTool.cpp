@@ -1,0 +1,26 @@
+#include "app/tools/PointParametersTool.h"
+
+#include "model/RodEditing.h"
+
+void PointParametersTool::hover(ToolContext& c, const ViewMouse& m)
+{
+    // Only with no modifier key at all.
+    if (m.shift != 0)
+        return;
+    // The nodes passed on the way clear the panel of the cursor position.
+    if (!c.Doc().CurrentRods().empty())
+        c.SetStatus(3, QString());
+    PointParametersHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
+    c.Redraw();
+}
+
+void PointParametersTool::press(ToolContext& c, const ViewMouse& m)
+{
+    if (PointParametersPress(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY)) {
+        if (OnPicked)
+            OnPicked();
+    } else if (OnMissed) {
+        OnMissed();
+    }
+    c.Redraw();
+}
