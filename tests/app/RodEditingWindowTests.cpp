@@ -458,9 +458,12 @@ TEST_F(RodEditingWindow, OptionsPanel)
     run("MENU_Powiekszenie_Dopasuj");
     const double zoomBefore = d.Section.Zoom;
 
+    // The panel opens over a running tool without ending it.
+    run("MENU_Odcinki_WyborCiagu");
     run("MenuOpcje");
     OptionsPanel* panel = form->PanelOpcje;
     ASSERT_FALSE(panel->isHidden());
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::SelectRods);
     EXPECT_EQ(panel->size(), QSize(280, 376));
     EXPECT_EQ(child<QLineEdit>("Opcje_DlugZerdzi")->text(), QStringLiteral("4,6"));
     EXPECT_EQ(child<QLineEdit>("Opcje_PromZerdzi")->text(), QStringLiteral("33,0"));
@@ -523,8 +526,14 @@ TEST_F(RodEditingWindow, OptionsPanel)
     EXPECT_EQ(d.CorrectionColor, 0x123456u);
     ColorBox::SetCustomColorDialog(old);
 
+    // The title bar's "×" only hides the panel; "Zamknij" ends the tool too.
+    panel->closeButton()->click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::SelectRods);
+    run("MenuOpcje");
     child<QPushButton>("Opcje_Zamknij")->click();
     EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 }
 
 // Hiding numbers needs Projekt or Korekta rods; hiding a layer hides its rods
