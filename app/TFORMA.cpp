@@ -6,15 +6,18 @@
 #include "app/MenuBuilder.h"
 #include "app/MessageBox.h"
 #include "app/Translation.h"
+#include "app/commands/ExecutionCommands.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ReportCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/RodEditCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
+#include "app/panels/ExecutionPanel.h"
 #include "app/panels/InclinationPanel.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/PanelDrag.h"
@@ -27,6 +30,7 @@
 #include "app/panels/RodMoverPanel.h"
 #include "app/panels/TerrainPanel.h"
 #include "app/panels/WaitPanel.h"
+#include "app/reports/RodListingWaitPanel.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionPainting.h"
 #include "drawing/Numbers.h"
@@ -97,6 +101,12 @@ constexpr CommandRow kCommands[] = {
     {"MenuUkryjZerdzieProjClick", MenuUkryjZerdzieProjClick},
     {"MenuUkryjZerdzieKorClick", MenuUkryjZerdzieKorClick},
     {"MenuUkryjZerdzieRealClick", MenuUkryjZerdzieRealClick},
+    // execution table (commands/ExecutionCommands)
+    {"MenuRealizacjaClick", MenuRealizacjaClick},
+    // rod listing (commands/ReportCommands)
+    {"MenuZestZerClick", MenuZestZerClick},
+    {"MenuZestEkspPdfClick", MenuZestEkspPdfClick},
+    {"MenuZestEkspExcelClick", MenuZestEkspExcelClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -208,6 +218,7 @@ void TFORMA::BuildPanels()
     PanelPrzesuw = add(new RodMoverPanel(m_client));
     PanelWlascOb = add(new ObjectPropertiesPanel(m_client));
     PanelWlascTekst = add(new TextEditorPanel(m_client));
+    PanelReal = add(new ExecutionPanel(m_client));
     for (FloatingPanel* panel : BuildEmptyFloatingPanels(m_client))
         add(panel);
     Panel_OtwPliku = new WaitPanel(QStringLiteral("Panel_OtwPliku"), {FixedText(Messages::WaitOpening)}, true,
@@ -215,6 +226,7 @@ void TFORMA::BuildPanels()
     Panel_ImportDXF = new WaitPanel(QStringLiteral("Panel_ImportDXF"),
                                     {FixedText(Messages::WaitImporting), FixedText(Messages::WaitImportingLong)},
                                     false, 70, m_client);
+    Panel_Zestawienie = new RodListingWaitPanel(m_client);
     BuildPlainPanels(m_client);
     EDYTGRAF_ToolBar = BuildFrame(QStringLiteral("EDYTGRAF_ToolBar"), false, m_client);
     OPRO = BuildFrame(QStringLiteral("OPRO"), true, m_client);
@@ -231,6 +243,7 @@ void TFORMA::BindCommands()
     InstallRodEditTools(*this);
     InstallOptionsPanel(*this);
     ShowCurrentLayer(*this);
+    InstallExecutionTable(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands

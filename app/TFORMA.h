@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 
+class ExecutionPanel;
 class FloatingPanel;
 class InclinationPanel;
 class ObjectPropertiesPanel;
@@ -46,6 +47,7 @@ class QToolButton;
 class ReferencePanel;
 class RodEditPanel;
 class RodEntryPanel;
+class RodListingWaitPanel;
 class RodMoverPanel;
 class TerrainPanel;
 class TextEditorPanel;
@@ -87,8 +89,10 @@ public:
     RodMoverPanel* PanelPrzesuw = nullptr;
     ObjectPropertiesPanel* PanelWlascOb = nullptr;
     TextEditorPanel* PanelWlascTekst = nullptr;
+    ExecutionPanel* PanelReal = nullptr;
     WaitPanel* Panel_OtwPliku = nullptr;
     WaitPanel* Panel_ImportDXF = nullptr;
+    RodListingWaitPanel* Panel_Zestawienie = nullptr;
 
     QAction* MenuItem(const QString& name) const;
     QToolButton* ToolButton(const QString& name) const;

@@ -43,6 +43,14 @@ inline constexpr const char* WaitOpening = "Proszę czekać, trwa otwieranie pli
 inline constexpr const char* WaitImporting = "Proszę czekać, trwa importowanie podkładu.";
 inline constexpr const char* WaitImportingLong = "Może to potrwać nawet kilka minut...";
 
+// ---- the rod listing
+inline constexpr const char* WaitListing = "Proszę czekać, trwa generowanie zestawienia żerdzi.";
+inline constexpr const char* ListingPdfTitle = "Eksportuj zestawienie do PDF";
+inline constexpr const char* ListingXlsxTitle = "Eksportuj zestawienie do EXCEL";
+inline constexpr const char* ListingPdfFilter = "Dokument PDF (*.pdf)";
+inline constexpr const char* ListingXlsxFilter = "Skoroszyt Excel (*.xlsx)";
+inline constexpr const char* ListingFailed = "Nie udało się przygotować zestawienia żerdzi.";
+
 // ---- help lines (status panel 0)
 inline constexpr const char* RodToolHelp = "POMOC: Kliknij aby wprowadzić początek i koniec żerdzi";
 inline constexpr const char* SelectRodsHelp =

@@ -14,14 +14,13 @@ struct PanelSpec {
 };
 
 constexpr PanelSpec kEmptyPanels[] = {
-    {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja"},
     {"PanelUsunElem", "Usun_Pasek", "Podkład"},
     {"PanelProfil", "Profil_Pasek", "Profil"},
 };
 
 constexpr const char* kPlainPanels[] = {
     "PSTP", "PARAM", "RZEDWEZ", "STUDNIA", "Panel_GhostS",
-    "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja", "Panel_Zestawienie",
+    "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja",
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/reports/RodListingWaitPanel.h"
 
+#include "app/commands/Messages.h"
 #include "drawing/TextMetrics.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ RodListingWaitPanel::RodListingWaitPanel(QWidget* parent)
     : WaitPanel(QStringLiteral("Panel_Zestawienie"), {}, false, 68, parent)
 {
     setFixedSize(284, 68);
-    auto* label = new QLabel(QStringLiteral("Proszę czekać, trwa generowanie zestawienia żerdzi."), this);
+    auto* label = new QLabel(FixedText(Messages::WaitListing), this);
     label->setObjectName(QStringLiteral("Label_Zestawienie"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -2,7 +2,7 @@
 // hooks: what each shows, writes and opens, and in which order.
 
 #include "app/MessageBox.h"
-#include "app/reports/RodListingCommands.h"
+#include "app/commands/ReportCommands.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
 #include "common/TestSupport.h"

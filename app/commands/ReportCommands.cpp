@@ -1,6 +1,8 @@
-#include "app/reports/RodListingCommands.h"
+#include "app/commands/ReportCommands.h"
 
 #include "app/MessageBox.h"
+#include "app/TFORMA.h"
+#include "app/commands/Messages.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
 #include "model/Document.h"
@@ -43,7 +45,7 @@ QString& LastChoice(RodListingExport kind)
 
 void ShowError(QWidget* parent, const QString& text)
 {
-    ShowMessageBox(parent, text, QStringLiteral("Korvalinex"), QMessageBox::Warning, QMessageBox::Ok);
+    ShowMessageBox(parent, text, FixedText(Messages::BoxCaption), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void Call(const std::function<void()>& f)
@@ -81,11 +83,10 @@ void SetRodListingDocumentOpener(RodListingDocumentOpener opener) { DocumentOpen
 QString ChooseRodListingFile(QWidget* parent, RodListingExport kind)
 {
     const bool pdf = kind == RodListingExport::Pdf;
-    QFileDialog dialog(parent, pdf ? QStringLiteral("Eksportuj zestawienie do PDF")
-                                   : QStringLiteral("Eksportuj zestawienie do EXCEL"));
+    QFileDialog dialog(parent, FixedText(pdf ? Messages::ListingPdfTitle : Messages::ListingXlsxTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(pdf ? QStringLiteral("Dokument PDF (*.pdf)") : QStringLiteral("Skoroszyt Excel (*.xlsx)"));
+    dialog.setNameFilter(FixedText(pdf ? Messages::ListingPdfFilter : Messages::ListingXlsxFilter));
     dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
     QString& last = LastChoice(kind);
     if (last.isEmpty())
@@ -119,7 +120,7 @@ void ShowRodListingPreview(const RodListingCommandContext& context)
         Call(context.RepaintForm);
         Call(context.RedrawSectionView);
     } catch (const std::exception&) {
-        ShowError(context.Parent, QStringLiteral("Nie udało się przygotować zestawienia żerdzi."));
+        ShowError(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
 
@@ -159,6 +160,30 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
         else
             QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
     } catch (const std::exception&) {
-        ShowError(context.Parent, QStringLiteral("Nie udało się przygotować zestawienia żerdzi."));
+        ShowError(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
+
+// ---------------------------------------------------------------- menu handlers
+
+namespace {
+
+RodListingCommandContext ContextOf(TFORMA& form)
+{
+    RodListingCommandContext context;
+    context.Doc = &form.doc();
+    context.Parent = &form;
+    context.WaitPanel = form.Panel_Zestawienie;
+    context.TemplateFolder = form.doc().ProgramDir;
+    context.RepaintForm = [&form] { form.repaint(); };
+    context.RedrawSectionView = [&form] { form.RedrawSectionView(); };
+    return context;
+}
+
+} // namespace
+
+void MenuZestZerClick(TFORMA& form) { ShowRodListingPreview(ContextOf(form)); }
+
+void MenuZestEkspPdfClick(TFORMA& form) { ExportRodListing(ContextOf(form), RodListingExport::Pdf); }
+
+void MenuZestEkspExcelClick(TFORMA& form) { ExportRodListing(ContextOf(form), RodListingExport::Xlsx); }

@@ -1,8 +1,9 @@
 #pragma once
-// The rod listing commands: the preview ("Podgląd zestawienia żerdzi") and the
-// exports to PDF and to XLSX ("Eksportuj zestawienie do PDF", "Eksportuj
-// zestawienie do EXCEL"). They list the layer CurrentLayer names and need of
-// the window only what the context gives them.
+// The rod listing commands of the menu "Narzędzia": the preview ("Podgląd
+// zestawienia żerdzi") and the exports to PDF and to XLSX ("Eksportuj
+// zestawienie do PDF", "Eksportuj zestawienie do EXCEL"). They list the layer
+// CurrentLayer names; their steps need of the window only what the context
+// gives them, the menu handlers build it from the main window.
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 
 class Document;
 class QWidget;
+class TFORMA;
 class RodListingWaitPanel;
 struct PreparedReport;
 
@@ -29,13 +31,19 @@ struct RodListingCommandContext {
     std::function<void()> RedrawSectionView;
 };
 
-// TFORMA.MenuZestZerClick: an empty layer does nothing; otherwise the pages
+// ---- the commands (menu items)
+void MenuZestZerClick(TFORMA& form);
+void MenuZestEkspPdfClick(TFORMA& form);
+void MenuZestEkspExcelClick(TFORMA& form);
+
+// ---- their steps
+// The preview: an empty layer does nothing; otherwise the pages
 // are prepared under the wait panel and shown in the modal preview, then the
 // panel is hidden, the form repainted and the section view redrawn. A missing
 // or broken template is reported and nothing is shown.
 void ShowRodListingPreview(const RodListingCommandContext& context);
 
-// TFORMA.MenuZestEkspPdfClick and TFORMA.MenuZestEkspExcelClick: an empty
+// The exports to PDF and XLSX: an empty
 // layer does nothing; otherwise the pages are prepared under the wait panel,
 // the panel is hidden and the form repainted, the export's own save dialog
 // asks for the file (Cancel: nothing written), the file is written under the
@@ -48,7 +56,8 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
 // kind within the run. Empty when cancelled.
 QString ChooseRodListingFile(QWidget* parent, RodListingExport kind);
 
-// Replaceable steps, for tests; an empty function restores the real one.
+// Replaceable steps, for tests (the desktop opener so that no test opens a
+// viewer); an empty function restores the real one.
 using RodListingFileChooser = std::function<QString(QWidget* parent, RodListingExport kind)>;
 using RodListingPreviewShower = std::function<void(const PreparedReport& report, QWidget* parent)>;
 using RodListingDocumentOpener = std::function<void(const QString& fileName)>;

@@ -1,0 +1,390 @@
+// The execution table in the main window: a whole site log typed at the
+// keyboard (the readings' filter, Enter walking the focus, Enter on the
+// buttons), the panel's texts, colours and buttons, the as-built rods placed
+// and painted, undo, close and re-open, the compared-layer list, and the log
+// saved and read back with the project.
+
+#include "app/commands/ProjectCommands.h"
+#include "app/panels/ExecutionPanel.h"
+#include "common/TestSupport.h"
+#include "common/WindowFixture.h"
+#include "model/RodChain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+using F = RealField;
+
+std::unique_ptr<TOdcinek> makeRod(int number, double slope, IntPoint a, IntPoint b, double terrainA, double terrainB)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = number;
+    rod->Slope = slope;
+    rod->StartNode.X = a.x;
+    rod->StartNode.Y = a.y;
+    rod->StartNode.TerrainElevation = terrainA;
+    rod->EndNode.X = b.x;
+    rod->EndNode.Y = b.y;
+    rod->EndNode.TerrainElevation = terrainB;
+    return rod;
+}
+
+// A design of two rods, descending 10 % and 5 %, entering at (200, 350),
+// level 98.50 (reference 100.00 at y 500, vertical scale 1:100), under the
+// terrain levels 98.50, 98.60 and 98.40; within the view at zoom 1. Its
+// chain: rod 1 ends at rod level 98.04, 4.58 m from the entry; rod 2 at 97.81,
+// 9.17 m.
+void addDesign(RodLayer& layer, int dy = 0)
+{
+    layer.push_back(makeRod(1, 10.0, {200, 350 + dy}, {292, 304 + dy}, 98.5, 98.6));
+    layer.push_back(makeRod(2, 5.0, {292, 304 + dy}, {384, 281 + dy}, 98.6, 98.4));
+}
+
+class ExecutionTableWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        QApplication::setActiveWindow(form.get());
+        Document& d = doc();
+        d.ReferenceElevation = 100.0;
+        d.ReferenceY = 500.0;
+        addDesign(d.DesignRods);
+        RecalcRodChain(d);
+        panel = form->PanelReal;
+        ASSERT_NE(panel, nullptr);
+    }
+
+    QLineEdit* field(F f) const { return panel->Field(f); }
+    std::string text(F f) const { return field(f)->text().toStdString(); }
+
+    // Keys as the keyboard sends them to the focused control; '\r' is Enter.
+    void type(const char* keys)
+    {
+        for (const QChar c : QString::fromUtf8(keys)) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr) << "no focus for " << c.toLatin1();
+            const bool enter = c == QLatin1Char('\r');
+            const int key = enter ? int(Qt::Key_Return) : 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+            QApplication::processEvents();
+        }
+    }
+
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    void expectTexts(std::initializer_list<std::pair<F, const char*>> expected, const char* when) const
+    {
+        for (const auto& [f, value] : expected)
+            EXPECT_EQ(text(f), value) << RealFieldName(f) << " " << when;
+    }
+
+    void expectButtons(bool wprowadz, bool nastepny, bool cofnij, const char* when) const
+    {
+        EXPECT_EQ(panel->WprowadzButton()->isEnabled(), wprowadz) << when;
+        EXPECT_EQ(panel->NastepnyButton()->isEnabled(), nastepny) << when;
+        EXPECT_EQ(panel->CofnijButton()->isEnabled(), cofnij) << when;
+    }
+
+    // Real_Nach as the user sees it: red bold for the inclination needed
+    // next, black plain for an entered rod.
+    void expectNachStyle(bool needed, const char* when) const
+    {
+        const QColor colour = field(F::Nach)->palette().color(QPalette::Text);
+        EXPECT_EQ(colour, needed ? QColor(0xFF, 0x01, 0x00) : QColor(Qt::black)) << when;
+        EXPECT_EQ(field(F::Nach)->font().bold(), needed) << when;
+    }
+
+    QColor pixelAt(IntPoint p) const
+    {
+        const QPoint px = form->doc().SectionPort().elementToPixel(p.x, p.y);
+        return box->grab().toImage().pixelColor(px);
+    }
+
+    void clickCombo()
+    {
+        QComboBox* combo = panel->ComparedLayer();
+        const QPoint at = combo->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, combo->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(combo, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, combo->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(combo, &release);
+        combo->hidePopup();
+        // The list's popup took the activation.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    // The entry row and rows 1 and 2 as in the site log of the first test.
+    void typeWholeLog()
+    {
+        run("MenuRealizacja");
+        type("100.00\r1.50\r0,30\r0.10\r0\r\r");  // entry row, Enter on "Wprowadź"
+        type("\r\r1.45\r0.85\r\r\r\r");           // "Następna", row 1
+        type("\r\r1.60\r1.20\r\r\r\r");           // "Następna", row 2
+    }
+
+    ExecutionPanel* panel = nullptr;
+};
+
+TEST_F(ExecutionTableWindow, WholeSiteLogTypedAtTheKeyboard)
+{
+    run("MenuRealizacja");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), QPoint(form->Client()->width() - panel->width() - 20, 26));
+    EXPECT_EQ(focused(), field(F::Celowa));
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Projekt"));
+    expectButtons(true, false, false, "opened");
+    expectTexts({{F::Punkt, "Wejście"}, {F::Celowa, ""}, {F::RzedTerPor, "98.50"}, {F::RzZerdziPor, "98.50"},
+                 {F::GlOdTerPor, "0.00"}, {F::GlOdWejPor, "0.00"}, {F::OdlegPor, "0.00"}},
+                "opened");
+
+    // The entry row; the filter drops letters and a second separator, and
+    // turns ',' into the program's separator.
+    type("100.00\r");
+    EXPECT_EQ(focused(), field(F::Lata));
+    type("1.5.x0\r0,30\r0.10\r0\r");
+    EXPECT_EQ(focused(), panel->WprowadzButton());
+    expectTexts({{F::Lata, "1.50"}, {F::Sonda, "0.30"}}, "typed");
+    type("\r");
+    EXPECT_EQ(focused(), panel->NastepnyButton());
+    expectButtons(false, true, true, "entry entered");
+    expectNachStyle(false, "entry entered");
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.20"}, {F::GlOdTer, "0.30"}, {F::GlOdWej, "0.30"},
+                 {F::Odleg, "0.00"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}, {F::GlOdTerRoz, "0.30"},
+                 {F::GlOdWejRoz, "0.30"}, {F::OdlegRoz, "0.00"}},
+                "entry entered");
+    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
+    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
+
+    // Row 1: Enter on "Następna"; the needed inclination in red bold.
+    type("\r");
+    EXPECT_EQ(focused(), field(F::Celowa));
+    expectButtons(true, false, false, "row 1 opened");
+    expectNachStyle(true, "row 1 opened");
+    expectTexts({{F::Punkt, "1"}, {F::Celowa, "100.00"}, {F::Lata, ""}, {F::Sonda, ""}, {F::Wprawo, "0.10"},
+                 {F::Wlewo, "0"}, {F::RzedTer, ""}, {F::RzedTerPor, "98.60"}, {F::RzZerdziPor, "98.04"},
+                 {F::OdlegPor, "4.58"}, {F::Nach, "-3.5"}, {F::NachPor, "-10.0"}, {F::RzedTerRoz, ""}},
+                "row 1 opened");
+    type("\r1.45\r0.85\r\r\r");
+    EXPECT_EQ(focused(), panel->WprowadzButton());
+    type("\r");
+    expectNachStyle(false, "row 1 entered");
+    expectTexts({{F::RzedTer, "98.55"}, {F::RzZerdzi, "97.70"}, {F::GlOdTer, "0.85"}, {F::GlOdWej, "0.80"},
+                 {F::Odleg, "4.57"}, {F::Nach, "-10.9"}, {F::RzedTerRoz, "-0.05"}, {F::RzZerdziRoz, "-0.34"},
+                 {F::GlOdTerRoz, "0.29"}, {F::GlOdWejRoz, "0.34"}, {F::OdlegRoz, "-0.01"}, {F::NachRoz, "-0.90"}},
+                "row 1 entered");
+    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{291, 270}));
+
+    // Row 2: the needed inclination rises.
+    type("\r");
+    expectNachStyle(true, "row 2 opened");
+    expectTexts({{F::Punkt, "2"}, {F::Nach, "2.4"}, {F::NachPor, "-5.0"}, {F::Poprz, "-10.9"},
+                 {F::PoprzPor, "-10.0"}, {F::NachRoz, "7.40"}, {F::PoprzRoz, "-0.90"}},
+                "row 2 opened");
+    if (!qEnvironmentVariableIsEmpty("KORVALINEX_TEST_ARTIFACTS")) {
+        QTemporaryDir dir;
+        const QString shot = dir.filePath(QStringLiteral("shot.png"));
+        form->grab().save(shot);
+        KeepArtifact(shot, QStringLiteral("execution-table-row2.png"));
+    }
+    type("\r1.60\r1.20\r\r\r\r");
+    expectButtons(false, true, true, "row 2 entered");
+    expectTexts({{F::RzedTer, "98.40"}, {F::RzZerdzi, "97.20"}, {F::GlOdTer, "1.20"}, {F::GlOdWej, "1.30"},
+                 {F::Odleg, "9.15"}, {F::Nach, "-10.9"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.61"},
+                 {F::GlOdTerRoz, "0.61"}, {F::GlOdWejRoz, "0.61"}, {F::OdlegRoz, "-0.02"}, {F::NachRoz, "-5.90"},
+                 {F::PoprzRoz, "-0.90"}},
+                "row 2 entered");
+    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
+    EXPECT_EQ(doc().AsBuiltRods[1]->StartNode.Position(), (IntPoint{291, 270}));
+    EXPECT_EQ(doc().AsBuiltRods[1]->EndNode.Position(), (IntPoint{383, 220}));
+    // The as-built end node painted in the layer's red.
+    const QColor node = pixelAt({383, 220});
+    EXPECT_GT(node.red(), 200);
+    EXPECT_LT(node.blue(), 80);
+
+    // The compared layer is locked at rod rows.
+    clickCombo();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Zmiany można dokonać tylko w Punkcie Wejścia!")});
+    EXPECT_EQ(panel->ComparedLayer()->currentIndex(), 0);
+
+    // Undo to row 1, then to the entry row; rod 1 stays on the entry point.
+    panel->CofnijButton()->click();
+    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
+    expectTexts({{F::Punkt, "1"}, {F::Lata, "1.45"}, {F::RzedTer, "98.55"}, {F::Nach, "-10.9"}}, "undo to row 1");
+    expectButtons(false, true, true, "undo to row 1");
+    panel->CofnijButton()->click();
+    expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::RzedTer, "98.50"}, {F::Nach, ""}}, "undo to entry");
+    expectButtons(true, true, false, "undo to entry");
+    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
+
+    // Closing empties the computed fields and ends the tool; re-opening
+    // resumes at the entry row, whose rod still lies on the entry point.
+    panel->ZamknijButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+    expectTexts({{F::RzedTer, ""}, {F::RzedTerPor, ""}, {F::Celowa, "100.00"}}, "closed");
+    run("MenuRealizacja");
+    EXPECT_TRUE(panel->isVisible());
+    expectButtons(false, true, true, "re-opened");
+    expectTexts({{F::Punkt, "Wejście"}, {F::RzedTer, "98.50"}, {F::RzZerdzi, "98.20"}, {F::RzZerdziPor, "98.50"},
+                 {F::RzZerdziRoz, "-0.30"}},
+                "re-opened");
+    panel->NastepnyButton()->click();
+    EXPECT_EQ(text(F::Punkt), "1");
+
+    // The title bar's "×" only hides.
+    panel->closeButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(text(F::Punkt), "1");
+    EXPECT_EQ(panel->closeButton()->objectName(), QStringLiteral("PanelReal_Pasek_Zamknij"));
+    EXPECT_EQ(panel->closeButton()->toolTip(), QStringLiteral("Zamknij panel"));
+}
+
+TEST_F(ExecutionTableWindow, PanelLayoutAndFieldRoles)
+{
+    run("MenuRealizacja");
+    auto* group = panel->findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("REALIZACJA"));
+    EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("PanelReal_Pasek_Tytul"))->text(),
+              QStringLiteral("Tabela Realizacja"));
+    // Only the readings are editable and take the tab key, in their order.
+    for (int i = 0; i < RealFieldCount; ++i) {
+        QLineEdit* f = field(F(i));
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(RealFieldName(F(i))));
+        EXPECT_EQ(f->isReadOnly(), !IsRealReading(F(i))) << RealFieldName(F(i));
+        EXPECT_EQ(bool(f->focusPolicy() & Qt::TabFocus), IsRealReading(F(i))) << RealFieldName(F(i));
+        EXPECT_TRUE(f->isVisible()) << RealFieldName(F(i));
+    }
+    EXPECT_EQ(field(F::Celowa)->nextInFocusChain(), field(F::Lata));
+    EXPECT_EQ(field(F::Wprawo)->nextInFocusChain(), field(F::Wlewo));
+    EXPECT_TRUE(field(F::Punkt)->font().bold());
+    EXPECT_FALSE(panel->ComparedLayer()->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("Nag_Roznica"))->text(), QStringLiteral(" Różnica"));
+    QStringList buttons;
+    for (QPushButton* b : {panel->WprowadzButton(), panel->NastepnyButton(), panel->CofnijButton(),
+                           panel->ZamknijButton()})
+        buttons << b->objectName() + QLatin1Char('=') + b->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("PanelReal_Wprowadz=Wprowadź"),
+                                    QStringLiteral("PanelReal_Nastepny=Następna"),
+                                    QStringLiteral("PanelReal_Cofnij=Cofnij"),
+                                    QStringLiteral("PanelReal_Zamknij=Zamknij")}));
+    // Every control lies inside the panel, the counterpart column under the
+    // list and the differences under their heading.
+    EXPECT_EQ(field(F::RzedTerPor)->mapTo(panel, QPoint()).x(), panel->ComparedLayer()->mapTo(panel, QPoint()).x());
+    EXPECT_EQ(field(F::RzedTerRoz)->mapTo(panel, QPoint()).x(),
+              panel->findChild<QLineEdit*>(QStringLiteral("Nag_Roznica"))->mapTo(panel, QPoint()).x());
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(panel, QPoint()), w->size());
+        EXPECT_TRUE(panel->rect().contains(r)) << w->objectName().toStdString();
+    }
+
+    // Enter on the last reading moves on only to an enabled "Wprowadź".
+    type("\r\r\r\r");
+    EXPECT_EQ(focused(), field(F::Wlewo));
+    type("\r");
+    EXPECT_EQ(focused(), panel->WprowadzButton());
+    panel->WprowadzButton()->click();
+    field(F::Wlewo)->setFocus();
+    type("\r");
+    EXPECT_EQ(focused(), field(F::Wlewo));
+}
+
+TEST_F(ExecutionTableWindow, OpeningRefusedWithoutDesignOrCorrection)
+{
+    doc().DesignRods.clear();
+    run("MenuRealizacja");
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Nie znaleziono żerdzi.")));
+}
+
+TEST_F(ExecutionTableWindow, ComparedLayerListAtTheEntryRowAndAfter)
+{
+    // Korekta starts 20 units further on in y: its entry level is 98.70.
+    addDesign(doc().CorrectionRods, 20);
+    RecalcRodChain(doc());
+    run("MenuRealizacja");
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    EXPECT_EQ(text(F::RzZerdziPor), "98.70");
+
+    // At the entry row the user's choice is taken: no message, new column.
+    clickCombo();
+    panel->ComparedLayer()->setCurrentIndex(0);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(text(F::RzZerdziPor), "98.50");
+    field(F::Celowa)->setFocus();
+    type("100.00\r1.50\r0\r0\r0\r\r");
+    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
+    type("\r");
+    EXPECT_EQ(text(F::Punkt), "1");
+
+    // At a rod row a change (keys or wheel) is refused and the list goes back.
+    panel->ComparedLayer()->setCurrentIndex(1);
+    EXPECT_EQ(panel->ComparedLayer()->currentIndex(), 0);
+    EXPECT_EQ(text(F::RzZerdziPor), "98.04");
+}
+
+TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("log.kvx"));
+    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind) { return file; });
+    typeWholeLog();
+    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
+    run("MENU_Plik_ZapiszJako");
+    KeepArtifact(file, QStringLiteral("execution-table-log.kvx"));
+    panel->ZamknijButton()->click();
+
+    answer = QMessageBox::Yes;
+    run("MENU_Plik_NowyProjekt");
+    EXPECT_TRUE(doc().AsBuiltRods.empty());
+    run("MENU_Plik_OtworzProjekt");
+    SetProjectFileDialogHook({});
+    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
+
+    run("MenuRealizacja");
+    ASSERT_TRUE(panel->isVisible());
+    expectButtons(false, true, true, "re-opened");
+    expectNachStyle(false, "re-opened");
+    expectTexts({{F::Punkt, "2"}, {F::Celowa, "100.00"}, {F::Lata, "1.60"}, {F::Sonda, "1.20"}, {F::Wprawo, "0.10"},
+                 {F::Wlewo, "0.00"}, {F::RzedTer, "98.40"}, {F::RzZerdzi, "97.20"}, {F::GlOdWej, "1.30"},
+                 {F::Odleg, "9.15"}, {F::Nach, "-10.9"}, {F::Poprz, "-10.9"}, {F::RzZerdziPor, "97.81"},
+                 {F::RzZerdziRoz, "-0.61"}, {F::NachPor, "-5.0"}, {F::NachRoz, "-5.90"}},
+                "re-opened");
+
+    // The log goes on with row 3 from the stored chain.
+    type("\r");  // the focus is on Real_Celowa after opening
+    panel->NastepnyButton()->click();
+    EXPECT_EQ(text(F::Punkt), "3");
+    field(F::Lata)->setFocus();
+    type("1.50\r1.40\r\r\r\r");
+    ASSERT_EQ(doc().AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc().AsBuiltRods[2]->StartNode.Position(), (IntPoint{383, 220}));
+    EXPECT_EQ(text(F::GlOdWej), "1.40");
+}
+
+} // namespace
