@@ -3,13 +3,21 @@
 // main window's wait panel, template folder, repaint and redraw reach them.
 
 #include "app/commands/ReportCommands.h"
+#include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
+#include "model/RodChain.h"
 #include "reports/RodListingReport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -103,6 +111,71 @@ TEST_F(RodListingWindow, MissingTemplatesAreSaidInTheWindow)
     EXPECT_EQ(pages, 0);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(form->Panel_Zestawienie->isHidden());
+}
+
+// A bore of 30 rods as drawn: down at 12 %, level, up again, under a
+// gently waving terrain; the chain computed. The real preview window opens
+// from the menu and is looked at, then the PDF is written.
+TEST_F(RodListingWindow, RealPreviewAndPdfOfADrawnBore)
+{
+    SetRodListingPreviewShower({});
+    Document& d = doc();
+    d.DesignRods.clear();
+    d.ReferenceElevation = 100.0;
+    d.ReferenceY = 500.0;
+    IntPoint at{200, 350};
+    for (int r = 1; r <= 30; ++r) {
+        const double slope = r <= 8 ? 12.0 : r <= 22 ? 0.0 : -12.0;
+        auto rod = std::make_unique<TOdcinek>();
+        rod->Number = r;
+        rod->Slope = slope;
+        rod->StartNode.X = at.x;
+        rod->StartNode.Y = at.y;
+        rod->StartNode.TerrainElevation = 98.5 + 0.3 * std::sin(r * 0.4);
+        at = {at.x + 92, at.y - int(std::lround(slope * 4.6))};
+        rod->EndNode.X = at.x;
+        rod->EndNode.Y = at.y;
+        rod->EndNode.TerrainElevation = 98.5 + 0.3 * std::sin((r + 1) * 0.4);
+        d.DesignRods.push_back(std::move(rod));
+    }
+    RecalcRodChain(d);
+
+    int shownPages = -1, tries = 0;
+    QString zoom;
+    QImage shot;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = dynamic_cast<RodListingPreview*>(QApplication::activeModalWidget());
+        if (!preview) {
+            if (++tries > 500)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        preview->resize(900, 950);
+        QApplication::processEvents();
+        shownPages = preview->PreviewWidget()->pageCount();
+        zoom = preview->ZoomBox()->currentText();
+        shot = preview->grab().toImage();
+        preview->accept();
+    });
+    poll.start();
+    run("MenuZestZer");
+    EXPECT_EQ(shownPages, 2);
+    EXPECT_EQ(zoom, QStringLiteral("100%"));
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(form->Panel_Zestawienie->isHidden());
+    if (!shot.isNull()) {
+        const QString png = dir.filePath(QStringLiteral("preview.png"));
+        shot.save(png);
+        KeepArtifact(png, QStringLiteral("rod-listing-preview.png"));
+    }
+
+    run("MenuZestEkspPdf");
+    const QString pdf = dir.filePath(QStringLiteral("z.pdf"));
+    EXPECT_EQ(head(pdf), QByteArray("%PDF"));
+    KeepArtifact(pdf, QStringLiteral("rod-listing-drawn-bore.pdf"));
 }
 
 } // namespace
