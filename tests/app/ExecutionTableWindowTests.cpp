@@ -6,6 +6,7 @@
 
 #include "app/commands/ProjectCommands.h"
 #include "app/panels/ExecutionPanel.h"
+#include "common/SiteLogDesign.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 #include "model/RodChain.h"
@@ -27,30 +28,9 @@ namespace {
 
 using F = RealField;
 
-std::unique_ptr<TOdcinek> makeRod(int number, double slope, IntPoint a, IntPoint b, double terrainA, double terrainB)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Number = number;
-    rod->Slope = slope;
-    rod->StartNode.X = a.x;
-    rod->StartNode.Y = a.y;
-    rod->StartNode.TerrainElevation = terrainA;
-    rod->EndNode.X = b.x;
-    rod->EndNode.Y = b.y;
-    rod->EndNode.TerrainElevation = terrainB;
-    return rod;
-}
-
-// A design of two rods, descending 10 % and 5 %, entering at (200, 350),
-// level 98.50 (reference 100.00 at y 500, vertical scale 1:100), under the
-// terrain levels 98.50, 98.60 and 98.40; within the view at zoom 1. Its
-// chain: rod 1 ends at rod level 98.04, 4.58 m from the entry; rod 2 at 97.81,
-// 9.17 m.
-void addDesign(RodLayer& layer, int dy = 0)
-{
-    layer.push_back(makeRod(1, 10.0, {200, 350 + dy}, {292, 304 + dy}, 98.5, 98.6));
-    layer.push_back(makeRod(2, 5.0, {292, 304 + dy}, {384, 281 + dy}, 98.6, 98.4));
-}
+// The design of common/SiteLogDesign.h entering at (200, 350 + dy): level
+// 98.50 with the reference 100.00 at y 500; within the view at zoom 1.
+void addDesign(RodLayer& layer, int dy = 0) { AddSiteLogDesign(layer, {200, 350 + dy}); }
 
 class ExecutionTableWindow : public WindowFixture {
 protected:

@@ -1,5 +1,6 @@
 #include "model/ExecutionTable.h"
 
+#include "common/SiteLogDesign.h"
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
@@ -21,28 +22,8 @@ namespace {
 
 using F = RealField;
 
-std::unique_ptr<TOdcinek> makeRod(int number, double slope, IntPoint a, IntPoint b, double terrainA,
-                                  double terrainB)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Number = number;
-    rod->Slope = slope;
-    rod->StartNode.X = a.x;
-    rod->StartNode.Y = a.y;
-    rod->StartNode.TerrainElevation = terrainA;
-    rod->EndNode.X = b.x;
-    rod->EndNode.Y = b.y;
-    rod->EndNode.TerrainElevation = terrainB;
-    return rod;
-}
-
-// A design of two rods, descending 10 % and 5 %, entering at (1000, 4850),
-// which is level 98.50 (reference 100.00 at y 5000, vertical scale 1:100),
-// under terrain levels 98.50, 98.60 and 98.40. Its chain, by hand:
-//   rod 1 end: distance 4.6 / sqrt(1.01) = 4.5772, depth below entry
-//     4.6 / sqrt(101) = 0.4577, rod level 98.0423, depth below terrain 0.5577;
-//   rod 2 end: distance 9.1714, depth below entry 0.6874, rod level 97.8126,
-//     depth below terrain 0.5874.
+// The design of common/SiteLogDesign.h entering at (1000, 4850), level 98.50
+// with the reference 100.00 at y 5000.
 class ExecutionLog : public ::testing::Test {
 public:
     void SetUp() override
@@ -56,10 +37,7 @@ public:
 
     static void addDesign(RodLayer& layer, IntPoint shift, bool leftwards = false)
     {
-        const int dir = leftwards ? -1 : 1;
-        auto at = [&](int dx, int y) { return IntPoint{1000 + dir * dx + shift.x, y + shift.y}; };
-        layer.push_back(makeRod(1, 10.0, at(0, 4850), at(92, 4804), 98.5, 98.6));
-        layer.push_back(makeRod(2, 5.0, at(92, 4804), at(184, 4781), 98.6, 98.4));
+        AddSiteLogDesign(layer, {1000 + shift.x, 4850 + shift.y}, leftwards);
     }
 
     void type(std::initializer_list<std::pair<F, const char*>> readings)
@@ -425,7 +403,7 @@ TEST_F(ExecutionLog, RefusedEnterChangesNothing)
         {"no entry point in Korekta",
          [](ExecutionLog& t) {
              // Korekta holds rods but none numbered 1.
-             t.doc.CorrectionRods.push_back(makeRod(2, 0, {0, 0}, {90, 0}, 0, 0));
+             t.doc.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
              ASSERT_TRUE(t.table.Open(t.doc).done);
              t.type({{F::Celowa, "100"}, {F::Lata, "1.5"}});
          },

@@ -1,0 +1,37 @@
+#pragma once
+// The design the execution table's tests log against: two rods, descending
+// 10 % and 5 %, entering at `entry`, under the terrain levels 98.50, 98.60 and
+// 98.40; level 98.50 at the entry when the reference level 100.00 lies 150
+// sheet units above it (vertical scale 1:100). Its chain, by hand:
+//   rod 1 end: distance 4.6 / sqrt(1.01) = 4.5772, depth below entry
+//     4.6 / sqrt(101) = 0.4577, rod level 98.0423, depth below terrain 0.5577;
+//   rod 2 end: distance 9.1714, depth below entry 0.6874, rod level 97.8126,
+//     depth below terrain 0.5874.
+// Header only: both the model and the window tests use it.
+
+#include "model/Document.h"
+
+#include <memory>
+
+inline std::unique_ptr<TOdcinek> MakeLoggedRod(int number, double slope, IntPoint a, IntPoint b, double terrainA,
+                                               double terrainB)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = number;
+    rod->Slope = slope;
+    rod->StartNode.X = a.x;
+    rod->StartNode.Y = a.y;
+    rod->StartNode.TerrainElevation = terrainA;
+    rod->EndNode.X = b.x;
+    rod->EndNode.Y = b.y;
+    rod->EndNode.TerrainElevation = terrainB;
+    return rod;
+}
+
+inline void AddSiteLogDesign(RodLayer& layer, IntPoint entry, bool leftwards = false)
+{
+    const int dir = leftwards ? -1 : 1;
+    auto at = [&](int dx, int dy) { return IntPoint{entry.x + dir * dx, entry.y + dy}; };
+    layer.push_back(MakeLoggedRod(1, 10.0, at(0, 0), at(92, -46), 98.5, 98.6));
+    layer.push_back(MakeLoggedRod(2, 5.0, at(92, -46), at(184, -69), 98.6, 98.4));
+}
