@@ -9,6 +9,7 @@
 #include "app/commands/ImportCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
+#include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/RodEditCommands.h"
@@ -19,6 +20,7 @@
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/PanelDrag.h"
 #include "app/panels/PointParametersPanel.h"
+#include "app/panels/ProfilePanel.h"
 #include "app/panels/PlainPanels.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/panels/ReferencePanel.h"
@@ -97,6 +99,8 @@ constexpr CommandRow kCommands[] = {
     {"MenuUkryjZerdzieProjClick", MenuUkryjZerdzieProjClick},
     {"MenuUkryjZerdzieKorClick", MenuUkryjZerdzieKorClick},
     {"MenuUkryjZerdzieRealClick", MenuUkryjZerdzieRealClick},
+    // profile (commands/ProfileCommands)
+    {"MenuGenProfilClick", MenuGenProfilClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -208,6 +212,7 @@ void TFORMA::BuildPanels()
     PanelPrzesuw = add(new RodMoverPanel(m_client));
     PanelWlascOb = add(new ObjectPropertiesPanel(m_client));
     PanelWlascTekst = add(new TextEditorPanel(m_client));
+    PanelProfil = add(new ProfilePanel(m_client));
     for (FloatingPanel* panel : BuildEmptyFloatingPanels(m_client))
         add(panel);
     Panel_OtwPliku = new WaitPanel(QStringLiteral("Panel_OtwPliku"), {FixedText(Messages::WaitOpening)}, true,
@@ -231,6 +236,7 @@ void TFORMA::BindCommands()
     InstallRodEditTools(*this);
     InstallOptionsPanel(*this);
     ShowCurrentLayer(*this);
+    InstallProfileTools(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands

@@ -36,6 +36,7 @@ class ObjectPropertiesPanel;
 class OptionsPanel;
 class PaintBox;
 class PointParametersPanel;
+class ProfilePanel;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -87,6 +88,7 @@ public:
     RodMoverPanel* PanelPrzesuw = nullptr;
     ObjectPropertiesPanel* PanelWlascOb = nullptr;
     TextEditorPanel* PanelWlascTekst = nullptr;
+    ProfilePanel* PanelProfil = nullptr;
     WaitPanel* Panel_OtwPliku = nullptr;
     WaitPanel* Panel_ImportDXF = nullptr;
 

@@ -16,7 +16,6 @@ struct PanelSpec {
 constexpr PanelSpec kEmptyPanels[] = {
     {"PanelReal", "PanelReal_Pasek", "Tabela Realizacja"},
     {"PanelUsunElem", "Usun_Pasek", "Podkład"},
-    {"PanelProfil", "Profil_Pasek", "Profil"},
 };
 
 constexpr const char* kPlainPanels[] = {
