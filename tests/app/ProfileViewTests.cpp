@@ -238,6 +238,14 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
     // the text follows the cursor, the second press places it.
     press(101, 100);
     EXPECT_TRUE(d.AnnotationElement.InProgress);
+    // A right-drag pans and gives the annotation back as it was.
+    mouse(QEvent::MouseButtonPress, 400, 200, Qt::RightButton, Qt::RightButton, Qt::NoModifier, pbox);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::Pan);
+    mouse(QEvent::MouseMove, 400, 210, Qt::NoButton, Qt::RightButton, Qt::NoModifier, pbox);
+    mouse(QEvent::MouseButtonRelease, 400, 210, Qt::RightButton, Qt::NoButton, Qt::NoModifier, pbox);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::LevelAnnotation);
+    EXPECT_EQ(pbox->cursorIndex(), 35);
+    form->PROF_scbPio->setValue(0);
     move(300, 150);
     EXPECT_EQ(d.AnnotationElement.Text, QStringLiteral("99.75"));
     const double textX = d.AnnotationElement.Points[0].x;
