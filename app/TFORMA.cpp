@@ -10,6 +10,7 @@
 #include "app/commands/ImportCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
+#include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/ReportCommands.h"
 #include "app/commands/RodCommands.h"
@@ -22,6 +23,7 @@
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/PanelDrag.h"
 #include "app/panels/PointParametersPanel.h"
+#include "app/panels/ProfilePanel.h"
 #include "app/panels/PlainPanels.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/panels/ReferencePanel.h"
@@ -107,6 +109,8 @@ constexpr CommandRow kCommands[] = {
     {"MenuZestZerClick", MenuZestZerClick},
     {"MenuZestEkspPdfClick", MenuZestEkspPdfClick},
     {"MenuZestEkspExcelClick", MenuZestEkspExcelClick},
+    // profile (commands/ProfileCommands)
+    {"MenuGenProfilClick", MenuGenProfilClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -219,6 +223,7 @@ void TFORMA::BuildPanels()
     PanelWlascOb = add(new ObjectPropertiesPanel(m_client));
     PanelWlascTekst = add(new TextEditorPanel(m_client));
     PanelReal = add(new ExecutionPanel(m_client));
+    PanelProfil = add(new ProfilePanel(m_client));
     for (FloatingPanel* panel : BuildEmptyFloatingPanels(m_client))
         add(panel);
     Panel_OtwPliku = new WaitPanel(QStringLiteral("Panel_OtwPliku"), {FixedText(Messages::WaitOpening)}, true,
@@ -244,6 +249,7 @@ void TFORMA::BindCommands()
     InstallOptionsPanel(*this);
     ShowCurrentLayer(*this);
     InstallExecutionTable(*this);
+    InstallProfileTools(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands

@@ -37,6 +37,7 @@ class ObjectPropertiesPanel;
 class OptionsPanel;
 class PaintBox;
 class PointParametersPanel;
+class ProfilePanel;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -90,6 +91,7 @@ public:
     ObjectPropertiesPanel* PanelWlascOb = nullptr;
     TextEditorPanel* PanelWlascTekst = nullptr;
     ExecutionPanel* PanelReal = nullptr;
+    ProfilePanel* PanelProfil = nullptr;
     WaitPanel* Panel_OtwPliku = nullptr;
     WaitPanel* Panel_ImportDXF = nullptr;
     RodListingWaitPanel* Panel_Zestawienie = nullptr;

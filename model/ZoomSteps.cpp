@@ -80,21 +80,22 @@ double WheelZoom(double zoom, int delta, bool profileView)
 }
 
 namespace {
-double DynamicStepSize(double zoom)
+// Each bound belongs to the lower range.
+double DynamicStepSize(double zoom, bool fine)
 {
-    if (zoom <= 0.01) return 0.001;
-    if (zoom <= 0.1) return 0.01;
-    if (zoom <= 1.0) return 0.1;
-    return 0.25;
+    if (zoom <= 0.01) return fine ? 0.0001 : 0.001;
+    if (zoom <= 0.1) return fine ? 0.002 : 0.01;
+    if (zoom <= 1.0) return fine ? 0.05 : 0.1;
+    return fine ? 0.1 : 0.25;
 }
 }  // namespace
 
-double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs)
+double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs, bool fine)
 {
     double z = zoom;
     if (xs > lastXs || ys < lastYs)
-        z += DynamicStepSize(z);
+        z += DynamicStepSize(z, fine);
     if (xs < lastXs || ys > lastYs)
-        z -= DynamicStepSize(z);
+        z -= DynamicStepSize(z, fine);
     return std::clamp(z, MinZoom, MaxZoom);
 }

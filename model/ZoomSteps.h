@@ -23,6 +23,7 @@ std::optional<double> ZoomListZoom(int index);
 double WheelZoom(double zoom, int delta, bool profileView);
 
 
-// One step of the section view's dynamic zoom for a move from the scaled
-// pixel (lastXs, lastYs) to (xs, ys): right or up zooms in, left or down out.
-double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs);
+// One step of the dynamic zoom for a move from the scaled pixel
+// (lastXs, lastYs) to (xs, ys): right or up zooms in, left or down out. The
+// profile view's steps (fine) are smaller.
+double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs, bool fine = false);

@@ -45,3 +45,10 @@ void PressToolButton(TFORMA& form, const char* name)
         b->setChecked(true);
     }
 }
+
+void ReleaseDrawingButtons(TFORMA& form)
+{
+    for (QAbstractButton* b : form.EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
+        if (b->objectName() != QLatin1String("TOLP_Przyciaganie"))
+            b->setChecked(false);
+}

@@ -12,3 +12,6 @@ void CancelTools(TFORMA& form);
 void CloseDrawingToolbar(TFORMA& form);
 // Shows a tool of TOLM as running: its button pressed down.
 void PressToolButton(TFORMA& form, const char* name);
+// Releases every button of the drawing toolbar except the snapping switch
+// (TOLP_Przyciaganie): a view tool that is no drawing tool is starting.
+void ReleaseDrawingButtons(TFORMA& form);

@@ -9,7 +9,6 @@
 #include "model/ViewExtents.h"
 #include "model/ZoomSteps.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QToolButton>
@@ -54,11 +53,6 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
     const bool section = v->IsSection();
     QToolButton* button = form.ToolButton(section ? QStringLiteral("TOLM_ZoomDynamiczne")
                                                    : QStringLiteral("TOLP_ZoomDynamiczne"));
-    auto releaseDrawingButtons = [&form] {
-        for (QAbstractButton* b : form.EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
-            if (b->objectName() != QLatin1String("TOLP_Przyciaganie"))
-                b->setChecked(false);
-    };
     if (v->State().ToolMode == TToolMode::DynamicZoom) {
         form.SetStatusText(0, QString());
         button->setChecked(false);
@@ -69,7 +63,7 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
     form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     if (section)
         CancelTools(form);
-    releaseDrawingButtons();
+    ReleaseDrawingButtons(form);
     button->setChecked(true);
     v->Box()->setCursorIndex(DynamicZoomCursor);
     v->State().ToolMode = TToolMode::DynamicZoom;
@@ -129,7 +123,7 @@ bool ZoomByWheel(TFORMA& form, int delta)
         return false;
     RedrawBatch batch(form.Gate());
     const double old = v->State().Zoom;
-    const double z = WheelZoom(old, delta, !v->IsSection());
+    const double z = WheelZoom(old, delta, v->Setup().fineZoomSteps);
     v->ZoomAboutCentre(z, DrawingView::OrderOfChange(old, z));
     return true;
 }

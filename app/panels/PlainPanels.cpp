@@ -15,7 +15,6 @@ struct PanelSpec {
 
 constexpr PanelSpec kEmptyPanels[] = {
     {"PanelUsunElem", "Usun_Pasek", "Podkład"},
-    {"PanelProfil", "Profil_Pasek", "Profil"},
 };
 
 constexpr const char* kPlainPanels[] = {

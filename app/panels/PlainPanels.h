@@ -9,7 +9,7 @@
 
 class FloatingPanel;
 
-// The floating panels without controls: PanelUsunElem, PanelProfil.
+// The floating panels without controls: PanelUsunElem.
 std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client);
 // The plain frames, the memo and the list of the later commands.
 void BuildPlainPanels(QWidget* client);

@@ -1,7 +1,8 @@
 #pragma once
-// The zero of the distance axis (section, mode 69): the x of a hovered rod
-// node, of the snap point or of the press; a one-pick tool that returns to the
-// tool before it (model/ReferenceTools.h).
+// The zero of the distance axis (mode 69): the x of a hovered rod node (the
+// section only), of the snap point or of the press; a one-pick tool that
+// returns to the tool before it (model/ReferenceTools.h,
+// model/ProfileAnnotation.h).
 
 #include "app/tools/ToolContext.h"
 

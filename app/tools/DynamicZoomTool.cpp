@@ -5,5 +5,6 @@
 void DynamicZoomTool::drag(ToolContext& c, const ViewMouse& m)
 {
     const ViewInput& in = c.Input();
-    c.ZoomAboutCentre(DynamicZoomStep(c.View().Zoom, m.pos.xs, m.pos.ys, in.LastSheetX, in.LastSheetY));
+    c.ZoomAboutCentre(DynamicZoomStep(c.View().Zoom, m.pos.xs, m.pos.ys, in.LastSheetX, in.LastSheetY,
+                                      c.FineZoomSteps()));
 }

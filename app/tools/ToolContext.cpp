@@ -26,7 +26,11 @@ ViewState& ToolContext::View() const { return m_view.State(); }
 ViewPort ToolContext::Port() const { return m_view.Port(); }
 ViewInput& ToolContext::Input() const { return m_view.Input(); }
 GGrafika* ToolContext::Drawing() const { return m_view.Drawing(); }
+GGrafika& ToolContext::Undo() const { return m_view.Undo(); }
+void ToolContext::ComputeExtents() const { m_view.ComputeExtents(); }
 bool ToolContext::IsSection() const { return m_view.IsSection(); }
+bool ToolContext::EllipseReleaseSnaps() const { return m_view.Setup().ellipseReleaseSnaps; }
+bool ToolContext::FineZoomSteps() const { return m_view.Setup().fineZoomSteps; }
 
 void ToolContext::Redraw() const { m_view.Redraw(); }
 void ToolContext::RedrawAroundRod() const { m_view.Redraw(DrawingView::Picture::AroundRod); }

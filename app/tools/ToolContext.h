@@ -52,8 +52,16 @@ public:
     // The drawing the tools of this view edit (the section's background, the
     // profile drawing); null when there is none.
     GGrafika* Drawing() const;
+    // The one-level undo copy of that drawing (BackgroundUndo, ProfileUndo).
+    GGrafika& Undo() const;
+    // The view's extents after its drawing changed (section or profile).
+    void ComputeExtents() const;
     // The section view (MAPA) rather than the profile view (PROF).
     bool IsSection() const;
+    // How the view's tools differ between the views: the ellipse's release
+    // takes the snap point (section only); the finer zoom steps (profile).
+    bool EllipseReleaseSnaps() const;
+    bool FineZoomSteps() const;
 
     // ---- picture and overlay
     void Redraw() const;

@@ -7,6 +7,7 @@
 #include "app/views/StatusTexts.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
+#include "model/ViewExtents.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -26,7 +27,8 @@ DrawingViewSetup SectionViewSetup()
     using enum TToolMode;
     return {"MAPA", "MAPA_pbxMapa", "MAPA_scbPoz", "MAPA_scbPio", -2600, 5000, -5000, 1700, 100, 1000,
             &Document::Section, [](Document& d) { return d.SectionDrawing(); },
-            true, true, true, true,
+            &Document::BackgroundUndo, ComputeSectionExtents,
+            true, true, true, true, true, false,
             {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy, ReferenceLevel}};
 }
 
@@ -35,7 +37,8 @@ DrawingViewSetup ProfileViewSetup()
     using enum TToolMode;
     return {"PROF", "PROF_pbxProfil", "PROF_scbPoz", "PROF_scbPio", -1100, 100000, -100000, 1100, 50, 0,
             &Document::Profile, [](Document& d) { return &d.ProfileDrawing; },
-            false, false, false, false,
+            &Document::ProfileUndo, ComputeProfileExtents,
+            false, false, false, false, false, true,
             {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy}};
 }
 

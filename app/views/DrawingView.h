@@ -63,10 +63,14 @@ struct DrawingViewSetup {
     int pageStep;              // 0: the scroll bar's own
     ViewState Document::*state;
     GGrafika* (*drawing)(Document&);  // what its tools edit
+    GGrafika Document::*undo;         // the one-level undo copy of that drawing
+    void (*computeExtents)(Document&);  // the view's extents after its drawing changed
     bool section;
     bool anyLeftPress;         // else only {left} and {left, Ctrl} press
     bool clearsStrokeStatus;   // a move empties panel 4 unless a stroke is open
     bool panWithOtherButtons;  // pans while right or middle is among the held ones
+    bool ellipseReleaseSnaps;  // the ellipse's release takes the snap point
+    bool fineZoomSteps;        // the profile's finer dynamic zoom and wheel steps
     std::vector<TToolMode> snapModes;  // modes whose hover runs the snap search first
 };
 
@@ -84,12 +88,15 @@ public:
     QScrollBar* HorizontalBar() const { return m_horizontal; }
     QScrollBar* VerticalBar() const { return m_vertical; }
     bool IsSection() const { return m_setup.section; }
+    const DrawingViewSetup& Setup() const { return m_setup; }
 
     Document& Doc() const { return m_doc; }
     ViewState& State() const { return m_doc.*m_setup.state; }
     ViewPort Port() const { return State().Port(m_doc.SheetUnitsPerPixel); }
     ViewInput& Input() { return m_input; }
     GGrafika* Drawing() const { return m_setup.drawing(m_doc); }
+    GGrafika& Undo() const { return m_doc.*m_setup.undo; }
+    void ComputeExtents() const { m_setup.computeExtents(m_doc); }
     StatusTexts& Status() const { return m_status; }
 
     // ---- picture

@@ -1,6 +1,7 @@
 #include "app/views/SectionPainting.h"
 
 #include "app/views/SectionLayers.h"
+#include "app/views/ViewPainting.h"
 #include "drawing/ElementPainter.h"
 #include "model/Document.h"
 #include "model/NodeRodPainting.h"
@@ -16,18 +17,9 @@ ViewPainters& SectionPainters()
 void InstallSectionPainters()
 {
     ViewPainters& vp = SectionPainters();
-    vp.drawing = [](QPainter& p, const ViewPort& m, Document& d, GGrafika& g) {
-        NarysujWidoczne(p, g, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.size().sheetWidth,
-                        m.size().sheetHeight, m.zoom());
-    };
-    vp.selectionFrame = [](QPainter& p, const ViewPort& m, Document& d) {
-        DrawSelectionFrame(p, QPoint(d.SelectionStart.x, d.SelectionStart.y),
-                           QPoint(d.SelectionEnd.x, d.SelectionEnd.y), m.scrollX(), m.scrollY(),
-                           m.zoom());
-    };
-    vp.element = [](QPainter& p, const ViewPort& m, Document& d, GElement& e) {
-        PaintElement(p, e, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
-    };
+    vp.drawing = PaintVisibleElements;
+    vp.selectionFrame = PaintSelectionFrame;
+    vp.element = PaintOneElement;
     vp.rod = [](QPainter& p, const ViewPort& m, Document& d, TOdcinek& r) {
         NarysujWod(p, r, PaintSettingsOf(d), m.scrollX(), m.scrollY(), m.zoom());
     };

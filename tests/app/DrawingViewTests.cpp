@@ -8,8 +8,6 @@
 #include "app/tools/ToolContext.h"
 #include "app/views/SectionLayers.h"
 #include "common/WindowFixture.h"
-#include "drawing/ElementPainter.h"
-#include "model/NodeRodPainting.h"
 #include "model/ReferenceTools.h"
 
 #include <QApplication>
@@ -84,11 +82,6 @@ protected:
             form->PROF->show();
             form->TOLP->show();
             d.ProfileMode = true;
-            // The profile's painter comes with its Part; here its drawing as the section's.
-            form->PROF->PaintLayers = [&d](QPainter& p, const ViewPort& port, DrawingView::Picture) {
-                NarysujWidoczne(p, d.ProfileDrawing, PaintSettingsOf(d), port.scrollX(), port.scrollY(),
-                                port.size().sheetWidth, port.size().sheetHeight, port.zoom());
-            };
         }
         GGrafika& g = section() ? d.Background.Vector : d.ProfileDrawing;
         g.Elements = {RedLine(x0, y0 - 10, x0, y0 + 10), RedLine(x1 - 10, y1, x1 + 10, y1)};

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
         {"MENU_Plik_Zakoncz", "Zakończ", true},
         {"MenuUkryjZerdzieReal", "Ukryj warstwę Realizacja", true},
         {"Menu_Narz_WprZ", "Wprowadzaj żerdzie podając rzędne", true},
-        {"MenuGenProfil", "Generuj profil powykonawczy", false},
+        {"MenuGenProfil", "Generuj profil powykonawczy", true},
         {"MENU_Powiekszenie_Powieksz", "Powiększ", true},
         {"MENU_Powiekszenie_Dynamiczne", "Powiększanie dynamiczne", true},
         {"MENU_Powiekszenie_Oryginalne", "Rozmiar oryginalny", true},

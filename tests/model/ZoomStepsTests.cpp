@@ -112,3 +112,23 @@ TEST(DynamicZoom, StepsOfTheDrag)
     // Up and to the left: one step up, then one down from there.
     EXPECT_NEAR(DynamicZoomStep(0.5, 9, 9, 10, 10), 0.5, 1e-12);
 }
+
+TEST(DynamicZoom, TheProfileStepsAreFiner)
+{
+    const bool fine = true;
+    // From 1.0 to the right: 1.05 (1 belongs to the lower range), 1.15, 1.25.
+    double z = DynamicZoomStep(1.0, 11, 0, 10, 0, fine);
+    EXPECT_NEAR(z, 1.05, 1e-12);
+    z = DynamicZoomStep(z, 12, 0, 11, 0, fine);
+    EXPECT_NEAR(z, 1.15, 1e-12);
+    EXPECT_NEAR(DynamicZoomStep(z, 13, 0, 12, 0, fine), 1.25, 1e-12);
+    // Right and down at 1.05: up to 1.15 and back down to 1.05.
+    EXPECT_NEAR(DynamicZoomStep(1.05, 11, 11, 10, 10, fine), 1.05, 1e-12);
+    // The other ranges and their bounds.
+    EXPECT_NEAR(DynamicZoomStep(0.005, 9, 0, 10, 0, fine), 0.0049, 1e-12);
+    EXPECT_NEAR(DynamicZoomStep(0.01, 11, 0, 10, 0, fine), 0.0101, 1e-12);
+    EXPECT_NEAR(DynamicZoomStep(0.1, 11, 0, 10, 0, fine), 0.102, 1e-12);
+    EXPECT_NEAR(DynamicZoomStep(0.5, 11, 0, 10, 0, fine), 0.55, 1e-12);
+    EXPECT_DOUBLE_EQ(DynamicZoomStep(0.001, 9, 0, 10, 0, fine), 0.001);
+    EXPECT_DOUBLE_EQ(DynamicZoomStep(100.0, 11, 0, 10, 0, fine), 100.0);
+}

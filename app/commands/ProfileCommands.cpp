@@ -1,0 +1,238 @@
+#include "app/commands/ProfileCommands.h"
+
+#include "app/ColorBox.h"
+#include "app/EventGuard.h"
+#include "app/MessageBox.h"
+#include "app/TFORMA.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ZoomCommands.h"
+#include "app/panels/ProfilePanel.h"
+#include "app/panels/PropertiesPanels.h"
+#include "app/tools/DistanceZeroTool.h"
+#include "app/tools/DynamicZoomTool.h"
+#include "app/tools/LevelAnnotationTool.h"
+#include "app/views/PaintBox.h"
+#include "app/views/ViewPainting.h"
+#include "model/ProfileGeneration.h"
+#include "model/RodChain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// The menu items of the section view hidden while the profile is shown.
+constexpr std::array<const char*, 23> kSectionOnlyItems = {
+    // whole menus
+    "MENU_Plik", "MENU_Widok", "MenuTryby",
+    // "Narzędzia" but "Opcje"
+    "MenuOdcinkiWprowadz", "Menu_Narz_WprZ", "MENU_Odcinki_WyborCiagu", "MenuStudnieParam", "MenuWprRzWej",
+    "MenuOdczytRzT", "MenuCofnijRzT", "MenuPrzenumZer", "MenuPrzesun", "MenuZestZer", "MenuZestEkspPdf",
+    "MenuZestEkspExcel", "MenuRealizacja", "MenuGenProfil",
+    "MenuNarzSep", "Menu_Sep02", "MenuSep10", "Sep", "SeparatorMenu2", "SeparatorMenu1",
+};
+
+LevelAnnotationTool* AnnotationTool(TFORMA& form)
+{
+    return form.PROF->ToolOf<LevelAnnotationTool>(TToolMode::LevelAnnotation);
+}
+
+void ShowSectionMenus(TFORMA& form, bool shown)
+{
+    for (const char* name : kSectionOnlyItems)
+        if (QAction* a = form.MenuItem(QString::fromLatin1(name)))
+            a->setVisible(shown);
+}
+
+// The drawing toolbar and the property windows stay above the view shown.
+void RaiseFloatingWindows(TFORMA& form)
+{
+    for (QWidget* w : {static_cast<QWidget*>(form.EDYTGRAF_ToolBar), static_cast<QWidget*>(form.PanelWlascOb),
+                       static_cast<QWidget*>(form.PanelWlascTekst)})
+        if (w && w->isVisible())
+            w->raise();
+}
+
+// The text window's values for the annotation text; a control not built
+// yet gives the window's start value.
+AnnotationTextStyle TextWindowStyle(TFORMA& form)
+{
+    AnnotationTextStyle style;
+    TextEditorPanel* panel = form.PanelWlascTekst;
+    style.Color = panel->TextColour()->selectedColor();
+    if (auto* size = panel->findChild<QSpinBox*>(QStringLiteral("GRAF_updCzcionka")))
+        style.FontSize = size->value();
+    if (auto* attributes = panel->findChild<QComboBox*>(QStringLiteral("GRAF_cmbAtrybutyCzcionki")))
+        style.StyleIndex = attributes->currentIndex();
+    return style;
+}
+
+// One annotation check box changed: checked starts its mode (the other box
+// unchecked first, which runs its own unchecked branch); unchecked ends it.
+void AnnotationSwitch(TFORMA& form, QCheckBox* self, QCheckBox* other, TToolMode mode, int cursor)
+{
+    Document& d = form.doc();
+    if (!self->isChecked()) {
+        d.Profile.ToolMode = TToolMode::None;
+        form.PROF_pbxProfil->setCursorIndex(0);
+        return;
+    }
+    other->setChecked(false);
+    ReleaseDrawingButtons(form);
+    d.Profile.ToolMode = mode;
+    form.PROF_pbxProfil->setCursorIndex(cursor);
+    if (LevelAnnotationTool* tool = AnnotationTool(form))
+        tool->Restart();
+    DeselectAndRedrawProfile(form);
+}
+
+}  // namespace
+
+void DeselectAndRedrawProfile(TFORMA& form)
+{
+    if (form.ProfileVisible())
+        for (GElement& e : form.doc().ProfileDrawing.Elements)
+            e.State = esNormal;
+    form.RedrawProfileView();
+}
+
+void MenuGenProfilClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    // The diameter is read before anything changes.
+    const QString text = form.PanelProfil->DiameterText();
+    double diameter = 0.0;
+    if (!ParsePipeDiameter(text, diameter)) {
+        ShowNotANumber(&form, text);
+        return;
+    }
+    GenerateProfile(d, diameter);
+
+    form.SetStatusText(0, QString());
+    d.ProfileMode = true;
+    CancelTools(form);
+    CloseDrawingToolbar(form);
+    DeselectAllRods(d);
+    ShowSectionMenus(form, false);
+
+    form.MAPA->hide();
+    form.PROF->show();
+    form.TOLM->hide();
+    form.TOLP->show();
+    form.TOLP->raise();
+    for (QToolButton* b : form.TOLP->findChildren<QToolButton*>())
+        b->setChecked(false);
+    form.PROF_pbxProfil->setCursorIndex(0);
+    d.Profile.ToolMode = TToolMode::None;
+    ResetCurrentObjects(d);
+    form.PROF->ResetIndexes();
+    form.PROF->Input().ClickCount = 0;
+    if (LevelAnnotationTool* tool = AnnotationTool(form))
+        tool->Restart();
+
+    MENU_Powiekszenie_DopasujClick(form);
+    // An empty profile is not fitted; it is shown all the same.
+    form.RedrawProfileView();
+
+    form.OpenPanelAt(form.PanelProfil, form.Client()->width() - form.PanelProfil->width() - 20, 2);
+    form.PanelProfil->LevelAtPoint()->setChecked(false);
+    form.PanelProfil->LevelAtLeader()->setChecked(false);
+    RaiseFloatingWindows(form);
+}
+
+void Profil_ZmienSrClick(TFORMA& form)
+{
+    const QString text = form.PanelProfil->DiameterText();
+    double diameter = 0.0;
+    if (!ParsePipeDiameter(text, diameter)) {
+        ShowNotANumber(&form, text);
+        return;
+    }
+    ChangePipeDiameter(form.doc(), diameter);
+    form.RedrawProfileView();
+}
+
+void Profil_ChBRzedOsiChange(TFORMA& form)
+{
+    ProfilePanel* p = form.PanelProfil;
+    AnnotationSwitch(form, p->LevelAtPoint(), p->LevelAtLeader(), TToolMode::LevelAnnotation, LevelAtPointCursor);
+}
+
+void Profil_ChBzaglChange(TFORMA& form)
+{
+    ProfilePanel* p = form.PanelProfil;
+    AnnotationSwitch(form, p->LevelAtLeader(), p->LevelAtPoint(), TToolMode::DepthAnnotation, LevelAtLeaderCursor);
+}
+
+void Profil_ZamknijClick(TFORMA& form)
+{
+    Document& d = form.doc();
+    CloseProfile(d);
+    d.ProfileMode = false;
+    form.PROF->hide();
+    form.MAPA->show();
+    d.Profile.ToolMode = TToolMode::None;
+    d.Section.ToolMode = TToolMode::None;
+    form.MAPA_pbxMapa->setCursorIndex(0);
+    form.TOLP->hide();
+    form.TOLM->show();
+    form.TOLM->raise();
+    form.PanelProfil->hide();
+    RaiseFloatingWindows(form);
+    ShowSectionMenus(form, true);
+    CloseDrawingToolbar(form);
+    form.RedrawSectionView();
+}
+
+void Profil_UsunClick(TFORMA& form)
+{
+    DeleteMarkedProfileElements(form.doc());
+    form.PROF->ResetIndexes();
+    form.UpdateScrollBars();
+    form.RedrawProfileView();
+}
+
+void Profil_CofnijClick(TFORMA& form)
+{
+    if (!RestoreProfileFromUndo(form.doc()))
+        return;
+    form.PROF->ResetIndexes();
+    form.RedrawProfileView();
+}
+
+void Profil_Pasek_ZamknijClick(TFORMA& form) { form.PanelProfil->hide(); }
+
+void InstallProfileTools(TFORMA& form)
+{
+    DrawingView& view = *form.PROF;
+    view.PaintLayers = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
+        PaintProfileLayers(p, port, form.doc());
+    };
+    auto annotation = std::make_shared<LevelAnnotationTool>([&form] { return TextWindowStyle(form); });
+    view.RegisterTool(TToolMode::LevelAnnotation, annotation);
+    view.RegisterTool(TToolMode::DepthAnnotation, annotation);
+    view.RegisterTool(TToolMode::DistanceZero, std::make_shared<DistanceZeroTool>());
+    view.RegisterTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
+
+    ProfilePanel* panel = form.PanelProfil;
+    panel->onClose = [&form] { Profil_Pasek_ZamknijClick(form); };
+    auto wire = [&form, panel](QAbstractButton* b, auto signal, void (*handler)(TFORMA&)) {
+        QObject::connect(b, signal, panel, [&form, handler] { RunGuarded("profile panel", [&] { handler(form); }); });
+    };
+    wire(panel->ChangeButton(), &QAbstractButton::clicked, Profil_ZmienSrClick);
+    wire(panel->CloseProfileButton(), &QAbstractButton::clicked, Profil_ZamknijClick);
+    wire(panel->DeleteButton(), &QAbstractButton::clicked, Profil_UsunClick);
+    wire(panel->UndoButton(), &QAbstractButton::clicked, Profil_CofnijClick);
+    wire(panel->LevelAtPoint(), &QAbstractButton::toggled, Profil_ChBRzedOsiChange);
+    wire(panel->LevelAtLeader(), &QAbstractButton::toggled, Profil_ChBzaglChange);
+}

@@ -1,0 +1,36 @@
+#include "app/views/ViewPainting.h"
+
+#include "drawing/ElementPainter.h"
+#include "model/Document.h"
+#include "model/NodeRodPainting.h"
+
+#include <QPainter>
+
+void PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, GGrafika& g)
+{
+    NarysujWidoczne(p, g, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.size().sheetWidth,
+                    port.size().sheetHeight, port.zoom());
+}
+
+void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)
+{
+    DrawSelectionFrame(p, QPoint(d.SelectionStart.x, d.SelectionStart.y), QPoint(d.SelectionEnd.x, d.SelectionEnd.y),
+                       port.scrollX(), port.scrollY(), port.zoom());
+}
+
+void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, GElement& e)
+{
+    PaintElement(p, e, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.zoom());
+}
+
+void PaintProfileLayers(QPainter& p, const ViewPort& port, Document& d)
+{
+    if (!d.ProfileDrawing.Elements.empty())
+        PaintVisibleElements(p, port, d, d.ProfileDrawing);
+    if (d.SelectionVisible)
+        PaintSelectionFrame(p, port, d);
+    if (d.EditElement.InProgress)
+        PaintOneElement(p, port, d, d.EditElement);
+    if (d.AnnotationElement.InProgress)
+        PaintOneElement(p, port, d, d.AnnotationElement);
+}

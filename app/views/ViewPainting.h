@@ -1,0 +1,21 @@
+#pragma once
+// The painting steps both views share, under the view mapping: a drawing's
+// visible elements, the drag rectangle and one element in progress, each at
+// the view's offsets and zoom. The section's painters and the profile's
+// picture are made of them.
+
+#include "model/ViewPort.h"
+
+class Document;
+class GElement;
+class GGrafika;
+class QPainter;
+
+void PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, GGrafika& g);
+void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d);
+void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, GElement& e);
+
+// The picture of the profile view, back to front: the profile drawing, the
+// drag rectangle, the element being drawn and the floating level annotation.
+// No rods, nodes or background: the pipe is lines of the profile drawing.
+void PaintProfileLayers(QPainter& p, const ViewPort& port, Document& d);

@@ -1,0 +1,364 @@
+// The profile in the window: generation switches to the profile view and
+// hides the section's menu items, the panel annotates the profile with levels
+// in both modes, the view zooms and sets the distance zero, and closing the
+// profile brings everything of the section back.
+
+#include "app/commands/ProfileCommands.h"
+#include "app/panels/ProfilePanel.h"
+#include "common/WindowFixture.h"
+#include "drawing/Numbers.h"
+#include "model/ProfileGeneration.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+GElement Line(double x1, double y1, double x2, double y2)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = ekLine;
+    e.LineColor = 0;
+    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.UpdateBounds();
+    return e;
+}
+
+std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, double level1, int x2, int y2, double level2)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Zeruj();
+    rod->Active = true;
+    rod->Number = number;
+    rod->StartNode.X = x1;
+    rod->StartNode.Y = y1;
+    rod->StartNode.RodElevation = level1;
+    rod->EndNode.X = x2;
+    rod->EndNode.Y = y2;
+    rod->EndNode.RodElevation = level2;
+    return rod;
+}
+
+// The 23 items of the section view that the profile hides, as the menu names them.
+const char* const kHiddenItems[] = {
+    "MENU_Plik", "MENU_Widok", "MenuTryby", "MenuOdcinkiWprowadz", "Menu_Narz_WprZ",
+    "MENU_Odcinki_WyborCiagu", "MenuStudnieParam", "MenuWprRzWej", "MenuOdczytRzT", "MenuCofnijRzT",
+    "MenuPrzenumZer", "MenuPrzesun", "MenuZestZer", "MenuZestEkspPdf", "MenuZestEkspExcel",
+    "MenuRealizacja", "MenuGenProfil", "MenuNarzSep", "Menu_Sep02", "MenuSep10", "Sep",
+    "SeparatorMenu2", "SeparatorMenu1",
+};
+
+class ProfileViewTest : public WindowFixture {
+protected:
+    // A background of a terrain line and a vertical leader at x 1300; two
+    // Projekt rods (1000 -> 1200 -> 1400) from level 100.00 down to 98.00.
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        // The profile's box as the section's: its layout runs once at its
+        // first showing, so the box is given its size after that.
+        form->PROF->show();
+        QApplication::processEvents();
+        form->PROF_pbxProfil->resize(800, 400);
+        form->PROF->hide();
+        Document& d = doc();
+        d.Background.HasVector = true;
+        d.Background.VectorShown = true;
+        d.Background.Vector.Elements = {Line(900, 700, 1500, 700), Line(1300, 520, 1300, 660)};
+        // Stored out of number order.
+        d.DesignRods.push_back(Rod(2, 1200, 580, 99.0, 1400, 560, 98.0));
+        d.DesignRods.push_back(Rod(1, 1000, 600, 100.0, 1200, 580, 99.0));
+        pbox = form->PROF_pbxProfil;
+        panel = form->PanelProfil;
+    }
+
+    // Zoom 1 and the offsets where pixel x 101 is sheet x 1050 and 165 is
+    // 1200; pixel y 128 is sheet y 640 and 179 is 520.
+    void placeView()
+    {
+        doc().Profile.Zoom = 1.0;
+        form->UpdateScrollBars();
+        form->PROF_scbPoz->setValue(812);
+        form->PROF_scbPio->setValue(0);
+        ASSERT_EQ(doc().Profile.ScrollX, -812);
+        form->RedrawProfileView();
+    }
+
+    void press(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton, mods, pbox);
+        mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton, mods, pbox);
+    }
+    void move(int x, int y) { hover(x, y, Qt::NoModifier, pbox); }
+
+    std::size_t elementCount() { return doc().ProfileDrawing.Elements.size(); }
+    const GElement& lastElement() { return doc().ProfileDrawing.Elements.back(); }
+
+    PaintBox* pbox = nullptr;
+    ProfilePanel* panel = nullptr;
+};
+
+TEST_F(ProfileViewTest, TheDiameterIsReadBeforeAnythingChanges)
+{
+    panel->Diameter()->setText(QStringLiteral("2x"));
+    run("MenuGenProfil");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("2x")));
+    EXPECT_FALSE(doc().ProfileMode);
+    EXPECT_TRUE(form->SectionVisible());
+    EXPECT_FALSE(form->ProfileVisible());
+    EXPECT_TRUE(doc().ProfileDrawing.Elements.empty());
+    EXPECT_TRUE(form->MenuItem(QStringLiteral("MENU_Plik"))->isVisible());
+}
+
+TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSectionBack)
+{
+    form->MAPA_pbxMapa->setCursorIndex(33);
+    doc().Section.ToolMode = TToolMode::DrawRods;
+    run("MenuGenProfil");
+    Document& d = doc();
+    ASSERT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(d.ProfileMode);
+    EXPECT_TRUE(form->ProfileVisible());
+    EXPECT_FALSE(form->SectionVisible());
+    EXPECT_TRUE(form->TOLP->isVisible());
+    EXPECT_FALSE(form->TOLM->isVisible());
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::None);
+    EXPECT_EQ(pbox->cursorIndex(), 0);
+    ASSERT_EQ(pbox->size(), QSize(800, 400));
+
+    // The background's two elements, then the pipe: walls at +-10 (200 mm at
+    // 1:100), the dashed axis, in the as-built colour, start nodes in number
+    // order and the last end node.
+    ASSERT_EQ(elementCount(), 5u);
+    const GElement& top = d.ProfileDrawing.Elements[2];
+    ASSERT_EQ(top.Points.size(), 3u);
+    EXPECT_EQ(top.Points[0].x, 1000);
+    EXPECT_EQ(top.Points[0].y, 610);
+    EXPECT_EQ(top.Points[2].x, 1400);
+    EXPECT_EQ(top.LineColor, d.AsBuiltColor);
+    EXPECT_EQ(d.ProfileDrawing.Elements[4].LineStyle, lsDash);
+    EXPECT_EQ(d.ProfileUndo.Imported.size(), 5u);
+
+    // The panel at the right edge, 2 pixels from the top, both boxes off.
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->x(), form->Client()->width() - panel->width() - 20);
+    EXPECT_EQ(panel->y(), 2);
+    EXPECT_FALSE(panel->LevelAtPoint()->isChecked());
+    EXPECT_FALSE(panel->LevelAtLeader()->isChecked());
+    EXPECT_FALSE(panel->DeleteGroup()->isVisible());
+    EXPECT_FALSE(panel->ExportDxfButton()->isEnabled());
+
+    // The 23 items hidden, the rest of the menu as it was.
+    for (const char* name : kHiddenItems)
+        EXPECT_FALSE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
+    for (const char* name : {"MenuOpcje", "MENU_Odcinki", "MenuEdycja", "MenuEdycja_UstalP0X", "MENU_Powiekszenie",
+                             "MENU_Powiekszenie_Dopasuj", "MENU_Pomoc"})
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
+
+    // The fitted view shows the pipe where its wall runs.
+    const QImage picture = pbox->grabPicture();
+    const QPoint at = form->PROF->Port().elementToPixel(1100, 600);
+    bool red = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor c = picture.pixelColor(at + QPoint(dx, dy));
+            red = red || (c.red() > 200 && c.green() < 120);
+        }
+    EXPECT_TRUE(red);
+
+    // "Zamknij": the section back, the undo copy emptied, the profile kept.
+    panel->CloseProfileButton()->click();
+    EXPECT_FALSE(d.ProfileMode);
+    EXPECT_TRUE(form->SectionVisible());
+    EXPECT_FALSE(form->ProfileVisible());
+    EXPECT_TRUE(form->TOLM->isVisible());
+    EXPECT_FALSE(form->TOLP->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
+    EXPECT_EQ(elementCount(), 5u);
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
+    for (const char* name : kHiddenItems)
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
+
+    // Generated again: one pipe, not two.
+    run("MenuGenProfil");
+    EXPECT_EQ(elementCount(), 5u);
+    d.Background.HasVector = false;
+    panel->CloseProfileButton()->click();
+    run("MenuGenProfil");
+    EXPECT_EQ(elementCount(), 5u);
+}
+
+TEST_F(ProfileViewTest, ZmienRedrawsThePipeWithTheNewDiameter)
+{
+    run("MenuGenProfil");
+    panel->Diameter()->setText(QStringLiteral("250"));
+    panel->ChangeButton()->click();
+    // 250 mm at 1:100: 12.5, to the even 12.
+    EXPECT_EQ(doc().ProfileDrawing.Elements[2].Points[0].y, 612);
+    EXPECT_EQ(doc().ProfileDrawing.Elements[3].Points[0].y, 588);
+
+    panel->Diameter()->setText(QStringLiteral("-"));
+    panel->ChangeButton()->click();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(doc().ProfileDrawing.Elements[2].Points[0].y, 612);
+}
+
+TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
+{
+    run("MenuGenProfil");
+    placeView();
+    Document& d = doc();
+
+    // "Z punktów": mode 61 with its cursor.
+    panel->LevelAtPoint()->setChecked(true);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::LevelAnnotation);
+    EXPECT_EQ(pbox->cursorIndex(), 35);
+
+    // A press with Shift and the second press of a double click do nothing.
+    press(101, 100, Qt::ShiftModifier);
+    EXPECT_FALSE(d.AnnotationElement.InProgress);
+
+    // The first press at x 1050 takes the level between 100.00 and 99.00,
+    // the text follows the cursor, the second press places it.
+    press(101, 100);
+    EXPECT_TRUE(d.AnnotationElement.InProgress);
+    // A right-drag pans and gives the annotation back as it was.
+    mouse(QEvent::MouseButtonPress, 400, 200, Qt::RightButton, Qt::RightButton, Qt::NoModifier, pbox);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::Pan);
+    mouse(QEvent::MouseMove, 400, 210, Qt::NoButton, Qt::RightButton, Qt::NoModifier, pbox);
+    mouse(QEvent::MouseButtonRelease, 400, 210, Qt::RightButton, Qt::NoButton, Qt::NoModifier, pbox);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::LevelAnnotation);
+    EXPECT_EQ(pbox->cursorIndex(), 35);
+    form->PROF_scbPio->setValue(0);
+    move(300, 150);
+    EXPECT_EQ(d.AnnotationElement.Text, QStringLiteral("99.75"));
+    const double textX = d.AnnotationElement.Points[0].x;
+    const std::size_t before = elementCount();
+    press(300, 150);
+    ASSERT_EQ(elementCount(), before + 1);
+    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_EQ(lastElement().Text, QStringLiteral("99.75"));
+    EXPECT_EQ(lastElement().Kind, ekText);
+    EXPECT_EQ(lastElement().Orientation, 900);
+    EXPECT_EQ(lastElement().FontName, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(lastElement().TextHeight, 40);
+    EXPECT_EQ(lastElement().Points[0].x, textX);
+    EXPECT_EQ(d.ProfileUndo.Imported.size(), before);
+
+    // At the shared node x 1200 the level is the node's.
+    press(165, 100);
+    move(320, 150);
+    press(320, 150);
+    EXPECT_EQ(lastElement().Text, QStringLiteral("99.00"));
+
+    // Left of every rod: nothing is measured, nothing placed.
+    press(5, 100);
+    EXPECT_FALSE(d.AnnotationElement.InProgress);
+
+    // "Z odnośników" takes over: mode 62, the other box off.
+    panel->LevelAtLeader()->setChecked(true);
+    EXPECT_FALSE(panel->LevelAtPoint()->isChecked());
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::DepthAnnotation);
+    EXPECT_EQ(pbox->cursorIndex(), 31);
+
+    // Nothing under the cursor: nothing picked, nothing measured.
+    move(30, 380);
+    EXPECT_EQ(form->PROF->Input().LeaderElementIndex, -1);
+    press(30, 380);
+    EXPECT_FALSE(d.AnnotationElement.InProgress);
+
+    // The leader at x 1300 is hovered, then measured: 98.50.
+    move(208, 128);
+    EXPECT_EQ(form->PROF->Input().LeaderElementIndex, 1);
+    EXPECT_EQ(d.ProfileDrawing.Elements[1].State, esHovered);
+    press(208, 128);
+    move(340, 150);
+    press(340, 150);
+    EXPECT_EQ(lastElement().Text, QStringLiteral("98.50"));
+
+    // Unchecked: no tool.
+    panel->LevelAtLeader()->setChecked(false);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::None);
+    EXPECT_EQ(pbox->cursorIndex(), 0);
+
+    // Closing and generating again starts the tools from rest.
+    panel->CloseProfileButton()->click();
+    run("MenuGenProfil");
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::None);
+    EXPECT_FALSE(d.AnnotationElement.InProgress);
+}
+
+TEST_F(ProfileViewTest, DistanceZeroTakesTheSnapPointAndGivesTheToolBack)
+{
+    run("MenuGenProfil");
+    placeView();
+    Document& d = doc();
+    panel->LevelAtPoint()->setChecked(true);
+    d.SnapEnabled = true;
+    d.AxisZeroX = 0;
+    run("MenuEdycja_UstalP0X");
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::DistanceZero);
+    EXPECT_EQ(pbox->cursorIndex(), 10);
+    // Hovering near the leader's top end finds the snap point without
+    // moving the zero.
+    move(208, 179);
+    EXPECT_EQ(form->PROF->Input().SnapPoint.x, 1300);
+    EXPECT_EQ(d.AxisZeroX, 0);
+    press(208, 179);
+    EXPECT_EQ(d.AxisZeroX, 1300);
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::LevelAnnotation);
+    EXPECT_EQ(pbox->cursorIndex(), 35);
+    // Without snapping the press's own x.
+    d.SnapEnabled = false;
+    run("MenuEdycja_UstalP0X");
+    press(101, 300);
+    EXPECT_EQ(d.AxisZeroX, 1050);
+}
+
+TEST_F(ProfileViewTest, DynamicZoomHasFinerStepsAndLeavesTheSection)
+{
+    run("MenuGenProfil");
+    Document& d = doc();
+    const QString sectionZoomText = form->TOLM_cmbZoom->currentText();
+    d.Profile.Zoom = 1.0;
+    form->UpdateScrollBars();
+    // Near the end of the horizontal range: zooming in moves the position past
+    // the old end, which the grown range must take without clamping.
+    form->PROF_scbPoz->setValue(1400);
+    form->PROF_scbPio->setValue(0);
+    form->ToolButton(QStringLiteral("TOLP_ZoomDynamiczne"))->click();
+    EXPECT_EQ(d.Profile.ToolMode, TToolMode::DynamicZoom);
+    mouse(QEvent::MouseButtonPress, 300, 200, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, pbox);
+    mouse(QEvent::MouseMove, 310, 200, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, pbox);
+    EXPECT_NEAR(d.Profile.Zoom, 1.05, 1e-12);
+    // Centre 940: 940 - round((940 + 1400) x 1.05).
+    EXPECT_EQ(d.Profile.ScrollX, 940 - 2457);
+    mouse(QEvent::MouseMove, 320, 200, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, pbox);
+    EXPECT_NEAR(d.Profile.Zoom, 1.15, 1e-12);
+    mouse(QEvent::MouseButtonRelease, 320, 200, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, pbox);
+    EXPECT_EQ(d.Section.Zoom, 1.0);
+    EXPECT_EQ(form->TOLM_cmbZoom->currentText(), sectionZoomText);
+
+    // The zoom buttons of TOLP act on the profile.
+    form->ToolButton(QStringLiteral("TOLP_btnZoomOryginal"))->click();
+    EXPECT_EQ(d.Profile.Zoom, 1.0);
+    EXPECT_EQ(d.Profile.ScrollX, 0);
+}
+
+}  // namespace
