@@ -63,22 +63,28 @@ private:
             paste(QApplication::clipboard()->text());
             return true;
         }
-        // Keys without a character (arrows, Delete, Home) keep their editing role.
-        QString typed = k->text();
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            typed = QString(QChar(13));
-        else if (k->key() == Qt::Key_Backspace)
-            typed = QString(QChar(8));
-        switch (ClassifyNumericKey(typed, m_field->text(), m_form)) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (m_next)
+                m_next->setFocus();
+            return true;
+        }
+        // Only typed characters are judged: keys with Ctrl (select all, copy,
+        // cut, undo) and keys without a printable character (Delete, Home,
+        // End, the arrows, Backspace) keep their editing role.
+        const QString typed = k->text();
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) || typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        // A selection goes when the character is typed: judge the text without it.
+        QString rest = m_field->text();
+        if (m_field->hasSelectedText())
+            rest.remove(m_field->selectionStart(), m_field->selectedText().size());
+        switch (ClassifyNumericKey(typed, rest, m_form)) {
         case NumericKey::Accept:
             return false;
         case NumericKey::Separator:
             m_field->insert(QString(DecimalSeparator()));
             return true;
         case NumericKey::Enter:
-            if (m_next)
-                m_next->setFocus();
-            return true;
         case NumericKey::Drop:
             return true;
         }
