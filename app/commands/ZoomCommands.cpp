@@ -1,6 +1,8 @@
 #include "app/commands/ZoomCommands.h"
 
 #include "app/TFORMA.h"
+#include "app/EventGuard.h"
+#include "app/MenuBuilder.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/tools/DynamicZoomTool.h"
@@ -10,6 +12,7 @@
 #include "model/ZoomSteps.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -27,6 +30,25 @@ std::optional<double> ScaleFromText(const QString& text)
     if (!TryStrToFloatAnySep(text, v) || !std::isfinite(v) || v <= 0.0)
         return std::nullopt;
     return v;
+}
+
+// The shortest text of a scale that reads back as that scale.
+QString ScaleText(double scale)
+{
+    for (int decimals = 0; decimals < 6; ++decimals) {
+        const QString t = FormatFloatDecimals(decimals, scale);
+        if (ScaleFromText(t) == scale)
+            return t;
+    }
+    return FormatFloatDecimals(6, scale);
+}
+
+// On Enter or when the box loses the focus, a text that is not the scale in
+// force gives way to that scale.
+void ShowScaleInForce(QComboBox* box, double scale)
+{
+    if (ScaleFromText(box->currentText()) != scale)
+        ShowComboText(box, ScaleText(scale));
 }
 
 }  // namespace
@@ -72,8 +94,14 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
 void MENU_Powiekszenie_DopasujClick(TFORMA& form)
 {
     Document& d = form.doc();
-    auto fitted = [](DrawingView* v) {
-        return v->Port().fitted(v->Box()->width(), v->Box()->height(), v->State().WidthPx, v->State().HeightPx);
+    auto fitted = [&form](DrawingView* v) -> std::optional<ViewPort> {
+        const ViewState& s = v->State();
+        if (s.WidthPx == 0 || s.HeightPx == 0)
+            return std::nullopt;
+        // The view as it is now, also after the window was made smaller.
+        if (v->Box()->width() != s.Size.width || v->Box()->height() != s.Size.height)
+            form.CreateViewBitmaps();
+        return v->Port().fitted(v->VisibleRect(), s.Width, s.Height);
     };
     if (form.SectionVisible()) {
         RedrawBatch batch(form.Gate());
@@ -153,4 +181,19 @@ void TOLM_cmbSkaPioChange(TFORMA& form)
     if (const auto v = ScaleFromText(form.TOLM_cmbSkaPio->currentText()))
         form.doc().VerticalScale = *v;
     form.RedrawSectionView();
+}
+
+void InstallScaleBoxes(TFORMA& form)
+{
+    const std::pair<QComboBox*, double Document::*> boxes[] = {
+        {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
+        {form.TOLM_cmbSkaPio, &Document::VerticalScale},
+    };
+    for (const auto& [box, scale] : boxes) {
+        if (!box || !box->lineEdit())
+            continue;
+        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [&form, box, scale] {
+            RunGuarded("scale", [&] { ShowScaleInForce(box, form.doc().*scale); });
+        });
+    }
 }

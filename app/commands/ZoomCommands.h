@@ -22,3 +22,6 @@ void TOLM_cmbZoomClick(TFORMA& form);
 // no positive number keeps the scale in use.
 void TOLM_cmbSkaPozChange(TFORMA& form);
 void TOLM_cmbSkaPioChange(TFORMA& form);
+// Enter or leaving a scale box whose text is not the scale in force shows
+// that scale again.
+void InstallScaleBoxes(TFORMA& form);
