@@ -127,6 +127,9 @@ void Document::ResetToNewProject()
     PipeBottomLineIndex = z.PipeBottomLineIndex;
     PipeAxisLineIndex = z.PipeAxisLineIndex;
     AsBuiltRowIndex = z.AsBuiltRowIndex;
+    // New keeps the file name and the caption, but Save asks before it
+    // writes the empty project over that file.
+    SaveAsksForName = true;
 }
 
 void Document::CreateDrawingObjects(std::uint8_t variant)

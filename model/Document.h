@@ -201,6 +201,8 @@ public:
     // ---- files
     QString ProgramDir;
     QString ProjectFileName;
+    // After New the project is not the file's any more: Save asks for a name.
+    bool SaveAsksForName = false;
     QString BackgroundFileName;
 
     // The values of a new Document, the source of every reset below.

@@ -11,6 +11,9 @@ inline constexpr int MaxStrokeRodCount = 5000;
 // The most candidates the search for a rod's end on the next rod tries (a
 // normal rod has about ten per sheet unit of its horizontal span, under a thousand).
 inline constexpr std::int64_t MaxMoveSearchCandidates = 1'000'000;
+// A bend radius above this (metres) is a straight continuation: the rod tool
+// shows it as straight rather than as a number of many digits.
+inline constexpr double StraightBendRadius = 100'000.0;
 
 // ---- settings
 // Scales, rod length and unit factor must be positive and not above this.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -77,8 +78,15 @@ double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, doub
     const double m = a1 - h;
     const double c = std::cos(m * 0.01745329) * rodLength + horizontalScale * prevSpan / 10000.0;
     const double r = std::fabs(c / (2.0 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329)));
-    // A straight continuation has no bend.
-    return std::isfinite(r) ? r : 0.0;
+    // No bend (a division by nothing) or hardly any: the rod runs straight on.
+    if (!std::isfinite(r) || r > StraightBendRadius)
+        return std::numeric_limits<double>::infinity();
+    return r;
+}
+
+QString BendRadiusText(double radius, const QString& unit)
+{
+    return std::isinf(radius) ? QStringLiteral("∞") : FormatFloat("0.0", radius) + unit;
 }
 
 bool HoverLayerNode(Document& doc, int x, int y)
@@ -245,7 +253,7 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     const bool turnsBack = (dxp >= 0 && stroke.PrevRodDirection == -1) || (dxp < 0 && stroke.PrevRodDirection == 1);
     if (!turnsBack)
         fb.label = QStringLiteral("N:") + FormatFloat("0.0", -stroke.StrokeSlope) + QStringLiteral("%")
-                   + QStringLiteral(" R:") + FormatFloat("0.0", stroke.BendRadius) + QStringLiteral("m");
+                   + QStringLiteral(" R:") + BendRadiusText(stroke.BendRadius, QStringLiteral("m"));
     fb.labelRed = stroke.BendRadius > 0 && stroke.BendRadius < doc.MinBendRadius;
     fb.labelLeft = dxp < 0;
 
@@ -253,12 +261,18 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     fb.status3 = PositionText(doc, last.x, last.y);
     if (!turnsBack) {
         if (stroke.BendRadius >= doc.MinBendRadius)
-            fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + FormatFloat("0.0", stroke.BendRadius)
-                         + QStringLiteral(" m");
+            fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + BendRadiusText(stroke.BendRadius, QStringLiteral(" m"));
         else if (stroke.BendRadius > 0)
             fb.status4 = QStringLiteral("Zbyt mały promień gięcia!");
     }
     return fb;
+}
+
+void AbandonRodStroke(Document& doc, ViewInput& input)
+{
+    doc.RodJointMarks.Inicjuj();
+    doc.CurrentRod.Active = false;
+    input.ClickCount = 0;
 }
 
 int RodsFromJointMarks(Document& doc, const RodStroke& stroke)

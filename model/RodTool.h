@@ -54,7 +54,7 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
 struct RodMoveFeedback {
     bool hover = false;          // idle: only the node hover ran
     QString label;               // cursor label, may be empty
-    bool labelRed = false;       // 0 < BendRadius < MinBendRadius
+    bool labelRed = false;       // 0 < BendRadius < MinBendRadius (never when straight)
     bool labelLeft = false;      // the cursor is left of the stroke start
     QString status3;             // position of the last rod end
     QString status4;             // bend radius message
@@ -71,6 +71,10 @@ bool HoverLayerNode(Document& doc, int x, int y);
 // The same over the nodes of any layer (the point-parameters tool).
 bool HoverNodeOfLayer(Document& doc, int layer, int x, int y);
 
+// Drops a stroke that was never finished (the rod tool is left, a new
+// project, an import): its joint marks, its rod and the presses counted.
+void AbandonRodStroke(Document& doc, ViewInput& input);
+
 // Turns the joint marks of the stroke into rods of the current layer and
 // recomputes the chain and the section extents. Returns the rods added.
 int RodsFromJointMarks(Document& doc, const RodStroke& stroke);
@@ -81,10 +85,15 @@ double RodSpanY(const Document& doc);
 
 // Bend radius in metres between a previous rod of slope prevSlope (per cent)
 // and x extent prevSpan (sheet units) and a stroke of slope strokeSlope; 0
-// when there is no previous rod or no bend (a straight continuation).
+// when there is no previous rod, infinity for a straight or nearly straight
+// continuation (no bend, or a radius above StraightBendRadius).
 double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, double rodLength,
                      double horizontalScale);
 
 // Direction in degrees (0 .. <360, counter-clockwise from +x) of a pixel
 // displacement, in real proportions.
+// A bend radius as the label and the status bar show it: "0.0" layout and
+// the unit, or "∞" alone for a straight continuation.
+QString BendRadiusText(double radius, const QString& unit);
+
 double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale);

@@ -5,6 +5,7 @@
 #include "model/ZoomSteps.h"
 
 #include <algorithm>
+#include <cmath>
 
 ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
 {
@@ -83,10 +84,9 @@ ViewPort ViewPort::panned(int fromXs, int fromYs, int toXs, int toYs) const
     return v;
 }
 
-std::optional<ViewPort> ViewPort::fitted(int boxWidth, int boxHeight, int extentWidthPx,
-                                         int extentHeightPx) const
+std::optional<ViewPort> ViewPort::fitted(const QRect& visible, int extentWidth, int extentHeight) const
 {
-    const auto fit = FitToView(boxWidth, boxHeight, extentWidthPx, extentHeightPx, m_upp);
+    const auto fit = FitToView(visible, m_size.sheetHeight, extentWidth, extentHeight, m_upp);
     if (!fit)
         return std::nullopt;
     ViewPort v = *this;
@@ -101,18 +101,24 @@ int RecentreOffset(int centre, int offset, double ratio)
     return centre - nearest((double(centre) - offset) * ratio);
 }
 
-std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
-                                   int extentHeightPx, double unitsPerPixel)
+std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int extentWidth, int extentHeight,
+                                   double unitsPerPixel)
 {
-    // A view of no size or extents of no size give nothing to fit to.
-    if (boxWidth <= 0 || boxHeight <= 0 || extentWidthPx <= 0 || extentHeightPx <= 0)
+    // Pixel columns left .. right and rows top .. bottom are seen; the extents'
+    // edges must fall on them, not on the first pixel beyond.
+    const double across = double(visible.right() - visible.left()) * unitsPerPixel;
+    const double down = double(visible.bottom() - visible.top()) * unitsPerPixel;
+    // The painters round each point to a whole sheet unit, the offsets are whole
+    // units too: keep two units for that.
+    constexpr double roundingRoom = 2.0;
+    if (across <= roundingRoom || down <= roundingRoom || extentWidth <= 0 || extentHeight <= 0)
         return std::nullopt;
-    const double zx = double(boxWidth) / extentWidthPx;
-    const double zy = double(boxHeight) / extentHeightPx;
+    const double zx = (across - roundingRoom) / extentWidth;
+    const double zy = (down - roundingRoom) / extentHeight;
     FitResult r;
     r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
-    r.scrollX = nearest(boxWidth * unitsPerPixel * 0.5)
-                - nearest(extentWidthPx * unitsPerPixel * r.zoom * 0.5);
-    r.scrollY = 0;
+    // Centred across; the sheet's bottom edge on the bottom row.
+    r.scrollX = nearest(visible.left() * unitsPerPixel + (across - nearest(extentWidth * r.zoom)) * 0.5);
+    r.scrollY = int(std::ceil(sheetHeight - visible.bottom() * unitsPerPixel));
     return r;
 }

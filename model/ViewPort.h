@@ -11,6 +11,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QTransform>
 
 #include <optional>
@@ -80,10 +81,10 @@ public:
     ViewPort zoomedAboutCentre(double newZoom) const;
     // The port moved with the cursor from the scaled pixel (fromXs, fromYs) to (toXs, toYs).
     ViewPort panned(int fromXs, int fromYs, int toXs, int toYs) const;
-    // The port whose zoom and offsets fit extents (pixels at zoom 1) into a
-    // paint box (pixels); nothing when either has no size.
-    std::optional<ViewPort> fitted(int boxWidth, int boxHeight, int extentWidthPx,
-                                   int extentHeightPx) const;
+    // The port whose zoom and offsets fit extents (sheet units at zoom 1,
+    // from the origin) into the visible pixels of the paint box; nothing when
+    // either has no size. The port's size must be the paint box's current one.
+    std::optional<ViewPort> fitted(const QRect& visible, int extentWidth, int extentHeight) const;
 
 private:
     ViewSize m_size;
@@ -97,7 +98,9 @@ private:
 // changes by `ratio`: centre - nearest((centre - offset) * ratio).
 int RecentreOffset(int centre, int offset, double ratio);
 
-// Fit of extents (pixels at zoom 1) into a paint box (pixels). Nothing when
-// either the extents or the paint box have no size.
-std::optional<FitResult> FitToView(int boxWidth, int boxHeight, int extentWidthPx,
-                                   int extentHeightPx, double unitsPerPixel);
+// Fit of extents (sheet units at zoom 1, from the origin) into the visible
+// pixels of a view whose sheet is sheetHeight units high: both edges of the
+// extents on seen pixels, centred across, the bottom edge on the bottom row,
+// the zoom within MinZoom .. MaxZoom. Nothing when either has no size.
+std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int extentWidth, int extentHeight,
+                                   double unitsPerPixel);

@@ -41,8 +41,9 @@ ProjectFileDialogHook& DialogHook()
 QString ChooseProjectFile(TFORMA& form, ProjectDialogKind kind)
 {
     QString chosen;
+    const QString proposed = kind == ProjectDialogKind::Save ? form.doc().ProjectFileName : QString();
     if (DialogHook()) {
-        chosen = DialogHook()(&form, kind);
+        chosen = DialogHook()(&form, kind, proposed);
     } else {
         const bool open = kind == ProjectDialogKind::Open;
         QFileDialog dialog(&form, FixedText(open ? Messages::OpenProjectTitle : Messages::SaveProjectTitle));
@@ -52,6 +53,8 @@ QString ChooseProjectFile(TFORMA& form, ProjectDialogKind kind)
         dialog.setDefaultSuffix(QStringLiteral("kvx"));
         if (!form.doc().ProjectFileName.isEmpty())
             dialog.setDirectory(QFileInfo(form.doc().ProjectFileName).absolutePath());
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
         if (dialog.exec() == QDialog::Accepted)
             chosen = dialog.selectedFiles().value(0);
     }
@@ -141,6 +144,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
             MENU_Plik_NowyProjektClick(form);
             ApplyProjectFileData(std::move(data), d);
             d.ProjectFileName = fileName;
+            d.SaveAsksForName = false;
             form.setWindowTitle(ProjectCaption(fileName));
             MENU_Powiekszenie_DopasujClick(form);
             ShowProjectOptions(form);
@@ -190,7 +194,7 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
 
 void MENU_Plik_ZapiszProjektClick(TFORMA& form)
 {
-    if (form.doc().ProjectFileName.isEmpty()) {
+    if (form.doc().ProjectFileName.isEmpty() || form.doc().SaveAsksForName) {
         MENU_Plik_ZapiszJakoClick(form);
         return;
     }
@@ -204,6 +208,7 @@ void MENU_Plik_ZapiszJakoClick(TFORMA& form)
         return;
     if (!SaveProjectFile(form, fileName))
         return;
+    form.doc().SaveAsksForName = false;
     form.setWindowTitle(ProjectCaption(fileName));
     form.FormPaint();
 }

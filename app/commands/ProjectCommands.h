@@ -15,6 +15,8 @@ class TFORMA;
 
 void MENU_Plik_NowyProjektClick(TFORMA& form);
 void MENU_Plik_OtworzProjektClick(TFORMA& form);
+// After New, Save asks for the file name as Save as does, proposing the old
+// one, so that an empty project never silently replaces the saved one.
 void MENU_Plik_ZapiszProjektClick(TFORMA& form);
 void MENU_Plik_ZapiszJakoClick(TFORMA& form);
 
@@ -32,9 +34,11 @@ QString ProjectCaption(const QString& fileName);
 QString ProjectFileFilter();
 
 // The file dialogs of Open and Save as, replaceable so that tests need no
-// real dialog. The hook returns the chosen file or an empty text (cancelled).
+// real dialog. The hook gets the file the dialog proposes (may be empty) and
+// returns the chosen file or an empty text (cancelled).
 enum class ProjectDialogKind { Open, Save };
-using ProjectFileDialogHook = std::function<QString(QWidget* parent, ProjectDialogKind kind)>;
+using ProjectFileDialogHook =
+    std::function<QString(QWidget* parent, ProjectDialogKind kind, const QString& proposed)>;
 // Installs a hook in place of the real dialogs; an empty hook restores them.
 // Returns the hook that was installed before.
 ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook);

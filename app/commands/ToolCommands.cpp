@@ -3,7 +3,9 @@
 #include "app/TFORMA.h"
 #include "app/panels/FloatingPanel.h"
 #include "app/panels/PropertiesPanels.h"
+#include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
+#include "model/RodTool.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +21,8 @@ void CancelTools(TFORMA& form)
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
                              "PanelPrzesuw", "PanelNach", "PanelReal", "Panel_WprZ"})
         form.Panel(QString::fromLatin1(name))->hide();
+    // A stroke of the rod tool left unfinished goes with the tool.
+    AbandonRodStroke(form.doc(), form.MAPA->Input());
     form.doc().Section.ToolMode = TToolMode::None;
     form.MAPA_pbxMapa->setCursorIndex(0);
 }

@@ -142,6 +142,18 @@ void DrawingView::Redraw(Picture kind)
 
 // ---------------------------------------------------------------- scroll bars and zoom
 
+QRect DrawingView::VisibleRect() const
+{
+    QRect r = m_box->rect();
+    QWidget* cover = m_topCover;
+    if (cover && cover->isVisible() && cover->parentWidget() && cover->parentWidget()->isAncestorOf(m_box)) {
+        const QRect over(m_box->mapFrom(cover->parentWidget(), cover->geometry().topLeft()), cover->size());
+        if (over.intersects(r) && over.top() <= r.top())
+            r.setTop(over.bottom() + 1);
+    }
+    return r;
+}
+
 DrawingView::RangeOrder DrawingView::OrderOfChange(double oldZoom, double newZoom)
 {
     return newZoom > oldZoom ? RangeOrder::First : newZoom < oldZoom ? RangeOrder::Last : RangeOrder::None;

@@ -21,6 +21,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -114,6 +115,10 @@ public:
     void SetClosing() { m_closing = true; }
 
     // ---- scroll bars and zoom
+    // The tool bar that lies over the top edge of the view (may be null).
+    void SetTopCover(QWidget* cover) { m_topCover = cover; }
+    // The paint-box pixels that can be seen: not under the tool bar.
+    QRect VisibleRect() const;
     enum class RangeOrder { First, Last, None };
     // Ranges first when the view grows, last when it shrinks.
     static RangeOrder OrderOfChange(double oldZoom, double newZoom);
@@ -164,4 +169,5 @@ private:
     PanState m_pan;
     std::map<TToolMode, std::shared_ptr<ViewTool>> m_tools;
     bool m_closing = false;
+    QPointer<QWidget> m_topCover;
 };

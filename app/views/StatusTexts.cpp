@@ -2,6 +2,8 @@
 
 #include <QStatusBar>
 
+#include <algorithm>
+
 QStatusBar* BuildStatusBar(QWidget* parent, StatusTexts& texts)
 {
     auto* bar = new QStatusBar(parent);
@@ -15,10 +17,17 @@ QStatusBar* BuildStatusBar(QWidget* parent, StatusTexts& texts)
     for (int i = 0; i < StatusTexts::Count; ++i) {
         auto* l = new QLabel(bar);
         l->setObjectName(QStringLiteral("STAN_Panel%1").arg(i));
-        l->setFixedWidth(widths[i]);
         l->setAlignment(aligns[i]);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
+        int width = widths[i];
+        if (i == 3) {
+            // The cursor position of a large survey map, in the font in use.
+            l->setText(QStringLiteral("X: -00000,00 m   Y: -0000,00 m"));
+            width = std::max(width, l->sizeHint().width());
+            l->clear();
+        }
+        l->setFixedWidth(width);
         bar->addWidget(l);
         texts.Attach(i, l);
     }

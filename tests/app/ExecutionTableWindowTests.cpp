@@ -332,7 +332,7 @@ TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("log.kvx"));
-    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind) { return file; });
+    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind, const QString&) { return file; });
     typeWholeLog();
     ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
     run("MENU_Plik_ZapiszJako");

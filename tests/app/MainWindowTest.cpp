@@ -12,6 +12,8 @@
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/tools/ToolContext.h"
+#include "drawing/Numbers.h"
+#include "model/ReferenceTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,16 +247,63 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     d.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
     MENU_Powiekszenie_DopasujClick(*form);
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
-    EXPECT_EQ(form->MAPA_scbPio->value(), 0);
-    EXPECT_EQ(d.Section.ScrollY, 0);
+    // The drawing spans the 799 pixels from the first column to the last.
+    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
+    // The sheet's bottom edge on the bottom row of the view, not one below.
+    EXPECT_EQ(form->MAPA_scbPio->value(), d.Section.ScrollY);
+    EXPECT_EQ(d.SectionPort().elementToPixel(0, 0).y(), form->MAPA_pbxMapa->height() - 1);
     EXPECT_EQ(ZoomText(), QStringLiteral("50%"));
     EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
 
     // A paint box of no size never divides by it nor sets a zoom of 0.
     form->MAPA_pbxMapa->resize(0, 0);
     MENU_Powiekszenie_DopasujClick(*form);
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.001);
+    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
+}
+
+TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
+{
+    Document& d = form->doc();
+    struct Case {
+        const char* name;
+        QSize box;     // the paint box now
+        int w, h;      // a Projekt rod from the origin, sheet units
+        bool byWidth;  // the width limits the zoom
+    };
+    const Case cases[] = {
+        {"high", QSize(800, 400), 2000, 4000, false},
+        {"wide", QSize(800, 400), 9000, 300, true},
+        {"high, window made smaller", QSize(500, 250), 2000, 4000, false},
+        {"wide, window made smaller", QSize(640, 300), 9000, 300, true},
+    };
+    const int toolBarBottom = form->MAPA_pbxMapa->mapFrom(form->TOLM->parentWidget(),
+                                                          form->TOLM->geometry().bottomLeft()).y();
+    ASSERT_GT(toolBarBottom, 10);
+    for (const Case& c : cases) {
+        d.DesignRods.clear();
+        auto rod = std::make_unique<TOdcinek>();
+        rod->EndNode.X = c.w;
+        rod->EndNode.Y = c.h;
+        d.DesignRods.push_back(std::move(rod));
+        form->MAPA_pbxMapa->resize(c.box);
+        MENU_Powiekszenie_DopasujClick(*form);
+        // The view's current size, not the one of the last activation.
+        EXPECT_EQ(d.Section.Size.width, c.box.width()) << c.name;
+        EXPECT_EQ(d.Section.Size.height, c.box.height()) << c.name;
+        EXPECT_EQ(form->MAPA->Bitmap().size(), c.box) << c.name;
+        const QRect seen = form->MAPA->VisibleRect();
+        EXPECT_EQ(seen.top(), toolBarBottom + 1) << c.name;
+        EXPECT_EQ(seen.right(), c.box.width() - 1) << c.name;
+        const QPoint low = d.SectionPort().elementToPixel(0, 0);
+        const QPoint high = d.SectionPort().elementToPixel(c.w, c.h);
+        // Not under the tool bar, not under a scroll bar.
+        EXPECT_TRUE(seen.contains(low)) << c.name;
+        EXPECT_TRUE(seen.contains(high)) << c.name << " " << high.x() << "," << high.y();
+        if (c.byWidth)
+            EXPECT_GE(high.x(), seen.right() - 1) << c.name;
+        else
+            EXPECT_LE(high.y(), seen.top() + 1) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
@@ -289,6 +338,74 @@ TEST_F(MainWindowTest, ScaleBoxesRefuseWhatIsNoPositiveNumber)
     form->TOLM_cmbSkaPio->setCurrentIndex(0);
     TOLM_cmbSkaPioChange(*form);
     EXPECT_DOUBLE_EQ(form->doc().VerticalScale, 10.0);
+}
+
+// Typing into a scale box as the user does: every key is an edit; Enter or
+// leaving the box shows the scale in force when the text is not that scale.
+TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
+{
+    SetDecimalSeparator(',');
+    struct Case {
+        const char* typed;
+        bool byEnter;  // else the box loses the focus
+        double scale;  // in force afterwards
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", true, 500.0, "500"},  {"", false, 500.0, "500"},     {"0", true, 500.0, "500"},
+        {"-5", false, 500.0, "500"},  {"250,5", true, 250.5, "250,5"}, {"x", false, 250.5, "250,5"},
+        // Each key applies what it leaves: "7" is in force when "7x" is not a number.
+        {"7x", true, 7.0, "7"},         {"750", false, 750.0, "750"},  {"1000.0", true, 1000.0, "1000.0"},
+    };
+    QComboBox* box = form->TOLM_cmbSkaPoz;
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_TRUE(edit);
+    ASSERT_EQ(box->currentText(), QStringLiteral("500"));
+    for (const Case& c : cases) {
+        edit->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(edit, &backspace);  // the user empties the box
+        for (QChar ch : QString::fromLatin1(c.typed)) {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &k);
+        }
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
+        if (c.byEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(edit, &enter);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+        }
+        EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.scale) << c.typed;
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    SetDecimalSeparator('.');
+}
+
+// Panel 3 holds the cursor position of a large survey map in the font in use.
+TEST_F(MainWindowTest, StatusPanelThreeHoldsItsLongestTexts)
+{
+    SetDecimalSeparator(',');
+    auto* panel = form->STAN->findChild<QLabel*>(QStringLiteral("STAN_Panel3"));
+    ASSERT_TRUE(panel);
+    const Document& d = form->doc();
+    const char* texts[] = {
+        "X: 10597,44 m   Y: 1539,01 m",
+        "X: -10597,44 m   Y: -1539,01 m",
+        "Nachylenie żerdzi: -100,0%",
+    };
+    for (const char* t : texts) {
+        form->SetStatusText(3, QString::fromUtf8(t));
+        EXPECT_LE(panel->sizeHint().width(), panel->width()) << t;
+    }
+    // The rod tool's own text at such a position.
+    form->doc().AxisZeroX = 0;
+    const double x = 10597.44 * 10000 / d.HorizontalScale;
+    form->SetStatusText(3, PositionText(d, x, d.ReferenceY + 1539.01 * 10000 / d.VerticalScale));
+    EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 10597,44 m   Y: 1539,01 m"));
+    EXPECT_LE(panel->sizeHint().width(), panel->width());
+    SetDecimalSeparator('.');
 }
 
 TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)

@@ -130,8 +130,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind) {
+        SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind, const QString& offered) {
             dialogs.push_back(kind);
+            proposed.push_back(offered);
             if (answers.empty())
                 return QString();
             const QString a = answers.front();
@@ -173,6 +174,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<ProjectDialogKind> dialogs;
+    std::vector<QString> proposed;
     std::deque<QString> answers;
 };
 
@@ -548,13 +550,28 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     EXPECT_EQ(d.AxisZeroX, 55.0);
     EXPECT_EQ(d.CurrentLayer, 1);
 
-    // Save after New writes the empty bore to the file of the project before.
+    // Save after New asks for the name as Save as does, the old one proposed:
+    // cancelled, the saved project stays; confirmed, the empty bore goes there.
+    const std::string before = ReadBytes(good);
+    dialogs.clear();
     Menu("MENU_Plik_ZapiszProjekt");
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0], ProjectDialogKind::Save);
+    EXPECT_EQ(proposed.back(), good);
+    EXPECT_EQ(ReadBytes(good), before);
+    EXPECT_EQ(d.ProjectFileName, good);
+    EXPECT_EQ(form->windowTitle(), caption);
+    Menu("MENU_Plik_ZapiszProjekt", good);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(proposed.back(), good);
     EXPECT_TRUE(messages.empty());
     const std::string saved = ReadBytes(good);
     EXPECT_NE(saved.find("Odcinki\r\n0\r\nOdcinkiK\r\n0\r\nOdcinkiR\r\n0\r\nTeren\r\n0\r\n"),
               std::string::npos);
     EXPECT_EQ(saved.find("Podklad"), std::string::npos);
+    // Named again: the next Save writes without asking.
+    Menu("MENU_Plik_ZapiszProjekt");
+    EXPECT_EQ(dialogs.size(), 2u);
 }
 
 TEST_F(ProjectCommandsTest, OpenSelectsTheBackgroundUnit)

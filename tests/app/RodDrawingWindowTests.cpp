@@ -6,6 +6,7 @@
 #include "app/NumericFieldFilter.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
+#include "app/commands/ImportCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/SnapSteps.h"
@@ -16,6 +17,8 @@
 #include "model/RodTool.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -213,15 +216,15 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     hover(ep.x() + 100, ep.y() + 40);
     EXPECT_EQ(form->StatusText(4), QString::fromUtf8("Zbyt mały promień gięcia!"));
     slope->setText(QStringLiteral("0"));
-    // A straight continuation shows no bend, never "inf".
+    // A straight continuation shows that the rod runs straight, never "inf", never red.
     click(ep.x() + 100, ep.y() + 40);
     const TWezel& end2 = d.DesignRods.back()->EndNode;
     const QPoint ep2 = form->doc().SectionPort().elementToPixel(end2.X, end2.Y);
     d.DesignRods.back()->Slope = 0.0;
     click(ep2.x(), ep2.y());
     hover(ep2.x() + 100, ep2.y() - 1);
-    EXPECT_TRUE(form->StatusText(4).isEmpty());
-    EXPECT_DOUBLE_EQ(stroke().BendRadius, 0.0);
+    EXPECT_EQ(form->StatusText(4), QString::fromUtf8("Promień gięcia żerdzi: ∞"));
+    EXPECT_TRUE(std::isinf(stroke().BendRadius));
 }
 
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
@@ -437,4 +440,86 @@ TEST_F(RodDrawingWindow, NumericFieldsOfTheTools)
         QApplication::sendEvent(field, &press);
     }
     EXPECT_EQ(field->text(), QStringLiteral("12.56-"));
+}
+
+// The joint marks of a stroke never finished go when the rod tool is left,
+// and with New and an import; a small drawing imported after them is fitted
+// by its own extents.
+TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString small = dir.filePath(QStringLiteral("small.dxf"));
+    {
+        QFile f(small);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
+    }
+    SetBackgroundFileChooser([small](QWidget*) { return small; });
+    struct Way {
+        const char* name;
+        const char* item;  // menu item run after the stroke was begun
+    };
+    const Way ways[] = {
+        {"another tool", "MenuWprRzWej"},
+        {"dynamic zoom", "MENU_Powiekszenie_Dynamiczne"},
+        {"New", "MENU_Plik_NowyProjekt"},
+        {"import", "MenuPlikImportujMape"},
+    };
+    Document& d = form->doc();
+    for (const Way& w : ways) {
+        run("MenuOdcinkiWprowadz");
+        click(50, 350);
+        hover(700, 60);  // a long stroke, its marks far beyond the small drawing
+        ASSERT_GT(d.RodJointMarks.Elements.size(), 2u) << w.name;
+        ASSERT_TRUE(d.CurrentRod.Active) << w.name;
+        run(w.item);
+        EXPECT_TRUE(d.RodJointMarks.Elements.empty()) << w.name;
+        EXPECT_FALSE(d.CurrentRod.Active) << w.name;
+        EXPECT_EQ(form->MAPA->Input().ClickCount, 0) << w.name;
+        EXPECT_EQ(d.Section.ToolMode == TToolMode::DrawRods, false) << w.name;
+        if (std::string(w.item) == "MenuPlikImportujMape") {
+            // 4 x 3 drawing units at 1 mm: 40 x 30 sheet units, fitted by themselves.
+            EXPECT_EQ(d.Section.Width, 40) << w.name;
+            EXPECT_EQ(d.Section.Height, 30) << w.name;
+            EXPECT_GT(d.Section.Zoom, 5.0) << w.name;
+        }
+        // Back in the rod tool, the first press starts a fresh stroke.
+        run("MenuOdcinkiWprowadz");
+        click(100, 300);
+        EXPECT_EQ(form->MAPA->Input().ClickCount, 1) << w.name;
+        run("MENU_Plik_NowyProjekt");
+    }
+    SetBackgroundFileChooser({});
+}
+
+// Keys in the number fields of the window edit the field: Delete deletes a
+// character there and no rod.
+TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
+{
+    Document& d = form->doc();
+    run("MenuOdcinkiWprowadz");
+    click(100, 300);
+    hover(300, 300);
+    click(300, 300);
+    ASSERT_FALSE(d.DesignRods.empty());
+    for (auto& rod : d.DesignRods)
+        rod->Selected = true;
+    const std::size_t rods = d.DesignRods.size();
+    for (const char* name : {"LE_NachNarz", "LE_RzedWej"}) {
+        if (std::string(name) == "LE_RzedWej")
+            run("MenuWprRzWej");
+        auto* field = child<QLineEdit>(name);
+        ASSERT_TRUE(field) << name;
+        field->setText(QStringLiteral("12.5"));
+        field->setFocus();
+        field->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(field, &del);
+        EXPECT_EQ(field->text(), QStringLiteral("2.5")) << name;
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(field, &end);
+        EXPECT_EQ(field->cursorPosition(), 3) << name;
+        EXPECT_EQ(d.DesignRods.size(), rods) << name;
+    }
 }

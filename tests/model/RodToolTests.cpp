@@ -295,24 +295,33 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         const char* slope;   // typed inclination
         bool tooSmall;
         const char* status;  // start of panel 4
+        const char* radius;  // the label's radius part
     };
     const Row rows[] = {
-        {"0", false, ""},                          // straight on: no bend, not infinite
-        {"-20", false, "Promień gięcia żerdzi: "},
-        {"-30", true, "Zbyt mały promień gięcia!"},
+        // Straight on, or so nearly that the radius passes 100 km: the rod runs straight.
+        {"0", false, "Promień gięcia żerdzi: ∞", " R:∞"},
+        {"-0.001", false, "Promień gięcia żerdzi: ∞", " R:∞"},
+        {"0.001", false, "Promień gięcia żerdzi: ∞", " R:∞"},
+        {"-0.01", false, "Promień gięcia żerdzi: ", "m"},
+        {"-20", false, "Promień gięcia żerdzi: ", "m"},
+        {"-30", true, "Zbyt mały promień gięcia!", "m"},
     };
     for (const Row& r : rows) {
         imposedText = QString::fromLatin1(r.slope);
         ASSERT_EQ(press(px, py), RodPressResult::StrokeContinued) << r.slope;
         const RodMoveFeedback fb = move(px + 120, py + 30);
-        EXPECT_TRUE(std::isfinite(rodStroke.BendRadius));
+        const bool straight = std::string(r.radius) == " R:∞";
+        EXPECT_EQ(std::isinf(rodStroke.BendRadius), straight) << r.slope;
+        EXPECT_LE(rodStroke.BendRadius, straight ? HUGE_VAL : StraightBendRadius) << r.slope;
         EXPECT_EQ(fb.labelRed, r.tooSmall) << r.slope;
         EXPECT_EQ(rodStroke.BendRadius > 0 && rodStroke.BendRadius < doc.MinBendRadius, r.tooSmall) << r.slope;
-        if (*r.status == 0)
-            EXPECT_TRUE(fb.status4.isEmpty()) << fb.status4.toStdString();
-        else
-            EXPECT_TRUE(fb.status4.startsWith(QString::fromUtf8(r.status))) << fb.status4.toStdString();
-        EXPECT_FALSE(fb.label.contains(QStringLiteral("inf")));
+        EXPECT_TRUE(fb.status4.startsWith(QString::fromUtf8(r.status))) << fb.status4.toStdString();
+        EXPECT_TRUE(fb.label.endsWith(QString::fromUtf8(r.radius))) << fb.label.toStdString();
+        if (straight)
+            EXPECT_EQ(fb.status4, QString::fromUtf8(r.status));
+        // Never a number of many digits, never "inf".
+        EXPECT_LT(fb.label.size(), 24) << fb.label.toStdString();
+        EXPECT_FALSE(fb.label.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
         // Turning back against the previous rod shows neither label nor radius.
         const RodMoveFeedback back = move(px - 120, py + 30);
         EXPECT_TRUE(back.label.isEmpty());
@@ -325,7 +334,8 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
     const double c = std::cos(m * 0.01745329) * 4.6 + 500 * 92 / 10000.0;
     EXPECT_NEAR(RodBendRadius(0, 92, 30, 4.6, 500),
                 std::fabs(c / (2 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329))), 1e-9);
-    EXPECT_DOUBLE_EQ(RodBendRadius(0, 92, 0, 4.6, 500), 0.0);
+    EXPECT_TRUE(std::isinf(RodBendRadius(0, 92, 0, 4.6, 500)));
+    EXPECT_TRUE(std::isinf(RodBendRadius(-1.4, 92, -1.4, 4.6, 500)));
     EXPECT_DOUBLE_EQ(RodBendRadius(100000, 0, 5, 4.6, 500), 0.0);
 }
 

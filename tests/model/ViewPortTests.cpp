@@ -111,9 +111,11 @@ TEST(ViewPort, ZoomAboutTheCentrePanAndFit)
     EXPECT_EQ(p.scrollY(), -30);
     EXPECT_DOUBLE_EQ(p.zoom(), 1.0);
 
-    const auto f = v.fitted(800, 400, 1600, 10);
+    // A fit keeps the port's size; the view's bottom row holds the sheet's bottom edge.
+    const auto f = v.fitted(QRect(0, 0, 600, 400), 2 * 1409, 10);
     ASSERT_TRUE(f);
-    EXPECT_DOUBLE_EQ(f->zoom(), 0.5);
-    EXPECT_EQ(f->scrollY(), 0);
-    EXPECT_FALSE(v.fitted(0, 400, 100, 100));
+    EXPECT_NEAR(f->zoom(), 0.5, 0.001);
+    EXPECT_EQ(f->size(), v.size());
+    EXPECT_EQ(f->elementToPixel(0, 0).y(), 399);
+    EXPECT_FALSE(v.fitted(QRect(0, 0, 0, 400), 100, 100));
 }

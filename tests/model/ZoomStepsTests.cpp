@@ -73,30 +73,59 @@ TEST(Recentre, KeepsTheCentrePoint)
 
 TEST(Fit, NothingToFitOrNoViewGivesNothing)
 {
-    EXPECT_FALSE(FitToView(800, 400, 0, 0, 2.3516));
-    EXPECT_FALSE(FitToView(800, 400, 100, 0, 2.3516));
-    EXPECT_FALSE(FitToView(0, 400, 100, 100, 2.3516));
-    EXPECT_FALSE(FitToView(800, 0, 100, 100, 2.3516));
+    const QRect box(0, 0, 800, 400);
+    EXPECT_FALSE(FitToView(box, 941, 0, 0, 2.3516));
+    EXPECT_FALSE(FitToView(box, 941, 100, 0, 2.3516));
+    EXPECT_FALSE(FitToView(QRect(0, 0, 0, 400), 941, 100, 100, 2.3516));
+    EXPECT_FALSE(FitToView(QRect(0, 0, 800, 0), 941, 100, 100, 2.3516));
+    // The tool bar covers all of it.
+    EXPECT_FALSE(FitToView(QRect(0, 400, 800, 0), 941, 100, 100, 2.3516));
 }
 
-TEST(Fit, WideLowDrawingTakesTheWidth)
+// The whole drawing on seen pixels: its corners land inside the visible
+// rectangle (not one pixel under the scroll bar, nor under the tool bar), it
+// fills the limiting direction to within a pixel and is centred across.
+TEST(Fit, TheExtentsLandOnTheVisiblePixels)
 {
-    const auto fit = FitToView(800, 400, 1600, 10, 2.3516);
-    ASSERT_TRUE(fit);
-    EXPECT_DOUBLE_EQ(fit->zoom, 0.5);
-    EXPECT_EQ(fit->scrollY, 0);
-    EXPECT_EQ(fit->scrollX, 0);  // spans the whole width
-
-    const auto narrow = FitToView(800, 400, 400, 400, 2.3516);
-    ASSERT_TRUE(narrow);
-    EXPECT_DOUBLE_EQ(narrow->zoom, 1.0);
-    // Centred: half the box less half the drawing, in sheet units.
-    EXPECT_EQ(narrow->scrollX, 941 - 470);
+    constexpr double upp = 2.3516;
+    struct Case {
+        const char* name;
+        QRect visible;  // of a paint box boxW x boxH
+        int boxW, boxH;
+        int width, height;  // extents, sheet units
+        bool byWidth;
+    };
+    const Case cases[] = {
+        {"wide and low", QRect(0, 0, 800, 400), 800, 400, 3763, 24, true},
+        {"narrow and high", QRect(0, 0, 800, 400), 800, 400, 941, 941, false},
+        {"under a tool bar", QRect(0, 31, 800, 369), 800, 400, 9000, 5000, false},
+        {"odd sizes", QRect(0, 27, 1317, 611), 1317, 638, 123457, 9876, true},
+        {"smaller window", QRect(0, 29, 640, 271), 640, 300, 50000, 30000, false},
+        {"survey map", QRect(0, 30, 1578, 852), 1578, 882, 2500000, 300000, true},
+    };
+    for (const Case& c : cases) {
+        const ViewSize size = ViewSize::FromPixels(c.boxW, c.boxH, upp);
+        const ViewPort port = *ViewPort(size, upp, 1.0, 0, 0).fitted(c.visible, c.width, c.height);
+        // Lines are drawn on the pixel their rounded point falls in.
+        const QPoint low = port.elementToPixel(0, 0), high = port.elementToPixel(c.width, c.height);
+        for (const QPoint& corner : {low, high})
+            EXPECT_TRUE(c.visible.contains(corner)) << c.name << " " << corner.x() << "," << corner.y();
+        // The bottom edge on the bottom row.
+        EXPECT_EQ(low.y(), c.visible.bottom()) << c.name;
+        if (c.byWidth) {
+            EXPECT_LE(c.visible.right() - high.x(), 1) << c.name;
+            EXPECT_LE(low.x() - c.visible.left(), 1) << c.name;
+        } else {
+            EXPECT_LE(high.y() - c.visible.top(), 1) << c.name;
+            const int leftGap = low.x() - c.visible.left(), rightGap = c.visible.right() - high.x();
+            EXPECT_LE(std::abs(leftGap - rightGap), 1) << c.name;
+        }
+    }
 }
 
 TEST(Fit, TinyDrawingStaysWithinTheZoomRange)
 {
-    const auto fit = FitToView(1600, 1000, 1, 1, 2.3516);
+    const auto fit = FitToView(QRect(0, 0, 1600, 1000), 2352, 1, 1, 2.3516);
     ASSERT_TRUE(fit);
     EXPECT_DOUBLE_EQ(fit->zoom, MaxZoom);
 }
