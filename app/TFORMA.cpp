@@ -168,6 +168,8 @@ void TFORMA::BuildToolBars()
     TOLM = BuildToolBar(QStringLiteral("TOLM"), true, m_client, bind, invoke);
     TOLP = BuildToolBar(QStringLiteral("TOLP"), false, m_client, bind, invoke);
     TOLP->hide();
+    MAPA->SetTopCover(TOLM);
+    PROF->SetTopCover(TOLP);
     TOLM_cmbZoom = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbZoom"));
     TOLM_cmbSkaPoz = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPoz"));
     TOLM_cmbSkaPio = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPio"));
@@ -232,6 +234,7 @@ void TFORMA::BuildPanels()
                                     {FixedText(Messages::WaitImporting), FixedText(Messages::WaitImportingLong)},
                                     false, 70, m_client);
     Panel_Zestawienie = new RodListingWaitPanel(m_client);
+    Panel_ImportDXF->AddCancelButton(QStringLiteral("ImportDXF_Anuluj"));
     BuildPlainPanels(m_client);
     EDYTGRAF_ToolBar = BuildFrame(QStringLiteral("EDYTGRAF_ToolBar"), false, m_client);
     OPRO = BuildFrame(QStringLiteral("OPRO"), true, m_client);
@@ -250,6 +253,7 @@ void TFORMA::BindCommands()
     ShowCurrentLayer(*this);
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
+    InstallScaleBoxes(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands

@@ -8,11 +8,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QEventLoop>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -89,26 +99,91 @@ void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName)
 
 } // namespace
 
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs)
+namespace {
+
+// Ends the program and everything it started (its process group), then reaps it.
+void EndProcessTree(QProcess& p)
+{
+#ifdef Q_OS_UNIX
+    const qint64 pid = p.processId();
+    // The group may not exist yet when the program has not reached its
+    // setpgid: then the program alone is running.
+    if (pid <= 0 || ::kill(-pid_t(pid), SIGKILL) != 0)
+        p.kill();
+#else
+    p.kill();
+#endif
+    p.waitForFinished(5000);
+}
+
+} // namespace
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
+                const std::function<bool()>& cancelled)
 {
     ToolRun r;
     const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
     if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
         return r;
     r.Found = true;
+    // Temporary files of the program and of what it starts (Ghostscript
+    // writes its own): one folder of this run, removed with it.
+    QTemporaryDir temp(QDir(workDir.isEmpty() ? QDir::tempPath() : workDir).filePath(QStringLiteral("tmp-XXXXXX")));
     QProcess p;
     p.setProgram(exe);
     p.setArguments(args);
     p.setWorkingDirectory(workDir);
+    if (temp.isValid()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+            env.insert(QString::fromLatin1(name), temp.path());
+        p.setProcessEnvironment(env);
+    }
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardInputFile(QProcess::nullDevice());
+    // Only standard output is read; what the converters say on the other
+    // channel is not kept.
+    p.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    // A process group of its own, so that a timeout or a cancel ends its children too.
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+
+    // The application's events go on while the program runs; the run ends
+    // when it finishes, at the time limit or on a cancel.
+    QEventLoop loop;
+    bool timedOut = false;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QTimer poll;
+    poll.setInterval(40);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (cancelled && cancelled())
+            loop.quit();
+    });
     p.start();
-    if (!p.waitForStarted(timeoutMs))
+    deadline.start(std::max(0, timeoutMs));
+    if (cancelled)
+        poll.start();
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    if (p.error() == QProcess::FailedToStart)
         return r;
     r.Started = true;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished(5000);
+    if (p.state() != QProcess::NotRunning) {
+        // The time limit, a cancel, or the application ending its loops.
+        EndProcessTree(p);
+        r.TimedOut = timedOut;
+        r.Cancelled = !timedOut;
         return r;
     }
     r.Finished = p.exitStatus() == QProcess::NormalExit;
@@ -142,58 +217,72 @@ QString MissingToolMessage(const QString& program, const QString& package)
 }
 
 std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
-                                QString& error)
+                                PdfRouteFailure& failure)
 {
-    const ToolRun r = RunTool(tools.PdfInfo, {pdfFile}, workDir, tools.TimeoutMs);
+    const ToolRun r = RunTool(tools.PdfInfo, {pdfFile}, workDir, tools.TimeoutMs, tools.Cancelled);
     if (!r.Found) {
-        error = MissingToolMessage(tools.PdfInfo, QStringLiteral("poppler-utils"));
+        failure.Message = MissingToolMessage(tools.PdfInfo, QStringLiteral("poppler-utils"));
+        return std::nullopt;
+    }
+    if (r.Cancelled) {
+        failure.Cancelled = true;
         return std::nullopt;
     }
     std::optional<int> n;
     if (r.Finished && r.ExitCode == 0)
         n = ParsePdfPageCount(r.Output);
     if (!n)
-        error = Msg(kPdfFileError);
+        failure.Message = Msg(kPdfFileError);
     return n;
 }
 
 std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
-                                           const ExternalTools& tools, QString& error)
+                                           const ExternalTools& tools, PdfRouteFailure& failure)
 {
     const QDir dir(workDir);
     const QString ps = dir.filePath(QStringLiteral("podklad.ps"));
     dir.mkpath(QStringLiteral("SC"));
     const QString dxf = dir.filePath(QStringLiteral("SC/out.dxf"));
     if (!RemoveIfPresent(ps) || !RemoveIfPresent(dxf)) {
-        error = Msg(kPdfGraphicsError);
+        failure.Message = Msg(kPdfGraphicsError);
         return std::nullopt;
     }
+    // Whatever ends the route early takes the work files with it.
+    bool converted = false;
+    struct WorkFiles {
+        const QString& ps;
+        const QString& dxf;
+        const bool& keepDxf;
+        ~WorkFiles()
+        {
+            QFile::remove(ps);
+            if (!keepDxf)
+                QFile::remove(dxf);
+        }
+    } workFiles{ps, dxf, converted};
+    auto failed = [&](const ToolRun& run, const QString& program, const char* package) -> std::optional<QString> {
+        if (!run.Found)
+            failure.Message = MissingToolMessage(program, QString::fromLatin1(package));
+        else if (run.Cancelled)
+            failure.Cancelled = true;
+        else
+            failure.Message = Msg(kPdfGraphicsError);
+        return std::nullopt;
+    };
     // Debian's Ghostscript gives pstoedit nothing for PDF input; PostScript of
     // the one page converts fully.
     const QString pageText = QString::number(page);
     const ToolRun toPs =
         RunTool(tools.PdfToPs, {QStringLiteral("-f"), pageText, QStringLiteral("-l"), pageText, pdfFile, ps},
-                workDir, tools.TimeoutMs);
-    if (!toPs.Found) {
-        error = MissingToolMessage(tools.PdfToPs, QStringLiteral("poppler-utils"));
-        return std::nullopt;
-    }
-    if (!toPs.Finished || toPs.ExitCode != 0 || QFileInfo(ps).size() <= 0) {
-        error = Msg(kPdfGraphicsError);
-        return std::nullopt;
-    }
-    const ToolRun conv = RunTool(
-        tools.PsToEdit, {QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("dxf:-mm"), ps, dxf}, workDir,
-        tools.TimeoutMs);
-    QFile::remove(ps);
-    if (!conv.Found) {
-        error = MissingToolMessage(tools.PsToEdit, QStringLiteral("pstoedit"));
-        return std::nullopt;
-    }
-    if (!conv.Finished || !LooksLikeCompleteDxf(dxf)) {
-        error = Msg(kPdfGraphicsError);
-        return std::nullopt;
-    }
+                workDir, tools.TimeoutMs, tools.Cancelled);
+    if (!toPs.Found || !toPs.Finished || toPs.ExitCode != 0 || QFileInfo(ps).size() <= 0)
+        return failed(toPs, tools.PdfToPs, "poppler-utils");
+    const ToolRun conv =
+        RunTool(tools.PsToEdit, {QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("dxf:-mm"), ps, dxf},
+                workDir, tools.TimeoutMs, tools.Cancelled);
+    if (!conv.Found || !conv.Finished || !LooksLikeCompleteDxf(dxf))
+        return failed(conv, tools.PsToEdit, "pstoedit");
+    converted = true;
     return dxf;
 }
 
@@ -233,12 +322,28 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         Show(hooks, Msg(kPdfFileError));
         return BackgroundImportResult::Failed;
     }
-    QString error;
-    const std::optional<int> pages = PdfPageCount(work, hooks.WorkDir, hooks.Tools, error);
-    if (!pages) {
-        Show(hooks, error);
+    struct ConvertersRunning {
+        const BackgroundImportHooks& hooks;
+        explicit ConvertersRunning(const BackgroundImportHooks& h) : hooks(h) { tell(true); }
+        ~ConvertersRunning() { tell(false); }
+        void tell(bool on) const
+        {
+            if (hooks.ConvertersRunning)
+                hooks.ConvertersRunning(on);
+        }
+    };
+    std::optional<ConvertersRunning> converters(std::in_place, hooks);
+    PdfRouteFailure failure;
+    auto failed = [&] {
+        converters.reset();
+        if (failure.Cancelled)
+            return BackgroundImportResult::Cancelled;
+        Show(hooks, failure.Message);
         return BackgroundImportResult::Failed;
-    }
+    };
+    const std::optional<int> pages = PdfPageCount(work, hooks.WorkDir, hooks.Tools, failure);
+    if (!pages)
+        return failed();
     int page = 1;
     if (*pages >= 2) {
         const std::optional<int> chosen = hooks.ChoosePage ? hooks.ChoosePage(*pages) : std::optional<int>(1);
@@ -246,11 +351,10 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             return BackgroundImportResult::Cancelled;
         page = std::clamp(*chosen, 1, *pages);
     }
-    const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, hooks.Tools, error);
-    if (!dxf) {
-        Show(hooks, error);
-        return BackgroundImportResult::Failed;
-    }
+    const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, hooks.Tools, failure);
+    if (!dxf)
+        return failed();
+    converters.reset();
     try {
         // The converter's drawing: no line types of an earlier import.
         DxfImport import(ImportOptions(doc, false));

@@ -20,18 +20,27 @@ struct ExternalTools {
     QString PdfToPs = QStringLiteral("pdftops");
     QString PsToEdit = QStringLiteral("pstoedit");
     int TimeoutMs = 180000;
+    // Asked every few milliseconds while a program runs; true ends the run.
+    std::function<bool()> Cancelled;
 };
 
 struct ToolRun {
-    bool Found = false;    // the program exists
+    bool Found = false;     // the program exists
     bool Started = false;
-    bool Finished = false; // ended normally within the time limit
+    bool Finished = false;  // ended normally within the time limit
+    bool TimedOut = false;  // ended by the time limit
+    bool Cancelled = false; // ended by a cancel (or the application's end)
     int ExitCode = -1;
-    QByteArray Output;     // standard output
+    QByteArray Output;      // standard output
 };
 
-// Runs a program with an argument vector in a folder; kills it after timeoutMs.
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs);
+// Runs a program with an argument vector in a folder, asynchronously: the
+// events of the application go on while it runs. The program and whatever it
+// starts (pdftops and pstoedit start Ghostscript) form one process group, and
+// their temporary files one folder of this run; a timeout or a cancel ends the
+// whole group, and the folder goes in every case.
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
+                const std::function<bool()>& cancelled = {});
 
 // Page count from pdfinfo's output: only a line "Pages:" followed by blanks and
 // a whole number, nothing else on it.
@@ -40,13 +49,20 @@ std::optional<int> ParsePdfPageCount(const QByteArray& pdfinfoOutput);
 // Polish message for a missing outside program, naming the Debian package.
 QString MissingToolMessage(const QString& program, const QString& package);
 
-// Page count of a PDF file; on failure the message to show.
+// Why a step of the PDF route gave no result: the message to show, or a cancel.
+struct PdfRouteFailure {
+    QString Message;
+    bool Cancelled = false;
+};
+
+// Page count of a PDF file.
 std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
-                                QString& error);
-// One page of a PDF as the DXF file "SC/out.dxf" in workDir (written fresh); on failure the
-// message to show. The result is checked, not the exit codes.
+                                PdfRouteFailure& failure);
+// One page of a PDF as the DXF file "SC/out.dxf" in workDir (written fresh).
+// The result is checked, not the exit codes. No work file is left behind
+// when the step fails or is cancelled.
 std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
-                                           const ExternalTools& tools, QString& error);
+                                           const ExternalTools& tools, PdfRouteFailure& failure);
 
 struct BackgroundImportHooks {
     QString WorkDir; // the program's private work folder
@@ -54,12 +70,15 @@ struct BackgroundImportHooks {
     // Asked for a PDF of two or more pages; nullopt: cancelled, nothing imported.
     std::function<std::optional<int>(int pageCount)> ChoosePage;
     std::function<void(const QString&)> ShowMessage;
+    // Told when the outside programs of the PDF route begin (true) and when
+    // they are done (false): meanwhile Tools.Cancelled may end them.
+    std::function<void(bool)> ConvertersRunning;
 };
 
 enum class BackgroundImportResult {
     Imported,  // the background was replaced
     Failed,    // a message was shown; the old background stays
-    Cancelled, // the page choice was cancelled
+    Cancelled, // the page choice or the conversion was cancelled; the old background stays
     Ignored,   // neither .dxf nor .pdf
 };
 

@@ -11,6 +11,7 @@
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
 #include "model/BackgroundUnit.h"
+#include "model/RodTool.h"
 #include "model/ViewExtents.h"
 
 #include <QAction>
@@ -91,11 +92,20 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         // Every import starts in the first unit ("1 mm").
         d.BackgroundUnitFactor = BackgroundUnitFactors[0];
         form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
-        form.Panel_ImportDXF->ShowCentred();
+        // The rod tool ends here: its unfinished stroke must not count in the new extents.
+        AbandonRodStroke(d, form.MAPA->Input());
+        WaitPanel* wait = form.Panel_ImportDXF;
+        wait->SetCancellable(false);
+        wait->ShowCentred();
         form.repaint();
+        // The converters run while the window goes on: only the panel's
+        // "Anuluj" takes the user's input meanwhile.
+        const InputOnlyToPanel onlyThePanel(wait);
 
         BackgroundImportHooks hooks;
         hooks.WorkDir = form.WorkDir();
+        hooks.Tools.Cancelled = [wait] { return wait->CancelRequested(); };
+        hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
         hooks.ShowMessage = [&form](const QString& m) {
             ShowMessageBox(&form, m, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
         };
@@ -118,7 +128,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         MENU_Powiekszenie_DopasujClick(form);
         CancelTools(form);
         CloseDrawingToolbar(form);
-        form.Panel_ImportDXF->hide();
+        wait->SetCancellable(false);
+        wait->hide();
     }
     QApplication::processEvents();
     form.RedrawSectionView();

@@ -11,12 +11,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +423,140 @@ void WriteThreePagePdf(const QString& path)
             w.newPage();
         p.drawLine(QPointF(100, 100), QPointF(100 + page * 100, 100));
     }
+}
+
+// A converter that never finishes, as pstoedit stuck in Ghostscript: it starts
+// a child of its own, both leave work files in the temporary folder, and it
+// writes both process ids into the file beside it named "<its name>.pids".
+QString WriteStuckConverter(const QDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("stuck-converter"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n"
+            "echo gs > \"$TMPDIR/gs-work\"\n"
+            "sleep 1000 &\n"
+            "echo $! > \"$0.pids\"\n"
+            "echo $$ >> \"$0.pids\"\n"
+            "echo converter > \"$TMPDIR/converter-work\"\n"
+            "wait\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Alive and not a zombie waiting for a parent that no longer reaps it.
+bool Running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = int(line.lastIndexOf(')'));
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
+}
+
+QList<qint64> PidsIn(const QString& file)
+{
+    QList<qint64> pids;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                pids << l.trimmed().toLongLong();
+    return pids;
+}
+
+// Entries of the work folder other than those named.
+QStringList Leftovers(const QString& workDir, const QStringList& expected = {})
+{
+    QStringList left;
+    QDirIterator it(workDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(workDir).relativeFilePath(it.next());
+        if (!expected.contains(rel))
+            left << rel;
+    }
+    return left;
+}
+
+TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
+{
+    QTemporaryDir dir, work;
+    ASSERT_TRUE(dir.isValid() && work.isValid());
+    const QString converter = WriteStuckConverter(QDir(dir.path()));
+    struct Case {
+        const char* name;
+        int timeoutMs;
+        int cancelAfterMs; // -1: never
+    };
+    const Case cases[] = {{"timeout", 400, -1}, {"cancel", 60000, 400}};
+    for (const Case& c : cases) {
+        QFile::remove(converter + QStringLiteral(".pids"));
+        // The application's events go on while the program runs.
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        std::function<bool()> cancel;
+        if (c.cancelAfterMs >= 0)
+            cancel = [&] { return clock.elapsed() >= c.cancelAfterMs; };
+        const ToolRun r = RunTool(converter, {QStringLiteral("in.ps"), QStringLiteral("out.dxf")}, work.path(), c.timeoutMs, cancel);
+        tick.stop();
+        EXPECT_TRUE(r.Started) << c.name;
+        EXPECT_FALSE(r.Finished) << c.name;
+        EXPECT_EQ(r.TimedOut, c.cancelAfterMs < 0) << c.name;
+        EXPECT_EQ(r.Cancelled, c.cancelAfterMs >= 0) << c.name;
+        EXPECT_LT(clock.elapsed(), 10000) << c.name;
+        EXPECT_GE(ticks, 5) << c.name;
+        const QList<qint64> pids = PidsIn(converter + QStringLiteral(".pids"));
+        ASSERT_EQ(pids.size(), 2) << c.name;
+        // The child ("Ghostscript") ends with the converter, not a moment later.
+        for (qint64 pid : pids)
+            EXPECT_FALSE(Running(pid)) << c.name << " pid " << pid;
+        // Their temporary files went with them.
+        EXPECT_EQ(Leftovers(work.path()), QStringList()) << c.name;
+    }
+}
+
+TEST_F(ImportFixture, CancelledConversionKeepsTheOldBackgroundAndNoWorkFiles)
+{
+    for (const char* tool : {"pdfinfo", "pdftops"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    WriteThreePagePdf(pdf);
+    pageAnswer = 2;
+    hooks.Tools.PsToEdit = WriteStuckConverter(QDir(dir.path()));
+    std::vector<bool> running;
+    hooks.ConvertersRunning = [&](bool on) { running.push_back(on); };
+    // "Anuluj" once the converter and its child are running.
+    const QString pidsFile = hooks.Tools.PsToEdit + QStringLiteral(".pids");
+    hooks.Tools.Cancelled = [&] { return PidsIn(pidsFile).size() == 2; };
+    hooks.Tools.TimeoutMs = 60000;
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Cancelled);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(oldBackgroundKept());
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+    // The work copy, the page's PostScript, the converter's output and the
+    // temporary files of the converters are all gone.
+    EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+    const QList<qint64> pids = PidsIn(pidsFile);
+    EXPECT_EQ(pids.size(), 2);
+    for (qint64 pid : pids)
+        EXPECT_FALSE(Running(pid)) << pid;
+
+    // At the time limit: the message of a failed conversion, the same clean-up.
+    // (pdfinfo and pdftops end well within it).
+    hooks.Tools.Cancelled = {};
+    hooks.Tools.TimeoutMs = 3000;
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("Błąd odczytu grafiki wektorowej PDF"));
+    EXPECT_TRUE(oldBackgroundKept());
+    EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
 }
 
 TEST_F(ImportFixture, PdfRouteImportsTheChosenPage)
