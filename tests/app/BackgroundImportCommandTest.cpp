@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -203,6 +205,98 @@ TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsNothing)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(form->doc().Background.HasVector);
     EXPECT_TRUE(form->doc().Background.Vector.Elements.empty());
+}
+
+// "Anuluj" on the wait panel ends a conversion that never finishes: the window
+// goes on meanwhile (only the panel takes input), the old background stays and
+// the converter's child process ends with it.
+TEST_F(BackgroundImportCommand, AnulujEndsTheConversionAndKeepsTheOldBackground)
+{
+    for (const char* tool : {"pdfinfo", "pdftops"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    choose(write("old.dxf", kDxf));
+    run();
+    ASSERT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    const QString caption = form->windowTitle();
+
+    // A pstoedit that never finishes, first on the path; its child is "Ghostscript".
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString pids = bin.filePath(QStringLiteral("pids"));
+    {
+        QFile f(bin.filePath(QStringLiteral("pstoedit")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nsleep 1000 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n").arg(pids).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+        p.drawLine(0, 0, 2000, 2000);
+    }
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("ImportDXF_Anuluj"));
+    ASSERT_TRUE(button);
+    int ticks = 0;
+    bool wasShown = false;
+    bool zoomUnchanged = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++ticks;
+        QFile f(pids);
+        if (!button->isVisible() || !f.open(QIODevice::ReadOnly) || f.readAll().count('\n') < 2)
+            return;
+        wasShown = form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isVisible();
+        // A click elsewhere in the window runs no command meanwhile.
+        QToolButton* zoomIn = form->ToolButton(QStringLiteral("TOLM_btnZoomPowieksz"));
+        const double zoom = form->doc().Section.Zoom;
+        const QPointF at = QRectF(zoomIn->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, zoomIn->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, zoomIn->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(zoomIn, &press);
+        QApplication::sendEvent(zoomIn, &release);
+        zoomUnchanged = form->doc().Section.Zoom == zoom;
+        button->click();
+    });
+    poll.start(30);
+    choose(pdf);
+    run();
+    poll.stop();
+    qputenv("PATH", path);
+
+    EXPECT_TRUE(wasShown);
+    EXPECT_TRUE(zoomUnchanged);
+    EXPECT_GT(ticks, 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    EXPECT_TRUE(form->doc().Background.HasVector);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());
+    QFile f(pids);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(line)));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray st = stat.readAll();
+            const char state = st.at(st.lastIndexOf(')') + 2);
+            EXPECT_TRUE(state == 'Z' || state == 'X') << line.constData() << " still runs";
+        }
+    }
+    // The work copy and the converters' files are gone.
+    const QDir work(form->WorkDir());
+    EXPECT_FALSE(work.exists(QStringLiteral("podklad.pdf")));
+    EXPECT_FALSE(work.exists(QStringLiteral("podklad.ps")));
+    EXPECT_FALSE(work.exists(QStringLiteral("SC/out.dxf")));
+    EXPECT_TRUE(work.entryList({QStringLiteral("tmp-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 } // namespace
