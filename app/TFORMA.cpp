@@ -195,8 +195,10 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintLayers = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
-        PaintSectionLayers(p, port, doc(), kind == DrawingView::Picture::AroundRod);
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { PaintSectionDrawing(p, port, doc()); };
+    MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
+    MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
+        PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);
     };
     MAPA->OnZoomShown = [this](double zoom) { ShowZoomText(zoom); };
     for (DrawingView* view : {MAPA, PROF}) {

@@ -2,15 +2,23 @@
 // texts painted into a 1920 x 1080 picture three ways: the whole drawing fitted
 // to the view, a view zoomed in to about 1 % of its area, and a bare QPainter
 // drawing the same segments and texts with no model in between (no culling).
-// Prints the times and, last, "redraw: fit/bare R1, zoomed/bare R2".
+// Prints the times and "redraw: fit/bare R1, zoomed/bare R2".
+// Then the same drawing under the section view of the main window (offscreen
+// unless a display is given): a mouse move of the rod tool during a stroke,
+// shown on the paint box, against a full redraw of the view shown the same
+// way; prints, last, "move: M ms per move, move/redraw R".
 
+#include "app/TFORMA.h"
+#include "app/commands/ZoomCommands.h"
+#include "app/views/PaintBox.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 
+#include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -117,8 +125,63 @@ struct BareText {
     double ascent, width, cell;
 };
 
+// The rod tool's move over the drawing in the main window, and a full redraw
+// of the same view, each shown on the paint box: milliseconds per step.
+struct MoveTimes {
+    double move = 0.0;
+    double redraw = 0.0;
+    int moves = 0;
+    std::size_t marks = 0;
+};
+
 template <class F>
-double bestMs(F&& f, int runs = 3)
+double bestMs(F&& f, int runs = 3);
+
+MoveTimes measureRodToolMove(const GGrafika& drawing)
+{
+    TFORMA form;
+    form.resize(ViewW + 80, ViewH + 160);
+    form.show();
+    QApplication::processEvents();
+    PaintBox* box = form.MAPA_pbxMapa;
+    box->resize(ViewW, ViewH);
+    form.CreateViewBitmaps();
+    Document& d = form.doc();
+    d.Background.Vector = drawing;
+    d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+    MENU_Powiekszenie_DopasujClick(form);
+    auto send = [box](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    form.RunHandler(QStringLiteral("MenuOdcinkiWprowadzClick"));
+    const QPoint start(300, ViewH - 300);
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+
+    MoveTimes t;
+    // A full redraw, shown: the drawing or the view changed.
+    t.redraw = bestMs([&] {
+        form.RedrawSectionView();
+        box->repaint();
+    });
+    // The cursor sweeps right and up during the stroke.
+    constexpr int Moves = 200;
+    auto sweep = [&] {
+        for (int i = 0; i < Moves; ++i) {
+            send(QEvent::MouseMove, start + QPoint(400 + 3 * i, -2 * i), Qt::NoButton, Qt::NoButton);
+            box->repaint();
+        }
+    };
+    sweep(); // the first move may paint the drawing for the stroke
+    t.move = bestMs(sweep) / Moves;
+    t.moves = Moves;
+    t.marks = d.RodJointMarks.Elements.size();
+    return t;
+}
+
+template <class F>
+double bestMs(F&& f, int runs)
 {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
@@ -134,7 +197,10 @@ double bestMs(F&& f, int runs = 3)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    // The main window needs a display; without one it is drawn offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     GGrafika g = makeDrawing();
     const int sheetW = nearest(ViewW * S), sheetH = nearest(ViewH * S);
 
@@ -230,5 +296,10 @@ int main(int argc, char** argv)
                 zoomed.zoom, tZoomedCold);
     std::printf("bare:   %8.1f ms (%zu segment groups, %zu texts)\n", tBare, bare.size(), texts.size());
     std::printf("redraw: fit/bare %.2f, zoomed/bare %.3f\n", tFit / tBare, tZoomed / tBare);
+
+    const MoveTimes mt = measureRodToolMove(g);
+    std::printf("window: full redraw shown %.1f ms; %d moves of the rod tool, %zu joint marks at the last\n",
+                mt.redraw, mt.moves, mt.marks);
+    std::printf("move: %.2f ms per move, move/redraw %.3f\n", mt.move, mt.move / mt.redraw);
     return 0;
 }

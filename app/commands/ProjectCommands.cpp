@@ -126,9 +126,11 @@ void MENU_Plik_NowyProjektClick(TFORMA& form)
     form.RedrawSectionView();
 }
 
-bool OpenProjectFile(TFORMA& form, const QString& fileName)
+namespace {
+
+// Reads the file and, when it is read, puts it in place of the open project.
+bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
 {
-    ShowWaitPanel(form);
     bool opened = false;
     try {
         // The open project stays as it is until the whole file has been read.
@@ -157,8 +159,19 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
         qWarning("project %s: %s", qPrintable(fileName), e.what());
         ShowWarning(&form, Messages::ReadError);
     }
+    return opened;
+}
+
+}  // namespace
+
+bool OpenProjectFile(TFORMA& form, const QString& fileName)
+{
+    ShowWaitPanel(form);
+    // One picture at the end: New and the fit would each paint the view
+    // again, a large background three times over.
+    RedrawBatch batch(form.Gate());
+    const bool opened = ReadAndApplyProject(form, fileName);
     form.Panel_OtwPliku->hide();
-    form.FormPaint();
     return opened;
 }
 

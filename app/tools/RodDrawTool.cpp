@@ -37,8 +37,9 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
     if (m.shift != 0)
         return;
     const RodMoveFeedback fb = RodToolMove(c.Doc(), c.Input(), m_stroke, input(m));
+    // Moves change the stroke and the hovered node, never the drawing.
     if (fb.hover) {
-        c.Redraw();
+        c.RedrawOver();
         return;
     }
     c.RedrawAroundRod();

@@ -33,6 +33,7 @@ bool ToolContext::EllipseReleaseSnaps() const { return m_view.Setup().ellipseRel
 bool ToolContext::FineZoomSteps() const { return m_view.Setup().fineZoomSteps; }
 
 void ToolContext::Redraw() const { m_view.Redraw(); }
+void ToolContext::RedrawOver() const { m_view.Redraw(DrawingView::Picture::Over); }
 void ToolContext::RedrawAroundRod() const { m_view.Redraw(DrawingView::Picture::AroundRod); }
 void ToolContext::ShowPicture() const { m_view.Box()->showPicture(m_view.Bitmap()); }
 void ToolContext::AddOverlay(std::function<void(QPainter&)> item) const { m_view.Box()->addOverlay(std::move(item)); }

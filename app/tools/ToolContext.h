@@ -64,8 +64,12 @@ public:
     bool FineZoomSteps() const;
 
     // ---- picture and overlay
+    // The drawing or the view changed: everything is painted again.
     void Redraw() const;
-    // The rod tool's redraw: the as-built rods left out.
+    // Only what the tool shows over the drawing changed (a move): the kept
+    // picture of the drawing serves.
+    void RedrawOver() const;
+    // The rod tool's move: as RedrawOver, the as-built rods left out.
     void RedrawAroundRod() const;
     // The off-screen picture shown again, without anything drawn over it.
     void ShowPicture() const;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstring>
 
 RedrawBatch::~RedrawBatch()
 {
@@ -120,22 +121,64 @@ void DrawingView::CreateBitmap(const ViewSize& size)
     const QSize pixels(std::max(1, size.width), std::max(1, size.height));
     m_bitmap = QImage(pixels, QImage::Format_RGB32);
     m_bitmap.fill(Qt::white);
+    m_spareBitmap = QImage();
+    m_drawingPicture = QImage();
+}
+
+DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
+{
+    DrawingKey k;
+    k.size = port.size();
+    k.zoom = port.zoom();
+    k.unitsPerPixel = port.unitsPerPixel();
+    k.scrollX = port.scrollX();
+    k.scrollY = port.scrollY();
+    if (const GGrafika* g = Drawing()) {
+        k.elements = g->Elements.data();
+        k.count = g->Elements.size();
+    }
+    k.shown = !DrawingShown || DrawingShown();
+    return k;
 }
 
 void DrawingView::Redraw(Picture kind)
 {
-    // The batch redraws the visible view at its end; the rod tool's redraw
-    // never waits.
+    // The batch redraws the visible view at its end; the tools' redraws
+    // never wait.
     if (kind == Picture::Full && m_gate.depth > 0)
         return;
     if (m_closing || m_bitmap.isNull())
         return;
-    m_bitmap.fill(Qt::white);
-    if (PaintLayers) {
+    const ViewPort port = Port();
+    if (PaintDrawing && PaintOverDrawing) {
+        // A tool's move leaves the drawing as it was: its kept picture serves
+        // while the view has not moved either.
+        const DrawingKey key = KeyOfDrawing(port);
+        if (kind == Picture::Full || !(key == m_drawingKey) || m_drawingPicture.size() != m_bitmap.size()) {
+            m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
+            m_drawingPicture.fill(Qt::white);
+            QPainter p(&m_drawingPicture);
+            p.setTransform(port.logicalToPixel());
+            PaintDrawing(p, port);
+            m_drawingKey = key;
+        }
+        // Into the picture shown before the one on the box now: the box
+        // lets go of it when it takes a new one, so no new image is made.
+        std::swap(m_bitmap, m_spareBitmap);
+        if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
+            || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
+            m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
+        std::memcpy(m_bitmap.bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
         QPainter p(&m_bitmap);
-        const ViewPort port = Port();
         p.setTransform(port.logicalToPixel());
-        PaintLayers(p, port, kind);
+        PaintOverDrawing(p, port, kind);
+    } else {
+        m_bitmap.fill(Qt::white);
+        if (PaintLayers) {
+            QPainter p(&m_bitmap);
+            p.setTransform(port.logicalToPixel());
+            PaintLayers(p, port, kind);
+        }
     }
     m_box->showPicture(m_bitmap);
 }

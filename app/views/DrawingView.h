@@ -101,7 +101,10 @@ public:
     StatusTexts& Status() const { return m_status; }
 
     // ---- picture
-    enum class Picture { Full, AroundRod };
+    // Full: the drawing or the view may have changed. Over: only what lies over
+    // the drawing changed (a tool's move); AroundRod: the same for the rod
+    // tool, which hides the as-built rods while it draws.
+    enum class Picture { Full, Over, AroundRod };
     // Makes the off-screen picture for a paint box of that size (at least one
     // pixel each way) and fixes the size in the view state.
     void CreateBitmap(const ViewSize& size);
@@ -111,6 +114,13 @@ public:
     void Redraw(Picture kind = Picture::Full);
     // The layers, back to front, with the painter under the view mapping.
     std::function<void(QPainter&, const ViewPort&, Picture)> PaintLayers;
+    // The same in two parts, when the view can keep the picture of its
+    // drawing: the drawing, painted again only by a full redraw or when the
+    // view or the drawing moved, and the layers over it.
+    std::function<void(QPainter&, const ViewPort&)> PaintDrawing;
+    std::function<void(QPainter&, const ViewPort&, Picture)> PaintOverDrawing;
+    // Whether the drawing is shown at all (part of what its kept picture is for).
+    std::function<bool()> DrawingShown;
     // No painting any more (the window is closing).
     void SetClosing() { m_closing = true; }
 
@@ -165,6 +175,20 @@ private:
     QScrollBar* m_horizontal = nullptr;
     QScrollBar* m_vertical = nullptr;
     QImage m_bitmap;
+    // The kept picture of the drawing and what it was painted for.
+    struct DrawingKey {
+        ViewSize size;
+        double zoom = 0.0, unitsPerPixel = 0.0;
+        int scrollX = 0, scrollY = 0;
+        const void* elements = nullptr;
+        std::size_t count = 0;
+        bool shown = true;
+        bool operator==(const DrawingKey&) const = default;
+    };
+    DrawingKey KeyOfDrawing(const ViewPort& port) const;
+    QImage m_drawingPicture;
+    DrawingKey m_drawingKey;
+    QImage m_spareBitmap;
     ViewInput m_input;
     PanState m_pan;
     std::map<TToolMode, std::shared_ptr<ViewTool>> m_tools;

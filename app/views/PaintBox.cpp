@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
@@ -40,7 +41,10 @@ void PaintBox::setCursorIndex(int index)
 
 void PaintBox::paintInto(QPainter& p) const
 {
-    p.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+    // White where the picture does not reach.
+    const QRegion uncovered = QRegion(rect()).subtracted(QRegion(m_picture.rect()));
+    for (const QRect& r : uncovered)
+        p.fillRect(r, Qt::white);
     if (!m_picture.isNull())
         p.drawImage(0, 0, m_picture);
     for (const OverlayItem& item : m_overlay) {

@@ -36,14 +36,25 @@ void InstallSectionPainters()
 
 void PaintSectionLayers(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
 {
+    // The layers from back to front.
+    PaintSectionDrawing(p, map, d);
+    PaintSectionOverDrawing(p, map, d, aroundRod);
+}
+
+void PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
+{
+    // Each painter plugs in through SectionPainters(); one not installed
+    // paints nothing. The background only when a drawing exists and is shown;
+    // the rod tool's redraw too, so a hidden background stays hidden while
+    // rods are drawn.
     const ViewPainters& paint = SectionPainters();
-    // The layers from back to front. Each painter plugs in through
-    // SectionPainters(); one not installed paints nothing.
-    // The background only when a drawing exists and is shown; the rod
-    // tool's redraw too, so a hidden background stays hidden while rods are drawn.
-    const bool background = d.Background.HasVector && d.Background.VectorShown;
-    if (background && paint.drawing)
+    if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
         paint.drawing(p, map, d, d.Background.Vector);
+}
+
+void PaintSectionOverDrawing(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
+{
+    const ViewPainters& paint = SectionPainters();
     if (paint.drawing)
         paint.drawing(p, map, d, d.RodJointMarks);
     if (d.SelectionVisible && paint.selectionFrame)

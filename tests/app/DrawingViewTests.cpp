@@ -180,9 +180,12 @@ TEST_P(DrawingViewTest, NoExceptionOfAToolOrAPainterLeavesAnEvent)
     EXPECT_FALSE(form->StatusText(3).isEmpty());
 
     // A painter that fails in the key handler's redraw.
-    view()->PaintLayers = [](QPainter&, const ViewPort&, DrawingView::Picture) {
+    auto failing = [](QPainter&, const ViewPort&, DrawingView::Picture) {
         throw std::runtime_error("painter failed");
     };
+    view()->PaintLayers = failing;
+    if (view()->PaintOverDrawing)
+        view()->PaintOverDrawing = failing;
     QApplication::setActiveWindow(form.get());
     b->setFocus();
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
@@ -311,6 +312,31 @@ TEST_F(ProjectCommandsTest, WaitPanelIsCentredWhileReading)
     EXPECT_EQ(at, QPoint(client->width() / 2 - wait->width() / 2,
                          client->height() / 2 - wait->height() / 2));
     EXPECT_TRUE(wait->isHidden());
+}
+
+// Open paints the view once, with the opened project, whether the file is
+// read or refused (New and the fit do not paint on their own).
+TEST_F(ProjectCommandsTest, OpenPaintsOnce)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    const QString bad = Path(QStringLiteral("bad.kvx"));
+    ASSERT_TRUE(WriteBytes(bad, "Korvalinex : Projekt\r\nnie liczba\r\n"));
+    struct Row {
+        const char* name;
+        QString file;
+        bool opened;
+    };
+    const Row rows[] = {{"read", good, true}, {"refused", bad, false}, {"read again", good, true}};
+    for (const Row& r : rows) {
+        std::vector<std::size_t> paints;  // background elements at each paint
+        SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
+            paints.push_back(d.Background.Vector.Elements.size());
+        };
+        EXPECT_EQ(OpenProjectFile(*form, r.file), r.opened) << r.name;
+        SectionPainters().moveArrows = {};
+        ASSERT_EQ(paints.size(), 1u) << r.name;
+        EXPECT_EQ(paints[0], doc().Background.Vector.Elements.size()) << r.name;
+    }
 }
 
 TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)

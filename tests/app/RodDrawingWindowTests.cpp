@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -522,4 +523,54 @@ TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
         EXPECT_EQ(field->cursorPosition(), 3) << name;
         EXPECT_EQ(d.DesignRods.size(), rods) << name;
     }
+}
+
+// A move of the rod tool paints only what moves: the picture of the drawing
+// is kept and painted again only when it or the view changed.
+TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
+{
+    addBackground();
+    int paints = 0;
+    const auto real = SectionPainters().drawing;
+    SectionPainters().drawing = [&](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+        if (&g == &doc.Background.Vector)
+            ++paints;
+        real(p, m, doc, g);
+    };
+    run("MenuOdcinkiWprowadz");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int backgroundPaints;
+    };
+    const Step steps[] = {
+        {"hover before the stroke", [&] { hover(120, 300); hover(130, 310); }, 0},
+        {"press", [&] { click(100, 300); }, 1},
+        {"moves of the stroke", [&] { hover(300, 250); hover(400, 240); hover(500, 230); }, 0},
+        {"scroll", [&] { form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 40); }, 1},
+        {"move after the scroll", [&] { hover(520, 230); }, 0},
+        {"zoom", [&] { form->ToolButton(QStringLiteral("TOLM_btnZoomPowieksz"))->click(); }, 1},
+        {"moves after the zoom", [&] { hover(540, 220); hover(560, 210); }, 0},
+        {"full redraw", [&] { form->RedrawSectionView(); }, 1},
+        {"move after it", [&] { hover(580, 200); }, 0},
+    };
+    for (const Step& s : steps) {
+        paints = 0;
+        s.act();
+        EXPECT_EQ(paints, s.backgroundPaints) << s.name;
+    }
+    // The picture shows the kept background and the stroke over it, as a
+    // full redraw paints them.
+    const QImage afterMove = form->MAPA->Bitmap().copy();
+    form->RedrawSectionView();
+    EXPECT_TRUE(afterMove == form->MAPA->Bitmap());
+    const ViewPort port = form->doc().SectionPort();
+    const QPoint onLine = port.elementToPixel(port.fromPixel(700, 0).elemX, 700);
+    ASSERT_TRUE(afterMove.rect().adjusted(0, 2, 0, -2).contains(onLine));
+    int dark = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        dark += qGray(afterMove.pixel(onLine.x(), onLine.y() + dy)) < 128;
+    EXPECT_GT(dark, 0);
+    EXPECT_TRUE(form->doc().CurrentRod.Active);
+    SectionPainters().drawing = real;
 }
