@@ -6,20 +6,27 @@
 // Then the same drawing under the section view of the main window (offscreen
 // unless a display is given): a mouse move of the rod tool during a stroke,
 // shown on the paint box, against a full redraw of the view shown the same
-// way; prints, last, "move: M ms per move, move/redraw R".
+// way; prints, last, "move: M ms per move, move/redraw R". Before that, a
+// project holding the first 65,536 elements of the drawing is saved and
+// opened in the window: "open: ... ms, P paints of the view".
 
 #include "app/TFORMA.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
+#include "model/ProjectFile.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -180,6 +187,49 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
     return t;
 }
 
+// Opening a saved project of `count` background elements in the window.
+struct OpenTimes {
+    double open = 0.0;
+    int paints = 0;
+    qint64 bytes = 0;
+};
+
+OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
+{
+    OpenTimes t;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plan.kvx"));
+    {
+        Document d;
+        d.Background.Vector.Elements.assign(drawing.Elements.begin(),
+                                            drawing.Elements.begin() + std::ptrdiff_t(count));
+        d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+        if (!WriteProjectFile(d, file))
+            return t;
+    }
+    t.bytes = QFileInfo(file).size();
+    TFORMA form;
+    form.resize(ViewW + 80, ViewH + 160);
+    form.show();
+    QApplication::processEvents();
+    form.MAPA_pbxMapa->resize(ViewW, ViewH);
+    form.CreateViewBitmaps();
+    const auto arrows = SectionPainters().moveArrows;
+    int paints = 0;
+    SectionPainters().moveArrows = [&](QPainter& p, const ViewPort& m, Document& d) {
+        ++paints;
+        arrows(p, m, d);
+    };
+    t.open = bestMs([&] {
+        paints = 0;
+        OpenProjectFile(form, file);
+        form.MAPA_pbxMapa->repaint();
+    });
+    t.paints = paints;
+    SectionPainters().moveArrows = arrows;
+    return t;
+}
+
 template <class F>
 double bestMs(F&& f, int runs)
 {
@@ -296,6 +346,11 @@ int main(int argc, char** argv)
                 zoomed.zoom, tZoomedCold);
     std::printf("bare:   %8.1f ms (%zu segment groups, %zu texts)\n", tBare, bare.size(), texts.size());
     std::printf("redraw: fit/bare %.2f, zoomed/bare %.3f\n", tFit / tBare, tZoomed / tBare);
+
+    constexpr std::size_t OpenCount = 65536;
+    const OpenTimes ot = measureOpen(g, OpenCount);
+    std::printf("open: %zu elements (%.1f MB project), %.0f ms, %d paints of the view\n", OpenCount,
+                ot.bytes / 1e6, ot.open, ot.paints);
 
     const MoveTimes mt = measureRodToolMove(g);
     std::printf("window: full redraw shown %.1f ms; %d moves of the rod tool, %zu joint marks at the last\n",
