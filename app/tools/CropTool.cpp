@@ -23,7 +23,7 @@ void CropTool::drag(ToolContext& c, const ViewMouse& m)
     else if (m.y < 25)
         c.ScrollBarsBy(0, -50);
     else
-        c.Redraw();
+        c.RedrawOver();  // only the frame moved
 }
 
 void CropTool::release(ToolContext& c, const ViewMouse&)

@@ -11,7 +11,7 @@ void PointParametersTool::hover(ToolContext& c, const ViewMouse& m)
     if (!c.Doc().CurrentRods().empty())
         c.SetStatus(3, QString());
     PointParametersHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-    c.Redraw();
+    c.RedrawOver();  // the rod nodes, never the drawing
 }
 
 void PointParametersTool::press(ToolContext& c, const ViewMouse& m)

@@ -6,7 +6,7 @@ void RodSelectTool::hover(ToolContext& c, const ViewMouse& m)
     if (m.shift != 0 || c.Doc().CurrentRods().empty())
         return;
     c.SetStatus(3, RodSelectHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY));
-    c.Redraw();
+    c.RedrawOver();  // the rods' marks, never the drawing
 }
 
 void RodSelectTool::press(ToolContext& c, const ViewMouse& m)
@@ -23,7 +23,7 @@ void RodSelectTool::drag(ToolContext& c, const ViewMouse& m)
     if (c.Doc().CurrentRods().empty())
         return;
     RodSelectDrag(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-    c.Redraw();
+    c.RedrawOver();
 }
 
 void RodSelectTool::release(ToolContext& c, const ViewMouse&)

@@ -7,6 +7,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ImportCommands.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/SnapSteps.h"
@@ -457,14 +458,18 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
     }
     SetBackgroundFileChooser([small](QWidget*) { return small; });
+    // An empty project to open.
+    const QString project = dir.filePath(QStringLiteral("empty.kvx"));
+    ASSERT_TRUE(SaveProjectFile(*form, project));
     struct Way {
         const char* name;
-        const char* item;  // menu item run after the stroke was begun
+        const char* item;  // menu item run after the stroke was begun; null: Open
     };
     const Way ways[] = {
         {"another tool", "MenuWprRzWej"},
         {"dynamic zoom", "MENU_Powiekszenie_Dynamiczne"},
         {"New", "MENU_Plik_NowyProjekt"},
+        {"Open", nullptr},
         {"import", "MenuPlikImportujMape"},
     };
     Document& d = form->doc();
@@ -474,12 +479,15 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         hover(700, 60);  // a long stroke, its marks far beyond the small drawing
         ASSERT_GT(d.RodJointMarks.Elements.size(), 2u) << w.name;
         ASSERT_TRUE(d.CurrentRod.Active) << w.name;
-        run(w.item);
+        if (w.item)
+            run(w.item);
+        else
+            ASSERT_TRUE(OpenProjectFile(*form, project));
         EXPECT_TRUE(d.RodJointMarks.Elements.empty()) << w.name;
         EXPECT_FALSE(d.CurrentRod.Active) << w.name;
         EXPECT_EQ(form->MAPA->Input().ClickCount, 0) << w.name;
         EXPECT_EQ(d.Section.ToolMode == TToolMode::DrawRods, false) << w.name;
-        if (std::string(w.item) == "MenuPlikImportujMape") {
+        if (w.item && std::string(w.item) == "MenuPlikImportujMape") {
             // 4 x 3 drawing units at 1 mm: 40 x 30 sheet units, fitted by themselves.
             EXPECT_EQ(d.Section.Width, 40) << w.name;
             EXPECT_EQ(d.Section.Height, 30) << w.name;
@@ -572,5 +580,63 @@ TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
         dark += qGray(afterMove.pixel(onLine.x(), onLine.y() + dy)) < 128;
     EXPECT_GT(dark, 0);
     EXPECT_TRUE(form->doc().CurrentRod.Active);
+    SectionPainters().drawing = real;
+}
+
+// The other tools' moves paint only their marks too: hovering over rods and
+// nodes, and the frames of the rod selection and the crop, keep the picture
+// of the drawing, and the view shows what a full redraw shows.
+TEST_F(RodDrawingWindow, OtherToolsMovesKeepThePictureOfTheDrawing)
+{
+    addBackground();
+    Document& d = form->doc();
+    run("MenuOdcinkiWprowadz");
+    click(100, 300);
+    hover(300, 280);
+    click(300, 280);
+    ASSERT_FALSE(d.DesignRods.empty());
+    int paints = 0;
+    const auto real = SectionPainters().drawing;
+    SectionPainters().drawing = [&](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+        if (&g == &doc.Background.Vector)
+            ++paints;
+        real(p, m, doc, g);
+    };
+    struct Row {
+        const char* name;
+        const char* item;  // menu item of the tool; null: the crop, set directly
+        bool drag;
+    };
+    const Row rows[] = {
+        {"rod selection, hover", "MENU_Odcinki_WyborCiagu", false},
+        {"rod selection, frame", "MENU_Odcinki_WyborCiagu", true},
+        {"joint point, hover", "MenuStudnieParam", false},
+        {"crop frame", nullptr, true},
+    };
+    for (const Row& r : rows) {
+        if (r.item) {
+            run(r.item);
+        } else {
+            run("MenuOdcinkiWprowadz");  // leaves the tool before
+            d.Section.ToolMode = TToolMode::Crop;
+        }
+        if (r.drag)
+            mouse(QEvent::MouseButtonPress, 150, 150, Qt::LeftButton, Qt::LeftButton);
+        paints = 0;
+        // Across the rods and their nodes.
+        for (const QPoint at : {QPoint(100, 300), QPoint(200, 290), QPoint(300, 280), QPoint(320, 320)}) {
+            if (r.drag)
+                mouse(QEvent::MouseMove, at.x(), at.y(), Qt::NoButton, Qt::LeftButton);
+            else
+                hover(at.x(), at.y());
+        }
+        EXPECT_EQ(paints, 0) << r.name;
+        const QImage afterMoves = form->MAPA->Bitmap().copy();
+        form->RedrawSectionView();
+        EXPECT_GT(paints, 0) << r.name;
+        EXPECT_TRUE(afterMoves == form->MAPA->Bitmap()) << r.name;
+        if (r.drag)
+            mouse(QEvent::MouseButtonRelease, 320, 320, Qt::LeftButton, Qt::NoButton);
+    }
     SectionPainters().drawing = real;
 }

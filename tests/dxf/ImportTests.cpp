@@ -490,7 +490,8 @@ TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
         int timeoutMs;
         int cancelAfterMs; // -1: never
     };
-    const Case cases[] = {{"timeout", 400, -1}, {"cancel", 60000, 400}};
+    // The timeout leaves the script time to start its child even on a busy machine.
+    const Case cases[] = {{"timeout", 2000, -1}, {"cancel", 60000, 400}};
     for (const Case& c : cases) {
         QFile::remove(converter + QStringLiteral(".pids"));
         // The application's events go on while the program runs.
@@ -502,7 +503,9 @@ TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
         clock.start();
         std::function<bool()> cancel;
         if (c.cancelAfterMs >= 0)
-            cancel = [&] { return clock.elapsed() >= c.cancelAfterMs; };
+            cancel = [&] {
+                return clock.elapsed() >= c.cancelAfterMs && PidsIn(converter + QStringLiteral(".pids")).size() == 2;
+            };
         const ToolRun r = RunTool(converter, {QStringLiteral("in.ps"), QStringLiteral("out.dxf")}, work.path(), c.timeoutMs, cancel);
         tick.stop();
         EXPECT_TRUE(r.Started) << c.name;
