@@ -5,6 +5,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
+#include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 
 #include <QAction>
@@ -247,8 +248,7 @@ TEST_F(BackgroundImportCommand, AnulujEndsTheConversionAndKeepsTheOldBackground)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         ++ticks;
-        QFile f(pids);
-        if (!button->isVisible() || !f.open(QIODevice::ReadOnly) || f.readAll().count('\n') < 2)
+        if (!button->isVisible() || PidsInFile(pids).size() < 2)
             return;
         wasShown = form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isVisible();
         // A click elsewhere in the window runs no command meanwhile.
@@ -279,18 +279,10 @@ TEST_F(BackgroundImportCommand, AnulujEndsTheConversionAndKeepsTheOldBackground)
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(button->isHidden());
     EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());
-    QFile f(pids);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(line)));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray st = stat.readAll();
-            const char state = st.at(st.lastIndexOf(')') + 2);
-            EXPECT_TRUE(state == 'Z' || state == 'X') << line.constData() << " still runs";
-        }
-    }
+    const QList<qint64> started = PidsInFile(pids);
+    EXPECT_EQ(started.size(), 2);
+    for (qint64 pid : started)
+        EXPECT_TRUE(ProcessEndsSoon(pid)) << pid << " still runs";
     // The work copy and the converters' files are gone.
     const QDir work(form->WorkDir());
     EXPECT_FALSE(work.exists(QStringLiteral("podklad.pdf")));

@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 QString SourcePath(const QString& relative)
 {
@@ -85,4 +87,37 @@ for t in doc.modelspace().query("TEXT"):
 bool EzdxfMissing(const QString& report)
 {
     return report.contains(QStringLiteral("No module named 'ezdxf'")) || !QFileInfo::exists(QStringLiteral("/usr/bin/python3"));
+}
+
+QList<qint64> PidsInFile(const QString& file)
+{
+    QList<qint64> pids;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                pids << l.trimmed().toLongLong();
+    return pids;
+}
+
+bool ProcessRunning(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int close = int(line.lastIndexOf(')'));
+    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
+}
+
+bool ProcessEndsSoon(qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (ProcessRunning(pid)) {
+        if (waited.elapsed() > 5000)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }

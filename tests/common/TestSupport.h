@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <string>
 #include <vector>
@@ -19,3 +20,11 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 QString RunEzdxf(const QString& file, int& exitCode);
 // The report says python3-ezdxf (or python3) is missing.
 bool EzdxfMissing(const QString& report);
+
+// Stand-in converters write process ids into a file, one a line.
+QList<qint64> PidsInFile(const QString& file);
+// Alive and not a zombie waiting for a parent that no longer reaps it.
+bool ProcessRunning(qint64 pid);
+// A killed process is gone within moments (the signal is delivered
+// asynchronously, more slowly on a busy machine); one left running is not.
+bool ProcessEndsSoon(qint64 pid);

@@ -445,28 +445,6 @@ QString WriteStuckConverter(const QDir& dir)
     return path;
 }
 
-// Alive and not a zombie waiting for a parent that no longer reaps it.
-bool Running(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int close = int(line.lastIndexOf(')'));
-    return close > 0 && line.size() > close + 2 && line.at(close + 2) != 'Z' && line.at(close + 2) != 'X';
-}
-
-QList<qint64> PidsIn(const QString& file)
-{
-    QList<qint64> pids;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (!l.trimmed().isEmpty())
-                pids << l.trimmed().toLongLong();
-    return pids;
-}
-
 // Entries of the work folder other than those named.
 QStringList Leftovers(const QString& workDir, const QStringList& expected = {})
 {
@@ -504,7 +482,7 @@ TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
         std::function<bool()> cancel;
         if (c.cancelAfterMs >= 0)
             cancel = [&] {
-                return clock.elapsed() >= c.cancelAfterMs && PidsIn(converter + QStringLiteral(".pids")).size() == 2;
+                return clock.elapsed() >= c.cancelAfterMs && PidsInFile(converter + QStringLiteral(".pids")).size() == 2;
             };
         const ToolRun r = RunTool(converter, {QStringLiteral("in.ps"), QStringLiteral("out.dxf")}, work.path(), c.timeoutMs, cancel);
         tick.stop();
@@ -514,11 +492,11 @@ TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
         EXPECT_EQ(r.Cancelled, c.cancelAfterMs >= 0) << c.name;
         EXPECT_LT(clock.elapsed(), 10000) << c.name;
         EXPECT_GE(ticks, 5) << c.name;
-        const QList<qint64> pids = PidsIn(converter + QStringLiteral(".pids"));
+        const QList<qint64> pids = PidsInFile(converter + QStringLiteral(".pids"));
         ASSERT_EQ(pids.size(), 2) << c.name;
         // The child ("Ghostscript") ends with the converter, not a moment later.
         for (qint64 pid : pids)
-            EXPECT_FALSE(Running(pid)) << c.name << " pid " << pid;
+            EXPECT_TRUE(ProcessEndsSoon(pid)) << c.name << " pid " << pid;
         // Their temporary files went with them.
         EXPECT_EQ(Leftovers(work.path()), QStringList()) << c.name;
     }
@@ -537,7 +515,7 @@ TEST_F(ImportFixture, CancelledConversionKeepsTheOldBackgroundAndNoWorkFiles)
     hooks.ConvertersRunning = [&](bool on) { running.push_back(on); };
     // "Anuluj" once the converter and its child are running.
     const QString pidsFile = hooks.Tools.PsToEdit + QStringLiteral(".pids");
-    hooks.Tools.Cancelled = [&] { return PidsIn(pidsFile).size() == 2; };
+    hooks.Tools.Cancelled = [&] { return PidsInFile(pidsFile).size() == 2; };
     hooks.Tools.TimeoutMs = 60000;
     EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Cancelled);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
@@ -546,10 +524,10 @@ TEST_F(ImportFixture, CancelledConversionKeepsTheOldBackgroundAndNoWorkFiles)
     // The work copy, the page's PostScript, the converter's output and the
     // temporary files of the converters are all gone.
     EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
-    const QList<qint64> pids = PidsIn(pidsFile);
+    const QList<qint64> pids = PidsInFile(pidsFile);
     EXPECT_EQ(pids.size(), 2);
     for (qint64 pid : pids)
-        EXPECT_FALSE(Running(pid)) << pid;
+        EXPECT_TRUE(ProcessEndsSoon(pid)) << pid;
 
     // At the time limit: the message of a failed conversion, the same clean-up.
     // (pdfinfo and pdftops end well within it).
