@@ -37,6 +37,23 @@
 
 namespace {
 
+// Counts the paints of the background drawing while it lives.
+struct BackgroundPaints {
+    int count = 0;
+    decltype(SectionPainters().drawing) real = SectionPainters().drawing;
+    BackgroundPaints()
+    {
+        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+            if (&g == &doc.Background.Vector)
+                ++count;
+            real(p, m, doc, g);
+        };
+    }
+    ~BackgroundPaints() { SectionPainters().drawing = real; }
+    BackgroundPaints(const BackgroundPaints&) = delete;
+    BackgroundPaints& operator=(const BackgroundPaints&) = delete;
+};
+
 class RodDrawingWindow : public WindowFixture {
 protected:
     // A background with one horizontal terrain line at sheet y 700 and a text.
@@ -53,6 +70,15 @@ protected:
         d.Background.HasVector = true;
         d.Background.VectorShown = true;
         d.Background.Shown = true;
+    }
+
+    // Rods drawn by the rod tool from one pixel to another; the tool stays.
+    void drawRods(QPoint from, QPoint to)
+    {
+        run("MenuOdcinkiWprowadz");
+        click(from.x(), from.y());
+        hover(to.x(), to.y());
+        click(to.x(), to.y());
     }
 
     // The rod tool's own values.
@@ -507,10 +533,7 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
 TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
 {
     Document& d = form->doc();
-    run("MenuOdcinkiWprowadz");
-    click(100, 300);
-    hover(300, 300);
-    click(300, 300);
+    drawRods(QPoint(100, 300), QPoint(300, 300));
     ASSERT_FALSE(d.DesignRods.empty());
     for (auto& rod : d.DesignRods)
         rod->Selected = true;
@@ -538,13 +561,8 @@ TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
 TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
 {
     addBackground();
-    int paints = 0;
-    const auto real = SectionPainters().drawing;
-    SectionPainters().drawing = [&](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
-        if (&g == &doc.Background.Vector)
-            ++paints;
-        real(p, m, doc, g);
-    };
+    BackgroundPaints counter;
+    int& paints = counter.count;
     run("MenuOdcinkiWprowadz");
     struct Step {
         const char* name;
@@ -580,7 +598,6 @@ TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
         dark += qGray(afterMove.pixel(onLine.x(), onLine.y() + dy)) < 128;
     EXPECT_GT(dark, 0);
     EXPECT_TRUE(form->doc().CurrentRod.Active);
-    SectionPainters().drawing = real;
 }
 
 // The other tools' moves paint only their marks too: hovering over rods and
@@ -590,18 +607,10 @@ TEST_F(RodDrawingWindow, OtherToolsMovesKeepThePictureOfTheDrawing)
 {
     addBackground();
     Document& d = form->doc();
-    run("MenuOdcinkiWprowadz");
-    click(100, 300);
-    hover(300, 280);
-    click(300, 280);
+    drawRods(QPoint(100, 300), QPoint(300, 280));
     ASSERT_FALSE(d.DesignRods.empty());
-    int paints = 0;
-    const auto real = SectionPainters().drawing;
-    SectionPainters().drawing = [&](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
-        if (&g == &doc.Background.Vector)
-            ++paints;
-        real(p, m, doc, g);
-    };
+    BackgroundPaints counter;
+    int& paints = counter.count;
     struct Row {
         const char* name;
         const char* item;  // menu item of the tool; null: the crop, set directly
@@ -638,5 +647,4 @@ TEST_F(RodDrawingWindow, OtherToolsMovesKeepThePictureOfTheDrawing)
         if (r.drag)
             mouse(QEvent::MouseButtonRelease, 320, 320, Qt::LeftButton, Qt::NoButton);
     }
-    SectionPainters().drawing = real;
 }
