@@ -100,6 +100,62 @@ std::string MakeDrawing(std::size_t targetBytes)
     return w.out;
 }
 
+// The sections before the entities that the one-kind drawings share: a
+// header with extents and 20 layers.
+void WriteHead(Writer& w)
+{
+    w.pair(0, "SECTION"); w.pair(2, "HEADER");
+    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
+    w.pair(9, "$EXTMIN"); w.real(10, 0); w.real(20, 0);
+    w.pair(9, "$EXTMAX"); w.real(10, 10000); w.real(20, 10000);
+    w.pair(0, "ENDSEC");
+    w.pair(0, "SECTION"); w.pair(2, "TABLES");
+    w.pair(0, "TABLE"); w.pair(2, "LAYER");
+    for (int i = 0; i < 20; ++i) {
+        w.pair(0, "LAYER"); w.pair(2, "Warstwa" + std::to_string(i)); w.pair(62, std::to_string(i + 1));
+    }
+    w.pair(0, "ENDTAB"); w.pair(0, "ENDSEC");
+    w.pair(0, "SECTION"); w.pair(2, "ENTITIES");
+}
+
+// Kinds of the one-kind drawings.
+enum class Mix { Lines, Texts, Arcs, Circles };
+
+// A drawing of about targetBytes holding entities of one kind only, written
+// as R12 files and converters write them: no handles, a layer, coordinates
+// with their z.
+std::string MakeOneKindDrawing(Mix kind, std::size_t targetBytes)
+{
+    Writer w;
+    w.out.reserve(targetBytes + (1 << 20));
+    WriteHead(w);
+    for (int n = 0; w.out.size() < targetBytes; ++n) {
+        const double x = (n % 1000) * 10.123, y = (n / 1000) * 7.456;
+        const std::string layer = "Warstwa" + std::to_string(n % 20);
+        switch (kind) {
+        case Mix::Lines:
+            w.pair(0, "LINE"); w.pair(8, layer);
+            w.real(10, x); w.real(20, y); w.real(30, 0); w.real(11, x + 5.25); w.real(21, y + 3.75); w.real(31, 0);
+            break;
+        case Mix::Texts:
+            w.pair(0, "TEXT"); w.pair(8, layer); w.real(10, x); w.real(20, y); w.real(30, 0);
+            w.real(40, 2.5); w.pair(1, "Rura PE 110 nr " + std::to_string(n % 10000));
+            break;
+        case Mix::Arcs:
+            w.pair(0, "ARC"); w.pair(8, layer); w.real(10, x); w.real(20, y); w.real(30, 0);
+            w.real(40, 3.5); w.real(50, 15.5 + n % 90); w.real(51, 195.25 + n % 90);
+            break;
+        case Mix::Circles:
+            w.pair(0, "CIRCLE"); w.pair(8, layer); w.real(10, x); w.real(20, y); w.real(30, 0);
+            w.real(40, 1.25 + n % 4);
+            break;
+        }
+    }
+    w.pair(0, "ENDSEC");
+    w.pair(0, "EOF");
+    return w.out;
+}
+
 // Every line read with getline; every value line parsed with from_chars.
 double BarePass(const std::string& path, std::size_t& numbers)
 {
@@ -140,11 +196,12 @@ struct BenchFile {
     QString path;
     double mb = 0.0;
 
-    explicit BenchFile(std::size_t bytes)
+    explicit BenchFile(std::size_t bytes) : BenchFile(MakeDrawing(bytes)) {}
+    explicit BenchFile(std::string drawing)
     {
         if (!dir.isValid())
             return;
-        data = MakeDrawing(bytes);
+        data = std::move(drawing);
         path = dir.filePath(QStringLiteral("bench.dxf"));
         std::ofstream out(path.toStdString(), std::ios::binary);
         out.write(data.data(), std::streamsize(data.size()));

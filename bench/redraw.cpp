@@ -70,13 +70,13 @@ GGrafika makeDrawing()
         if (kind < 6) {
             e.Kind = ekLine;
             const double a = unit(rng) * 2 * std::numbers::pi;
-            e.Points = {{x, y, 0}, {x + s * std::cos(a), y + s * std::sin(a), 0}};
+            e.Points = {{x, y}, {x + s * std::cos(a), y + s * std::sin(a)}};
         } else if (kind < 11) {
             e.Kind = ekPolyline;
             const int n = 3 + int(unit(rng) * 6);
             double px = x, py = y;
             for (int k = 0; k < n; ++k) {
-                e.Points.push_back({px, py, 0});
+                e.Points.push_back({px, py});
                 px += s / n * (0.5 + unit(rng));
                 py += s / n * (unit(rng) - 0.5);
             }
@@ -86,9 +86,9 @@ GGrafika makeDrawing()
             const double a0 = unit(rng) * 360.0, span = 30.0 + unit(rng) * 300.0, r = s * 0.5;
             for (int k = 0; k < n; ++k) {
                 const double a = (a0 + span * k / (n - 1)) * std::numbers::pi / 180.0;
-                e.Points.push_back({x + r * std::cos(a), y + r * std::sin(a), 0});
+                e.Points.push_back({x + r * std::cos(a), y + r * std::sin(a)});
             }
-            e.Centre = {x, y, 0};
+            e.Centre = {x, y};
             e.ArcRadius = r;
         } else {
             e.Kind = ekText;
@@ -98,7 +98,7 @@ GGrafika makeDrawing()
             e.TextHeightReal = heights[int(unit(rng) * 8) % 8];
             e.TextHeight = nearest(e.TextHeightReal);
             const double w = e.TextHeightReal * 0.45 * e.Text.size();
-            e.Points = {{x, y, 0}, {x, y + e.TextHeight, 0}, {x + w, y + e.TextHeight, 0}, {x + w, y, 0}};
+            e.Points = {{x, y}, {x, y + e.TextHeight}, {x + w, y + e.TextHeight}, {x + w, y}};
         }
         e.UpdateBounds();
         g.Elements.push_back(std::move(e));

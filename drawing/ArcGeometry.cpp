@@ -224,7 +224,7 @@ bool ArcFrom3Points(const TArcPoint& A, const TArcPoint& B, const TArcPoint& C,
     TPunktyLuku points(size_t(n + 1));
     for (std::int64_t k = 0; k <= n; ++k) {
         const IPoint q = OnCircle(c, R, start + k * span / n);
-        points[size_t(k)] = DPunkt{double(q.x), double(q.y), 0.0};
+        points[size_t(k)] = DPunkt{double(q.x), double(q.y)};
     }
     outline = std::move(points);
     startAngle = double(start * 180 / Pi);

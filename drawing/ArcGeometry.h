@@ -17,7 +17,7 @@ struct TArcPoint {
     TArcPoint() = default;
     TArcPoint(long double ax, long double ay) : x(ax), y(ay) {}
     explicit TArcPoint(const DPunkt& p) : x(p.x), y(p.y) {}
-    DPunkt toDPunkt() const { return DPunkt{double(x), double(y), 0.0}; }
+    DPunkt toDPunkt() const { return DPunkt{double(x), double(y)}; }
 };
 
 // Outline points of an arc.

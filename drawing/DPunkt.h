@@ -1,7 +1,7 @@
 #pragma once
-// A point of the DXF reader and the drawing model; z is never used and stays 0.
+// A point of the drawing model and of the DXF reader, in sheet units.
 struct DPunkt {
     double x = 0.0;
     double y = 0.0;
-    double z = 0.0;
+    bool operator==(const DPunkt&) const = default;
 };

@@ -472,7 +472,7 @@ void RebuildEllipseOutline(GElement& e)
             x = cx + ca * dx - sa * dy;
             y = cy + sa * dx + ca * dy;
         }
-        e.Points[std::size_t(i)] = DPunkt{x, y, 0.0};
+        e.Points[std::size_t(i)] = DPunkt{x, y};
     }
 }
 

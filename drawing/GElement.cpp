@@ -152,7 +152,7 @@ void GElement::UpdateCentre()
 
 namespace {
 
-DPunkt XY(const DPunkt& p) { return DPunkt{p.x, p.y, 0.0}; }
+DPunkt XY(const DPunkt& p) { return DPunkt{p.x, p.y}; }
 
 } // namespace
 
@@ -201,7 +201,7 @@ void GElement::BuildMidpointHandles()
     if (Points.empty())
         return;
     auto mid = [](const DPunkt& a, const DPunkt& b) {
-        return DPunkt{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5, 0.0};
+        return DPunkt{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
     };
     const size_t n = Points.size();
     switch (Kind) {
@@ -237,9 +237,9 @@ void GElement::SetTextBoxFromTopLeft()
         Points.resize(4);
     const double W = ElementTextWidth(*this);
     const double H = TextHeight;
-    Points[1] = DPunkt{Points[0].x, Points[0].y + H, 0.0};
-    Points[2] = DPunkt{Points[0].x + W, Points[1].y, 0.0};
-    Points[3] = DPunkt{Points[2].x, Points[0].y, 0.0};
+    Points[1] = DPunkt{Points[0].x, Points[0].y + H};
+    Points[2] = DPunkt{Points[0].x + W, Points[1].y};
+    Points[3] = DPunkt{Points[2].x, Points[0].y};
 }
 
 void GElement::SetTextBoxFromBottomLeft()
@@ -251,9 +251,9 @@ void GElement::SetTextBoxFromBottomLeft()
         Points.resize(4);
     const double W = ElementTextWidth(*this);
     const double H = TextHeight;
-    Points[0] = DPunkt{Points[1].x, Points[1].y - H, 0.0};
-    Points[2] = DPunkt{Points[0].x + W, Points[1].y, 0.0};
-    Points[3] = DPunkt{Points[2].x, Points[0].y, 0.0};
+    Points[0] = DPunkt{Points[1].x, Points[1].y - H};
+    Points[2] = DPunkt{Points[0].x + W, Points[1].y};
+    Points[3] = DPunkt{Points[2].x, Points[0].y};
 }
 
 void GElement::BuildLabelledRectangle(double scaleDenominator)
@@ -262,22 +262,22 @@ void GElement::BuildLabelledRectangle(double scaleDenominator)
     const DPunkt R = Radii;
     if (Points.size() < 5)
         Points.resize(5);
-    Points[0] = DPunkt{C.x, C.y, 0.0};
-    Points[1] = DPunkt{C.x + R.x, C.y, 0.0};
-    Points[2] = DPunkt{C.x + R.x, C.y - R.y, 0.0};
-    Points[3] = DPunkt{C.x, C.y - R.y, 0.0};
+    Points[0] = DPunkt{C.x, C.y};
+    Points[1] = DPunkt{C.x + R.x, C.y};
+    Points[2] = DPunkt{C.x + R.x, C.y - R.y};
+    Points[3] = DPunkt{C.x, C.y - R.y};
     // The scale denominator is never set by this program; without a usable one
     // the label sits at the corner itself.
     const double off = (scaleDenominator > 0.0 && std::isfinite(scaleDenominator))
                            ? 500.0 / scaleDenominator
                            : 0.0;
     if (Angle > 180) {
-        Points[4] = DPunkt{Points[2].x - off, Points[2].y + off, 0.0};
+        Points[4] = DPunkt{Points[2].x - off, Points[2].y + off};
         if (TextMode == 1)
             Points[4].x -= TextHeight;
         Escapement = Orientation = (Angle * 10 + 900) & 0xFFFF;
     } else {
-        Points[4] = DPunkt{Points[0].x + off, Points[0].y - off, 0.0};
+        Points[4] = DPunkt{Points[0].x + off, Points[0].y - off};
         if (TextMode == 1)
             Points[4].x += TextHeight;
         Escapement = Orientation = (Angle * 10 + 2700) & 0xFFFF;

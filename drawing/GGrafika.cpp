@@ -172,8 +172,8 @@ template <class Pick>
 void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool carryCentres)
 {
     const int a16 = angle & 0xFFFF;
-    DPunkt mn{10000000.0, 10000000.0, 0.0};
-    DPunkt mx{-10000000.0, -10000000.0, 0.0};
+    DPunkt mn{10000000.0, 10000000.0};
+    DPunkt mx{-10000000.0, -10000000.0};
     for (GElement& e : elements) {
         if (!pick(e))
             continue;
@@ -459,7 +459,7 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
         E.Points = std::move(S.Points);
         double sx = 0.0, sy = 0.0;
         for (DPunkt& p : E.Points) {
-            p = DPunkt{p.x - ox, p.y - oy, 0.0};
+            p = DPunkt{p.x - ox, p.y - oy};
             sx += p.x;
             sy += p.y;
         }
@@ -505,7 +505,7 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
                     const double px = C.x + E.Radii.x * outline.cos[k];
                     const double py = C.y + E.Radii.y * outline.sin[k];
                     const double dx = px - C.x, dy = py - C.y;
-                    E.Points[k] = DPunkt{C.x + dx * ca - dy * sa, C.y + dx * sa + dy * ca, 0.0};
+                    E.Points[k] = DPunkt{C.x + dx * ca - dy * sa, C.y + dx * sa + dy * ca};
                 }
             }
             break;
@@ -538,9 +538,9 @@ void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
                 const double x1 = E.Points[1].x, y1 = E.Points[1].y;
                 const double h = E.TextHeight;
                 const double w = ElementTextWidth(E);
-                E.Points[0] = DPunkt{x1 + h, y1, 0.0};
-                E.Points[2] = DPunkt{x1, y1 + w, 0.0};
-                E.Points[3] = DPunkt{x1 + h, y1 + w, 0.0};
+                E.Points[0] = DPunkt{x1 + h, y1};
+                E.Points[2] = DPunkt{x1, y1 + w};
+                E.Points[3] = DPunkt{x1 + h, y1 + w};
             }
             break;
         }
@@ -590,7 +590,7 @@ bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
 
 DPunkt LargestPoint(const GGrafika& g)
 {
-    DPunkt m{0.0, 0.0, 0.0};
+    DPunkt m{0.0, 0.0};
     for (const GElement& e : g.Elements) {
         for (const DPunkt& p : e.Points) {
             if (p.x > m.x)

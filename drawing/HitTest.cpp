@@ -162,7 +162,7 @@ DPunkt findIn(const std::vector<DPunkt>& handles, double x, double y, int d)
     const int cx = nearest(x), cy = nearest(y);
     for (const DPunkt& h : handles)
         if (PointInDiscRegion(rnd(h.x), rnd(h.y), d, cx, cy))
-            return DPunkt{h.x, h.y, 0.0};
+            return DPunkt{h.x, h.y};
     return NoHandlePoint;
 }
 

@@ -12,7 +12,7 @@
 #include "drawing/GElement.h"
 
 // The none point of the handle search.
-inline constexpr DPunkt NoHandlePoint{-10000.0, -10000.0, 0.0};
+inline constexpr DPunkt NoHandlePoint{-10000.0, -10000.0};
 inline bool IsNoHandle(const DPunkt& p) { return p.x == NoHandlePoint.x && p.y == NoHandlePoint.y; }
 
 // Handle tolerance in sheet units: nearest(handleHitSize / zoom), at least 3.

@@ -190,7 +190,7 @@ public:
     int height() const { return m_height; }
 
 private:
-    DPunkt at(std::int16_t x, std::int16_t y) const { return DPunkt{double(x), double(m_height) - y, 0.0}; }
+    DPunkt at(std::int16_t x, std::int16_t y) const { return DPunkt{double(x), double(m_height) - y}; }
     DPunkt readPoint(Params& p) const
     {
         const std::int16_t y = p.s16();
@@ -447,7 +447,7 @@ void MetafileStager::roundRect(Params& p)
         return;
     GElement e;
     e.Kind = ekRoundRect;
-    e.Points = {at(left, top), at(right, bottom), DPunkt{double(cornerWidth), double(cornerHeight), 0.0}};
+    e.Points = {at(left, top), at(right, bottom), DPunkt{double(cornerWidth), double(cornerHeight)}};
     pen(e);
     brush(e);
     add(std::move(e));
@@ -496,7 +496,7 @@ void MetafileStager::text(Params& p, bool extended)
     const double w = nearest(double(n) * h / 1.8);
     GElement e;
     e.Kind = ekText;
-    e.Points = {p0, DPunkt{p0.x, p0.y + h, 0.0}, DPunkt{p0.x + w, p0.y + h, 0.0}, DPunkt{p0.x + w, p0.y, 0.0}};
+    e.Points = {p0, DPunkt{p0.x, p0.y + h}, DPunkt{p0.x + w, p0.y + h}, DPunkt{p0.x + w, p0.y}};
     e.Text = FileString(raw.substr(0, size_t(n)), WmfMaxTextChars);
     e.LineColor = m_obj.TextColor;
     e.TextHeight = h;
@@ -513,7 +513,7 @@ void MetafileStager::text(Params& p, bool extended)
 
 // ---- conversion
 
-DPunkt Scaled(const DPunkt& p, double s) { return DPunkt{p.x * s, p.y * s, 0.0}; }
+DPunkt Scaled(const DPunkt& p, double s) { return DPunkt{p.x * s, p.y * s}; }
 
 void ScalePoints(const GElement& from, GElement& to, double s)
 {
@@ -555,7 +555,7 @@ double Degrees0To360(double radians)
 void ArcFromBox(const GElement& staged, GElement& e, double s)
 {
     const DPunkt p0 = Scaled(staged.Points[0], s), p1 = Scaled(staged.Points[1], s);
-    const DPunkt c{(p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0, 0.0};
+    const DPunkt c{(p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0};
     const double rx = std::fabs(p1.x - c.x), ry = std::fabs(p1.y - c.y);
     const double t0 = RadialAngle(c, rx, ry, Scaled(staged.Points[2], s));
     const double t1 = RadialAngle(c, rx, ry, Scaled(staged.Points[3], s));
@@ -568,12 +568,12 @@ void ArcFromBox(const GElement& staged, GElement& e, double s)
     e.Points.reserve(size_t(n) + 1);
     for (int k = 0; k <= n; ++k) {
         const double t = t0 + span * k / n;
-        e.Points.push_back(DPunkt{c.x + rx * std::cos(t), c.y + ry * std::sin(t), 0.0});
+        e.Points.push_back(DPunkt{c.x + rx * std::cos(t), c.y + ry * std::sin(t)});
     }
     e.Centre = c;
     e.ArcRadius = rx == ry ? rx : (rx + ry) / 2.0;
     const double start = Degrees0To360(t0);
-    e.Radii = DPunkt{start, whole ? start + 360.0 : Degrees0To360(t0 + span), 0.0};
+    e.Radii = DPunkt{start, whole ? start + 360.0 : Degrees0To360(t0 + span)};
 }
 
 bool KeepsCentre(int kind)
@@ -616,15 +616,15 @@ GElement Converted(const GElement& st, double s)
     case ekRectangle: {
         CopyStyle(st, e, true);
         const DPunkt a = Scaled(st.Points[0], s), b = Scaled(st.Points[1], s);
-        e.Points = {a, DPunkt{b.x, a.y, 0.0}, b, DPunkt{a.x, b.y, 0.0}};
+        e.Points = {a, DPunkt{b.x, a.y}, b, DPunkt{a.x, b.y}};
         e.UpdateCentre();
         break;
     }
     case ekEllipse: {
         CopyStyle(st, e, true);
         const DPunkt a = Scaled(st.Points[0], s), b = Scaled(st.Points[1], s);
-        e.Centre = DPunkt{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, 0.0};
-        e.Radii = DPunkt{std::fabs(b.x - e.Centre.x), std::fabs(b.y - e.Centre.y), 0.0};
+        e.Centre = DPunkt{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+        e.Radii = DPunkt{std::fabs(b.x - e.Centre.x), std::fabs(b.y - e.Centre.y)};
         RebuildEllipseOutline(e);
         break;
     }
@@ -666,7 +666,7 @@ GElement Converted(const GElement& st, double s)
             const DPunkt o = e.Points[0];
             for (size_t i = 1; i < e.Points.size(); ++i) {
                 const double dx = e.Points[i].x - o.x, dy = e.Points[i].y - o.y;
-                e.Points[i] = DPunkt{o.x + ca * dx - sa * dy, o.y + sa * dx + ca * dy, 0.0};
+                e.Points[i] = DPunkt{o.x + ca * dx - sa * dy, o.y + sa * dx + ca * dy};
             }
         }
         break;

@@ -114,7 +114,7 @@ void ContentWriter::element(const GElement& e)
     case ekRoundRect: {
         head(PdfPolylineComment, e);
         const DPunkt a = p[0], c = p[1];
-        const DPunkt b{c.x, a.y, 0.0}, d{a.x, c.y, 0.0};
+        const DPunkt b{c.x, a.y}, d{a.x, c.y};
         segment(a, b);
         segment(b, c);
         segment(c, d);
@@ -211,12 +211,12 @@ void ArcToPolyline(GElement& e)
     if (e.Points.size() < 4)
         return;
     const DPunkt p0 = e.Points[0], p1 = e.Points[1];
-    e.Centre = DPunkt{(p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0, 0.0};
-    e.Radii = DPunkt{std::fabs(p1.x - e.Centre.x), std::fabs(p1.y - e.Centre.y), 0.0};
+    e.Centre = DPunkt{(p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0};
+    e.Radii = DPunkt{std::fabs(p1.x - e.Centre.x), std::fabs(p1.y - e.Centre.y)};
     std::array<DPunkt, kOutlineSteps> steps;
     for (int i = 0; i < kOutlineSteps; ++i)
         steps[size_t(i)] = DPunkt{e.Centre.x + e.Radii.x * std::cos(i / 10.0),
-                                  e.Centre.y + e.Radii.y * std::sin(i / 10.0), 0.0};
+                                  e.Centre.y + e.Radii.y * std::sin(i / 10.0)};
     const int s = NearestStep(steps, e.Points[2]);
     const int end = NearestStep(steps, e.Points[3]);
     const int count = end > s ? end - s + 1 : kOutlineSteps - s + end + 1;

@@ -24,6 +24,13 @@
 // Coordinates marked "scaled" are already multiplied by BackgroundUnitFactor.
 using DxfStr = std::string_view;
 
+// A polyline vertex and the bulge of the segment that starts at it.
+struct DVertex {
+    double x = 0.0;
+    double y = 0.0;
+    double Bulge = 0.0;
+};
+
 struct DPoint {
     DxfStr Handle, Layer;
     DPunkt Position;
@@ -46,11 +53,10 @@ struct DXLine {
 };
 struct DRay : DXLine {};
 
-// Points: z of a vertex holds its bulge. A POLYLINE's point 0 is the
-// POLYLINE record's own point; its vertices follow.
+// A POLYLINE's point 0 is the POLYLINE record's own point; its vertices follow.
 struct DPolyline {
     DxfStr Handle, LineType, Layer;
-    std::vector<DPunkt> Points;
+    std::vector<DVertex> Points;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
     std::uint8_t Flags = 0;
@@ -347,7 +353,7 @@ public:
         bool PolylinePath = false, Closed = false;
         int EdgeType = 0;    // 1 line, 2 arc, 3 elliptic arc, 4 spline
         double Edge[8] = {}; // the values of the edge read so far
-        std::vector<DPunkt> Vertices; // polyline path: z is the bulge
+        std::vector<DVertex> Vertices; // polyline path
         DSpline Spline;               // spline edge
     } Hatch;
 

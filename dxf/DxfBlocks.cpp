@@ -88,7 +88,7 @@ std::vector<DPunkt> flatCopy(const std::vector<DPunkt>& src, std::size_t limit =
     const std::size_t n = std::min(limit, src.size());
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        out.push_back(DPunkt{src[i].x, src[i].y, 0.0});
+        out.push_back(DPunkt{src[i].x, src[i].y});
     return out;
 }
 
@@ -323,8 +323,8 @@ struct Placement {
         p.AngleOffset = o.AngleSign * AngleOffset + o.AngleOffset;
         return p;
     }
-    DPunkt turn(const DPunkt& v) const { return DPunkt{a * v.x + b * v.y, c * v.x + d * v.y, 0.0}; }
-    DPunkt place(const DPunkt& p) const { return DPunkt{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty, 0.0}; }
+    DPunkt turn(const DPunkt& v) const { return DPunkt{a * v.x + b * v.y, c * v.x + d * v.y}; }
+    DPunkt place(const DPunkt& p) const { return DPunkt{a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     double det() const { return a * d - b * c; }
     bool mirrors() const { return det() < 0; }
     // Angle (degrees) of the direction at angle deg, placed.
@@ -333,7 +333,7 @@ struct Placement {
         if (Similar)
             return AngleSign * deg + AngleOffset;
         const double rad = deg * std::numbers::pi / 180.0;
-        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad), 0});
+        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad)});
         return std::atan2(v.y, v.x) * 180.0 / std::numbers::pi;
     }
     // Length of the unit vector at angle deg, placed.
@@ -342,13 +342,13 @@ struct Placement {
         if (Similar)
             return Scale;
         const double rad = deg * std::numbers::pi / 180.0;
-        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad), 0});
+        const DPunkt v = turn(DPunkt{std::cos(rad), std::sin(rad)});
         return std::hypot(v.x, v.y);
     }
 };
 
-bool finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-bool finitePoints(const std::vector<DPunkt>& v)
+template <class P> bool finite(const P& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+template <class P> bool finitePoints(const std::vector<P>& v)
 {
     for (const auto& p : v)
         if (!finite(p))
@@ -363,8 +363,8 @@ void ellipseOf(const DPunkt& c, const DPunkt& u, const DPunkt& v, double t0, dou
     const double uu = u.x * u.x + u.y * u.y, vv = v.x * v.x + v.y * v.y, uv = u.x * v.x + u.y * v.y;
     const double ts = 0.5 * std::atan2(2 * uv, uu - vv);
     const double cs = std::cos(ts), sn = std::sin(ts);
-    const DPunkt major{cs * u.x + sn * v.x, cs * u.y + sn * v.y, 0};
-    const DPunkt minor{-sn * u.x + cs * v.x, -sn * u.y + cs * v.y, 0};
+    const DPunkt major{cs * u.x + sn * v.x, cs * u.y + sn * v.y};
+    const DPunkt minor{-sn * u.x + cs * v.x, -sn * u.y + cs * v.y};
     const double a = std::hypot(major.x, major.y), b = std::hypot(minor.x, minor.y);
     e.Centre = c;
     e.MajorAxis = major;
@@ -419,19 +419,22 @@ template <class P> bool placePolyline(const Placement& m, P& e, std::size_t from
 {
     bool bulged = false;
     for (std::size_t i = from; i < e.Points.size() && !bulged; ++i)
-        bulged = e.Points[i].z != 0;
+        bulged = e.Points[i].Bulge != 0;
     if (bulged && !m.Similar) {
-        std::vector<DPunkt> pts(e.Points.begin(), e.Points.begin() + std::ptrdiff_t(std::min(from, e.Points.size())));
+        std::vector<DPunkt> pts;
+        for (std::size_t i = 0; i < std::min(from, e.Points.size()); ++i)
+            pts.push_back(DPunkt{e.Points[i].x, e.Points[i].y});
         if (from < e.Points.size())
             AppendBulgedOutline(e.Points.data() + from, e.Points.size() - from, e.Flags == 1 || e.Flags == 129, pts);
-        e.Points = std::move(pts);
+        e.Points.resize(pts.size());
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            e.Points[i] = DVertex{pts[i].x, pts[i].y, 0.0};
         bulged = false;
     }
     const double sign = m.mirrors() ? -1.0 : 1.0;
     for (auto& p : e.Points) {
-        const double bulge = p.z;
-        p = m.place(p);
-        p.z = bulged ? bulge * sign : 0.0;
+        const DPunkt q = m.place(DPunkt{p.x, p.y});
+        p = DVertex{q.x, q.y, bulged ? p.Bulge * sign : 0.0};
     }
     return finitePoints(e.Points);
 }
@@ -455,7 +458,7 @@ bool place(const Placement& m, DArc& e, Sink& sink)
         DEllipse x;
         carry(e, x);
         const double r = e.Radius;
-        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0, 0}), m.turn(DPunkt{0, r, 0}),
+        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0}), m.turn(DPunkt{0, r}),
                   e.StartAngle * std::numbers::pi / 180.0, e.EndAngle * std::numbers::pi / 180.0, x);
         if (finite(x.Centre) && finite(x.MajorAxis) && std::isfinite(x.AxisRatio))
             sink.t.Ellipses.push_back(x);
@@ -476,7 +479,7 @@ bool place(const Placement& m, DCircle& e, Sink& sink)
         DEllipse x;
         carry(e, x);
         const double r = e.Radius;
-        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0, 0}), m.turn(DPunkt{0, r, 0}), 0, 2 * std::numbers::pi, x);
+        ellipseOf(m.place(e.Centre), m.turn(DPunkt{r, 0}), m.turn(DPunkt{0, r}), 0, 2 * std::numbers::pi, x);
         if (finite(x.Centre) && finite(x.MajorAxis) && std::isfinite(x.AxisRatio))
             sink.t.Ellipses.push_back(x);
         return false;
@@ -497,7 +500,7 @@ bool place(const Placement& m, DEllipse& e, Sink&)
         }
     } else {
         const DPunkt u = e.MajorAxis;
-        const DPunkt v{-u.y * e.AxisRatio, u.x * e.AxisRatio, 0};
+        const DPunkt v{-u.y * e.AxisRatio, u.x * e.AxisRatio};
         const bool whole = EllipseSweep(e.StartParam, e.EndParam) >= 2 * std::numbers::pi;
         ellipseOf(e.Centre, m.turn(u), m.turn(v), whole ? 0 : e.StartParam,
                   whole ? 2 * std::numbers::pi : e.EndParam, e);
@@ -526,7 +529,7 @@ bool place(const Placement& m, DMText& e, Sink&)
     if (e.Direction.x != 0 || e.Direction.y != 0) {
         const DPunkt dir = m.turn(e.Direction);
         const double len = std::hypot(dir.x, dir.y);
-        e.Direction = len > 0 ? DPunkt{dir.x / len, dir.y / len, 0} : DPunkt{};
+        e.Direction = len > 0 ? DPunkt{dir.x / len, dir.y / len} : DPunkt{};
     } else {
         e.Rotation = m.angle(deg) * 10.0;
     }

@@ -13,12 +13,12 @@ bool put(std::vector<DPunkt>& out, double x, double y)
 {
     if (out.size() >= DxfMaxElementPoints)
         return false;
-    out.push_back(DPunkt{x, y, 0.0});
+    out.push_back(DPunkt{x, y});
     return true;
 }
 
 // Inner points of the arc of one bulged segment from P1 to P2.
-void bulgePoints(const DPunkt& P1, const DPunkt& P2, double b, std::vector<DPunkt>& out)
+void bulgePoints(const DVertex& P1, const DVertex& P2, double b, std::vector<DPunkt>& out)
 {
     if (b == 0 || !std::isfinite(b) || std::fabs(b) > kMaxBulge)
         return;
@@ -29,7 +29,7 @@ void bulgePoints(const DPunkt& P1, const DPunkt& P2, double b, std::vector<DPunk
         return; // coincident vertices: nothing to bend
     double phi = std::atan2(P2.y - P1.y, P2.x - P1.x);
     phi += (b > 0 ? 1 : -1) * (kPi - std::fabs(theta)) / 2.0;
-    const DPunkt C{P1.x + R * std::cos(phi), P1.y + R * std::sin(phi), 0};
+    const DPunkt C{P1.x + R * std::cos(phi), P1.y + R * std::sin(phi)};
     const double a0 = std::atan2(P1.y - C.y, P1.x - C.x);
     for (int k = 1; k < DxfBulgeSteps; ++k) {
         const double a = a0 + k * theta / DxfBulgeSteps;
@@ -46,15 +46,15 @@ int stepsFor(double sweep)
 
 } // namespace
 
-void AppendBulgedOutline(const DPunkt* v, std::size_t n, bool closed, std::vector<DPunkt>& out)
+void AppendBulgedOutline(const DVertex* v, std::size_t n, bool closed, std::vector<DPunkt>& out)
 {
     for (std::size_t i = 0; i < n; ++i) {
         if (!put(out, v[i].x, v[i].y))
             return;
         if (i + 1 < n)
-            bulgePoints(v[i], v[i + 1], v[i].z, out);
+            bulgePoints(v[i], v[i + 1], v[i].Bulge, out);
         else if (closed && n > 1)
-            bulgePoints(v[i], v[0], v[i].z, out);
+            bulgePoints(v[i], v[0], v[i].Bulge, out);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Outlines of DXF curves as points (z 0): bulged polylines, arcs, elliptical
+// Outlines of DXF curves as points: bulged polylines, arcs, elliptical
 // arcs and splines given by control points. The conversion and the hatch
 // boundaries share them. Every function appends to `out` and stops at
 // DxfMaxElementPoints points.
@@ -8,10 +8,10 @@
 
 #include <vector>
 
-// The vertices (z: bulge) with every bulged segment as DxfBulgeSteps chords.
+// The vertices with every bulged segment as DxfBulgeSteps chords.
 // A closed outline also bends its closing segment by the last vertex's bulge
 // and ends before coming back to the first vertex.
-void AppendBulgedOutline(const DPunkt* vertices, std::size_t n, bool closed, std::vector<DPunkt>& out);
+void AppendBulgedOutline(const DVertex* vertices, std::size_t n, bool closed, std::vector<DPunkt>& out);
 
 // Counter-clockwise arc from startDeg to endDeg (degrees; equal angles or a
 // whole turn apart: the whole circle), DxfCurveSteps chords per turn.

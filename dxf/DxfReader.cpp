@@ -232,16 +232,17 @@ template <class T, DPunkt T::*F, bool Y, bool Scale> void hXY(DxfReadContext& c,
         (obj<T>(c).*F).x = r;
 }
 // Starts a new point of a list; Idx is the index that follows it.
-template <class T, std::vector<DPunkt> T::*F, std::int32_t DxfReadContext::*Idx, bool Scale>
+template <class T, auto F, std::int32_t DxfReadContext::*Idx, bool Scale>
 void hAppend(DxfReadContext& c, const DxfValue& v)
 {
     auto& list = obj<T>(c).*F;
-    if (!grow(c, list, DPunkt{Scale ? scaled(c, v.real) : v.real, 0.0, 0.0}))
+    using Point = typename std::remove_reference_t<decltype(list)>::value_type;
+    if (!grow(c, list, Point{Scale ? scaled(c, v.real) : v.real, 0.0}))
         return;
     c.*Idx = std::int32_t(list.size()) - 1;
 }
-// y (or z: the bulge) of the current point of a list; dropped without one.
-template <class T, std::vector<DPunkt> T::*F, std::int32_t DxfReadContext::*Idx, int Coord, bool Scale>
+// y (or the bulge) of the current point of a list; dropped without one.
+template <class T, auto F, std::int32_t DxfReadContext::*Idx, int Coord, bool Scale>
 void hCurrent(DxfReadContext& c, const DxfValue& v)
 {
     auto& list = obj<T>(c).*F;
@@ -249,10 +250,10 @@ void hCurrent(DxfReadContext& c, const DxfValue& v)
     if (i < 0 || std::size_t(i) >= list.size())
         return;
     const double r = Scale ? scaled(c, v.real) : v.real;
-    if (Coord == 1)
+    if constexpr (Coord == 1)
         list[std::size_t(i)].y = r;
     else
-        list[std::size_t(i)].z = r;
+        list[std::size_t(i)].Bulge = r;
 }
 // A number appended to a list (spline knots and weights).
 template <class T, std::vector<double> T::*F> void hList(DxfReadContext& c, const DxfValue& v)
@@ -358,14 +359,14 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
     std::vector<DPunkt> pts;
     switch (st.EdgeType) {
     case 1:
-        pts = {DPunkt{e[0], e[1], 0}, DPunkt{e[2], e[3], 0}};
+        pts = {DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}};
         appendEdge(path, pts, false);
         break;
     case 2: {
         // Clockwise edges keep their angles as 360 less the angle.
         const bool ccw = e[6] != 0;
         const double s = ccw ? e[4] : 360.0 - e[5], en = ccw ? e[5] : 360.0 - e[4];
-        AppendArc(DPunkt{e[0], e[1], 0}, e[7], s, en, pts);
+        AppendArc(DPunkt{e[0], e[1]}, e[7], s, en, pts);
         appendEdge(path, pts, !ccw);
         break;
     }
@@ -376,7 +377,7 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
         double t0 = ellipseParam(ratio, s), t1 = ellipseParam(ratio, en);
         if (std::fabs(en - s) >= 360.0 - 1e-9)
             t1 = t0 + 2 * std::numbers::pi;
-        AppendEllipseArc(DPunkt{e[0], e[1], 0}, DPunkt{e[2], e[3], 0}, ratio, t0, t1, pts);
+        AppendEllipseArc(DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}, ratio, t0, t1, pts);
         appendEdge(path, pts, !ccw);
         break;
     }
@@ -473,9 +474,9 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
     if (st.PolylinePath) {
         switch (code) {
         case 73: st.Closed = v.integer != 0; break;
-        case 10: grow(c, st.Vertices, DPunkt{v.real, 0, 0}); break;
+        case 10: grow(c, st.Vertices, DVertex{v.real, 0}); break;
         case 20: if (!st.Vertices.empty()) st.Vertices.back().y = v.real; break;
-        case 42: if (!st.Vertices.empty()) st.Vertices.back().z = v.real; break;
+        case 42: if (!st.Vertices.empty()) st.Vertices.back().Bulge = v.real; break;
         default: break;
         }
         return true;
@@ -508,9 +509,9 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         case 94: sp.Degree = clamp32(v.integer); break;
         case 40: grow(c, sp.Knots, v.real); break;
         case 42: grow(c, sp.Weights, v.real); break;
-        case 10: grow(c, sp.ControlPoints, DPunkt{v.real, 0, 0}); break;
+        case 10: grow(c, sp.ControlPoints, DPunkt{v.real, 0}); break;
         case 20: if (!sp.ControlPoints.empty()) sp.ControlPoints.back().y = v.real; break;
-        case 11: grow(c, sp.FitPoints, DPunkt{scaled(c, v.real), 0, 0}); break;
+        case 11: grow(c, sp.FitPoints, DPunkt{scaled(c, v.real), 0}); break;
         case 21: if (!sp.FitPoints.empty()) sp.FitPoints.back().y = scaled(c, v.real); break;
         default: break;
         }

@@ -66,11 +66,11 @@ void InterpolateSpline(DSpline& s)
         ry[std::size_t(p + 1)] -= f * ry[std::size_t(p)];
     }
     std::vector<DPunkt> x(std::size_t(n) + 1);
-    x[std::size_t(n)] = {rx[std::size_t(n)] / b[std::size_t(n)], ry[std::size_t(n)] / b[std::size_t(n)], 0.0};
+    x[std::size_t(n)] = {rx[std::size_t(n)] / b[std::size_t(n)], ry[std::size_t(n)] / b[std::size_t(n)]};
     for (int k = n - 1; k >= 1; --k) {
         const double ck = c[std::size_t(k)], bk = b[std::size_t(k)];
         x[std::size_t(k)] = {(rx[std::size_t(k)] - x[std::size_t(k + 1)].x * ck) / bk,
-                             (ry[std::size_t(k)] - x[std::size_t(k + 1)].y * ck) / bk, 0.0};
+                             (ry[std::size_t(k)] - x[std::size_t(k + 1)].y * ck) / bk};
     }
     for (int k = 1; k <= n; ++k)
         s.Coefficients[std::size_t(k)] = x[std::size_t(k)];
@@ -123,7 +123,7 @@ void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
     const std::int64_t m = std::min<std::int64_t>(std::int64_t(DxfSplineDensity) * n, std::int64_t(DxfMaxElementPoints) - 1);
     for (std::int64_t k = 0; k <= m && out.size() < DxfMaxElementPoints; ++k) {
         const DPunkt p = SplinePointAt(sp, double(k) / double(m));
-        out.push_back(DPunkt{p.x, p.y, 0});
+        out.push_back(DPunkt{p.x, p.y});
     }
     sp.FitPointCount = saved;
 }

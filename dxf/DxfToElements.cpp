@@ -192,9 +192,9 @@ void ConstructionLine(const DXLine& x, const DTempDxf& buf, bool ray, GElement& 
     }
     auto ends = [&](const DPunkt& dir) {
         if (ray)
-            g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x + f * dir.x, B.y + f * dir.y, 0}};
+            g.Points = {DPunkt{B.x, B.y}, DPunkt{B.x + f * dir.x, B.y + f * dir.y}};
         else
-            g.Points = {DPunkt{B.x + f * dir.x, B.y + f * dir.y, 0}, DPunkt{B.x - b * dir.x, B.y - b * dir.y, 0}};
+            g.Points = {DPunkt{B.x + f * dir.x, B.y + f * dir.y}, DPunkt{B.x - b * dir.x, B.y - b * dir.y}};
         for (const DPunkt& p : g.Points)
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return false;
@@ -204,9 +204,9 @@ void ConstructionLine(const DXLine& x, const DTempDxf& buf, bool ray, GElement& 
         return;
     // A direction so long that the ends overflow: its unit vector instead.
     const double len = std::hypot(d.x, d.y);
-    if (std::isfinite(len) && len > 0 && ends(DPunkt{d.x / len, d.y / len, 0}))
+    if (std::isfinite(len) && len > 0 && ends(DPunkt{d.x / len, d.y / len}))
         return;
-    g.Points = {DPunkt{B.x, B.y, 0}, DPunkt{B.x, B.y, 0}};
+    g.Points = {DPunkt{B.x, B.y}, DPunkt{B.x, B.y}};
 }
 
 // Cosines and sines of the fixed steps round a curve, worked out once.
@@ -239,7 +239,7 @@ void AddCircle(GElement& g, const DPunkt& c, double r)
     const CurveSteps& st = CircleSteps();
     g.Points.resize(kCurveSteps);
     for (int k = 0; k < kCurveSteps; ++k)
-        g.Points[k] = DPunkt{c.x + r * st.Cos[k], c.y + r * st.Sin[k], 0};
+        g.Points[k] = DPunkt{c.x + r * st.Cos[k], c.y + r * st.Sin[k]};
 }
 
 void EllipseElement(const DEllipse& e, GElement& g)
@@ -249,8 +249,8 @@ void EllipseElement(const DEllipse& e, GElement& g)
     if (a == 0 || !std::isfinite(a))
         a = 0.01;
     const double b = a * e.AxisRatio;
-    g.Centre = DPunkt{c.x, c.y, 0};
-    g.Radii = DPunkt{a, b, 0};
+    g.Centre = DPunkt{c.x, c.y};
+    g.Radii = DPunkt{a, b};
     const double cs = std::clamp(m.x / a, -1.0, 1.0);
     const double sn = std::clamp(m.y / a, -1.0, 1.0);
     const double deg = std::acos(cs) * 180.0 / kPi;
@@ -259,7 +259,7 @@ void EllipseElement(const DEllipse& e, GElement& g)
     g.Points.resize(kCurveSteps);
     for (int k = 0; k < kCurveSteps; ++k) {
         const double ct = st.Cos[k], stk = st.Sin[k];
-        g.Points[k] = DPunkt{c.x + a * ct * cs - b * stk * sn, c.y + a * ct * sn + b * stk * cs, 0};
+        g.Points[k] = DPunkt{c.x + a * ct * cs - b * stk * sn, c.y + a * ct * sn + b * stk * cs};
     }
 }
 
@@ -285,9 +285,9 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points.reserve(std::size_t(n) + 1);
     for (int k = 0; k < n; ++k) {
         const double t = s + k * w / n;
-        g.Points.push_back(DPunkt{c.x + r * std::cos(t), c.y + r * std::sin(t), 0});
+        g.Points.push_back(DPunkt{c.x + r * std::cos(t), c.y + r * std::sin(t)});
     }
-    g.Points.push_back(DPunkt{c.x + r * std::cos(en), c.y + r * std::sin(en), 0});
+    g.Points.push_back(DPunkt{c.x + r * std::cos(en), c.y + r * std::sin(en)});
 }
 
 // The curve of a spline: through its fit points when it has them, else the
@@ -304,8 +304,8 @@ void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
 
 void TextBox(GElement& g, const DPunkt& p0, double width, double height)
 {
-    g.Points = {DPunkt{p0.x, p0.y, 0}, DPunkt{p0.x, p0.y + 1.3 * height, 0},
-                DPunkt{p0.x + width, p0.y + 1.3 * height, 0}, DPunkt{p0.x + width, p0.y, 0}};
+    g.Points = {DPunkt{p0.x, p0.y}, DPunkt{p0.x, p0.y + 1.3 * height},
+                DPunkt{p0.x + width, p0.y + 1.3 * height}, DPunkt{p0.x + width, p0.y}};
 }
 
 void TextHeight(GElement& g, double height, double factor)
@@ -344,7 +344,7 @@ DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOpti
         dy = -H;
     const double a = t.Rotation / 10.0 * kPi / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
-    return DPunkt{t.AlignPoint.x + dx * ca - dy * sa, t.AlignPoint.y + dx * sa + dy * ca, 0};
+    return DPunkt{t.AlignPoint.x + dx * ca - dy * sa, t.AlignPoint.y + dx * sa + dy * ca};
 }
 
 void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
@@ -391,7 +391,7 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
         g.LineColor = color;
         TextHeight(g, h, o.TextHeightFactor);
         g.Escapement = g.Orientation = rot;
-        DPunkt p0{t.Position.x, t.Position.y - double(i) * h * 1.3, 0};
+        DPunkt p0{t.Position.x, t.Position.y - double(i) * h * 1.3};
         const double len = double(line.size());
         const double w = nearest(len * h * 0.95);
         switch (t.Attachment) {
@@ -433,8 +433,8 @@ void LeaderArrow(const DLeader& e, const GElement& line, Lookups& look, std::vec
     g.Kind = 6;
     g.FillColor = line.LineColor;
     g.FillStyle = 0;
-    g.Points = {DPunkt{tip.x - size * ux - half * uy, tip.y - size * uy + half * ux, 0}, DPunkt{tip.x, tip.y, 0},
-                DPunkt{tip.x - size * ux + half * uy, tip.y - size * uy - half * ux, 0}};
+    g.Points = {DPunkt{tip.x - size * ux - half * uy, tip.y - size * uy + half * ux}, DPunkt{tip.x, tip.y},
+                DPunkt{tip.x - size * ux + half * uy, tip.y - size * uy - half * ux}};
     out.push_back(std::move(g));
 }
 
@@ -475,7 +475,7 @@ private:
 void Append(std::vector<DPunkt>& pts, double x, double y)
 {
     if (pts.size() < kMaxPoints)
-        pts.push_back(DPunkt{x, y, 0});
+        pts.push_back(DPunkt{x, y});
 }
 
 void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g)
@@ -621,7 +621,7 @@ bool Overflowed(const GElement& g)
 // ---- extents
 
 struct Box {
-    DPunkt Min{1e300, 1e300, 0}, Max{-1e300, -1e300, 0};
+    DPunkt Min{1e300, 1e300}, Max{-1e300, -1e300};
     bool Any = false;
     void add(double x, double y, double r = 0)
     {
@@ -632,7 +632,7 @@ struct Box {
         Max.x = std::max(Max.x, x + r); Max.y = std::max(Max.y, y + r);
         Any = true;
     }
-    void add(const DPunkt& p, double r = 0) { add(p.x, p.y, r); }
+    template <class P> void add(const P& p, double r = 0) { add(p.x, p.y, r); }
     template <class V>
     void addAll(const V& pts, std::size_t from = 0)
     {
@@ -654,7 +654,7 @@ int NormalizedTenths(double tenths)
     return n >= 3600 ? 0 : n;
 }
 
-std::vector<DPunkt> PolylineOutline(const std::vector<DPunkt>& v)
+std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
 {
     std::vector<DPunkt> out;
     AppendBulgedOutline(v.data(), v.size(), false, out);
@@ -703,7 +703,7 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
     auto polyline = [&](const DPolyline& x, std::size_t from) {
         bool bulged = false;
         for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
-            bulged = x.Points[i].z != 0;
+            bulged = x.Points[i].Bulge != 0;
         if (!bulged) {
             b.addAll(x.Points, from);
         } else if (from < x.Points.size()) {
@@ -763,8 +763,8 @@ void ValidateDxfExtents(DTempDxf& buf)
         ok = ok && (hmax.x - hmin.x) <= 1000.0 * span && (hmax.y - hmin.y) <= 1000.0 * span;
     }
     if (!ok) {
-        buf.ExtMin = DPunkt{emin.x, emin.y, 0};
-        buf.ExtMax = DPunkt{emax.x, emax.y, 0};
+        buf.ExtMin = DPunkt{emin.x, emin.y};
+        buf.ExtMax = DPunkt{emax.x, emax.y};
     }
 }
 
@@ -807,7 +807,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
-        g.Points = {DPunkt{e.Start.x, e.Start.y, 0}, DPunkt{e.End.x, e.End.y, 0}};
+        g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
         if (!settle())
             return false;
     }
@@ -834,7 +834,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         const std::size_t n = e.Points.size() - from;
         std::size_t room = n;
         for (std::size_t i = from; i < e.Points.size(); ++i)
-            if (e.Points[i].z != 0)
+            if (e.Points[i].Bulge != 0)
                 room += DxfBulgeSteps - 1;
         g.Points.reserve(std::min(room + 1, kMaxPoints));
         AppendBulgedOutline(e.Points.data() + from, n, polygon, g.Points);
@@ -851,7 +851,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             continue;
         GElement& g = LineElement(out, 3, e, look);
         for (const DPunkt& p : e.Points)
-            g.Points.push_back(DPunkt{p.x, p.y, 0});
+            g.Points.push_back(DPunkt{p.x, p.y});
         LeaderArrow(e, g, look, out);
         if (!settle())
             return false;
@@ -864,7 +864,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         g.FillColor = g.LineColor;
         g.FillStyle = 0;
         for (const DPunkt& p : e.Points)
-            g.Points.push_back(DPunkt{p.x, p.y, 0});
+            g.Points.push_back(DPunkt{p.x, p.y});
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
         if (g.Points.size() == 4)
             std::swap(g.Points[2], g.Points[3]);
@@ -883,8 +883,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         for (std::size_t j = 0; j < e.Points.size(); ++j) {
             const DPunkt p = e.Points[j];
             const DPunkt m = j < e.MiterDirections.size() ? e.MiterDirections[j] : DPunkt{};
-            g.Points.push_back(DPunkt{p.x, p.y, 0});
-            h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y, 0});
+            g.Points.push_back(DPunkt{p.x, p.y});
+            h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y});
         }
         if (!settle())
             return false;
@@ -912,8 +912,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     for (const DCircle& e : E.Circles) {
         GElement& g = LineElement(out, 5, e, look);
         Unfilled(g);
-        g.Centre = DPunkt{e.Centre.x, e.Centre.y, 0};
-        g.Radii = DPunkt{e.Radius, e.Radius, 0};
+        g.Centre = DPunkt{e.Centre.x, e.Centre.y};
+        g.Radii = DPunkt{e.Radius, e.Radius};
         g.Angle = 0;
         AddCircle(g, e.Centre, e.Radius);
         if (!settle())

@@ -33,7 +33,7 @@ bool ConvertDxfEntities(DTempDxf& buffer, DxfLinetypes& linetypes, std::vector<G
 
 // Pieces of the conversion, for tests.
 // Points of a polyline's vertices with bulged segments replaced by 12 chords.
-std::vector<DPunkt> PolylineOutline(const std::vector<DPunkt>& vertices);
+std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
 // The lines of an MTEXT after the format codes are gone: cut at "\P" and where
 // a line runs past the frame width.
 std::vector<std::string> SplitMTextLines(const std::string& text, double height, double frameWidth,

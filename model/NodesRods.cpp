@@ -241,8 +241,8 @@ void TOdcinek::PrzepiszDoProfiluWod(GGrafika& profile, double verticalScale, TCo
         e.Reset();
         e.Kind = ekLine;
         SetPipeLineLook(e, i == 0, color, lineWidth);
-        e.Points = {DPunkt{double(StartNode.X), double(StartNode.Y) + offsets[i], 0.0},
-                    DPunkt{double(EndNode.X), double(EndNode.Y) + offsets[i], 0.0}};
+        e.Points = {DPunkt{double(StartNode.X), double(StartNode.Y) + offsets[i]},
+                    DPunkt{double(EndNode.X), double(EndNode.Y) + offsets[i]}};
         e.UpdateBounds();
         profile.Elements.push_back(std::move(e));
     }

@@ -83,7 +83,7 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
     ApplyFontStyle(e, style.StyleIndex);
     e.Text = FormatFloat("0.00", level);
     e.Points.assign(4, DPunkt{});
-    e.Points[0] = DPunkt{at.x, at.y, 0.0};
+    e.Points[0] = DPunkt{at.x, at.y};
     e.SetTextBoxFromTopLeft();
     const double a = e.Orientation * std::numbers::pi / 1800.0;
     const double ca = std::cos(a), sa = std::sin(a);

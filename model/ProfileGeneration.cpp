@@ -21,8 +21,8 @@ std::vector<DPunkt> PipeAxisPoints(const std::vector<TOdcinek>& rods)
         return pts;
     pts.reserve(rods.size() + 1);
     for (const TOdcinek& rod : rods)
-        pts.push_back(DPunkt{double(rod.StartNode.X), double(rod.StartNode.Y), 0.0});
-    pts.push_back(DPunkt{double(rods.back().EndNode.X), double(rods.back().EndNode.Y), 0.0});
+        pts.push_back(DPunkt{double(rod.StartNode.X), double(rod.StartNode.Y)});
+    pts.push_back(DPunkt{double(rods.back().EndNode.X), double(rods.back().EndNode.Y)});
     return pts;
 }
 
@@ -45,7 +45,7 @@ void ShapePipeLine(GElement& e, PipeRole role, const std::vector<DPunkt>& axis, 
     e.Kind = ekPolyline;
     e.Points.resize(axis.size());
     for (std::size_t i = 0; i < axis.size(); ++i)
-        e.Points[i] = DPunkt{axis[i].x, axis[i].y + dy, 0.0};
+        e.Points[i] = DPunkt{axis[i].x, axis[i].y + dy};
     SetPipeLineLook(e, role == Axis, doc.AsBuiltColor, doc.PipeLineWidth);
     e.UpdateBounds();
 }

@@ -145,7 +145,7 @@ private:
             } else {
                 cy = b0y + yDirection * (double(j) / 10.0);
             }
-            const double f = RealPointDistance(DPunkt{double(a.X), double(a.Y), 0.0}, DPunkt{cx, cy, 0.0});
+            const double f = RealPointDistance(DPunkt{double(a.X), double(a.Y)}, DPunkt{cx, cy});
             if (previousF != 0.0)
                 e = std::fabs(f - previousF);
             if (cx == double(a.X))

@@ -30,8 +30,8 @@ GElement jointMark(int layer, std::int32_t x, std::int32_t y)
     GElement e;
     e.Kind = ekRodJoint;
     e.State = layer;
-    e.Centre = DPunkt{double(x), double(y), 0.0};
-    e.Points = {e.Centre, DPunkt{double(x) + 15.0, double(y) + 15.0, 0.0}};
+    e.Centre = DPunkt{double(x), double(y)};
+    e.Points = {e.Centre, DPunkt{double(x) + 15.0, double(y) + 15.0}};
     e.UpdateBounds();
     return e;
 }

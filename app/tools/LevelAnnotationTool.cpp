@@ -11,7 +11,7 @@ void LevelAnnotationTool::FollowCursor(ToolContext& c, const ViewMouse& m)
 {
     Document& d = c.Doc();
     const AnnotationTextStyle style = m_textStyle ? m_textStyle() : AnnotationTextStyle{};
-    BuildAnnotationText(d.AnnotationElement, DPunkt{m.pos.elemX, m.pos.elemY, 0.0}, m_state.AnnotationLevel, style,
+    BuildAnnotationText(d.AnnotationElement, DPunkt{m.pos.elemX, m.pos.elemY}, m_state.AnnotationLevel, style,
                         d.SheetUnitsPerPixel);
     c.Redraw();
 }

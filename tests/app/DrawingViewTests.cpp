@@ -60,7 +60,7 @@ GElement RedLine(double x1, double y1, double x2, double y2)
     e.Kind = ekLine;
     e.LineColor = 0x0000FF;  // red
     e.LineWidth = 3;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     return e;
 }

@@ -32,7 +32,7 @@ GElement Line(double x1, double y1, double x2, double y2)
     e.Reset();
     e.Kind = ekLine;
     e.LineColor = 0;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     return e;
 }

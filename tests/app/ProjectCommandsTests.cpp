@@ -112,14 +112,14 @@ void BuildBore(Document& d)
     AddChain(d.CorrectionRods, 1, d.CorrectionColor, 100, 790, {-25, -5, 5, 25});
     AddChain(d.AsBuiltRods, 2, d.AsBuiltColor, 100, 795, {-22, -8, 12});
     d.TerrainDrawing.Elements.push_back(
-        Element(ekPolyline, {{0, 850, 0}, {300, 860, 0}, {700, 840, 0}}));
+        Element(ekPolyline, {{0, 850}, {300, 860}, {700, 840}}));
     d.TerrainDefined = true;
     d.Background.HasVector = true;
     d.Background.VectorShown = true;
     d.Background.Shown = true;
-    d.Background.Vector.Elements.push_back(Element(ekLine, {{0, 0, 0}, {900, 0, 0}}));
-    d.Background.Vector.Elements.push_back(Element(ekPolyline, {{0, 500, 0}, {450, 520, 0}, {900, 480, 0}}));
-    d.Background.Vector.Elements.push_back(Element(ekLine, {{450, 0, 0}, {450, 900, 0}}));
+    d.Background.Vector.Elements.push_back(Element(ekLine, {{0, 0}, {900, 0}}));
+    d.Background.Vector.Elements.push_back(Element(ekPolyline, {{0, 500}, {450, 520}, {900, 480}}));
+    d.Background.Vector.Elements.push_back(Element(ekLine, {{450, 0}, {450, 900}}));
     d.HorizontalScale = 1000.0;
     d.VerticalScale = 250.0;
     d.ReferenceY = 700.0;
@@ -474,7 +474,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
     // A value its field in the file cannot carry.
     GElement odd;
     odd.Kind = 256 + ekLine;
-    odd.Points = {{0, 0, 0}, {1, 1, 0}};
+    odd.Points = {{0, 0}, {1, 1}};
     doc().TerrainDrawing.Elements.push_back(odd);
     form->SetStatusText(0, QString());
     Menu("MENU_Plik_ZapiszProjekt");
@@ -515,9 +515,9 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     d.Section.Zoom = 3.0;
     d.Section.ScrollX = -120;
     d.Section.ScrollY = 80;
-    d.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
-    d.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
-    d.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0, 0}, {10, 10, 0}}));
+    d.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
+    d.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
+    d.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
     d.RodMoveUndo.push_back({});
     d.PipeAxisLineIndex = 0;
     d.Background.Shown = true;

@@ -63,7 +63,7 @@ protected:
         GElement line;
         line.Reset();
         line.Kind = ekPolyline;
-        line.Points = {DPunkt{0, 700, 0}, DPunkt{900, 700, 0}, DPunkt{1800, 700, 0}};
+        line.Points = {DPunkt{0, 700}, DPunkt{900, 700}, DPunkt{1800, 700}};
         line.UpdateBounds();
         line.Painted = 1;
         d.Background.Vector.Elements.push_back(line);
@@ -299,7 +299,7 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
     GElement cross;
     cross.Reset();
     cross.Kind = ekLine;
-    cross.Points = {DPunkt{600, 400, 0}, DPunkt{600, 900, 0}};
+    cross.Points = {DPunkt{600, 400}, DPunkt{600, 900}};
     cross.UpdateBounds();
     d.Background.Vector.Elements.push_back(cross);
     d.SnapEnabled = true;

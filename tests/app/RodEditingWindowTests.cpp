@@ -450,7 +450,7 @@ TEST_F(RodEditingWindow, OptionsPanel)
     GElement line;
     line.Reset();
     line.Kind = ekPolyline;
-    line.Points = {DPunkt{0, 0, 0}, DPunkt{300, 100, 0}};
+    line.Points = {DPunkt{0, 0}, DPunkt{300, 100}};
     line.UpdateBounds();
     d.Background.Vector.Elements.push_back(line);
     d.Background.Vector.UstalMinMax();

@@ -33,7 +33,7 @@ TEST_F(SectionPainting, BackgroundRodsAndNodesAppear)
     line.Kind = ekLine;
     line.LineColor = 0x0000FF; // red
     line.LineWidth = 3;
-    line.Points = {DPunkt{100, 200, 0}, DPunkt{1500, 200, 0}};
+    line.Points = {DPunkt{100, 200}, DPunkt{1500, 200}};
     line.UpdateBounds();
     d.Background.Vector.Elements.push_back(line);
     d.Background.HasVector = true;

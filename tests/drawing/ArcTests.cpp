@@ -14,7 +14,7 @@ namespace {
 TArcPoint AP(long double x, long double y) { return TArcPoint(x, y); }
 
 struct ArcOut {
-    TPunktyLuku outline{DPunkt{-7, -7, 0}};
+    TPunktyLuku outline{DPunkt{-7, -7}};
     TArcPoint centre{-1, -1};
     double radius = -1;
     double start = -1;
@@ -235,19 +235,19 @@ GElement ArcElement(std::vector<DPunkt> pts)
 TEST(RecalcArcs, RecomputesArcsAndEllipsesFromTheirPoints)
 {
     GGrafika g;
-    g.Elements.push_back(ArcElement({{20, 0, 0}, {17, 7, 0}, {10, 10, 0}, {3, 7, 0}, {0, 0, 0}}));
+    g.Elements.push_back(ArcElement({{20, 0}, {17, 7}, {10, 10}, {3, 7}, {0, 0}}));
     GElement ell;
     ell.Reset();
     ell.Kind = ekEllipse;
     for (int k = 0; k < 60; ++k) {
         const double t = 6.0 * k * std::numbers::pi / 180.0;
-        ell.Points.push_back({500 + 40 * std::cos(t), 300 + 15 * std::sin(t), 0});
+        ell.Points.push_back({500 + 40 * std::cos(t), 300 + 15 * std::sin(t)});
     }
     g.Elements.push_back(ell);
     GElement line;
     line.Reset();
     line.Kind = ekLine;
-    line.Points = {{0, 0, 0}, {5, 5, 0}};
+    line.Points = {{0, 0}, {5, 5}};
     g.Elements.push_back(line);
 
     RecalcArcs(g);
@@ -268,11 +268,11 @@ TEST(RecalcArcs, NudgesTheMiddlePointAndGivesUpAfterBoundedRetries)
 {
     // Vertical and collinear: the first nudge of the middle point gives an arc.
     GGrafika g;
-    g.Elements.push_back(ArcElement({{0, 0, 0}, {0, 10, 0}, {0, 20, 0}}));
+    g.Elements.push_back(ArcElement({{0, 0}, {0, 10}, {0, 20}}));
     // First and last point equal: no nudge helps; the arc keeps its values.
-    GElement stuck = ArcElement({{0, 0, 0}, {5, 5, 0}, {0, 0, 0}});
-    stuck.Centre = {1, 2, 0};
-    stuck.Radii = {30, 60, 0};
+    GElement stuck = ArcElement({{0, 0}, {5, 5}, {0, 0}});
+    stuck.Centre = {1, 2};
+    stuck.Radii = {30, 60};
     stuck.ArcRadius = 7.0;
     g.Elements.push_back(stuck);
 

@@ -70,8 +70,8 @@ GElement EllipseOf(double rx, double ry)
     GElement e;
     e.Kind = ekEllipse;
     e.LineWidth = 1;
-    e.Centre = {100, 200, 0};
-    e.Radii = {rx, ry, 0};
+    e.Centre = {100, 200};
+    e.Radii = {rx, ry};
     RebuildEllipseOutline(e);
     return e;
 }
@@ -86,7 +86,7 @@ GElement TextAt(double x, double y, int orientation, int group, int weight = 200
     e.FontWeight = weight;
     e.Italic = italic;
     e.Text = QStringLiteral("Zażółć gęślą jaźń");
-    e.Points = {{x, y, 0}, {x, y + 50, 0}, {x + 100, y + 50, 0}, {x + 100, y, 0}};
+    e.Points = {{x, y}, {x, y + 50}, {x + 100, y + 50}, {x + 100, y}};
     return e;
 }
 
@@ -95,7 +95,7 @@ const std::vector<std::string> HeadLine = {"  0", "LINE", "5", "515", "330", "1F
 TEST(DxfWriter, LineEntity)
 {
     std::int32_t counter = ProfileDxfHandleStart;
-    const auto lines = Entities({WithPoints(ekLine, {{0, 0, 0}, {1000, 500, 0}})}, counter);
+    const auto lines = Entities({WithPoints(ekLine, {{0, 0}, {1000, 500}})}, counter);
     ExpectLines(lines, {"  0", "LINE", "5", "515", "330", "1F", "100", "AcDbEntity", "8", "0", "62", "7", "370", "15",
                         "100", "AcDbLine", "10", " 0.0000000000000000E+000", "20", " 0.0000000000000000E+000", "11",
                         " 1.0000000000000000E+002", "21", " 5.0000000000000000E+001"});
@@ -104,11 +104,11 @@ TEST(DxfWriter, LineEntity)
 
 TEST(DxfWriter, PolylinesRectanglesAndRounding)
 {
-    ExpectLines(Entities(WithPoints(ekPolyline, {{12.5, 13.5, 0}, {20, -7.5, 0}, {0, 0, 0}})),
+    ExpectLines(Entities(WithPoints(ekPolyline, {{12.5, 13.5}, {20, -7.5}, {0, 0}})),
                 {"  0", "LWPOLYLINE", "5", "515", "330", "1F", "100", "AcDbEntity", "8", "0", "62", "7", "370", "15",
                  "100", "AcDbPolyline", "90", "3", "70", "0", "10", E10(1.2), "20", E10(1.4), "10", E10(2.0), "20",
                  E10(-0.8), "10", E10(0.0), "20", E10(0.0)});
-    const auto rect = Entities(WithPoints(ekRectangle, {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}}));
+    const auto rect = Entities(WithPoints(ekRectangle, {{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
     ASSERT_GE(rect.size(), 20u);
     EXPECT_EQ(rect[17], "4");
     EXPECT_EQ(rect[19], "1");
@@ -117,7 +117,7 @@ TEST(DxfWriter, PolylinesRectanglesAndRounding)
 
 TEST(DxfWriter, LinetypeColourAndLineweight)
 {
-    GElement red = WithPoints(ekLine, {{0, 0, 0}, {1, 1, 0}});
+    GElement red = WithPoints(ekLine, {{0, 0}, {1, 1}});
     red.LineColor = 0x0000FF;
     red.LineWidth = 3;
     const auto solid = Entities(red);
@@ -173,9 +173,9 @@ TEST(DxfWriter, ArcEntity)
     GElement arc;
     arc.Kind = ekArc;
     arc.LineWidth = 2;
-    arc.Centre = {-100, 50, 0};
+    arc.Centre = {-100, 50};
     arc.ArcRadius = 250;
-    arc.Radii = {30, 120, 0};
+    arc.Radii = {30, 120};
     ExpectLines(Entities(arc), {"  0", "ARC", "5", "515", "330", "1F", "100", "AcDbEntity", "8", "0", "62", "7",
                                 "370", "30", "100", "AcDbCircle", "10", "-1.0000000000000000E+001", "20",
                                 " 5.0000000000000000E+000", "30", " 0.000000000E+00", "40",
@@ -219,10 +219,10 @@ TEST(DxfWriter, ElementsWithoutEntityUseNoHandle)
 {
     std::vector<GElement> none;
     for (int kind : {ekPoint, ekRoundRect, ekPie, ekChord, ekLabelledRect, ekDimension, ekRodJoint, ekNone})
-        none.push_back(WithPoints(kind, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {5, 5, 0}, {6, 6, 0}}));
+        none.push_back(WithPoints(kind, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
     for (int kind : {ekLine, ekPolyline, ekRectangle, ekPolygon, ekText})
         none.push_back(WithPoints(kind, {}));
-    none.push_back(WithPoints(ekLine, {{0, 0, 0}}));
+    none.push_back(WithPoints(ekLine, {{0, 0}}));
     none.push_back(EllipseOf(0, 0));
     none.push_back(EllipseOf(40, 0));
     std::int32_t counter = 1300;
@@ -280,7 +280,7 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
                                  tmpl.substr(0, tmpl.find("$EXTMAX") + 9), std::string()};
     QTemporaryDir dir;
     GGrafika g;
-    g.Elements.push_back(WithPoints(ekLine, {{0, 0, 0}, {1, 1, 0}}));
+    g.Elements.push_back(WithPoints(ekLine, {{0, 0}, {1, 1}}));
     for (const std::string& bad : cases) {
         std::int32_t counter = 1300;
         EXPECT_THROW(ComposeDxfFromTemplate(bad, g, 1, 1, 1302, counter), FileFormatError);
@@ -307,26 +307,26 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
 GGrafika ProfileSample()
 {
     GGrafika g;
-    GElement line = WithPoints(ekLine, {{0, 0, 0}, {1000, 500, 0}});
+    GElement line = WithPoints(ekLine, {{0, 0}, {1000, 500}});
     line.LineStyle = lsDash;
     line.LineColor = 0x0000FF;
     line.LineWidth = 3;
     g.Elements.push_back(line);
-    g.Elements.push_back(WithPoints(ekPolyline, {{0, 0, 0}, {12.5, 300, 0}, {800, 13.5, 0}}));
-    GElement rect = WithPoints(ekRectangle, {{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}});
+    g.Elements.push_back(WithPoints(ekPolyline, {{0, 0}, {12.5, 300}, {800, 13.5}}));
+    GElement rect = WithPoints(ekRectangle, {{0, 0}, {2000, 0}, {2000, 1000}, {0, 1000}});
     rect.LineColor = 0x808080;
     rect.LineWidth = 12;
     g.Elements.push_back(rect);
-    g.Elements.push_back(WithPoints(ekPolygon, {{0, 0, 0}, {300, 0, 0}, {150, 260, 0}}));
+    g.Elements.push_back(WithPoints(ekPolygon, {{0, 0}, {300, 0}, {150, 260}}));
     g.Elements.push_back(EllipseOf(50, 20));
     g.Elements.push_back(EllipseOf(20, 50));
-    g.Elements.push_back(WithPoints(ekPoint, {{5, 5, 0}}));
+    g.Elements.push_back(WithPoints(ekPoint, {{5, 5}}));
     GElement arc;
     arc.Kind = ekArc;
     arc.LineWidth = 1;
-    arc.Centre = {500, 500, 0};
+    arc.Centre = {500, 500};
     arc.ArcRadius = 250;
-    arc.Radii = {0, 90, 0};
+    arc.Radii = {0, 90};
     g.Elements.push_back(arc);
     g.Elements.push_back(TextAt(100, 200, 0, 0, 800, 0));
     g.Elements.push_back(TextAt(300, 200, 900, 0, 200, 1));

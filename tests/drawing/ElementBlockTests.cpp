@@ -26,7 +26,7 @@ GElement Line(double x1, double y1, double x2, double y2)
     GElement e;
     e.Kind = ekLine;
     e.LineWidth = 1;
-    e.Points = {{x1, y1, 0}, {x2, y2, 0}};
+    e.Points = {{x1, y1}, {x2, y2}};
     e.UpdateBounds();
     return e;
 }
@@ -35,8 +35,8 @@ GElement Ellipse(double cx, double cy, double rx, double ry, int angle)
 {
     GElement e;
     e.Kind = ekEllipse;
-    e.Centre = {cx, cy, 0};
-    e.Radii = {rx, ry, 0};
+    e.Centre = {cx, cy};
+    e.Radii = {rx, ry};
     e.Angle = angle;
     RebuildEllipseOutline(e);
     return e;
@@ -60,7 +60,7 @@ GElement Text(const QString& text)
     e.TextMode = 1;
     e.FontName = QStringLiteral("Arial Narrow");
     e.Text = text;
-    e.Points = {{0, 0, 0}, {0, 47, 0}, {90, 47, 0}, {90, 0, 0}};
+    e.Points = {{0, 0}, {0, 47}, {90, 47}, {90, 0}};
     return e;
 }
 
@@ -177,8 +177,8 @@ TEST(ElementBlock, MixedDrawingRoundTripsThroughTheFile)
     poly.FillColor = 0xFFFFFFFF; // written as -1
     poly.FillStyle = fsBDiagonal;
     poly.Angle = 65535;
-    poly.Centre = {1.5, 2.5, 0};
-    poly.Points = {{0, 0, 0}, {10, 0, 0}, {5, 8, 0}};
+    poly.Centre = {1.5, 2.5};
+    poly.Points = {{0, 0}, {10, 0}, {5, 8}};
     g.Elements.push_back(poly);
     g.Elements.push_back(Text(QStringLiteral("Łódź\nnowa linia")));
     GElement mark;
@@ -324,7 +324,7 @@ TEST(ElementBlock, LargeBlocksRoundTripByteForByte)
     big = GElement{};
     big.Kind = ekPolyline;
     for (int i = 0; i < 70000; ++i)
-        big.Points.push_back({i * 0.5, (i % 7) * 1.25, 0});
+        big.Points.push_back({i * 0.5, (i % 7) * 1.25});
 
     const std::string bytes = ElementBlockBytes(g);
     EXPECT_TRUE(bytes.starts_with("Elementy\r\n69999\r\n"));

@@ -27,13 +27,13 @@ GElement WithPoints(int kind, std::vector<DPunkt> pts, int state)
 GGrafika Drawing()
 {
     GGrafika g;
-    g.Elements.push_back(WithPoints(ekLine, {{100, 100, 0}, {400, 300, 0}}, esSelected));
+    g.Elements.push_back(WithPoints(ekLine, {{100, 100}, {400, 300}}, esSelected));
     // The arc's stored centre is stale: the export recomputes it from the points.
-    GElement arc = WithPoints(ekArc, {{1300, 1000, 0}, {1200, 1100, 0}, {1100, 1000, 0}}, esSelected);
-    arc.Centre = {0, 0, 0};
+    GElement arc = WithPoints(ekArc, {{1300, 1000}, {1200, 1100}, {1100, 1000}}, esSelected);
+    arc.Centre = {0, 0};
     g.Elements.push_back(arc);
-    g.Elements.push_back(WithPoints(ekPolyline, {{0, 0, 0}, {50, 70, 0}, {90, 10, 0}}, esNormal));
-    g.Elements.push_back(WithPoints(ekLine, {{8000, 20, 0}, {8100, 6000.4, 0}}, esHovered));
+    g.Elements.push_back(WithPoints(ekPolyline, {{0, 0}, {50, 70}, {90, 10}}, esNormal));
+    g.Elements.push_back(WithPoints(ekLine, {{8000, 20}, {8100, 6000.4}}, esHovered));
     return g;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-DPunkt P(double x, double y) { return DPunkt{x, y, 0.0}; }
+DPunkt P(double x, double y) { return DPunkt{x, y}; }
 
 GElement Make(int kind, std::vector<DPunkt> pts)
 {

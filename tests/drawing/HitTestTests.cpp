@@ -76,7 +76,7 @@ TEST(PointNearSegmentTest, BandWithoutEndCaps)
 
 TEST(HitOutlineTest, SegmentsByKindAndClosingEdge)
 {
-    const std::vector<DPunkt> box = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    const std::vector<DPunkt> box = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
     const GElement rect = makeElement(ekRectangle, box);
     const GElement polygon = makeElement(ekPolygon, box);
     const GElement polyline = makeElement(ekPolyline, box);
@@ -89,14 +89,14 @@ TEST(HitOutlineTest, SegmentsByKindAndClosingEdge)
     EXPECT_TRUE(HitOutline(polyline, 100, 25, 4));
 
     // Element coordinates are rounded before the band is built.
-    const GElement line = makeElement(ekLine, {{0.4, 0.4, 0}, {100.4, 0.4, 0}});
+    const GElement line = makeElement(ekLine, {{0.4, 0.4}, {100.4, 0.4}});
     EXPECT_TRUE(HitOutline(line, 50, 3, 4));
     EXPECT_FALSE(HitOutline(line, 50, 4, 4));
 
     // Kinds without an outline test, and elements without points.
-    EXPECT_FALSE(HitOutline(makeElement(ekRoundRect, {{0, 0, 0}, {100, 0, 0}, {5, 5, 0}}), 50, 0, 4));
+    EXPECT_FALSE(HitOutline(makeElement(ekRoundRect, {{0, 0}, {100, 0}, {5, 5}}), 50, 0, 4));
     EXPECT_FALSE(HitOutline(makeElement(ekLine, {}), 0, 0, 4));
-    EXPECT_FALSE(HitOutline(makeElement(ekText, {{0, 0, 0}}), 0, 0, 4));
+    EXPECT_FALSE(HitOutline(makeElement(ekText, {{0, 0}}), 0, 0, 4));
 }
 
 TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
@@ -104,7 +104,7 @@ TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
     // A 200 x 40 box turned by 30 degrees about point 0 = (1000, 1000).
     const double a = 30.0 * std::numbers::pi / 180.0;
     auto turned = [&](double dx, double dy) {
-        return DPunkt{1000 + dx * std::cos(a) - dy * std::sin(a), 1000 + dx * std::sin(a) + dy * std::cos(a), 0};
+        return DPunkt{1000 + dx * std::cos(a) - dy * std::sin(a), 1000 + dx * std::sin(a) + dy * std::cos(a)};
     };
     const GElement text = makeElement(ekText, {turned(0, 0), turned(0, 40), turned(200, 40), turned(200, 0)});
     const DPunkt centre = turned(100, 20);
@@ -119,7 +119,7 @@ TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
 
 TEST(HandleHitTest, VertexSquaresAreHalfOpen)
 {
-    GElement line = makeElement(ekLine, {{100.4, 200.6, 0}, {500, 200, 0}});
+    GElement line = makeElement(ekLine, {{100.4, 200.6}, {500, 200}});
     struct Case {
         int x, y;
         bool hit;
@@ -141,7 +141,7 @@ TEST(HandleHitTest, VertexSquaresAreHalfOpen)
 
 TEST(HandleHitTest, MidpointCirclesAndHandlesOnTheOutline)
 {
-    GElement poly = makeElement(ekPolyline, {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}});
+    GElement poly = makeElement(ekPolyline, {{0, 0}, {100, 0}, {200, 0}});
     EXPECT_TRUE(HitMidpointHandle(poly, 50, 0, 1.0, 10));
     EXPECT_TRUE(HitMidpointHandle(poly, 58, 0, 1.0, 10));
     EXPECT_FALSE(HitMidpointHandle(poly, 57, 7, 1.0, 10)); // in the square's corner, outside the circle
@@ -156,14 +156,14 @@ TEST(HandleHitTest, MidpointCirclesAndHandlesOnTheOutline)
     EXPECT_FALSE(HitOutlineOffHandles(poly, 75, 20, 1.0, 4, 10));
 
     // A rectangle's closing edge has its midpoint handle too.
-    GElement rect = makeElement(ekRectangle, {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}});
+    GElement rect = makeElement(ekRectangle, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
     EXPECT_TRUE(HitMidpointHandle(rect, 0, 25, 1.0, 10));
     EXPECT_FALSE(HitOutlineOffHandles(rect, 0, 25, 1.0, 4, 10));
     EXPECT_FALSE(HitOutlineOffHandles(rect, 0, 42, 1.0, 4, 10)); // in the square of the vertex (0, 50)
     EXPECT_TRUE(HitOutlineOffHandles(rect, 0, 12, 1.0, 4, 10));
 
     // A text: its box corners are its handles.
-    GElement text = makeElement(ekText, {{0, 0, 0}, {0, 40, 0}, {200, 40, 0}, {200, 0, 0}});
+    GElement text = makeElement(ekText, {{0, 0}, {0, 40}, {200, 40}, {200, 0}});
     EXPECT_FALSE(HitOutlineOffHandles(text, 2, 2, 1.0, 4, 10));
     EXPECT_TRUE(HitOutlineOffHandles(text, 100, 20, 1.0, 4, 10));
 
@@ -179,7 +179,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     EXPECT_EQ(r.x, -10000.0);
     EXPECT_EQ(r.y, -10000.0);
 
-    GElement line = makeElement(ekLine, {{100.4, 200.6, 0}, {105, 200, 0}});
+    GElement line = makeElement(ekLine, {{100.4, 200.6}, {105, 200}});
     // Both handles cover the cursor; the first in point order answers, with
     // its exact coordinates.
     r = FindVertexHandle(line, 102.6, 200.4, 1.0, 10);
@@ -187,7 +187,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     EXPECT_DOUBLE_EQ(r.y, 200.6);
     EXPECT_TRUE(IsNoHandle(FindVertexHandle(line, 300, 300, 1.0, 10)));
     // The cursor is rounded before the test: 109.4 -> 109 lies inside the circle, 110.6 -> 111 not.
-    GElement one = makeElement(ekLine, {{100, 0, 0}, {400, 0, 0}});
+    GElement one = makeElement(ekLine, {{100, 0}, {400, 0}});
     EXPECT_FALSE(IsNoHandle(FindVertexHandle(one, 109.4, 0, 1.0, 10)));
     EXPECT_TRUE(IsNoHandle(FindVertexHandle(one, 110.6, 0, 1.0, 10)));
 
@@ -199,7 +199,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     std::vector<DPunkt> outline;
     for (int k = 0; k < 60; ++k)
         outline.push_back({500 + 100 * std::cos(6.0 * k * std::numbers::pi / 180.0),
-                           300 + 50 * std::sin(6.0 * k * std::numbers::pi / 180.0), 0});
+                           300 + 50 * std::sin(6.0 * k * std::numbers::pi / 180.0)});
     GElement ellipse = makeElement(ekEllipse, outline);
     r = FindVertexHandle(ellipse, 502, 301, 1.0, 10);
     EXPECT_NEAR(r.x, 500.0, 1e-9);
@@ -207,7 +207,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     r = FindVertexHandle(ellipse, 400, 300, 1.0, 10); // point 30 (180 degrees)
     EXPECT_NEAR(r.x, 400.0, 1e-9);
     // Arcs and ellipses have no midpoint handles, even with a stale cache.
-    ellipse.MidpointHandles = {{450, 300, 0}};
+    ellipse.MidpointHandles = {{450, 300}};
     EXPECT_TRUE(IsNoHandle(FindMidpointHandle(ellipse, 450, 300, 1.0, 10)));
     EXPECT_FALSE(HitMidpointHandle(ellipse, 450, 300, 1.0, 10));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-DPunkt P(double x, double y) { return DPunkt{x, y, 0.0}; }
+DPunkt P(double x, double y) { return DPunkt{x, y}; }
 
 // A staged element as the conversion leaves it: fields not set stay zero.
 GElement Staged(int kind, std::vector<DPunkt> pts)

@@ -32,7 +32,7 @@ GElement makeElement(int kind, std::vector<DPunkt> points, int state = esNormal)
 
 GElement makeText(double x, double y, double width, double height, int state = esNormal)
 {
-    GElement e = makeElement(ekText, {{x, y, 0}, {x, y + height, 0}, {x + width, y + height, 0}, {x + width, y, 0}},
+    GElement e = makeElement(ekText, {{x, y}, {x, y + height}, {x + width, y + height}, {x + width, y}},
                              state);
     e.Text = QStringLiteral("Rura PE 110");
     e.TextHeightReal = height;
@@ -92,7 +92,7 @@ TEST(StateLookTest, TableByState)
         {8, 3, 2.0, {0, fsSolid, 7, 0, lsSolid, line}},
     };
     for (const Case& c : cases) {
-        GElement e = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}, c.state);
+        GElement e = makeElement(ekLine, {{0, 0}, {10, 0}}, c.state);
         e.LineColor = line;
         e.FillColor = fill;
         e.FillStyle = fsCross;
@@ -110,7 +110,7 @@ TEST(StateLookTest, DashPatternsAndSpecialCases)
     CanvasLook look;
 
     // Normal dashed line: 15, 5 unless the element has its own line type.
-    GElement e = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}});
+    GElement e = makeElement(ekLine, {{0, 0}, {10, 0}});
     e.LineStyle = lsDash;
     ApplyStateLook(e, s, 1.0, look);
     EXPECT_EQ(e.DashPattern, (std::vector<float>{15, 5}));
@@ -127,7 +127,7 @@ TEST(StateLookTest, DashPatternsAndSpecialCases)
     EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
 
     // Selected and hovered: arcs 1, 3; other kinds 2, 1.
-    GElement arc = makeElement(ekArc, {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}, esSelected);
+    GElement arc = makeElement(ekArc, {{0, 0}, {5, 5}, {10, 0}}, esSelected);
     ApplyStateLook(arc, s, 1.0, look);
     EXPECT_EQ(arc.DashPattern, (std::vector<float>{1, 3}));
     e.State = esHovered;
@@ -150,7 +150,7 @@ TEST(StateLookTest, DashPatternsAndSpecialCases)
 
 TEST(ElementPaintTest, LineNormalAndSelectedWithHandles)
 {
-    GElement line = makeElement(ekLine, {{10.4, 20, 0}, {110, 20.5, 0}});
+    GElement line = makeElement(ekLine, {{10.4, 20}, {110, 20.5}});
     auto calls = record([&](ElementPainter& p) { p.Paint(line, 1000, -50, 2.0); });
     auto lines = callsOf(calls, Op::Lines);
     ASSERT_EQ(lines.size(), 1u);
@@ -183,14 +183,14 @@ TEST(ElementPaintTest, LineNormalAndSelectedWithHandles)
 
 TEST(ElementPaintTest, SnapCandidateShowsGreenMidpointsAndVertices)
 {
-    GElement poly = makeElement(ekPolyline, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}}, esSnapCandidate);
+    GElement poly = makeElement(ekPolyline, {{0, 0}, {100, 0}, {100, 100}}, esSnapCandidate);
     auto calls = record([&](ElementPainter& p) { p.Paint(poly, 0, 0, 1.0); });
     EXPECT_EQ(callsOf(calls, Op::StrokeEllipse).size(), 2u);
     EXPECT_EQ(callsOf(calls, Op::StrokeRect).size(), 3u);
     EXPECT_EQ(callsOf(calls, Op::StrokeEllipse)[0]->pen.color, 0x008000u);
 
-    GElement ellipse = makeElement(ekEllipse, {{0, 0, 0}, {10, 10, 0}, {0, 20, 0}}, esSnapCandidate);
-    ellipse.MidpointHandles = {{1, 1, 0}}; // stale cache of another kind
+    GElement ellipse = makeElement(ekEllipse, {{0, 0}, {10, 10}, {0, 20}}, esSnapCandidate);
+    ellipse.MidpointHandles = {{1, 1}}; // stale cache of another kind
     calls = record([&](ElementPainter& p) { p.Paint(ellipse, 0, 0, 1.0); });
     EXPECT_TRUE(callsOf(calls, Op::StrokeEllipse).empty());
 }
@@ -214,7 +214,7 @@ TEST(ElementPaintTest, PolylineAndDashedArcAlternation)
     for (const Case& c : cases) {
         std::vector<DPunkt> pts;
         for (int i = 0; i < c.points; ++i)
-            pts.push_back({double(i * 10), double(i * i), 0});
+            pts.push_back({double(i * 10), double(i * i)});
         GElement e = makeElement(c.kind, pts, c.state);
         e.LineStyle = lsDash;
         auto calls = record([&](ElementPainter& p) { p.Paint(e, 0, 0, 1.0); });
@@ -236,7 +236,7 @@ TEST(ElementPaintTest, PolylineAndDashedArcAlternation)
 
 TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
 {
-    const std::vector<DPunkt> box = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    const std::vector<DPunkt> box = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
     GElement rect = makeElement(ekRectangle, box);
     rect.FillStyle = fsClear;
     auto calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
@@ -337,8 +337,8 @@ TEST(ElementPaintTest, LargeTextHeightsAreNotWrapped)
 TEST(ElementPaintTest, RodJointMarkAndKindsThatDrawNothing)
 {
     ElementPaintSettings s;
-    GElement mark = makeElement(ekRodJoint, {{0, 0, 0}, {0, 0, 0}}, 2);
-    mark.Centre = {100, 200, 0};
+    GElement mark = makeElement(ekRodJoint, {{0, 0}, {0, 0}}, 2);
+    mark.Centre = {100, 200};
     auto calls = record([&](ElementPainter& p) { p.Paint(mark, 5, 5, 1.0); }, s);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].op, Op::StrokeEllipse);
@@ -355,7 +355,7 @@ TEST(ElementPaintTest, RodJointMarkAndKindsThatDrawNothing)
     EXPECT_EQ(calls[1].brush.color, FallbackLayerColor);
 
     for (int kind : {int(ekLabelledRect), 42, int(ekNone)}) {
-        GElement e = makeElement(kind, {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {0, 20, 0}, {5, 5, 0}});
+        GElement e = makeElement(kind, {{0, 0}, {10, 10}, {20, 0}, {0, 20}, {5, 5}});
         calls = record([&](ElementPainter& p) { p.Paint(e, 0, 0, 1.0); });
         EXPECT_TRUE(calls.empty()) << "kind " << kind;
     }
@@ -363,19 +363,19 @@ TEST(ElementPaintTest, RodJointMarkAndKindsThatDrawNothing)
 
 TEST(ElementPaintTest, CanvasKindsAndStateCarryOver)
 {
-    GElement round = makeElement(ekRoundRect, {{0, 0, 0}, {100, 50, 0}, {20, 10, 0}});
+    GElement round = makeElement(ekRoundRect, {{0, 0}, {100, 50}, {20, 10}});
     auto calls = record([&](ElementPainter& p) { p.Paint(round, 0, 0, 2.0); });
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, Op::RoundedRect);
     EXPECT_EQ(calls[0].cornerWidth, 40);
     EXPECT_EQ(calls[0].cornerHeight, 20);
 
-    GElement pie = makeElement(ekPie, {{0, 0, 0}, {100, 100, 0}, {100, 50, 0}, {50, 100, 0}});
+    GElement pie = makeElement(ekPie, {{0, 0}, {100, 100}, {100, 50}, {50, 100}});
     calls = record([&](ElementPainter& p) { p.Paint(pie, 0, 0, 1.0); });
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, Op::Pie);
 
-    GElement point = makeElement(ekPoint, {{3, 4, 0}});
+    GElement point = makeElement(ekPoint, {{3, 4}});
     point.LineColor = 0x112233;
     calls = record([&](ElementPainter& p) { p.Paint(point, 0, 0, 1.0); });
     ASSERT_EQ(calls.size(), 1u);
@@ -383,10 +383,10 @@ TEST(ElementPaintTest, CanvasKindsAndStateCarryOver)
     EXPECT_EQ(calls[0].pixelColor, 0x112233u);
 
     // A state of 9 and above draws with the look of the element before it.
-    GElement first = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}});
+    GElement first = makeElement(ekLine, {{0, 0}, {10, 0}});
     first.LineColor = 0x00AAFF;
     first.LineWidth = 4;
-    GElement odd = makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}, 12);
+    GElement odd = makeElement(ekLine, {{0, 0}, {10, 0}}, 12);
     odd.LineColor = 0x111111;
     calls = record([&](ElementPainter& p) {
         p.Paint(first, 0, 0, 1.0);
@@ -403,11 +403,11 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     ElementPaintSettings s;
     s.DetailReduction = 6;
     GGrafika g;
-    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {6, 0, 0}}));          // exactly 6 wide: painted
-    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {5, 5, 0}}));          // 5 x 5: skipped
-    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {0, 40, 0}}));         // tall: painted
-    g.Elements.push_back(makeElement(ekLine, {{5000, 0, 0}, {5100, 0, 0}}));    // right of the view
-    g.Elements.push_back(makeElement(ekLine, {{-300, -300, 0}, {-200, -200, 0}})); // below-left
+    g.Elements.push_back(makeElement(ekLine, {{0, 0}, {6, 0}}));          // exactly 6 wide: painted
+    g.Elements.push_back(makeElement(ekLine, {{0, 0}, {5, 5}}));          // 5 x 5: skipped
+    g.Elements.push_back(makeElement(ekLine, {{0, 0}, {0, 40}}));         // tall: painted
+    g.Elements.push_back(makeElement(ekLine, {{5000, 0}, {5100, 0}}));    // right of the view
+    g.Elements.push_back(makeElement(ekLine, {{-300, -300}, {-200, -200}})); // below-left
     for (GElement& e : g.Elements)
         e.Painted = 1;
     auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
@@ -439,7 +439,7 @@ TEST(VisiblePassTest, BatchesKeepTheListOrder)
     // Solid lines of one pen are batched; anything else in between ends the
     // batch, so later elements still cover earlier ones.
     auto line = [](double y, TColor color, int style = lsSolid) {
-        GElement e = makeElement(ekLine, {{0, y, 0}, {100, y, 0}});
+        GElement e = makeElement(ekLine, {{0, y}, {100, y}});
         e.LineColor = color;
         e.LineStyle = style;
         return e;
@@ -447,7 +447,7 @@ TEST(VisiblePassTest, BatchesKeepTheListOrder)
     GGrafika g;
     g.Elements.push_back(line(0, 0x0000FF));
     g.Elements.push_back(line(10, 0x0000FF));
-    g.Elements.push_back(makeElement(ekRectangle, {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}, {0, 50, 0}}));
+    g.Elements.push_back(makeElement(ekRectangle, {{0, 0}, {50, 0}, {50, 50}, {0, 50}}));
     g.Elements.push_back(line(20, 0x0000FF));
     g.Elements.push_back(line(30, 0x00FF00));
     g.Elements.push_back(line(40, 0x00FF00, lsDash));
@@ -496,7 +496,7 @@ TEST(SecondPainterTest, PlainCanvasLooksAndKinds)
 {
     ElementPaintSettings s;
     s.SecondPainterColor = 0x000080;
-    GElement marked = makeElement(ekPolygon, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, esMarked);
+    GElement marked = makeElement(ekPolygon, {{0, 0}, {10, 0}, {10, 10}}, esMarked);
     auto calls = record([&](ElementPainter& p) { p.PaintOnCanvas(marked, 0, 0, 1.0); }, s);
     ASSERT_EQ(callsOf(calls, Op::StrokePolygon).size(), 1u);
     const auto* stroke = callsOf(calls, Op::StrokePolygon)[0];
@@ -515,8 +515,8 @@ TEST(SecondPainterTest, PlainCanvasLooksAndKinds)
     EXPECT_FALSE(callsOf(calls, Op::Text)[0]->text.opaque);
 
     GGrafika g;
-    g.Elements.push_back(makeElement(ekLine, {{0, 0, 0}, {10, 0, 0}}));
-    g.Elements.push_back(makeElement(ekLine, {{500, 500, 0}, {510, 500, 0}}));
+    g.Elements.push_back(makeElement(ekLine, {{0, 0}, {10, 0}}));
+    g.Elements.push_back(makeElement(ekLine, {{500, 500}, {510, 500}}));
     calls = record([&](ElementPainter& p) { p.NarysujWidoczne2(g, 0, 0, 100, 100); }, s);
     EXPECT_EQ(callsOf(calls, Op::Lines).size(), 1u);
     calls = record([&](ElementPainter& p) { p.NarysujWszystko2(g, 0, 0, 1.0); }, s);
@@ -527,8 +527,8 @@ TEST(SecondPainterTest, DimensionLineAndArrowheadsInBothPainters)
 {
     // Line 0-1, then the arrowheads (0, 2, 3) and (1, 4, 5), filled with the
     // canvas brush and outlined; the text goes nowhere.
-    GElement dim = makeElement(ekDimension, {{0, 0, 0}, {100, 0, 0}, {10, 5, 0}, {10, -5, 0}, {90, 5, 0},
-                                             {90, -5, 0}, {50, 10, 0}});
+    GElement dim = makeElement(ekDimension, {{0, 0}, {100, 0}, {10, 5}, {10, -5}, {90, 5},
+                                             {90, -5}, {50, 10}});
     dim.Text = QStringLiteral("100");
     dim.TextHeight = 200;
     dim.FillColor = 0x00AA00;
@@ -594,7 +594,7 @@ bool isWhite(const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blu
 TEST(PaintPixelTest, SelectedLineIsRedAndDashed)
 {
     Picture pic;
-    GElement line = makeElement(ekLine, {{50, 300, 0}, {850, 300, 0}}, esSelected);
+    GElement line = makeElement(ekLine, {{50, 300}, {850, 300}}, esSelected);
     const ElementPaintSettings s;
     pic.paint([&](QPainter& p) { PaintElement(p, line, s, 0, 0, 1.0); });
     int red = 0, gaps = 0;
@@ -615,7 +615,7 @@ TEST(PaintPixelTest, SelectedLineIsRedAndDashed)
 TEST(PaintPixelTest, HatchedRectangleShowsHatchOnWhite)
 {
     Picture pic;
-    GElement rect = makeElement(ekRectangle, {{100, 100, 0}, {800, 100, 0}, {800, 600, 0}, {100, 600, 0}});
+    GElement rect = makeElement(ekRectangle, {{100, 100}, {800, 100}, {800, 600}, {100, 600}});
     rect.FillStyle = fsHorizontal;
     rect.FillColor = 0x008000; // green
     const ElementPaintSettings s;
@@ -642,9 +642,9 @@ TEST(PaintPixelTest, CanvasHatchLeavesTheGroundBetweenItsLines)
 {
     // The GDI+ closed shapes hatch on white; the plain canvas shapes (rounded
     // rectangle, pie, chord) hatch on what lies beneath.
-    GElement ground = makeElement(ekRectangle, {{50, 50, 0}, {850, 50, 0}, {850, 650, 0}, {50, 650, 0}});
+    GElement ground = makeElement(ekRectangle, {{50, 50}, {850, 50}, {850, 650}, {50, 650}});
     ground.FillColor = 0x000000;
-    GElement round = makeElement(ekRoundRect, {{100, 100, 0}, {800, 600, 0}, {20, 20, 0}});
+    GElement round = makeElement(ekRoundRect, {{100, 100}, {800, 600}, {20, 20}});
     round.FillStyle = fsHorizontal;
     round.FillColor = 0x008000;
     const ElementPaintSettings s;
@@ -720,7 +720,7 @@ TEST(PaintPixelTest, RotatedTextStaysInItsBox)
     // A text box turned by 90 degrees: the glyphs must land inside it.
     const ElementPaintSettings s;
     Picture pic;
-    GElement text = makeElement(ekText, {{300, 100, 0}, {200, 100, 0}, {200, 600, 0}, {300, 600, 0}});
+    GElement text = makeElement(ekText, {{300, 100}, {200, 100}, {200, 600}, {300, 600}});
     text.Text = QStringLiteral("MMMMMM");
     text.TextHeightReal = 100;
     text.TextHeight = 100;
@@ -750,8 +750,8 @@ TEST(PaintPixelTest, ExtremeCoordinatesAndSizesPaintWithoutHarm)
     pic.paint([&](QPainter& p) {
         for (int kind : {ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekArc, ekRoundRect, ekPie, ekChord,
                          ekDimension}) {
-            GElement e = makeElement(kind, {{-3e9, -3e9, 0}, {3e9, 2e9, 0}, {1e12, -1e12, 0}, {-5e9, 4e9, 0},
-                                            {0, 0, 0}, {1, 1, 0}, {2, 2, 0}},
+            GElement e = makeElement(kind, {{-3e9, -3e9}, {3e9, 2e9}, {1e12, -1e12}, {-5e9, 4e9},
+                                            {0, 0}, {1, 1}, {2, 2}},
                                      esSelected);
             e.LineStyle = lsDash;
             e.FillStyle = fsCross;

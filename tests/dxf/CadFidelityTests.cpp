@@ -73,7 +73,7 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             s.closed = closed != 0;
             double x, y;
             while (ls >> x >> y)
-                s.points.push_back(DPunkt{x * kUnit, y * kUnit, 0});
+                s.points.push_back(DPunkt{x * kUnit, y * kUnit});
             (kind == "poly" ? o.shapes : o.fills).push_back(s);
         } else if (kind == "text") {
             const std::size_t bar = line.find('|');

@@ -45,7 +45,6 @@ void ExpectPoint(const DPunkt& p, double x, double y, double tol = 1e-9)
 {
     EXPECT_NEAR(p.x, x, tol);
     EXPECT_NEAR(p.y, y, tol);
-    EXPECT_EQ(p.z, 0);
 }
 
 TEST(DxfConvert, OrderOfTypesAndElementsPerEntity)
@@ -56,7 +55,7 @@ TEST(DxfConvert, OrderOfTypesAndElementsPerEntity)
     b.Entities.Arcs.resize(1);
     b.Entities.Arcs[0].EndAngle = 90;
     b.Entities.MLines.resize(1);
-    b.Entities.MLines[0].Points = {{0, 0, 0}, {10, 0, 0}};
+    b.Entities.MLines[0].Points = {{0, 0}, {10, 0}};
     b.Entities.Lines.resize(2);
     b.Entities.Circles.resize(1);
     b.Entities.Points.resize(3); // no element
@@ -233,8 +232,8 @@ TEST(DxfConvert, ConstructionLinesReachTheExtents)
     };
     for (const Case& c : cases) {
         DTempDxf b;
-        b.ExtMin = {0, 0, 0};
-        b.ExtMax = {100, 50, 0};
+        b.ExtMin = {0, 0};
+        b.ExtMax = {100, 50};
         DXLine x;
         x.BasePoint = c.base;
         x.Direction = c.dir;
@@ -255,10 +254,10 @@ TEST(DxfConvert, ConstructionLinesReachTheExtents)
         huge.Entities.Texts[0].Text = "abcdefghij";
         huge.Entities.Texts[0].Height = 1e308;
         huge.Entities.Circles.resize(1);
-        huge.Entities.Circles[0].Centre = {1e308, 0, 0};
+        huge.Entities.Circles[0].Centre = {1e308, 0};
         huge.Entities.Circles[0].Radius = 1e308;
         huge.Entities.Ellipses.resize(1);
-        huge.Entities.Ellipses[0].MajorAxis = {1e308, 1e308, 0};
+        huge.Entities.Ellipses[0].MajorAxis = {1e308, 1e308};
         huge.Entities.Ellipses[0].AxisRatio = 0.5;
         huge.Entities.Lines.resize(1);
         for (const GElement& e : ConvertBuffer(huge))
@@ -267,9 +266,9 @@ TEST(DxfConvert, ConstructionLinesReachTheExtents)
     }
     // A direction that would overflow the ends stays finite.
     DTempDxf b;
-    b.ExtMax = {100, 50, 0};
+    b.ExtMax = {100, 50};
     b.Entities.XLines.resize(1);
-    b.Entities.XLines[0].Direction = {1e307, 1e307, 0};
+    b.Entities.XLines[0].Direction = {1e307, 1e307};
     const auto out = ConvertBuffer(b);
     for (const DPunkt& p : out.at(0).Points)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -337,7 +336,7 @@ TEST(DxfConvert, EllipsesAndCircles)
     for (const Case& c : cases) {
         DTempDxf b;
         b.Entities.Ellipses.resize(1);
-        b.Entities.Ellipses[0].Centre = {100, 50, 0};
+        b.Entities.Ellipses[0].Centre = {100, 50};
         b.Entities.Ellipses[0].MajorAxis = c.axis;
         b.Entities.Ellipses[0].AxisRatio = c.ratio;
         const auto out = ConvertBuffer(b);
@@ -353,7 +352,7 @@ TEST(DxfConvert, EllipsesAndCircles)
     }
     DTempDxf b;
     b.Entities.Circles.resize(1);
-    b.Entities.Circles[0].Centre = {1, 2, 0};
+    b.Entities.Circles[0].Centre = {1, 2};
     b.Entities.Circles[0].Radius = 3;
     const auto out = ConvertBuffer(b);
     ASSERT_EQ(out[0].Points.size(), 60u);
@@ -368,8 +367,8 @@ TEST(DxfConvert, MultilineAndSolidCorners)
     DTempDxf b;
     b.Entities.MLines.resize(1);
     DMLine& m = b.Entities.MLines[0];
-    m.Points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
-    m.MiterDirections = {{0, 1, 0}, {-0.5, 0.5, 0}}; // third missing
+    m.Points = {{0, 0}, {10, 0}, {10, 10}};
+    m.MiterDirections = {{0, 1}, {-0.5, 0.5}}; // third missing
     m.Scale = 4;
     m.Color = 3;
     const auto out = ConvertBuffer(b);
@@ -396,9 +395,9 @@ TEST(DxfConvert, SplineThroughFitPoints)
 {
     DTempDxf b;
     b.Entities.Splines.resize(2);
-    b.Entities.Splines[0].FitPoints = {{0, 0, 0}, {10, 5, 0}, {20, 0, 0}};
+    b.Entities.Splines[0].FitPoints = {{0, 0}, {10, 5}, {20, 0}};
     b.Entities.Splines[0].FitPointCount = 3;
-    b.Entities.Splines[1].ControlPoints = {{1e6, 1e6, 0}}; // no fit points
+    b.Entities.Splines[1].ControlPoints = {{1e6, 1e6}}; // no fit points
     const auto out = ConvertBuffer(b);
     ASSERT_EQ(out.size(), 2u);
     ASSERT_EQ(out[0].Points.size(), 31u);
@@ -420,7 +419,7 @@ TEST(DxfConvert, TextElements)
         x.Style = style;
         x.Oblique = oblique;
         x.Height = 20;
-        x.Position = {100, 200, 0};
+        x.Position = {100, 200};
         x.Layer = "A";
         x.Color = 7;
         x.Rotation = rot;
@@ -479,7 +478,7 @@ TEST(DxfConvert, MTextLinesAndAttachment)
         DMText m;
         m.Text = t;
         m.Height = 10;
-        m.Position = {100, 100, 0};
+        m.Position = {100, 100};
         m.Attachment = std::uint8_t(attach);
         m.RectWidth = width;
         m.Layer = "A";
@@ -591,8 +590,8 @@ TEST_F(HatchFixture, SourcesInPathOrderAndArcSteps)
 {
     DLine l;
     l.Handle = "L";
-    l.Start = {1, 2, 0};
-    l.End = {3, 4, 0};
+    l.Start = {1, 2};
+    l.End = {3, 4};
     b.Entities.Lines.push_back(l);
     DArc a;
     a.Handle = "A";
@@ -646,18 +645,18 @@ TEST_F(HatchFixture, SharedAndEmptyHandles)
 {
     DLine l;
     l.Handle = "D";
-    l.Start = {0, 0, 0};
-    l.End = {1, 0, 0};
+    l.Start = {0, 0};
+    l.End = {1, 0};
     b.Entities.Lines.push_back(l);
-    l.Start = {5, 5, 0};
-    l.End = {6, 6, 0};
+    l.Start = {5, 5};
+    l.End = {6, 6};
     b.Entities.Lines.push_back(l);
     l.Handle = {}; // an entity without a handle
     b.Entities.Lines.push_back(l);
     DEllipse tiny; // major axis rounds to 0
     tiny.Handle = "E";
-    tiny.MajorAxis = {0.2, 0, 0};
-    tiny.Centre = {7, 7, 0};
+    tiny.MajorAxis = {0.2, 0};
+    tiny.Centre = {7, 7};
     b.Entities.Ellipses.push_back(tiny);
     hatch("NET3", {{"D"}, {"", "Z"}, {"E"}});
     const auto all = ConvertBuffer(b);
@@ -675,7 +674,7 @@ TEST_F(HatchFixture, PathCountAndBoundedOutline)
 {
     DLWPolyline p;
     p.Handle = "P";
-    p.Points.assign(40000, DPunkt{1, 1, 0});
+    p.Points.assign(40000, DVertex{1, 1});
     b.Entities.LWPolylines.push_back(p);
     DHatch& h = hatch("SOLID", {{"P", "P"}, {"P"}});
     h.PathCount = -1;
@@ -710,8 +709,8 @@ TEST(DxfConvert, HeaderExtentsAreValidated)
         b.ExtMin = c.hmin;
         b.ExtMax = c.hmax;
         b.Entities.Lines.resize(1);
-        b.Entities.Lines[0].Start = {10, 20, 0};
-        b.Entities.Lines[0].End = {110, 70, 0};
+        b.Entities.Lines[0].Start = {10, 20};
+        b.Entities.Lines[0].End = {110, 70};
         ValidateDxfExtents(b);
         EXPECT_EQ(b.ExtMin.x, c.emin.x) << c.name;
         EXPECT_EQ(b.ExtMin.y, c.emin.y) << c.name;
@@ -719,8 +718,8 @@ TEST(DxfConvert, HeaderExtentsAreValidated)
         EXPECT_EQ(b.ExtMax.y, c.emax.y) << c.name;
     }
     DTempDxf none;
-    none.ExtMin = {1e20, 1e20, 0};
-    none.ExtMax = {-1e20, -1e20, 0};
+    none.ExtMin = {1e20, 1e20};
+    none.ExtMax = {-1e20, -1e20};
     ValidateDxfExtents(none);
     EXPECT_EQ(none.ExtMin.x, 0);
     EXPECT_EQ(none.ExtMax.x, 0);
@@ -736,7 +735,7 @@ TEST(DxfConvert, HeaderExtentsAreValidated)
     // Circles and arcs count with their radius.
     DTempDxf c;
     c.Entities.Circles.resize(1);
-    c.Entities.Circles[0].Centre = {100, 100, 0};
+    c.Entities.Circles[0].Centre = {100, 100};
     c.Entities.Circles[0].Radius = 30;
     DPunkt mn, mx;
     ASSERT_TRUE(DxfEntityExtents(c, mn, mx));

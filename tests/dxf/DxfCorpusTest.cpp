@@ -13,7 +13,8 @@
 
 namespace {
 
-bool Finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Finite(const DVertex& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.Bulge); }
 
 template <class T> void CheckPoints(const DxfArray<T>& v, bool& ok)
 {

@@ -22,7 +22,6 @@ TEST(DxfReader, LineIsScaledAndDirectionsAreNot)
     EXPECT_EQ(e.Lines[0].Layer, "L1");
     EXPECT_DOUBLE_EQ(e.Lines[0].Start.x, 15);
     EXPECT_DOUBLE_EQ(e.Lines[0].Start.y, 20);
-    EXPECT_DOUBLE_EQ(e.Lines[0].Start.z, 0);
     EXPECT_DOUBLE_EQ(e.Lines[0].End.x, 30);
     EXPECT_DOUBLE_EQ(e.Lines[0].End.y, -40);
     ASSERT_EQ(e.XLines.size(), 1u);
@@ -141,7 +140,7 @@ TEST(DxfReader, PolylineWithVertices)
     EXPECT_EQ(p.Points[0].x, 0);
     EXPECT_EQ(p.Points[1].x, 1);
     EXPECT_EQ(p.Points[1].y, 2);
-    EXPECT_EQ(p.Points[1].z, 0.5);
+    EXPECT_EQ(p.Points[1].Bulge, 0.5);
     EXPECT_EQ(p.Points[2].y, 4);
     // The VERTEX records leave the POLYLINE's own fields alone.
     EXPECT_EQ(p.Handle, "A1");
@@ -170,12 +169,12 @@ TEST(DxfReader, LWPolylineBulgesInsideAndOutsideBlocks)
     ASSERT_EQ(r.buf.Entities.LWPolylines.size(), 1u);
     const auto& top = r.buf.Entities.LWPolylines[0];
     ASSERT_EQ(top.Points.size(), 3u);
-    EXPECT_EQ(top.Points[0].z, 0);
-    EXPECT_EQ(top.Points[1].z, 1);
+    EXPECT_EQ(top.Points[0].Bulge, 0);
+    EXPECT_EQ(top.Points[1].Bulge, 1);
     EXPECT_EQ(top.Flags, 1);
     const auto& inBlock = r.buf.Blocks[0].Entities.LWPolylines[0];
     ASSERT_EQ(inBlock.Points.size(), 3u);
-    EXPECT_EQ(inBlock.Points[1].z, 1); // a bulge in a block is an arc as well
+    EXPECT_EQ(inBlock.Points[1].Bulge, 1); // a bulge in a block is an arc as well
 }
 
 // Values that arrive before what they belong to are dropped, never stored out of bounds.
@@ -190,7 +189,7 @@ TEST(DxfReader, ValuesOutOfOrderAreDropped)
     const auto& e = r.Buffer->Entities;
     ASSERT_EQ(e.LWPolylines[0].Points.size(), 1u);
     EXPECT_EQ(e.LWPolylines[0].Points[0].y, 2);
-    EXPECT_EQ(e.LWPolylines[0].Points[0].z, 0);
+    EXPECT_EQ(e.LWPolylines[0].Points[0].Bulge, 0);
     ASSERT_EQ(e.MLines[0].Points.size(), 1u);
     ASSERT_EQ(e.MLines[0].MiterDirections.size(), 1u);
     EXPECT_EQ(e.MLines[0].MiterDirections[0].x, 0);

@@ -104,7 +104,7 @@ TEST(DxfSpline, LongSpline)
 {
     DSpline s;
     for (int i = 0; i < 200000; ++i)
-        s.FitPoints.push_back({double(i), std::sin(i * 0.01), 0});
+        s.FitPoints.push_back({double(i), std::sin(i * 0.01)});
     s.FitPointCount = std::int32_t(s.FitPoints.size());
     PrepareSpline(s);
     ExpectPoint(SplinePointAt(s, 1), 199999, std::sin(1999.99));

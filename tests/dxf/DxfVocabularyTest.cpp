@@ -105,7 +105,7 @@ TEST(DxfMText, ColourAndDirection)
     };
     for (const auto& c : cases) {
         DMText m;
-        m.Direction = {c.dx, c.dy, 0};
+        m.Direction = {c.dx, c.dy};
         m.Rotation = 123;
         m.Color = 1;
         m.Konwertuj();

@@ -114,8 +114,8 @@ TEST(DxfImportRegression, LongListsConvertInOrderWithoutOverflowedElements)
     buf.Entities.Lines.resize(kLines);
     for (int i = 0; i < kLines; ++i) {
         DLine& l = buf.Entities.Lines[std::size_t(i)];
-        l.Start = DPunkt{double(i), 1.0, 0};
-        l.End = DPunkt{double(i) + 0.5, 2.0, 0};
+        l.Start = DPunkt{double(i), 1.0};
+        l.End = DPunkt{double(i) + 0.5, 2.0};
         l.Color = 1 + i % 7;
         if (i % 1000 == 999)
             l.End.x = std::numeric_limits<double>::infinity();
@@ -154,7 +154,7 @@ TEST(DxfImportRegression, LongTextListsKeepTheirPlace)
         DText& t = buf.Entities.Texts[std::size_t(i)];
         t.Text = buf.keep("T%%c" + std::to_string(i));
         t.Layer = "L";
-        t.Position = DPunkt{double(i), 0, 0};
+        t.Position = DPunkt{double(i), 0};
         t.Height = i % 500 == 499 ? 1e308 : 2.5; // a box too tall for a real
     }
     DxfLinetypes lt;
@@ -260,33 +260,33 @@ TEST(DxfImportRegression, TakeOverExtentsEqualARecount)
 {
     DTempDxf buf;
     buf.Entities.Lines.resize(3);
-    buf.Entities.Lines[0].Start = DPunkt{-50, 20, 0};
-    buf.Entities.Lines[0].End = DPunkt{400, -30, 0};
+    buf.Entities.Lines[0].Start = DPunkt{-50, 20};
+    buf.Entities.Lines[0].End = DPunkt{400, -30};
     buf.Entities.Circles.resize(1);
-    buf.Entities.Circles[0].Centre = DPunkt{100, 100, 0};
+    buf.Entities.Circles[0].Centre = DPunkt{100, 100};
     buf.Entities.Circles[0].Radius = 75;
     buf.Entities.Arcs.resize(1);
-    buf.Entities.Arcs[0].Centre = DPunkt{-10, 300, 0};
+    buf.Entities.Arcs[0].Centre = DPunkt{-10, 300};
     buf.Entities.Arcs[0].Radius = 40;
     buf.Entities.Arcs[0].EndAngle = 200;
     buf.Entities.Texts.resize(2);
     buf.Entities.Texts[0].Text = "Abc";
     buf.Entities.Texts[0].Height = 25;
-    buf.Entities.Texts[0].Position = DPunkt{500, 500, 0};
+    buf.Entities.Texts[0].Position = DPunkt{500, 500};
     buf.Entities.Texts[1].Text = "Turned";
     buf.Entities.Texts[1].Height = 10;
     buf.Entities.Texts[1].Rotation = 450;
-    buf.Entities.Texts[1].Position = DPunkt{-200, 40, 0};
+    buf.Entities.Texts[1].Position = DPunkt{-200, 40};
     buf.Entities.LWPolylines.resize(1);
     buf.Entities.LWPolylines[0].Points = {{0.4, 0.6, 0.5}, {30.5, -12.5, 0}, {61.5, 7.49, 0}};
     buf.Entities.Solids.resize(1);
-    buf.Entities.Solids[0].Points = {{-2.5, -3.5, 0}, {12.5, -3.5, 0}, {-2.5, 9.5, 0}, {12.5, 9.5, 0}};
+    buf.Entities.Solids[0].Points = {{-2.5, -3.5}, {12.5, -3.5}, {-2.5, 9.5}, {12.5, 9.5}};
     buf.Entities.Ellipses.resize(1);
-    buf.Entities.Ellipses[0].Centre = DPunkt{250, -60, 0};
-    buf.Entities.Ellipses[0].MajorAxis = DPunkt{30, 40, 0};
+    buf.Entities.Ellipses[0].Centre = DPunkt{250, -60};
+    buf.Entities.Ellipses[0].MajorAxis = DPunkt{30, 40};
     buf.Entities.Ellipses[0].AxisRatio = 0.5;
-    buf.ExtMin = DPunkt{-300, -100, 0};
-    buf.ExtMax = DPunkt{900, 900, 0};
+    buf.ExtMin = DPunkt{-300, -100};
+    buf.ExtMax = DPunkt{900, 900};
     DxfLinetypes lt;
     GGrafika g;
     g.Inicjuj();

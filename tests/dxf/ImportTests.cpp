@@ -58,7 +58,7 @@ struct ImportFixture : ::testing::Test {
         // An old background that only a successful import may replace.
         GElement old;
         old.Kind = ekLine;
-        old.Points = {{1, 1, 0}, {2, 2, 0}};
+        old.Points = {{1, 1}, {2, 2}};
         doc.Background.Vector.Elements = {old};
         doc.Background.HasVector = true;
         doc.BackgroundUndo.Imported = {old};

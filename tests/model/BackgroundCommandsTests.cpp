@@ -29,7 +29,7 @@ GElement Arc()
     GElement e;
     e.Reset();
     e.Kind = ekArc;
-    e.Points = {{1300, 1000, 0}, {1200, 1100, 0}, {1100, 1000, 0}};
+    e.Points = {{1300, 1000}, {1200, 1100}, {1100, 1000}};
     GGrafika g;
     g.Elements.push_back(e);
     RecalcArcs(g);
@@ -44,10 +44,10 @@ Document Sample()
     doc.Background.VectorShown = true;
     doc.Background.Shown = true;
     auto& el = doc.Background.Vector.Elements;
-    el.push_back(Polyline({{500, 300, 0}, {2500, 300, 0}, {2500, 1100, 0}}));
-    el.push_back(Polyline({{700, 400, 0}, {900, 800, 0}}, esSelected));
-    el.push_back(Polyline({{1000, 500, 0}, {1100, 900, 0}}, esHovered));
-    el.push_back(Polyline({{1500, 600, 0}, {1700, 650, 0}}, esNormal, 3));
+    el.push_back(Polyline({{500, 300}, {2500, 300}, {2500, 1100}}));
+    el.push_back(Polyline({{700, 400}, {900, 800}}, esSelected));
+    el.push_back(Polyline({{1000, 500}, {1100, 900}}, esHovered));
+    el.push_back(Polyline({{1500, 600}, {1700, 650}}, esNormal, 3));
     el.push_back(Arc());
     return doc;
 }

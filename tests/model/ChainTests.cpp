@@ -76,7 +76,7 @@ protected:
         fill(doc.DesignRods, {3, 1, 4, 2});
         fill(doc.CorrectionRods, {2, 4, 1, 3});
         doc.TerrainDrawing.Elements.push_back(terrainPolyline(
-            {DPunkt{0, 1300, 0}, DPunkt{150, 1310, 0}, DPunkt{400, 1250.4, 0}}, ElementBounds{0, 1250, 400, 1310}));
+            {DPunkt{0, 1300}, DPunkt{150, 1310}, DPunkt{400, 1250.4}}, ElementBounds{0, 1250, 400, 1310}));
         doc.TerrainDefined = true;
     }
 
@@ -302,7 +302,7 @@ TEST(RodChain, TerrainValueRules)
 {
     GGrafika t;
     // Right edge excluded: a node at x 400 gets nothing from this element.
-    t.Elements.push_back(terrainPolyline({DPunkt{0, 100, 0}, DPunkt{400, 300, 0}}, ElementBounds{0, 100, 400, 300}));
+    t.Elements.push_back(terrainPolyline({DPunkt{0, 100}, DPunkt{400, 300}}, ElementBounds{0, 100, 400, 300}));
     EXPECT_EQ(TerrainSheetYAt(t, 400, false), MissingTerrainValue);
     EXPECT_EQ(TerrainSheetYAt(t, -1, false), MissingTerrainValue);
     EXPECT_EQ(TerrainSheetYAt(t, 0, false), 100.0);
@@ -311,18 +311,18 @@ TEST(RodChain, TerrainValueRules)
 
     // A line drawn leftwards is interpolated from its second point.
     GGrafika back;
-    back.Elements.push_back(terrainPolyline({DPunkt{300, 50, 0}, DPunkt{100, 150, 0}}, ElementBounds{100, 50, 300, 150}));
+    back.Elements.push_back(terrainPolyline({DPunkt{300, 50}, DPunkt{100, 150}}, ElementBounds{100, 50, 300, 150}));
     EXPECT_EQ(TerrainSheetYAt(back, 200, false), 100.0);
     EXPECT_EQ(TerrainSheetYAt(back, 150, false), 125.0);
 
     // The last hit wins: a later element overrides an earlier one.
-    t.Elements.push_back(terrainPolyline({DPunkt{100, 900, 0}, DPunkt{200, 900, 0}}, ElementBounds{100, 900, 200, 900}));
+    t.Elements.push_back(terrainPolyline({DPunkt{100, 900}, DPunkt{200, 900}}, ElementBounds{100, 900, 200, 900}));
     EXPECT_EQ(TerrainSheetYAt(t, 150, false), 900.0);
     EXPECT_EQ(TerrainSheetYAt(t, 250, false), 225.0);
 
     // Tests use the rounded point x, the values the unrounded coordinates.
     GGrafika r;
-    r.Elements.push_back(terrainPolyline({DPunkt{9.6, 10, 0}, DPunkt{20.4, 40, 0}}, ElementBounds{0, 0, 30, 40}));
+    r.Elements.push_back(terrainPolyline({DPunkt{9.6, 10}, DPunkt{20.4, 40}}, ElementBounds{0, 0, 30, 40}));
     EXPECT_EQ(TerrainSheetYAt(r, 10, false), 10.0);
     EXPECT_EQ(TerrainSheetYAt(r, 20, false), 40.0);
     EXPECT_NEAR(TerrainSheetYAt(r, 15, false), 10 + 30 * (15 - 9.6) / 10.8, 1e-12);
@@ -339,7 +339,7 @@ TEST(RodChain, TerrainEdgeValues)
     // Korekta: a terrain point less than one sheet unit from the start y gives
     // exactly the entry level; a vertex at y -1000 counts as missing.
     doc.TerrainDrawing.Elements.push_back(
-        terrainPolyline({DPunkt{0, 500.6, 0}, DPunkt{10, 500.6, 0}, DPunkt{102, -1000, 0}, DPunkt{200, -1000, 0}},
+        terrainPolyline({DPunkt{0, 500.6}, DPunkt{10, 500.6}, DPunkt{102, -1000}, DPunkt{200, -1000}},
                         ElementBounds{0, -1000, 200, 501}));
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);

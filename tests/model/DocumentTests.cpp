@@ -160,7 +160,7 @@ TEST(Document, ResetDrawingObjectsLeavesTheTerrain)
     GElement e;
     e.Reset();
     e.Kind = ekLine;
-    e.Points = {DPunkt{0, 0, 0}, DPunkt{10, 10, 0}};
+    e.Points = {DPunkt{0, 0}, DPunkt{10, 10}};
     d.TerrainDrawing.Elements.push_back(e);
     d.ProfileDrawing.Elements.push_back(e);
     d.RodJointMarks.Elements.push_back(e);
@@ -219,5 +219,5 @@ TEST(Document, Distances)
     const std::int32_t hi = std::numeric_limits<std::int32_t>::max();
     EXPECT_DOUBLE_EQ(IntPointDistance({lo, lo}, {hi, hi}), std::sqrt(2.0) * 4294967295.0);
     EXPECT_EQ(IntPointDistance({lo, 0}, {hi, 0}), 4294967295.0);
-    EXPECT_EQ(RealPointDistance(DPunkt{0, 0, 5}, DPunkt{3, 4, -5}), 5.0);
+    EXPECT_EQ(RealPointDistance(DPunkt{0, 0}, DPunkt{3, 4}), 5.0);
 }

@@ -9,7 +9,7 @@ GElement lineElement(double x1, double y1, double x2, double y2)
     GElement e;
     e.Reset();
     e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     return e;
 }

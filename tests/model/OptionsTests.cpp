@@ -24,9 +24,9 @@ protected:
     {
         SetDecimalSeparator('.');
         GGrafika& g = d.Background.Vector;
-        g.Elements.push_back(line({0, 0, 0}, {30, 40, 0}, esNormal));
-        g.Elements.push_back(line({10, 20, 0}, {50, 60, 0}, esSelected));
-        GElement text = line({5, 5, 0}, {5, 5, 0}, esHovered);
+        g.Elements.push_back(line({0, 0}, {30, 40}, esNormal));
+        g.Elements.push_back(line({10, 20}, {50, 60}, esSelected));
+        GElement text = line({5, 5}, {5, 5}, esHovered);
         text.TextHeightReal = 25.0;
         g.Elements.push_back(text);
         d.Background.HasVector = true;

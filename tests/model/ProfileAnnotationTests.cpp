@@ -25,7 +25,7 @@ GElement PaintedLine(double x1, double y1, double x2, double y2)
     GElement e;
     e.Reset();
     e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     e.Painted = 1;
     return e;
@@ -145,7 +145,7 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
     AnnotationTextStyle style;
     style.Color = 0x00FF00;
     style.StyleIndex = 3;
-    BuildAnnotationText(e, DPunkt{1500, 2000, 0}, 99.745, style, doc.SheetUnitsPerPixel);
+    BuildAnnotationText(e, DPunkt{1500, 2000}, 99.745, style, doc.SheetUnitsPerPixel);
     EXPECT_EQ(e.Kind, ekText);
     EXPECT_EQ(e.State, esNormal);
     EXPECT_EQ(e.FillStyle, fsClear);
@@ -164,7 +164,7 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
     const int W = ElementTextWidth(e);
     ASSERT_GT(W, 0);
     ASSERT_EQ(e.Points.size(), 4u);
-    const DPunkt expected[4] = {{1500, 2000, 0}, {1460, 2000, 0}, {1460, 2000.0 + W, 0}, {1500, 2000.0 + W, 0}};
+    const DPunkt expected[4] = {{1500, 2000}, {1460, 2000}, {1460, 2000.0 + W}, {1500, 2000.0 + W}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(e.Points[i].x, expected[i].x, 1e-9) << i;
         EXPECT_NEAR(e.Points[i].y, expected[i].y, 1e-9) << i;
@@ -173,12 +173,12 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
     const int styles[][2] = {{200, 0}, {200, 1}, {800, 0}, {800, 1}};
     for (int i = 0; i < 4; ++i) {
         style.StyleIndex = i;
-        BuildAnnotationText(e, DPunkt{0, 0, 0}, 1, style, doc.SheetUnitsPerPixel);
+        BuildAnnotationText(e, DPunkt{0, 0}, 1, style, doc.SheetUnitsPerPixel);
         EXPECT_EQ(e.FontWeight, styles[i][0]) << i;
         EXPECT_EQ(e.Italic, styles[i][1]) << i;
     }
     style.StyleIndex = -1;  // no selection keeps the last weight and slant
-    BuildAnnotationText(e, DPunkt{0, 0, 0}, 1, style, doc.SheetUnitsPerPixel);
+    BuildAnnotationText(e, DPunkt{0, 0}, 1, style, doc.SheetUnitsPerPixel);
     EXPECT_EQ(e.FontWeight, 800);
     EXPECT_EQ(e.Italic, 1);
 }
@@ -188,7 +188,7 @@ TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore
     doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
     ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::LevelAnnotation, 1050));
     doc.AnnotationElement.GroupId = 4;
-    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500, 0}, annotation.AnnotationLevel, {},
+    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500}, annotation.AnnotationLevel, {},
                         doc.SheetUnitsPerPixel);
     PlaceAnnotation(doc, annotation);
 
@@ -209,7 +209,7 @@ TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)
 {
     doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
     doc.ProfileDrawing.Elements[0].State = esSnapCandidate;
-    input.SnapPoint = DPunkt{640, 20, 0};
+    input.SnapPoint = DPunkt{640, 20};
     input.SnapPixelX = 300;
     input.SnapPixelY = 200;
     doc.SnapEnabled = true;

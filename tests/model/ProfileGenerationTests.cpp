@@ -15,7 +15,7 @@ GElement Line(double x1, double y1, double x2, double y2)
     GElement e;
     e.Reset();
     e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     return e;
 }
@@ -48,7 +48,7 @@ void AddBackground(Document& doc, int count)
 }
 
 const std::vector<DPunkt> AxisOfDesignRods = {
-    {1000, 5000, 0}, {1092, 4980, 0}, {1184, 4960, 0}, {1276, 4940, 0}};
+    {1000, 5000}, {1092, 4980}, {1184, 4960}, {1276, 4940}};
 
 // The element is the pipe line shifted by dy from the axis, in the pipe's look.
 void ExpectPipeLine(const Document& doc, int index, double dy, int lineStyle, const std::vector<DPunkt>& axis)
@@ -138,7 +138,7 @@ TEST(ProfileGeneration, RodsOutOfOrderOrSharingANumberGivePointsInNumberOrder)
     EXPECT_EQ(twin.ProfileRods[0].StartNode.X, 100);
     EXPECT_EQ(twin.ProfileRods[1].StartNode.X, 200);
     EXPECT_EQ(twin.ProfileRods[2].StartNode.X, 300);
-    ExpectPipeLine(twin, twin.PipeAxisLineIndex, 0, lsDash, {{100, 50, 0}, {200, 50, 0}, {300, 50, 0}, {400, 50, 0}});
+    ExpectPipeLine(twin, twin.PipeAxisLineIndex, 0, lsDash, {{100, 50}, {200, 50}, {300, 50}, {400, 50}});
 }
 
 TEST(ProfileGeneration, GeneratingAgainReplacesThePipeInsteadOfAddingASecond)

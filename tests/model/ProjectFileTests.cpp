@@ -398,13 +398,13 @@ TEST(ProjectFile, StylesDashesFlagsAndTextsAsStored)
     line.Kind = ekLine;
     line.LineStyle = lsPattern;
     line.DashPattern = {15.0f, 5.0f};
-    line.Points = {{0, 0, 0}, {10, 0, 0}};
+    line.Points = {{0, 0}, {10, 0}};
     line.LayerName = QStringLiteral("a\r\nb");
     doc.TerrainDrawing.Elements.push_back(line);
     GElement rect;
     rect.Kind = ekRectangle;
     rect.FillStyle = fsPattern;
-    rect.Points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    rect.Points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     doc.Background.HasVector = true;
     doc.Background.Vector.Elements.push_back(rect);
     auto rod = std::make_unique<TOdcinek>();
@@ -447,7 +447,7 @@ TEST(ProjectFile, FailedWritesReportAndLeaveTheOldFile)
     // A kind beyond its byte: written cut, it would come back as another kind.
     GElement odd;
     odd.Kind = 256 + ekPolyline;
-    odd.Points = {{0, 0, 0}, {1, 1, 0}};
+    odd.Points = {{0, 0}, {1, 1}};
     doc.TerrainDrawing.Elements.push_back(odd);
     error.clear();
     EXPECT_FALSE(WriteProjectFile(doc, path, &error));
@@ -464,20 +464,20 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     GElement line;
     line.Kind = ekLine;
     line.LineWidth = 1;
-    line.Points = {{0, 0, 0}, {0.5, 4, 0}};
+    line.Points = {{0, 0}, {0.5, 4}};
     auto& background = doc.Background.Vector.Elements;
     background.assign(70000, line);
     for (int i = 0; i < 70000; ++i)
         background[std::size_t(i)].Points[0].x = i;
     background[5].Kind = ekEllipse;
-    background[5].Centre = {5, 2, 0};
-    background[5].Radii = {3, 1.5, 0};
+    background[5].Centre = {5, 2};
+    background[5].Radii = {3, 1.5};
     RebuildEllipseOutline(background[5]);
     GElement path;
     path.Kind = ekPolyline;
     path.LayerName = QStringLiteral("TRASA");
     for (int i = 0; i < 70000; ++i)
-        path.Points.push_back({i * 0.25, double(i % 11), 0});
+        path.Points.push_back({i * 0.25, double(i % 11)});
     path.CustomDashPattern.assign(70000, 2.5f);
     background[69999] = path;
     doc.TerrainDrawing.Elements.push_back(path);

@@ -14,7 +14,7 @@ GElement line(double x1, double y1, double x2, double y2, int kind = ekLine)
     GElement e;
     e.Reset();
     e.Kind = kind;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
+    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
     e.Painted = 1;
     return e;
@@ -76,7 +76,7 @@ TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
 TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
 {
     doc.SnapEnabled = true;
-    input.SnapPoint = DPunkt{300.0, 612.5, 0};
+    input.SnapPoint = DPunkt{300.0, 612.5};
     input.SnapPixelX = 120;
     input.SnapPixelY = 80;
     struct Row {
@@ -121,7 +121,7 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
 
     doc.SnapEnabled = true;
-    input.SnapPoint = DPunkt{250.5, 0, 0};
+    input.SnapPoint = DPunkt{250.5, 0};
     input.SnapPixelX = 10;
     input.SnapPixelY = 10;
     DistanceZeroPress(doc, input, 12, 9, 123.75);

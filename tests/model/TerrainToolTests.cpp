@@ -29,12 +29,12 @@ protected:
         doc.Background.HasVector = true;
         // 0: terrain polyline, 1: a line under it at y 300, 2: a text, 3: a rectangle,
         // 4: a line lying over the polyline's first segment.
-        els().push_back(element(ekPolyline, {{0, 1000, 0}, {500, 1100, 0}, {1000, 1100, 0}}));
-        els().push_back(element(ekLine, {{0, 300, 0}, {1000, 300, 0}}));
-        GElement text = element(ekText, {{100, 200, 0}, {300, 200, 0}, {300, 150, 0}, {100, 150, 0}});
+        els().push_back(element(ekPolyline, {{0, 1000}, {500, 1100}, {1000, 1100}}));
+        els().push_back(element(ekLine, {{0, 300}, {1000, 300}}));
+        GElement text = element(ekText, {{100, 200}, {300, 200}, {300, 150}, {100, 150}});
         els().push_back(text);
-        els().push_back(element(ekRectangle, {{600, 200, 0}, {900, 200, 0}, {900, 100, 0}, {600, 100, 0}}));
-        els().push_back(element(ekLine, {{0, 1000, 0}, {250, 1050, 0}}));
+        els().push_back(element(ekRectangle, {{600, 200}, {900, 200}, {900, 100}, {600, 100}}));
+        els().push_back(element(ekLine, {{0, 1000}, {250, 1050}}));
     }
 
     std::vector<int> states()
