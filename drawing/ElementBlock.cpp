@@ -459,21 +459,17 @@ int MinimumPointsForKind(int kind)
 
 void RebuildEllipseOutline(GElement& e)
 {
-    const double cx = e.Centre.x, cy = e.Centre.y;
+    // Point i lies at 6 i degrees, turned about the centre when the ellipse is.
+    PointCurve c;
+    c.Centre = e.Centre;
+    c.Radii = e.Radii;
     const double a = e.Angle * std::numbers::pi / 180.0;
-    const double ca = std::cos(a), sa = std::sin(a);
-    e.Points.assign(EllipseOutlinePoints, DPunkt{});
-    for (int i = 0; i < EllipseOutlinePoints; ++i) {
-        const double t = 6.0 * i * std::numbers::pi / 180.0;
-        double x = cx + e.Radii.x * std::cos(t);
-        double y = cy + e.Radii.y * std::sin(t);
-        if (e.Angle != 0) {
-            const double dx = x - cx, dy = y - cy;
-            x = cx + ca * dx - sa * dy;
-            y = cy + sa * dx + ca * dy;
-        }
-        e.Points[std::size_t(i)] = DPunkt{x, y};
-    }
+    c.Cos = std::cos(a);
+    c.Sin = std::sin(a);
+    c.Turned = e.Angle != 0;
+    c.Sweep = 360.0 / EllipseOutlinePoints;
+    c.InDegrees = true;
+    e.Points = PointList::fromCurve(c, EllipseOutlinePoints);
 }
 
 void WriteElementRecord(LineWriter& out, const GElement& e, ElementRecordLayout layout)

@@ -22,9 +22,9 @@ constexpr TColor PaleGreen = 0xC0DCC0;
 constexpr TColor Yellow = 0x00FFFF;
 constexpr TColor Magenta = 0xFF00FF;
 
-const std::vector<float> NormalDashes = {15.0f, 5.0f};
-const std::vector<float> SelectedArcDashes = {1.0f, 3.0f};
-const std::vector<float> SelectedDashes = {2.0f, 1.0f};
+const DashList NormalDashes = {15.0f, 5.0f};
+const DashList SelectedArcDashes = {1.0f, 3.0f};
+const DashList SelectedDashes = {2.0f, 1.0f};
 
 int clampToInt(std::int64_t v)
 {
@@ -150,7 +150,7 @@ void ElementPainter::queueLines(const PenSpec& pen)
     m_batch.insert(m_batch.end(), m_lines.begin(), m_lines.end());
 }
 
-PenSpec ElementPainter::plusPen(double width, TColor color, bool solid, const std::vector<float>& dashes) const
+PenSpec ElementPainter::plusPen(double width, TColor color, bool solid, const DashList& dashes) const
 {
     PenSpec pen;
     pen.color = color;
@@ -158,14 +158,14 @@ PenSpec ElementPainter::plusPen(double width, TColor color, bool solid, const st
     pen.style = lsSolid;
     if (!solid) {
         // An element that never received a pattern dashes as the normal state does.
-        const std::vector<float>& d = dashes.empty() ? NormalDashes : dashes;
+        const DashList& d = dashes.empty() ? NormalDashes : dashes;
         pen.dashes = d.data();
         pen.dashCount = int(d.size());
     }
     return pen;
 }
 
-void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes)
+void ElementPainter::usePlusPen(double width, TColor color, int alpha, bool solid, const DashList& dashes)
 {
     PenSpec pen = plusPen(width, color, solid, dashes);
     pen.alpha = alpha;

@@ -109,8 +109,8 @@ private:
     void paintSecond(GElement& e, const CanvasMapping& m);
     void secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign);
     void handleSquare(double x, double y, TColor penColor);
-    void usePlusPen(double width, TColor color, int alpha, bool solid, const std::vector<float>& dashes);
-    PenSpec plusPen(double width, TColor color, bool solid, const std::vector<float>& dashes) const;
+    void usePlusPen(double width, TColor color, int alpha, bool solid, const DashList& dashes);
+    PenSpec plusPen(double width, TColor color, bool solid, const DashList& dashes) const;
     // Every canvas call but the queued segments goes through canvas(), which
     // first draws what is queued, so the drawing order stays the list order.
     PaintCanvas& canvas();

@@ -81,13 +81,8 @@ void GElement::CopyFrom(const GElement& s)
     Radii.x = s.Radii.x;
     Radii.y = s.Radii.y;
     Angle = s.Angle;
-    if (!s.Points.empty()) {
-        Points.resize(s.Points.size());
-        for (size_t i = 0; i < s.Points.size(); ++i) {
-            Points[i].x = s.Points[i].x;
-            Points[i].y = s.Points[i].y;
-        }
-    }
+    if (!s.Points.empty())
+        Points = s.Points;
     ArcRadius = s.ArcRadius;
     LayerName = s.LayerName;
     Painted = s.Painted;
@@ -120,15 +115,43 @@ int BoundsPointCount(int kind)
 
 void GElement::UpdateBounds()
 {
+    std::vector<DPunkt> scratch;
+    UpdateBounds(Points.read(scratch));
+}
+
+void GElement::UpdateCentre()
+{
+    std::vector<DPunkt> scratch;
+    UpdateCentre(Points.read(scratch));
+}
+
+void GElement::UpdateBounds(const DPunkt* p)
+{
     if (Points.empty())
         return;
     const int want = BoundsPointCount(Kind);
     const size_t n = want < 0 ? Points.size() : std::min(Points.size(), size_t(want));
-    int left = nearest(Points[0].x), right = left;
-    int top = nearest(Points[0].y), bottom = top;
+    // Rounding keeps the order of values, so the rounded extremes are the
+    // extremes of the rounded points: four roundings instead of two a point.
+    double l = p[0].x, r = l, t = p[0].y, b = t;
+    bool numbers = !std::isnan(l) && !std::isnan(t);
     for (size_t i = 1; i < n; ++i) {
-        const int x = nearest(Points[i].x);
-        const int y = nearest(Points[i].y);
+        const double x = p[i].x, y = p[i].y;
+        numbers = numbers && !std::isnan(x) && !std::isnan(y);
+        l = std::min(l, x);
+        r = std::max(r, x);
+        t = std::min(t, y);
+        b = std::max(b, y);
+    }
+    if (numbers) {
+        Bounds = ElementBounds{nearest(l), nearest(t), nearest(r), nearest(b)};
+        return;
+    }
+    int left = nearest(p[0].x), right = left;
+    int top = nearest(p[0].y), bottom = top;
+    for (size_t i = 1; i < n; ++i) {
+        const int x = nearest(p[i].x);
+        const int y = nearest(p[i].y);
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -137,24 +160,19 @@ void GElement::UpdateBounds()
     Bounds = ElementBounds{left, top, right, bottom};
 }
 
-void GElement::UpdateCentre()
+void GElement::UpdateCentre(const DPunkt* p)
 {
-    if (Points.size() < 2)
+    const size_t n = Points.size();
+    if (n < 2)
         return;
     double sx = 0.0, sy = 0.0;
-    for (const DPunkt& p : Points) {
-        sx += p.x;
-        sy += p.y;
+    for (size_t i = 0; i < n; ++i) {
+        sx += p[i].x;
+        sy += p[i].y;
     }
-    Centre.x = sx / double(Points.size());
-    Centre.y = sy / double(Points.size());
+    Centre.x = sx / double(n);
+    Centre.y = sy / double(n);
 }
-
-namespace {
-
-DPunkt XY(const DPunkt& p) { return DPunkt{p.x, p.y}; }
-
-} // namespace
 
 void GElement::BuildVertexHandles()
 {
@@ -166,29 +184,21 @@ void GElement::BuildVertexHandles()
     case ekRectangle:
     case ekPolygon:
     case ekText:
-        VertexHandles.resize(Points.size());
-        for (size_t i = 0; i < Points.size(); ++i)
-            VertexHandles[i] = XY(Points[i]);
+        VertexHandles = Points.toVector();
         break;
     case ekEllipse: {
         UpdateCentre();
         // An outline shorter than 60 points takes its last point in place of
         // the missing quarter points.
         const size_t last = Points.size() - 1;
-        VertexHandles.resize(5);
-        VertexHandles[0] = XY(Centre);
-        const size_t idx[4] = {0, 15, 30, 45};
-        for (int k = 0; k < 4; ++k)
-            VertexHandles[k + 1] = XY(Points[std::min(idx[k], last)]);
+        VertexHandles = {Centre, Points[std::min<size_t>(0, last)], Points[std::min<size_t>(15, last)],
+                         Points[std::min<size_t>(30, last)], Points[std::min<size_t>(45, last)]};
         break;
     }
     case ekArc: {
         const size_t high = Points.size() - 1;
         const int mid = std::clamp(nearest(double(high) * 0.5), 0, int(high));
-        VertexHandles.resize(3);
-        VertexHandles[0] = XY(Points[0]);
-        VertexHandles[1] = XY(Points[size_t(mid)]);
-        VertexHandles[2] = XY(Points[high]);
+        VertexHandles = {Points[0], Points[size_t(mid)], Points[high]};
         break;
     }
     default:
@@ -204,19 +214,24 @@ void GElement::BuildMidpointHandles()
         return DPunkt{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
     };
     const size_t n = Points.size();
+    std::vector<DPunkt> scratch;
+    const DPunkt* p = Points.read(scratch);
+    std::vector<DPunkt> handles;
     switch (Kind) {
     case ekLine:
     case ekPolyline:
-        MidpointHandles.resize(n - 1);
+        handles.resize(n - 1);
         for (size_t i = 0; i + 1 < n; ++i)
-            MidpointHandles[i] = mid(Points[i], Points[i + 1]);
+            handles[i] = mid(p[i], p[i + 1]);
+        MidpointHandles = handles;
         break;
     case ekRectangle:
     case ekPolygon:
-        MidpointHandles.resize(n);
+        handles.resize(n);
         for (size_t i = 0; i + 1 < n; ++i)
-            MidpointHandles[i] = mid(Points[i], Points[i + 1]);
-        MidpointHandles[n - 1] = mid(Points[n - 1], Points[0]);
+            handles[i] = mid(p[i], p[i + 1]);
+        handles[n - 1] = mid(p[n - 1], p[0]);
+        MidpointHandles = handles;
         break;
     default:
         break;
@@ -237,9 +252,10 @@ void GElement::SetTextBoxFromTopLeft()
         Points.resize(4);
     const double W = ElementTextWidth(*this);
     const double H = TextHeight;
-    Points[1] = DPunkt{Points[0].x, Points[0].y + H};
-    Points[2] = DPunkt{Points[0].x + W, Points[1].y};
-    Points[3] = DPunkt{Points[2].x, Points[0].y};
+    const std::span<DPunkt> P = Points.writable();
+    P[1] = DPunkt{P[0].x, P[0].y + H};
+    P[2] = DPunkt{P[0].x + W, P[1].y};
+    P[3] = DPunkt{P[2].x, P[0].y};
 }
 
 void GElement::SetTextBoxFromBottomLeft()
@@ -251,9 +267,10 @@ void GElement::SetTextBoxFromBottomLeft()
         Points.resize(4);
     const double W = ElementTextWidth(*this);
     const double H = TextHeight;
-    Points[0] = DPunkt{Points[1].x, Points[1].y - H};
-    Points[2] = DPunkt{Points[0].x + W, Points[1].y};
-    Points[3] = DPunkt{Points[2].x, Points[0].y};
+    const std::span<DPunkt> P = Points.writable();
+    P[0] = DPunkt{P[1].x, P[1].y - H};
+    P[2] = DPunkt{P[0].x + W, P[1].y};
+    P[3] = DPunkt{P[2].x, P[0].y};
 }
 
 void GElement::BuildLabelledRectangle(double scaleDenominator)
@@ -262,33 +279,34 @@ void GElement::BuildLabelledRectangle(double scaleDenominator)
     const DPunkt R = Radii;
     if (Points.size() < 5)
         Points.resize(5);
-    Points[0] = DPunkt{C.x, C.y};
-    Points[1] = DPunkt{C.x + R.x, C.y};
-    Points[2] = DPunkt{C.x + R.x, C.y - R.y};
-    Points[3] = DPunkt{C.x, C.y - R.y};
+    const std::span<DPunkt> P = Points.writable();
+    P[0] = DPunkt{C.x, C.y};
+    P[1] = DPunkt{C.x + R.x, C.y};
+    P[2] = DPunkt{C.x + R.x, C.y - R.y};
+    P[3] = DPunkt{C.x, C.y - R.y};
     // The scale denominator is never set by this program; without a usable one
     // the label sits at the corner itself.
     const double off = (scaleDenominator > 0.0 && std::isfinite(scaleDenominator))
                            ? 500.0 / scaleDenominator
                            : 0.0;
     if (Angle > 180) {
-        Points[4] = DPunkt{Points[2].x - off, Points[2].y + off};
+        P[4] = DPunkt{P[2].x - off, P[2].y + off};
         if (TextMode == 1)
-            Points[4].x -= TextHeight;
+            P[4].x -= TextHeight;
         Escapement = Orientation = (Angle * 10 + 900) & 0xFFFF;
     } else {
-        Points[4] = DPunkt{Points[0].x + off, Points[0].y - off};
+        P[4] = DPunkt{P[0].x + off, P[0].y - off};
         if (TextMode == 1)
-            Points[4].x += TextHeight;
+            P[4].x += TextHeight;
         Escapement = Orientation = (Angle * 10 + 2700) & 0xFFFF;
     }
     if (Angle != 0) {
         const double a = Angle * std::numbers::pi / 180.0;
         const double ca = std::cos(a), sa = std::sin(a);
         for (int i = 1; i <= 4; ++i) {
-            const double dx = Points[i].x - C.x, dy = Points[i].y - C.y;
-            Points[i].x = C.x + ca * dx - sa * dy;
-            Points[i].y = C.y + sa * dx + ca * dy;
+            const double dx = P[i].x - C.x, dy = P[i].y - C.y;
+            P[i].x = C.x + ca * dx - sa * dy;
+            P[i].y = C.y + sa * dx + ca * dy;
         }
     }
 }

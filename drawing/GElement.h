@@ -6,9 +6,12 @@
 #include "drawing/Colors.h"
 #include "drawing/DPunkt.h"
 #include "drawing/DrawingTypes.h"
+#include "drawing/PointList.h"
+#include "drawing/SharedValues.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 // Integer bounding box: Left/Top are the smallest x/y, Right/Bottom the largest.
@@ -24,43 +27,47 @@ class GElement {
 public:
     // A new element has every field zero or empty; creators call Reset or
     // CopyFrom before use. What the visible-elements scan reads of every
-    // element (kind, state, bounds, Painted) sits together in the first cache line.
-    int InProgress = 0;             // being drawn; in a drawing: pending-change mark
-    int Kind = 0;                   // TElementKind
-    int GroupId = 0;                // group given by the copy tool; 0 = none
-    int State = 0;                  // TElementState; rod layer for rod-joint marks
+    // element (bounds, Painted, kind, state) comes first. Codes that only the
+    // program sets are bytes; fields the files carry keep their full width,
+    // so that a writer refuses a value its field cannot hold. Lists and texts
+    // are shared blocks, one pointer each (drawing/PointList.h,
+    // drawing/SharedValues.h).
     ElementBounds Bounds;
-    int Painted = 0;                // drawn by the last visible-elements pass
-    int LineWidth = 0;              // pixels on the screen, at every zoom
-    TColor LineColor = 0;           // pen and text colour, 0x00BBGGRR
-    int LineStyle = 0;              // TLineStyle
-    std::vector<float> DashPattern; // pen dash pattern (filled by the painter)
-    double DashOffset = 0.0;
-    std::vector<float> CustomDashPattern; // the element's own imported line type
-    double CustomDashOffset = 0.0;
-    TColor FillColor = 0;           // brush, text background and hatch colour
-    int FillStyle = 0;              // TFillStyle
-    int FillAux = 0;                // carried through the element files (100 when imported)
-    int Angle = 0;                  // rotation, whole degrees (16-bit unsigned range)
-    std::vector<DPunkt> Points;     // geometry, by kind
-    std::vector<DPunkt> VertexHandles;   // cache, rebuilt by BuildVertexHandles
-    std::vector<DPunkt> MidpointHandles; // cache, rebuilt by BuildMidpointHandles
-    DPunkt Centre;                  // centroid; centre of ellipses and arcs; rod joint
-    DPunkt Radii;                   // ellipse: half axes; arc: x start, y end angle (degrees)
+    std::uint8_t Painted = 0;       // drawn by the last visible-elements pass
+    std::uint8_t State = 0;         // TElementState; rod layer for rod-joint marks
+    std::uint8_t InProgress = 0;    // being drawn; in a drawing: pending-change mark
+    std::uint8_t LineStyle = 0;     // TLineStyle
+    std::uint8_t FillStyle = 0;     // TFillStyle
+    int Kind = 0;                   // TElementKind
     int TextMode = 0;               // 1 = drawn with a font built from the font fields
-    int Escapement = 0;             // tenths of a degree
-    int Orientation = 0;            // tenths of a degree
-    double TextHeightReal = 0.0;    // sheet units
-    int TextHeight = 0;             // TextHeightReal rounded; height of the text box
-    int FontWidth = 0;              // 0 = natural
-    int FontWeight = 0;             // 200 regular, 800 bold from the tools
     int Underline = 0;
     int StrikeOut = 0;
     int Italic = 0;
     int CharSet = 0;
-    QString FontName;
-    QString Text;
-    QString LayerName;
+    int LineWidth = 0;              // pixels on the screen, at every zoom
+    TColor LineColor = 0;           // pen and text colour, 0x00BBGGRR
+    TColor FillColor = 0;           // brush, text background and hatch colour
+    int GroupId = 0;                // group given by the copy tool; 0 = none
+    int FillAux = 0;                // carried through the element files (100 when imported)
+    int Angle = 0;                  // rotation, whole degrees (16-bit unsigned range)
+    int Escapement = 0;             // tenths of a degree
+    int Orientation = 0;            // tenths of a degree
+    int TextHeight = 0;             // TextHeightReal rounded; height of the text box
+    int FontWidth = 0;              // 0 = natural
+    int FontWeight = 0;             // 200 regular, 800 bold from the tools
+    PointList Points;               // geometry, by kind
+    PointList VertexHandles;        // cache, rebuilt by BuildVertexHandles
+    PointList MidpointHandles;      // cache, rebuilt by BuildMidpointHandles
+    DashList DashPattern;           // pen dash pattern (filled by the painter)
+    DashList CustomDashPattern;     // the element's own imported line type
+    SharedText LayerName;
+    SharedText FontName;
+    SharedText Text;
+    DPunkt Centre;                  // centroid; centre of ellipses and arcs; rod joint
+    DPunkt Radii;                   // ellipse: half axes; arc: x start, y end angle (degrees)
+    double DashOffset = 0.0;
+    double CustomDashOffset = 0.0;
+    double TextHeightReal = 0.0;    // sheet units
     double ArcRadius = 0.0;         // sheet units
 
     // Defaults of a fresh element; the dash data, FillAux, LayerName and the
@@ -73,6 +80,9 @@ public:
     void UpdateBounds();
     // Mean of the points; nothing with fewer than two.
     void UpdateCentre();
+    // The same from the points as Points.read gave them.
+    void UpdateBounds(const DPunkt* points);
+    void UpdateCentre(const DPunkt* points);
     void BuildVertexHandles();
     void BuildMidpointHandles();
     // Complete the four text-box corners from point 0 (FromTopLeft) or from

@@ -51,10 +51,7 @@ bool Finite(double a, double b = 0.0) { return std::isfinite(a) && std::isfinite
 
 void ScaleElement(GElement& e, double f)
 {
-    for (DPunkt& p : e.Points) {
-        p.x *= f;
-        p.y *= f;
-    }
+    e.Points.scale(f);
     e.TextHeightReal *= f;
     e.TextHeight = nearest(e.TextHeightReal);
     e.Radii.x *= f;
@@ -82,12 +79,14 @@ void GGrafika::UstalMinMax()
         return;
     Min.x = Min.y = ExtentsMinStart;
     Max.x = Max.y = 0.0;
+    std::vector<DPunkt> scratch;
     for (const GElement& e : Elements) {
         if (e.Points.empty())
             continue;
         const size_t n = HighExtentIndex(e);
+        const DPunkt* p = e.Points.read(scratch);
         for (size_t i = 0; i <= n; ++i)
-            Widen(e.Points[i], Min, Max);
+            Widen(p[i], Min, Max);
     }
     Width = nearest(Max.x);
     Height = nearest(Max.y);
@@ -101,13 +100,15 @@ void GGrafika::UstalRozmZazn()
         return;
     SelectionMin.x = SelectionMin.y = ExtentsMinStart;
     SelectionMax.x = SelectionMax.y = 0.0;
+    std::vector<DPunkt> scratch;
     for (const GElement& e : Elements) {
         if (e.State != esSelected || e.Points.empty())
             continue;
         const size_t n = e.Kind == ekText ? std::min<size_t>(3, e.Points.size() - 1)
                                           : e.Points.size() - 1;
+        const DPunkt* p = e.Points.read(scratch);
         for (size_t i = 0; i <= n; ++i)
-            Widen(e.Points[i], SelectionMin, SelectionMax);
+            Widen(p[i], SelectionMin, SelectionMax);
     }
     SelectionSize.x = SelectionMax.x - SelectionMin.x;
     SelectionSize.y = SelectionMax.y - SelectionMin.y;
@@ -129,11 +130,7 @@ void GGrafika::Obetnij(double dx, double dy)
     for (GElement& e : Elements) {
         if (e.Points.empty())
             continue;
-        const size_t n = HighPositionIndex(e);
-        for (size_t i = 0; i <= n; ++i) {
-            e.Points[i].x -= dx;
-            e.Points[i].y -= dy;
-        }
+        e.Points.translate(-dx, -dy, HighPositionIndex(e) + 1);
         e.UpdateBounds();
     }
 }
@@ -174,14 +171,16 @@ void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool 
     const int a16 = angle & 0xFFFF;
     DPunkt mn{10000000.0, 10000000.0};
     DPunkt mx{-10000000.0, -10000000.0};
+    std::vector<DPunkt> scratch;
     for (GElement& e : elements) {
         if (!pick(e))
             continue;
         e.Angle = (a16 + e.Angle) & 0xFFFF;
         if (e.Angle > 360)
             e.Angle -= 360;
-        for (const DPunkt& p : e.Points)
-            Widen(p, mn, mx);
+        const DPunkt* p = e.Points.read(scratch);
+        for (size_t i = 0; i < e.Points.size(); ++i)
+            Widen(p[i], mn, mx);
     }
     const double cx = (mx.x + mn.x) * 0.5;
     const double cy = (mx.y + mn.y) * 0.5;
@@ -195,8 +194,7 @@ void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool 
     for (GElement& e : elements) {
         if (!pick(e))
             continue;
-        for (DPunkt& p : e.Points)
-            turn(p);
+        e.Points.rotate(cx, cy, ca, sa);
         if (e.Kind == ekText) {
             e.Orientation = (e.Orientation + 10 * a16) & 0xFFFF;
             if (e.Orientation >= 3600)
@@ -266,11 +264,7 @@ void MoveElements(std::vector<GElement>& elements, double dx, double dy, Pick pi
         if (e.Points.empty())
             continue;
         if (pick(e)) {
-            const size_t n = HighPositionIndex(e);
-            for (size_t i = 0; i <= n; ++i) {
-                e.Points[i].x += dx;
-                e.Points[i].y += dy;
-            }
+            e.Points.translate(dx, dy, HighPositionIndex(e) + 1);
             if (carryCentres) {
                 e.Centre.x += dx;
                 e.Centre.y += dy;
@@ -299,12 +293,8 @@ void GGrafika::PrzesunStan(int state, double dx, double dy)
     for (GElement& e : Elements) {
         if (e.Points.empty())
             continue;
-        if (e.State == state) {
-            for (DPunkt& p : e.Points) {
-                p.x += dx;
-                p.y += dy;
-            }
-        }
+        if (e.State == state)
+            e.Points.translate(dx, dy);
         e.UpdateBounds();
     }
 }
@@ -327,14 +317,14 @@ void GGrafika::Wytnij(int left, int top, int right, int bottom)
         c.InProgress = 0;
         if (c.Points.empty())
             continue;
-        for (DPunkt& p : c.Points) {
-            p.x -= left;
-            p.y -= top;
-        }
-        int l = nearest(c.Points[0].x), r = l;
-        int t = nearest(c.Points[0].y), bt = t;
+        c.Points.translate(-double(left), -double(top));
+        std::vector<DPunkt> scratch;
+        const DPunkt* pts = c.Points.read(scratch);
+        int l = nearest(pts[0].x), r = l;
+        int t = nearest(pts[0].y), bt = t;
         double sx = 0.0, sy = 0.0;
-        for (const DPunkt& p : c.Points) {
+        for (size_t i = 0; i < c.Points.size(); ++i) {
+            const DPunkt& p = pts[i];
             const int x = nearest(p.x), y = nearest(p.y);
             l = std::min(l, x);
             r = std::max(r, x);
@@ -360,14 +350,16 @@ namespace {
 
 // Pattern values other than exactly 1 are scaled by offset / width and rounded;
 // nothing stays below 1.
-void ScaleDashPattern(std::vector<float>& pattern, double offset, int width)
+void ScaleDashPattern(DashList& pattern, double offset, int width)
 {
-    for (float& v : pattern) {
+    std::vector<float> scaled = pattern.toVector();
+    for (float& v : scaled) {
         if (v != 1.0f)
             v = float(nearest(double(v) * offset / double(width)));
         if (v < 1.0f)
             v = 1.0f;
     }
+    pattern = scaled;
 }
 
 void RotateAbout(DPunkt& p, const DPunkt& c, double a)
@@ -378,194 +370,174 @@ void RotateAbout(DPunkt& p, const DPunkt& c, double a)
     p.y = c.y + dx * sa + dy * ca;
 }
 
-// The bounds UpdateBounds gives an element of a kind the import makes, with
-// four roundings instead of two per point: rounding keeps the order of values,
-// so the rounded extremes are the extremes of the rounded points. False (and
-// nothing set) for other kinds and for points that are not numbers.
-bool ImportedBounds(GElement& e)
+} // namespace
+
+PointCurve ImportedEllipseOutline(const DPunkt& centre, const DPunkt& radii, int angle)
 {
-    size_t n = e.Points.size();
-    switch (e.Kind) {
+    PointCurve c;
+    c.Centre = centre;
+    c.Radii = radii;
+    const double a = angle * std::numbers::pi / 180.0;
+    c.Cos = std::cos(a);
+    c.Sin = std::sin(a);
+    c.Turned = true;
+    c.Sweep = 2.0 * std::numbers::pi;
+    c.Steps = 60;
+    return c;
+}
+
+ImportTakeOver::ImportTakeOver(const DPunkt& extMin, double sheetUnitsPerPixel)
+    : ox_(std::isfinite(extMin.x) ? extMin.x : 0.0), oy_(std::isfinite(extMin.y) ? extMin.y : 0.0),
+      unitsPerPixel_(sheetUnitsPerPixel)
+{
+    min_.x = min_.y = ExtentsMinStart;
+    max_.x = max_.y = 0.0;
+}
+
+void ImportTakeOver::scale(Scaled& last, DashList& pattern, double offset, int width)
+{
+    if (pattern.empty() || pattern.data() != last.Source.data() || offset != last.Offset || width != last.Width) {
+        last.Source = pattern;
+        last.Offset = offset;
+        last.Width = width;
+        ScaleDashPattern(pattern, offset, width);
+        last.Result = pattern;
+    } else {
+        pattern = last.Result;
+    }
+}
+
+void ImportTakeOver::element(GElement& S)
+{
+    // One shared font name for every text instead of a new string each.
+    static const SharedText fontName = QString::fromLatin1(DefaultElementFontName);
+    ++count_;
+    GElement E;
+    E.Kind = S.Kind;
+    E.GroupId = 0;
+    E.State = esNormal;
+    E.InProgress = 0;
+    E.Radii.x = std::fabs(S.Radii.x);
+    E.Radii.y = std::fabs(S.Radii.y);
+    E.Angle = S.Angle;
+
+    E.Points = std::move(S.Points);
+    E.Points.translate(-ox_, -oy_);
+    if (const size_t n = E.Points.size()) {
+        const DPunkt* p = E.Points.read(scratch_);
+        double sx = 0.0, sy = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            sx += p[i].x;
+            sy += p[i].y;
+        }
+        E.Centre.x = sx / double(n);
+        E.Centre.y = sy / double(n);
+    }
+
+    auto takeLine = [&] {
+        E.LineWidth = std::clamp(S.LineWidth, 1, 10);
+        E.LineColor = S.LineColor;
+        E.LineStyle = S.LineStyle;
+        if (E.LineStyle != lsSolid) {
+            E.DashPattern = std::move(S.DashPattern);
+            E.CustomDashPattern = std::move(S.CustomDashPattern);
+            E.DashOffset = S.DashOffset == 0.0 ? 1.0 : S.DashOffset;
+            E.CustomDashOffset = S.CustomDashOffset == 0.0 ? 1.0 : S.CustomDashOffset;
+            scale(lastDash_, E.DashPattern, E.DashOffset, E.LineWidth);
+            scale(lastCustom_, E.CustomDashPattern, E.CustomDashOffset, E.LineWidth);
+        }
+    };
+
+    switch (E.Kind) {
     case ekLine:
-        n = std::min<size_t>(n, 2);
-        break;
-    case ekText:
-        n = std::min<size_t>(n, 4);
-        break;
     case ekPolyline:
+    case ekArc:
+        takeLine();
+        E.FillStyle = fsClear;
+        break;
     case ekRectangle:
     case ekEllipse:
     case ekPolygon:
-    case ekArc:
+        takeLine();
+        E.FillColor = S.FillColor;
+        E.FillStyle = S.FillStyle;
+        E.FillAux = 100;
+        // The outline is worked out from the centre when it is read.
+        if (E.Kind == ekEllipse)
+            E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), 60);
         break;
+    case ekText: {
+        E.LineColor = S.LineColor;
+        E.FillStyle = fsClear;
+        E.Escapement = S.Escapement;
+        E.Orientation = S.Orientation;
+        E.TextHeightReal = S.TextHeightReal * unitsPerPixel_;
+        E.TextHeight = nearest(E.TextHeightReal);
+        E.FontWidth = nearest(S.FontWidth * unitsPerPixel_);
+        E.FontWeight = S.FontWeight;
+        E.Underline = S.Underline;
+        E.StrikeOut = S.StrikeOut;
+        E.Italic = S.Italic;
+        E.CharSet = 0;
+        E.TextMode = 1;
+        E.FontName = fontName;
+        E.Text = std::move(S.Text);
+        if (E.Points.size() < 2)
+            break; // no anchor to lay a box out from
+        if (E.Points.size() < 4)
+            E.Points.resize(4);
+        const int orient = E.Orientation & 0xFFFF;
+        if (orient == 0) {
+            E.SetTextBoxFromBottomLeft();
+        } else {
+            const std::span<DPunkt> P = E.Points.writable();
+            const double a = (orient / 10.0) * std::numbers::pi / 180.0;
+            RotateAbout(P[1], P[0], a);
+            const double x1 = P[1].x, y1 = P[1].y;
+            const double h = E.TextHeight;
+            const double w = ElementTextWidth(E);
+            P[0] = DPunkt{x1 + h, y1};
+            P[2] = DPunkt{x1, y1 + w};
+            P[3] = DPunkt{x1 + h, y1 + w};
+        }
+        break;
+    }
     default:
-        return false;
+        break;
     }
-    if (n == 0)
-        return false;
-    double left = e.Points[0].x, right = left, top = e.Points[0].y, bottom = top;
-    bool numbers = !std::isnan(left) && !std::isnan(top);
-    for (size_t i = 1; i < n; ++i) {
-        const double x = e.Points[i].x, y = e.Points[i].y;
-        numbers = numbers && !std::isnan(x) && !std::isnan(y);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+    if (!E.Points.empty()) {
+        const DPunkt* p = E.Points.read(scratch_);
+        E.UpdateBounds(p);
+        const size_t n = HighExtentIndex(E);
+        for (size_t i = 0; i <= n; ++i)
+            Widen(p[i], min_, max_);
     }
-    if (!numbers)
-        return false;
-    e.Bounds = ElementBounds{nearest(left), nearest(top), nearest(right), nearest(bottom)};
-    return true;
+    S = std::move(E);
 }
 
-} // namespace
+void ImportTakeOver::finish(GGrafika& g) const
+{
+    if (count_ == 0)
+        return;
+    g.Min = min_;
+    g.Max = max_;
+    g.Width = nearest(g.Max.x);
+    g.Height = nearest(g.Max.y);
+    g.Centre.x = (g.Max.x + g.Min.x) * 0.5;
+    g.Centre.y = (g.Max.y + g.Min.y) * 0.5;
+}
 
 void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
 {
-    const double ox = std::isfinite(extMin.x) ? extMin.x : 0.0;
-    const double oy = std::isfinite(extMin.y) ? extMin.y : 0.0;
     Elements.clear();
-    // One shared font name for every text instead of a new string each.
-    static const QString fontName = QString::fromLatin1(DefaultElementFontName);
-    // The 60 directions of an ellipse outline, worked out once.
-    static const struct Outline {
-        double cos[60], sin[60];
-        Outline()
-        {
-            for (int k = 0; k < 60; ++k) {
-                const double t = 2.0 * std::numbers::pi * k / 60.0;
-                cos[k] = std::cos(t);
-                sin[k] = std::sin(t);
-            }
-        }
-    } outline;
-    // The extents as UstalMinMax finds them, gathered while each element is at hand.
-    DPunkt mn = Min, mx = Max;
-    mn.x = mn.y = ExtentsMinStart;
-    mx.x = mx.y = 0.0;
     // Each staged element becomes a fresh one in its own place: the points,
     // patterns and text move over, so no second list is built.
-    for (GElement& S : Imported) {
-        GElement E;
-        E.Kind = S.Kind;
-        E.GroupId = 0;
-        E.State = esNormal;
-        E.InProgress = 0;
-        E.Radii.x = std::fabs(S.Radii.x);
-        E.Radii.y = std::fabs(S.Radii.y);
-        E.Angle = S.Angle;
-
-        E.Points = std::move(S.Points);
-        double sx = 0.0, sy = 0.0;
-        for (DPunkt& p : E.Points) {
-            p = DPunkt{p.x - ox, p.y - oy};
-            sx += p.x;
-            sy += p.y;
-        }
-        if (!E.Points.empty()) {
-            E.Centre.x = sx / double(E.Points.size());
-            E.Centre.y = sy / double(E.Points.size());
-        }
-
-        auto takeLine = [&] {
-            E.LineWidth = std::clamp(S.LineWidth, 1, 10);
-            E.LineColor = S.LineColor;
-            E.LineStyle = S.LineStyle;
-            if (E.LineStyle != lsSolid) {
-                E.DashPattern = std::move(S.DashPattern);
-                E.CustomDashPattern = std::move(S.CustomDashPattern);
-                E.DashOffset = S.DashOffset == 0.0 ? 1.0 : S.DashOffset;
-                E.CustomDashOffset = S.CustomDashOffset == 0.0 ? 1.0 : S.CustomDashOffset;
-                ScaleDashPattern(E.DashPattern, E.DashOffset, E.LineWidth);
-                ScaleDashPattern(E.CustomDashPattern, E.CustomDashOffset, E.LineWidth);
-            }
-        };
-
-        switch (E.Kind) {
-        case ekLine:
-        case ekPolyline:
-        case ekArc:
-            takeLine();
-            E.FillStyle = fsClear;
-            break;
-        case ekRectangle:
-        case ekEllipse:
-        case ekPolygon:
-            takeLine();
-            E.FillColor = S.FillColor;
-            E.FillStyle = S.FillStyle;
-            E.FillAux = 100;
-            if (E.Kind == ekEllipse) {
-                const double a = E.Angle * std::numbers::pi / 180.0;
-                const double ca = std::cos(a), sa = std::sin(a);
-                const DPunkt C = E.Centre;
-                E.Points.assign(60, DPunkt{});
-                for (int k = 0; k < 60; ++k) {
-                    const double px = C.x + E.Radii.x * outline.cos[k];
-                    const double py = C.y + E.Radii.y * outline.sin[k];
-                    const double dx = px - C.x, dy = py - C.y;
-                    E.Points[k] = DPunkt{C.x + dx * ca - dy * sa, C.y + dx * sa + dy * ca};
-                }
-            }
-            break;
-        case ekText: {
-            E.LineColor = S.LineColor;
-            E.FillStyle = fsClear;
-            E.Escapement = S.Escapement;
-            E.Orientation = S.Orientation;
-            E.TextHeightReal = S.TextHeightReal * sheetUnitsPerPixel;
-            E.TextHeight = nearest(E.TextHeightReal);
-            E.FontWidth = nearest(S.FontWidth * sheetUnitsPerPixel);
-            E.FontWeight = S.FontWeight;
-            E.Underline = S.Underline;
-            E.StrikeOut = S.StrikeOut;
-            E.Italic = S.Italic;
-            E.CharSet = 0;
-            E.TextMode = 1;
-            E.FontName = fontName;
-            E.Text = std::move(S.Text);
-            if (E.Points.size() < 2)
-                break; // no anchor to lay a box out from
-            if (E.Points.size() < 4)
-                E.Points.resize(4);
-            const int orient = E.Orientation & 0xFFFF;
-            if (orient == 0) {
-                E.SetTextBoxFromBottomLeft();
-            } else {
-                const double a = (orient / 10.0) * std::numbers::pi / 180.0;
-                RotateAbout(E.Points[1], E.Points[0], a);
-                const double x1 = E.Points[1].x, y1 = E.Points[1].y;
-                const double h = E.TextHeight;
-                const double w = ElementTextWidth(E);
-                E.Points[0] = DPunkt{x1 + h, y1};
-                E.Points[2] = DPunkt{x1, y1 + w};
-                E.Points[3] = DPunkt{x1 + h, y1 + w};
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (!ImportedBounds(E))
-            E.UpdateBounds();
-        if (!E.Points.empty()) {
-            const size_t n = HighExtentIndex(E);
-            for (size_t i = 0; i <= n; ++i)
-                Widen(E.Points[i], mn, mx);
-        }
-        S = std::move(E);
-    }
+    ImportTakeOver takeOver(extMin, sheetUnitsPerPixel);
+    for (GElement& S : Imported)
+        takeOver.element(S);
     Elements = std::move(Imported);
     Imported.clear();
-    if (Elements.empty())
-        return;
-    Min = mn;
-    Max = mx;
-    Width = nearest(Max.x);
-    Height = nearest(Max.y);
-    Centre.x = (Max.x + Min.x) * 0.5;
-    Centre.y = (Max.y + Min.y) * 0.5;
+    takeOver.finish(*this);
 }
 
 void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo)
@@ -591,8 +563,11 @@ bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
 DPunkt LargestPoint(const GGrafika& g)
 {
     DPunkt m{0.0, 0.0};
+    std::vector<DPunkt> scratch;
     for (const GElement& e : g.Elements) {
-        for (const DPunkt& p : e.Points) {
+        const DPunkt* pts = e.Points.read(scratch);
+        for (size_t i = 0; i < e.Points.size(); ++i) {
+            const DPunkt& p = pts[i];
             if (p.x > m.x)
                 m.x = p.x;
             if (p.y > m.y)

@@ -62,6 +62,37 @@ public:
     void PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
 };
 
+// The take-over of PrzepiszDXF one staged element at a time, so that an
+// import may finish each element while it is at hand: the element becomes
+// the drawing's own in place and widens the extents.
+class ImportTakeOver {
+public:
+    ImportTakeOver(const DPunkt& extMin, double sheetUnitsPerPixel);
+    void element(GElement& staged);
+    // Min, Max, Width, Height and Centre of the drawing, when any element was taken.
+    void finish(GGrafika& g) const;
+
+private:
+    struct Scaled {
+        DashList Source, Result;
+        double Offset = 0.0;
+        int Width = 0;
+    };
+    // Neighbouring elements mostly share line type, offset and width: the
+    // pattern scaled for the last one serves the next (its source is held,
+    // so that no other pattern can take its place in memory).
+    static void scale(Scaled& last, DashList& pattern, double offset, int width);
+    double ox_, oy_, unitsPerPixel_;
+    DPunkt min_, max_;
+    std::size_t count_ = 0;
+    Scaled lastDash_, lastCustom_;
+    std::vector<DPunkt> scratch_;
+};
+
+// The outline the DXF take-over gives an ellipse of this centre, half axes
+// and angle (whole degrees): 60 points, turned about the centre.
+PointCurve ImportedEllipseOutline(const DPunkt& centre, const DPunkt& radii, int angle);
+
 // One-level undo of a drawing. The copy lives in the undo drawing's Imported
 // list: one element per element of the drawing, states included.
 void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo);

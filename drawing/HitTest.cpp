@@ -79,8 +79,9 @@ bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
 
 bool HitOutline(const GElement& e, int x, int y, int w)
 {
-    const auto& p = e.Points;
-    const size_t n = p.size();
+    thread_local std::vector<DPunkt> scratch;
+    const size_t n = e.Points.size();
+    const DPunkt* p = e.Points.read(scratch);
     switch (e.Kind) {
     case ekLine:
         return n >= 2 && segment(p[0], p[1], x, y, w);
@@ -157,7 +158,7 @@ bool HitMidpointHandle(GElement& e, int x, int y, double zoom, int handleHitSize
 
 namespace {
 
-DPunkt findIn(const std::vector<DPunkt>& handles, double x, double y, int d)
+DPunkt findIn(const PointList& handles, double x, double y, int d)
 {
     const int cx = nearest(x), cy = nearest(y);
     for (const DPunkt& h : handles)

@@ -666,7 +666,7 @@ GElement Converted(const GElement& st, double s)
             const DPunkt o = e.Points[0];
             for (size_t i = 1; i < e.Points.size(); ++i) {
                 const double dx = e.Points[i].x - o.x, dy = e.Points[i].y - o.y;
-                e.Points[i] = DPunkt{o.x + ca * dx - sa * dy, o.y + sa * dx + ca * dy};
+                e.Points.set(i, DPunkt{o.x + ca * dx - sa * dy, o.y + sa * dx + ca * dy});
             }
         }
         break;

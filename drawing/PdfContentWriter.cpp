@@ -70,12 +70,15 @@ public:
     }
 
     // Segments between consecutive points, and the closing one when asked.
-    void outline(const std::vector<DPunkt>& p, bool closed)
+    void outline(const PointList& list, bool closed)
     {
-        for (size_t i = 1; i < p.size(); ++i)
+        std::vector<DPunkt> scratch;
+        const DPunkt* p = list.read(scratch);
+        const size_t n = list.size();
+        for (size_t i = 1; i < n; ++i)
             segment(p[i - 1], p[i]);
-        if (closed && p.size() > 1)
-            segment(p.back(), p.front());
+        if (closed && n > 1)
+            segment(p[n - 1], p[0]);
     }
 
     void element(const GElement& e);
@@ -94,7 +97,7 @@ void ContentWriter::element(const GElement& e)
     const int needed = PointsWritten(e.Kind);
     if (needed == 0 || e.Points.size() < size_t(needed))
         return;
-    const std::vector<DPunkt>& p = e.Points;
+    const PointList& p = e.Points;
     switch (e.Kind) {
     case ekLine:
         head(PdfLineComment, e);

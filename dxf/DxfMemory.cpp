@@ -1,5 +1,6 @@
 #include "dxf/DxfMemory.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -37,6 +38,19 @@ void DxfRelease(void* p, std::size_t n) noexcept
         ::operator delete(p);
     else
         munmap(p, rounded(n));
+}
+
+void DxfAdviseHugePages(void* p, std::size_t bytes) noexcept
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 char* DxfBytes::allocate(std::size_t n) { return static_cast<char*>(DxfAllocate(n)); }

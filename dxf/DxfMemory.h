@@ -10,6 +10,9 @@
 // ones from the heap.
 void* DxfAllocate(std::size_t bytes);
 void DxfRelease(void* p, std::size_t bytes) noexcept;
+// Lets the kernel back the whole 2 MB pages inside a block that is about to
+// be filled (the element list) with huge pages.
+void DxfAdviseHugePages(void* p, std::size_t bytes) noexcept;
 
 template <class T> struct DxfAllocator {
     using value_type = T;

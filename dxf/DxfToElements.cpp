@@ -49,13 +49,13 @@ public:
         // The first layer of a name gives its colour.
         layers_.reserve(buf.Layers.size());
         for (const DLayer& l : buf.Layers)
-            layers_.emplace(l.Name, Layer{l.Color, QString(), false});
+            layers_.emplace(l.Name, Layer{l.Color, SharedText(), false});
         for (const DDimStyle& d : buf.DimStyles)
             dimStyles_.emplace(d.Name, &d);
     }
 
     std::int32_t layerColor(DxfStr layer) { return layerOf(layer).Color; }
-    const QString& layerName(DxfStr layer)
+    const SharedText& layerName(DxfStr layer)
     {
         Layer& l = layerOf(layer);
         if (!l.Named) {
@@ -76,7 +76,7 @@ public:
     }
     // 1 with the pattern for a dashed line type, else 0. The table's last
     // pattern is left as a direct lookup would leave it.
-    int lineStyle(DxfStr name, const std::vector<float>*& pattern)
+    int lineStyle(DxfStr name, const DashList*& pattern)
     {
         // Neighbouring entities mostly share their line type.
         if (!lastLinetype_ || lastLinetype_->first != name) {
@@ -94,7 +94,7 @@ public:
         Linetype& t = lastLinetype_->second;
         if (t.Style == 1) {
             if (patternSet_ != &t) {
-                lt_.LinetypeDashPattern = t.Pattern;
+                lt_.LinetypeDashPattern = t.Pattern.toVector();
                 patternSet_ = &t;
             }
             pattern = &t.Pattern;
@@ -106,12 +106,12 @@ public:
 private:
     struct Layer {
         std::int32_t Color = 0;
-        QString Name;
+        SharedText Name;
         bool Named = false;
     };
     struct Linetype {
         int Style = 0;
-        std::vector<float> Pattern;
+        DashList Pattern;
     };
     Layer& layerOf(DxfStr layer)
     {
@@ -142,7 +142,7 @@ void SetLineAttributes(GElement& g, int kind, const E& e, Lookups& look)
     const double w = e.LineWeight;
     g.LineWidth = (std::isfinite(w) && w > 0) ? std::clamp(nearest(w), 0, 255) : 0;
     g.LineColor = look.color(e.Color, e.Layer);
-    const std::vector<float>* pattern = nullptr;
+    const DashList* pattern = nullptr;
     g.LineStyle = look.lineStyle(e.LineType, pattern);
     if (g.LineStyle == 1 && pattern) {
         g.DashOffset = g.CustomDashOffset = e.LineTypeScale;
@@ -222,24 +222,22 @@ struct CurveSteps {
     }
 };
 
-const CurveSteps& CircleSteps()
-{
-    static const CurveSteps steps([](int k) { return k * 6.0 * kPi / 180.0; });
-    return steps;
-}
-
 const CurveSteps& EllipseSteps()
 {
     static const CurveSteps steps([](int k) { return k * 2.0 * kPi / kCurveSteps; });
     return steps;
 }
 
+// The outline of a circle: a point every 6 degrees from angle 0, worked out
+// when read.
 void AddCircle(GElement& g, const DPunkt& c, double r)
 {
-    const CurveSteps& st = CircleSteps();
-    g.Points.resize(kCurveSteps);
-    for (int k = 0; k < kCurveSteps; ++k)
-        g.Points[k] = DPunkt{c.x + r * st.Cos[k], c.y + r * st.Sin[k]};
+    PointCurve k;
+    k.Centre = c;
+    k.Radii = DPunkt{r, r};
+    k.Sweep = 360.0 / kCurveSteps;
+    k.InDegrees = true;
+    g.Points = PointList::fromCurve(k, kCurveSteps);
 }
 
 void EllipseElement(const DEllipse& e, GElement& g)
@@ -256,11 +254,12 @@ void EllipseElement(const DEllipse& e, GElement& g)
     const double deg = std::acos(cs) * 180.0 / kPi;
     g.Angle = std::clamp(nearest(sn >= 0 ? deg : 180.0 - deg), 0, 180);
     const CurveSteps& st = EllipseSteps();
-    g.Points.resize(kCurveSteps);
+    std::vector<DPunkt> pts(kCurveSteps);
     for (int k = 0; k < kCurveSteps; ++k) {
         const double ct = st.Cos[k], stk = st.Sin[k];
-        g.Points[k] = DPunkt{c.x + a * ct * cs - b * stk * sn, c.y + a * ct * sn + b * stk * cs};
+        pts[k] = DPunkt{c.x + a * ct * cs - b * stk * sn, c.y + a * ct * sn + b * stk * cs};
     }
+    g.Points = pts;
 }
 
 // Angles a whole turn or more apart (0 .. 360): the normalised angles are
@@ -280,14 +279,16 @@ void ArcElement(const DArc& e, GElement& g)
         return;
     const double w = en > s ? en - s : 2 * kPi - (s - en);
     const int n = std::max(0, nearest(w * 10.0)); // at most 63 chords
-    const DPunkt c = e.Centre;
-    const double r = e.Radius;
-    g.Points.reserve(std::size_t(n) + 1);
-    for (int k = 0; k < n; ++k) {
-        const double t = s + k * w / n;
-        g.Points.push_back(DPunkt{c.x + r * std::cos(t), c.y + r * std::sin(t)});
-    }
-    g.Points.push_back(DPunkt{c.x + r * std::cos(en), c.y + r * std::sin(en)});
+    // Point k < n at s + k w / n, the last one at en; worked out when read.
+    PointCurve k;
+    k.Centre = e.Centre;
+    k.Radii = DPunkt{e.Radius, e.Radius};
+    k.Start = s;
+    k.Sweep = w;
+    k.Steps = std::uint32_t(std::max(n, 1));
+    k.End = en;
+    k.LastAtEnd = true;
+    g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
 }
 
 // The curve of a spline: through its fit points when it has them, else the
@@ -478,13 +479,13 @@ void Append(std::vector<DPunkt>& pts, double x, double y)
         pts.push_back(DPunkt{x, y});
 }
 
-void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g)
+// The points of one boundary source, appended; its colour goes to `color`.
+void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector<DPunkt>& pts, TColor& color)
 {
-    auto& pts = g.Points;
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         Append(pts, e.Start.x, e.Start.y);
         Append(pts, e.End.x, e.End.y);
         break;
@@ -492,21 +493,21 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     case dxPolyline:
     case dxLWPolyline: {
         const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && pts.size() < kMaxPoints; ++i)
             Append(pts, e.Points[i].x, e.Points[i].y);
         break;
     }
     case dxCircle: {
         const DCircle& e = ents.Circles[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         for (int q = 0; q <= 61; ++q)
             Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         break;
     }
     case dxEllipse: {
         const DEllipse& e = ents.Ellipses[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         const double a = nearest(std::hypot(e.MajorAxis.x, e.MajorAxis.y));
         if (a == 0) { // too small to have a direction: its centre stands for it
             Append(pts, e.Centre.x, e.Centre.y);
@@ -523,7 +524,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     }
     case dxArc: {
         const DArc& e = ents.Arcs[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         const double startDeg = NormalizedDegrees(e.StartAngle);
         const int s = nearest(startDeg * 0.1745);
         const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
@@ -540,7 +541,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
     }
     case dxSpline: {
         DSpline& e = ents.Splines[r.Index];
-        g.LineColor = look.color(e.Color, e.Layer);
+        color = look.color(e.Color, e.Layer);
         SplinePoints(e, pts);
         break;
     }
@@ -552,7 +553,8 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, GElement& g
 // An associative path strings the points of the entities it names together
 // (at most DxfMaxHatchPathSources of them, and one element's worth of
 // points); true when any was found.
-bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, GElement& g)
+bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look,
+                      std::vector<DPunkt>& pts, TColor& color)
 {
     const std::size_t sources =
         std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
@@ -562,9 +564,9 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
         if (!refs)
             continue;
         for (const SourceRef& r : *refs) {
-            if (taken >= DxfMaxHatchPathSources || g.Points.size() >= kMaxPoints)
+            if (taken >= DxfMaxHatchPathSources || pts.size() >= kMaxPoints)
                 return true;
-            HatchSource(buf.Entities, r, look, g);
+            HatchSource(buf.Entities, r, look, pts, color);
             ++taken;
         }
     }
@@ -590,13 +592,16 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             const DGranica& path = h.Paths[p];
             // A boundary that does not follow its source entities, or whose
             // sources are not there, is the path's own geometry.
+            std::vector<DPunkt> pts;
             const bool own = !path.Outline.empty()
-                             && (!h.Associative || !HatchFromSources(buf, index, path, look, g));
+                             && (!h.Associative || !HatchFromSources(buf, index, path, look, pts, g.LineColor));
             if (own) {
                 g.Points = path.Outline;
                 g.LineColor = g.FillColor;
-            } else if (path.Outline.empty()) {
-                HatchFromSources(buf, index, path, look, g);
+            } else {
+                if (path.Outline.empty())
+                    HatchFromSources(buf, index, path, look, pts, g.LineColor);
+                g.Points = pts;
             }
             out.push_back(std::move(g));
             if (!settle())
@@ -610,12 +615,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
 bool Overflowed(const GElement& g)
 {
     auto finite = [](const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-    if (!finite(g.Centre) || !finite(g.Radii) || !std::isfinite(g.TextHeightReal))
-        return true;
-    for (const DPunkt& p : g.Points)
-        if (!finite(p))
-            return true;
-    return false;
+    return !finite(g.Centre) || !finite(g.Radii) || !std::isfinite(g.TextHeightReal) || !g.Points.finite();
 }
 
 // ---- extents
@@ -790,9 +790,11 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             if (w != r)
                 out[w] = std::move(out[r]);
             const GElement& g = out[w];
-            bytes += (w >= reserved ? sizeof(GElement) : 0) + g.Points.size() * sizeof(DPunkt)
-                     + (g.DashPattern.size() + g.CustomDashPattern.size()) * sizeof(float)
-                     + std::size_t(g.Text.size()) * sizeof(QChar);
+            // Names and dash patterns are shared by the elements of a layer or line type.
+            bytes += (w >= reserved ? sizeof(GElement) : 0) + g.Points.blockBytes()
+                     + (g.Text.isEmpty() ? 0 : std::size_t(g.Text.size()) * sizeof(QChar) + sizeof(QString));
+            if (o.TakeOver)
+                o.TakeOver->element(out[w]);
             ++w;
         }
         out.erase(out.begin() + std::ptrdiff_t(w), out.end());
@@ -804,6 +806,15 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     if (budget && !budget->take((reserved - out.size()) * sizeof(GElement)))
         return false;
     out.reserve(reserved);
+    DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
+    // Once a kind is converted its entities are not read again, unless
+    // hatches look their boundaries up among them: their memory then serves
+    // the elements of the next kinds.
+    auto done = [&](auto& array) {
+        if (o.ReleaseConverted && E.Hatches.empty())
+            std::remove_reference_t<decltype(array)>().swap(array);
+    };
+    std::vector<DPunkt> pts; // points of the element being made
 
     for (const DLine& e : E.Lines) {
         GElement& g = LineElement(out, 2, e, look);
@@ -811,6 +822,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
+    done(E.Lines);
     for (const DXLine& e : E.XLines) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
@@ -831,27 +843,24 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         GElement& g = LineElement(out, polygon ? 6 : 3, e, look);
         Unfilled(g);
         const std::size_t from = ownPoint ? 1 : 0;
-        const std::size_t n = e.Points.size() - from;
-        std::size_t room = n;
-        for (std::size_t i = from; i < e.Points.size(); ++i)
-            if (e.Points[i].Bulge != 0)
-                room += DxfBulgeSteps - 1;
-        g.Points.reserve(std::min(room + 1, kMaxPoints));
-        AppendBulgedOutline(e.Points.data() + from, n, polygon, g.Points);
+        pts.clear();
+        AppendBulgedOutline(e.Points.data() + from, e.Points.size() - from, polygon, pts);
+        g.Points = pts;
         return settle();
     };
     for (const DPolyline& e : E.Polylines)
         if (!polyline(e, true))
             return false;
+    done(E.Polylines);
     for (const DLWPolyline& e : E.LWPolylines)
         if (!polyline(e, false))
             return false;
+    done(E.LWPolylines);
     for (const DLeader& e : E.Leaders) {
         if (e.Points.empty())
             continue;
         GElement& g = LineElement(out, 3, e, look);
-        for (const DPunkt& p : e.Points)
-            g.Points.push_back(DPunkt{p.x, p.y});
+        g.Points = e.Points;
         LeaderArrow(e, g, look, out);
         if (!settle())
             return false;
@@ -863,11 +872,11 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         GElement& g = LineElement(out, 6, e, look);
         g.FillColor = g.LineColor;
         g.FillStyle = 0;
-        for (const DPunkt& p : e.Points)
-            g.Points.push_back(DPunkt{p.x, p.y});
+        pts = e.Points;
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
-        if (g.Points.size() == 4)
-            std::swap(g.Points[2], g.Points[3]);
+        if (pts.size() == 4)
+            std::swap(pts[2], pts[3]);
+        g.Points = pts;
         if (!settle())
             return false;
     }
@@ -878,14 +887,14 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         LineElement(out, 3, e, look);
         GElement& g = out[out.size() - 2];
         GElement& h = out.back();
-        g.Points.reserve(e.Points.size());
-        h.Points.reserve(e.Points.size());
+        g.Points = e.Points;
+        pts.clear();
         for (std::size_t j = 0; j < e.Points.size(); ++j) {
             const DPunkt p = e.Points[j];
             const DPunkt m = j < e.MiterDirections.size() ? e.MiterDirections[j] : DPunkt{};
-            g.Points.push_back(DPunkt{p.x, p.y});
-            h.Points.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y});
+            pts.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y});
         }
+        h.Points = pts;
         if (!settle())
             return false;
     }
@@ -894,7 +903,9 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (EllipseSweep(e.StartParam, e.EndParam) < 2 * kPi) {
             GElement& g = LineElement(out, 3, e, look);
             Unfilled(g);
-            AppendEllipseArc(e.Centre, e.MajorAxis, e.AxisRatio, e.StartParam, e.EndParam, g.Points);
+            pts.clear();
+            AppendEllipseArc(e.Centre, e.MajorAxis, e.AxisRatio, e.StartParam, e.EndParam, pts);
+            g.Points = pts;
         } else {
             GElement& g = LineElement(out, 5, e, look);
             Unfilled(g);
@@ -903,9 +914,12 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
+    done(E.Ellipses);
     for (DSpline& e : E.Splines) {
         GElement& g = LineElement(out, 3, e, look);
-        SplinePoints(e, g.Points);
+        pts.clear();
+        SplinePoints(e, pts);
+        g.Points = pts;
         if (!settle())
             return false;
     }
@@ -919,17 +933,20 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
+    done(E.Circles);
     for (const DArc& e : E.Arcs) {
         GElement& g = LineElement(out, 8, e, look);
         ArcElement(e, g);
         if (!settle())
             return false;
     }
+    done(E.Arcs);
     for (const DText& e : E.Texts) {
         ConvertText(e, look, o, out);
         if (!settle())
             return false;
     }
+    done(E.Texts);
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);
         if (!settle())

@@ -2,6 +2,7 @@
 // DXF entities of a parse buffer turned into drawing elements.
 
 #include "drawing/GElement.h"
+#include "drawing/GGrafika.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
 
@@ -16,6 +17,12 @@ inline constexpr TColor DxfNoColor = 0x1FFFFFFF;
 struct DxfConvertOptions {
     double TextHeightFactor = 0.7; // DxfTextHeightFactor
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
+    // Each kind's entities are freed once converted when no hatch may look
+    // them up (the import, which needs the buffer no more).
+    bool ReleaseConverted = false;
+    // When given, each element is taken over as soon as it is made and
+    // checked, instead of staying staged.
+    ImportTakeOver* TakeOver = nullptr;
 };
 
 // Box of the entities' geometry (scaled coordinates); false when there is none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
 {
@@ -23,7 +24,11 @@ void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
     im.Buffer = std::move(r.Buffer);
 }
 
-void OdpiszOdDXF(GGrafika& g, DxfImport& im)
+namespace {
+
+// The buffer's entities become staged elements, or with takeOver the
+// drawing's own, its extents set and the buffer released.
+void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
 {
     if (!im.Buffer)
         return;
@@ -31,12 +36,28 @@ void OdpiszOdDXF(GGrafika& g, DxfImport& im)
     DxfConvertOptions o;
     o.TextHeightFactor = im.Options.TextHeightFactor;
     o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
+    o.ReleaseConverted = true;
+    std::optional<ImportTakeOver> t;
+    if (takeOver) {
+        g.Elements.clear();
+        o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
+    }
     if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget)) {
         g.Imported.clear();
         im.Buffer.reset();
         throw DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
     }
+    if (t) {
+        im.Buffer.reset();
+        g.Elements = std::move(g.Imported);
+        g.Imported.clear();
+        t->finish(g);
+    }
 }
+
+} // namespace
+
+void OdpiszOdDXF(GGrafika& g, DxfImport& im) { ConvertBuffer(g, im, false); }
 
 void PrzepiszDXF(GGrafika& g, DxfImport& im)
 {
@@ -50,26 +71,31 @@ GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrig
 {
     GGrafika g;
     g.Inicjuj();
+    // The points of the drawing come from huge-page chunks.
+    const PointList::BulkScope bulk;
     CzytajDXF(g, im, fileName);
-    OdpiszOdDXF(g, im);
-    PrzepiszDXF(g, im); // ends with UstalMinMax
+    // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
+    // while it is at hand.
+    ConvertBuffer(g, im, true);
     if (shiftToOrigin) {
         const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
         // ObetnijMinimum and the centres in one walk over the elements, each
         // element's points shifted, bounded and averaged while they are at hand.
         const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
+        std::vector<DPunkt> scratch;
         for (GElement& e : g.Elements) {
             if (shift && !e.Points.empty()) {
                 // A rounded rectangle's point 2 is a size, not a position.
                 const std::size_t high = e.Points.size() - 1;
                 const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
-                for (std::size_t i = 0; i <= n; ++i) {
-                    e.Points[i].x -= dx;
-                    e.Points[i].y -= dy;
-                }
-                e.UpdateBounds();
+                e.Points.translate(-dx, -dy, n + 1);
+                const DPunkt* p = e.Points.read(scratch);
+                e.UpdateBounds(p);
+                e.UpdateCentre(p);
+            } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
+                e.UpdateCentre();
             }
-            e.UpdateCentre();
+            // Other unmoved points keep the mean the take-over found of them.
         }
         if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
             // The extents move with the points.

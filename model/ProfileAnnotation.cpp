@@ -83,15 +83,16 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
     ApplyFontStyle(e, style.StyleIndex);
     e.Text = FormatFloat("0.00", level);
     e.Points.assign(4, DPunkt{});
-    e.Points[0] = DPunkt{at.x, at.y};
+    e.Points.set(0, DPunkt{at.x, at.y});
     e.SetTextBoxFromTopLeft();
     const double a = e.Orientation * std::numbers::pi / 1800.0;
     const double ca = std::cos(a), sa = std::sin(a);
-    const DPunkt o = e.Points[0];
+    const std::span<DPunkt> P = e.Points.writable();
+    const DPunkt o = P[0];
     for (std::size_t i = 1; i < 4; ++i) {
-        const double dx = e.Points[i].x - o.x, dy = e.Points[i].y - o.y;
-        e.Points[i].x = o.x + ca * dx - sa * dy;
-        e.Points[i].y = o.y + sa * dx + ca * dy;
+        const double dx = P[i].x - o.x, dy = P[i].y - o.y;
+        P[i].x = o.x + ca * dx - sa * dy;
+        P[i].y = o.y + sa * dx + ca * dy;
     }
 }
 

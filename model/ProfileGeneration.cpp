@@ -43,9 +43,10 @@ void ShapePipeLine(GElement& e, PipeRole role, const std::vector<DPunkt>& axis, 
 {
     const double dy = RoleOffset(role, r);
     e.Kind = ekPolyline;
-    e.Points.resize(axis.size());
+    std::vector<DPunkt> points(axis.size());
     for (std::size_t i = 0; i < axis.size(); ++i)
-        e.Points[i] = DPunkt{axis[i].x, axis[i].y + dy};
+        points[i] = DPunkt{axis[i].x, axis[i].y + dy};
+    e.Points = points;
     SetPipeLineLook(e, role == Axis, doc.AsBuiltColor, doc.PipeLineWidth);
     e.UpdateBounds();
 }

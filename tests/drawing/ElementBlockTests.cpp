@@ -317,7 +317,7 @@ TEST(ElementBlock, LargeBlocksRoundTripByteForByte)
     GGrafika g;
     g.Elements.assign(70000, Line(0, 0, 1, 5));
     for (int i = 0; i < 70000; ++i)
-        g.Elements[std::size_t(i)].Points[0].x = i;
+        g.Elements[std::size_t(i)].Points.set(0, DPunkt{double(i), 0});
     g.Elements[2] = Text(QStringLiteral("tekst"));
     g.Elements[3] = Ellipse(4, 1, 3, 2, 30);
     GElement& big = g.Elements[69998];

@@ -141,7 +141,7 @@ double Apart(const RefShape& ref, const GElement& e, bool bothWays = true)
     const bool closed = e.Kind == ekPolygon || e.Kind == ekEllipse;
     double d = 0;
     for (const DPunkt& p : ref.points)
-        d = std::max(d, DistanceToOutline(p, e.Points, closed));
+        d = std::max(d, DistanceToOutline(p, e.Points.toVector(), closed));
     if (bothWays)
         for (const DPunkt& p : e.Points)
             d = std::max(d, DistanceToOutline(p, ref.points, ref.closed));

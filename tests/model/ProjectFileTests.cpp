@@ -468,7 +468,7 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     auto& background = doc.Background.Vector.Elements;
     background.assign(70000, line);
     for (int i = 0; i < 70000; ++i)
-        background[std::size_t(i)].Points[0].x = i;
+        background[std::size_t(i)].Points.set(0, DPunkt{double(i), 0});
     background[5].Kind = ekEllipse;
     background[5].Centre = {5, 2};
     background[5].Radii = {3, 1.5};
@@ -478,7 +478,7 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     path.LayerName = QStringLiteral("TRASA");
     for (int i = 0; i < 70000; ++i)
         path.Points.push_back({i * 0.25, double(i % 11)});
-    path.CustomDashPattern.assign(70000, 2.5f);
+    path.CustomDashPattern = std::vector<float>(70000, 2.5f);
     background[69999] = path;
     doc.TerrainDrawing.Elements.push_back(path);
     doc.TerrainDefined = true;

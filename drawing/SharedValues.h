@@ -1,0 +1,77 @@
+#pragma once
+// Values that many drawing elements hold alike (the layer name, the font,
+// the dash pattern of a line type), each one pointer wide: copies share one
+// block, and an empty value holds none. They are replaced whole, never
+// changed in place.
+
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+// A text: converts to const QString& wherever one is read.
+class SharedText {
+public:
+    SharedText() noexcept = default;
+    SharedText(const QString& s);
+    SharedText(QString&& s);
+    SharedText(const char* utf8) : SharedText(QString::fromUtf8(utf8)) {}
+    SharedText(const SharedText& o) noexcept;
+    SharedText(SharedText&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    SharedText& operator=(const SharedText& o) noexcept;
+    SharedText& operator=(SharedText&& o) noexcept;
+    ~SharedText() { release(); }
+
+    const QString& str() const noexcept;
+    operator const QString&() const noexcept { return str(); }
+    bool isEmpty() const noexcept { return b_ == nullptr; }
+    qsizetype size() const noexcept { return str().size(); }
+    std::string toStdString() const { return str().toStdString(); }
+    void clear() noexcept { release(); }
+
+    friend bool operator==(const SharedText& a, const SharedText& b) { return a.b_ == b.b_ || a.str() == b.str(); }
+    friend bool operator==(const SharedText& a, const QString& b) { return a.str() == b; }
+    friend bool operator==(const SharedText& a, const char* b) { return a.str() == QString::fromUtf8(b); }
+
+private:
+    struct Box;
+    void release() noexcept;
+    Box* b_ = nullptr;
+};
+
+// A dash pattern: lengths of dashes and gaps.
+class DashList {
+public:
+    using value_type = float;
+    using const_iterator = const float*;
+    using iterator = const float*;
+
+    DashList() noexcept = default;
+    DashList(std::initializer_list<float> values) : DashList(values.begin(), values.size()) {}
+    DashList(const std::vector<float>& values) : DashList(values.data(), values.size()) {}
+    DashList(const float* values, std::size_t n);
+    DashList(const DashList& o) noexcept;
+    DashList(DashList&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+    DashList& operator=(const DashList& o) noexcept;
+    DashList& operator=(DashList&& o) noexcept;
+    ~DashList() { release(); }
+
+    std::size_t size() const noexcept;
+    bool empty() const noexcept { return b_ == nullptr; }
+    const float* data() const noexcept;
+    const float* begin() const noexcept { return data(); }
+    const float* end() const noexcept { return data() + size(); }
+    float operator[](std::size_t i) const { return data()[i]; }
+    std::vector<float> toVector() const { return std::vector<float>(begin(), end()); }
+    void clear() noexcept { release(); }
+
+    friend bool operator==(const DashList& a, const DashList& b);
+    friend bool operator==(const DashList& a, const std::vector<float>& b);
+
+private:
+    struct Block;
+    void release() noexcept;
+    Block* b_ = nullptr;
+};
