@@ -1,6 +1,7 @@
 #include "drawing/ElementPainter.h"
 
 #include "drawing/Numbers.h"
+#include "drawing/PolygonClip.h"
 
 #include <QPainter>
 
@@ -207,9 +208,30 @@ void ElementPainter::useElementBrush()
 
 void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int count)
 {
+    const DPunkt* p = e.Points.read(m_read);
     m_points.resize(size_t(count));
     for (int i = 0; i < count; ++i)
-        m_points[size_t(i)] = QPointF(m.map(e.Points[size_t(i)]));
+        m_points[size_t(i)] = QPointF(m.map(p[i]));
+}
+
+void ElementPainter::fillPolygon(const QPointF* points, int count)
+{
+    if (!m_fillClip.isEmpty() && count >= 3) {
+        double l = points[0].x(), r = l, t = points[0].y(), b = t;
+        for (int i = 1; i < count; ++i) {
+            l = std::min(l, points[i].x());
+            r = std::max(r, points[i].x());
+            t = std::min(t, points[i].y());
+            b = std::max(b, points[i].y());
+        }
+        if (l < m_fillClip.left() || r > m_fillClip.right() || t < m_fillClip.top() || b > m_fillClip.bottom()) {
+            ClipPolygonToRect(points, count, m_fillClip, m_clipped);
+            if (m_clipped.size() >= 3)
+                canvas().fillPolygon(m_clipped.data(), int(m_clipped.size()));
+            return;
+        }
+    }
+    canvas().fillPolygon(points, count);
 }
 
 void ElementPainter::handleSquare(double x, double y, TColor penColor)
@@ -282,7 +304,7 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
             useElementBrush();
-            canvas().fillPolygon(m_points.data(), n);
+            fillPolygon(m_points.data(), n);
         }
         break;
     case ekRoundRect: {
@@ -453,6 +475,14 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
+    // Fills are cut a little outside the view, so that the edge pixels are
+    // covered as by the whole shape.
+    const double margin = 16.0 * m_settings.SheetUnitsPerPixel;
+    m_fillClip = QRectF(-margin, -margin, viewWidth + 2 * margin, viewHeight + 2 * margin);
+    struct ClipEnd {
+        QRectF& clip;
+        ~ClipEnd() { clip = QRectF(); }
+    } clipEnd{m_fillClip};
     // Elements are large and mostly culled: the scan waits on memory, so the
     // first cache line of an element some way ahead is fetched early.
     constexpr size_t Ahead = 24;

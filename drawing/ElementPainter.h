@@ -120,10 +120,17 @@ private:
     void useCanvasBrush();
     void useElementBrush(); // the closed-shape brush: hatch or solid
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
+    // Fills the polygon, cut to m_fillClip when it reaches out of it.
+    void fillPolygon(const QPointF* points, int count);
 
     PaintCanvas& m_canvas;
     const ElementPaintSettings m_settings; // a copy: callers may pass a temporary
     CanvasLook m_look;
+    // Fills reaching out of this rectangle (canvas units) are cut to it
+    // first; empty: nothing is cut. Set while the visible elements are painted.
+    QRectF m_fillClip;
+    std::vector<QPointF> m_clipped; // a fill cut to m_fillClip
+    std::vector<DPunkt> m_read;     // points worked out from an outline curve
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen

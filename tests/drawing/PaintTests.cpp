@@ -2,6 +2,7 @@
 #include "common/RecordingCanvas.h"
 #include "drawing/Numbers.h"
 #include "drawing/PaintCanvas.h"
+#include "drawing/PolygonClip.h"
 
 #include <gtest/gtest.h>
 
@@ -784,4 +785,65 @@ TEST(PaintVectorTargetTest, TextsStayTextsOnAVectorDevice)
     const QByteArray bytes = buffer.data();
     EXPECT_TRUE(bytes.contains("/FontFile")) << "an embedded font carries the text";
     EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "no picture of the text";
+}
+
+// A fill far larger than the view is cut to the view before it is filled,
+// and paints in the view the pixels the whole polygon paints: solid and
+// hatched, convex and crossing itself, reaching past one side or all. An
+// edge that is cut starts elsewhere, so the raster engine may round its
+// anti-aliased pixels one level apart; nothing else may differ.
+TEST(PaintPixelTest, ClippedFillPaintsTheSamePixels)
+{
+    const int viewW = nearest(400 * S), viewH = nearest(300 * S);
+    struct Case {
+        const char* name;
+        std::vector<DPunkt> points;
+        int fillStyle;
+    } cases[] = {
+        {"huge square, solid", {{-5e6, -5e6}, {5e6, -5e6}, {5e6, 5e6}, {-5e6, 5e6}}, fsSolid},
+        {"huge triangle, hatched", {{-3e6, -1e6}, {4e6, -2e6}, {200, 4e6}}, fsDiagCross},
+        {"crossing itself", {{-2e6, -2e6}, {2e6, 2e6}, {2e6, -2e6}, {-2e6, 2e6}}, fsSolid},
+        {"star crossing itself", {{400, -1e6}, {1e6, 700}, {-1e6, 150}, {1e6, 150}, {-1e6, 700}}, fsBDiagonal},
+        {"past the left side only", {{-1e6, 100}, {600, 50}, {800, 600}, {-1e6, 650}}, fsSolid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GElement e = makeElement(ekPolygon, c.points);
+        e.FillColor = 0x3366CC;
+        e.FillStyle = c.fillStyle;
+        e.LineColor = 0x000000;
+        GGrafika g;
+        g.Elements.push_back(e);
+        const ElementPaintSettings s;
+        Picture clipped, whole;
+        clipped.paint([&](QPainter& p) { NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0); });
+        ASSERT_EQ(g.Elements[0].Painted, 1);
+        whole.paint([&](QPainter& p) { PaintElement(p, e, s, 0, 0, 1.0); });
+        int differ = 0, coloured = 0, most = 0;
+        for (int y = 0; y < whole.image.height(); ++y)
+            for (int x = 0; x < whole.image.width(); ++x) {
+                const QRgb a = clipped.image.pixel(x, y), b = whole.image.pixel(x, y);
+                differ += a != b;
+                most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                coloured += whole.image.pixel(x, y) != qRgb(255, 255, 255);
+            }
+        EXPECT_LE(most, 1);
+        EXPECT_LT(differ, whole.image.width() * whole.image.height() / 200);
+        EXPECT_GT(coloured, 1000);
+    }
+}
+
+TEST(PolygonClip, CutsToTheRectangleKeepingWhatIsInside)
+{
+    std::vector<QPointF> out;
+    const QPointF inside[] = {{1, 1}, {5, 1}, {3, 4}};
+    ClipPolygonToRect(inside, 3, QRectF(0, 0, 10, 10), out);
+    EXPECT_EQ(out, (std::vector<QPointF>{{1, 1}, {5, 1}, {3, 4}}));
+    const QPointF big[] = {{-100, -100}, {100, -100}, {100, 100}, {-100, 100}};
+    ClipPolygonToRect(big, 4, QRectF(0, 0, 10, 20), out);
+    QPolygonF clipped(QList<QPointF>(out.begin(), out.end()));
+    EXPECT_EQ(clipped.boundingRect(), QRectF(0, 0, 10, 20));
+    const QPointF away[] = {{20, 20}, {30, 20}, {25, 30}};
+    ClipPolygonToRect(away, 3, QRectF(0, 0, 10, 10), out);
+    EXPECT_TRUE(out.empty());
 }
