@@ -24,6 +24,11 @@
 // Coordinates marked "scaled" are already multiplied by BackgroundUnitFactor.
 using DxfStr = std::string_view;
 
+// The colour (group 62) of an entity or insert that gives 0, by block: it
+// shows in the colour of the insert that places it. An absent colour stays
+// 0 and, as 256, means by layer.
+inline constexpr std::int32_t DxfColorByBlock = 0x40000000;
+
 // A polyline vertex and the bulge of the segment that starts at it.
 struct DVertex {
     double x = 0.0;

@@ -547,10 +547,14 @@ bool place(const Placement& m, DHatch& e, Sink&)
     return true;
 }
 
-template <class T> void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, Sink& sink)
+// Copies placed by m; those coloured by block take byBlock.
+template <class T>
+void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, std::int32_t byBlock, Sink& sink)
 {
     for (const auto& e : src) {
         T copy = copyOf(e);
+        if (copy.Color == DxfColorByBlock)
+            copy.Color = byBlock;
         if (place(m, copy, sink)) // geometry that overflows is dropped
             dst.push_back(std::move(copy));
     }
@@ -569,6 +573,22 @@ public:
         // The last block of a name wins; names compare byte for byte.
         for (std::size_t i = 0; i < buf.Blocks.size(); ++i)
             byName_[buf.Blocks[i].Name] = i;
+        // The first layer of a name gives its colour, as the conversion takes it.
+        for (const DLayer& l : buf.Layers)
+            layerColor_.emplace(l.Name, l.Color);
+    }
+    // The colour that entities coloured by block show in a copy of this
+    // insert: its own, its layer's when it is by layer (7 when no such layer
+    // is listed, as CAD draws it), the enclosing insert's when it is by block
+    // too (at the top level that stays by block).
+    std::int32_t byBlockColor(const DInsert& ins, std::int32_t enclosing) const
+    {
+        if (ins.Color == DxfColorByBlock)
+            return enclosing;
+        if (ins.Color != 0 && ins.Color != 256)
+            return ins.Color;
+        auto it = layerColor_.find(ins.Layer);
+        return it == layerColor_.end() || it->second == 0 ? 7 : it->second;
     }
     const DBlock* find(DxfStr name) const
     {
@@ -604,46 +624,48 @@ public:
         return n;
     }
 
-    // Places every copy of an insert of `block` (depth 1 for the top level).
-    void expand(const DInsert& ins, const DBlock& block, const Placement* outer, int depth)
+    // Places every copy of an insert of `block` (depth 1 for the top level);
+    // `enclosing`: the by-block colour of the insert it lies in.
+    void expand(const DInsert& ins, const DBlock& block, const Placement* outer, int depth,
+                std::int32_t enclosing = DxfColorByBlock)
     {
         const std::int32_t cols = std::max(ins.Columns, 1), rows = std::max(ins.Rows, 1);
+        const std::int32_t byBlock = byBlockColor(ins, enclosing);
         for (std::int32_t r = 0; r < rows; ++r)
             for (std::int32_t col = 0; col < cols; ++col) {
                 Placement m = Placement::ofInsert(ins, block.BasePoint, col * ins.ColumnSpacing, r * ins.RowSpacing);
                 if (outer)
                     m = m.then(*outer);
-                placeBlock(block, m, depth);
+                placeBlock(block, m, depth, byBlock);
             }
     }
     // The inserts inside a block, placed by m.
-    void expandNested(const DBlock& b, const Placement& m, int depth)
+    void expandNested(const DBlock& b, const Placement& m, int depth, std::int32_t byBlock = DxfColorByBlock)
     {
         if (depth + 1 > DxfMaxBlockNesting)
             return;
         for (const DInsert& ins : b.Inserts)
             if (const DBlock* child = find(ins.BlockName))
-                expand(ins, *child, &m, depth + 1);
+                expand(ins, *child, &m, depth + 1, byBlock);
     }
 
 private:
-    void placeBlock(const DBlock& b, const Placement& m, int depth)
+    void placeBlock(const DBlock& b, const Placement& m, int depth, std::int32_t byBlock)
     {
         DEntities& t = buf_.Entities;
         const DEntities& s = b.Entities;
         Sink sink{t};
-        appendPlacedCopies(t.Points, s.Points, m, sink); appendPlacedCopies(t.Lines, s.Lines, m, sink);
-        appendPlacedCopies(t.Polylines, s.Polylines, m, sink);
-        appendPlacedCopies(t.LWPolylines, s.LWPolylines, m, sink);
-        appendPlacedCopies(t.Leaders, s.Leaders, m, sink); appendPlacedCopies(t.Solids, s.Solids, m, sink);
-        appendPlacedCopies(t.MLines, s.MLines, m, sink); appendPlacedCopies(t.Splines, s.Splines, m, sink);
-        appendPlacedCopies(t.Arcs, s.Arcs, m, sink); appendPlacedCopies(t.Circles, s.Circles, m, sink);
-        appendPlacedCopies(t.Ellipses, s.Ellipses, m, sink); appendPlacedCopies(t.Texts, s.Texts, m, sink);
-        appendPlacedCopies(t.MTexts, s.MTexts, m, sink); appendPlacedCopies(t.Hatches, s.Hatches, m, sink);
-        expandNested(b, m, depth);
+        auto copies = [&](auto& dst, const auto& src) { appendPlacedCopies(dst, src, m, byBlock, sink); };
+        copies(t.Points, s.Points); copies(t.Lines, s.Lines); copies(t.Polylines, s.Polylines);
+        copies(t.LWPolylines, s.LWPolylines); copies(t.Leaders, s.Leaders); copies(t.Solids, s.Solids);
+        copies(t.MLines, s.MLines); copies(t.Splines, s.Splines); copies(t.Arcs, s.Arcs);
+        copies(t.Circles, s.Circles); copies(t.Ellipses, s.Ellipses); copies(t.Texts, s.Texts);
+        copies(t.MTexts, s.MTexts); copies(t.Hatches, s.Hatches);
+        expandNested(b, m, depth, byBlock);
     }
 
     DTempDxf& buf_;
+    std::unordered_map<DxfStr, std::int32_t> layerColor_;
     std::unordered_map<DxfStr, std::size_t> byName_;
     std::vector<std::vector<std::size_t>> cost_;
 };

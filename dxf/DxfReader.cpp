@@ -197,6 +197,11 @@ template <class T, std::int32_t T::*F> void hI32(DxfReadContext& c, const DxfVal
 {
     obj<T>(c).*F = clamp32(v.integer);
 }
+// Group 62 of an entity or insert; 0 (by block) is told apart from an absent colour.
+template <class T> void hColor(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).Color = v.integer == 0 ? DxfColorByBlock : clamp32(v.integer);
+}
 template <class T, std::int16_t T::*F> void hI16(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = std::int16_t(std::uint16_t(v.integer)); // low 16 bits
@@ -545,7 +550,7 @@ template <int K> void HandlerTable::addEntity()
     using T = typename ClassOf<K>::T;
     add(5, K, &hStr<T, &T::Handle>);
     add(8, K, &hStr<T, &T::Layer>);
-    add(62, K, &hI32<T, &T::Color>);
+    add(62, K, &hColor<T>);
     if constexpr (K >= dxLine && K <= dxEllipse) {
         add(6, K, &hStr<T, &T::LineType>);
         add(48, K, &hReal<T, &T::LineTypeScale>);
@@ -586,7 +591,7 @@ HandlerTable::HandlerTable()
     add(8, dxInsert, &hStr<DInsert, &DInsert::Layer>);
     add(8, dxBlock, &hStr<DBlock, &DBlock::Layer>, No, In);
     add(62, dxDimension, &hI32<DDimension, &DDimension::Color>, Out, No);
-    add(62, dxInsert, &hI32<DInsert, &DInsert::Color>);
+    add(62, dxInsert, &hColor<DInsert>);
     for (int k = dxPoint; k <= dxInsert; ++k)
         add(67, k, &hPaperSpace, Out, No);
     add(62, dxLayer, &hI32<DLayer, &DLayer::Color>, Out, No);

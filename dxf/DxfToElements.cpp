@@ -64,10 +64,11 @@ public:
         }
         return l.Name;
     }
-    // Colour 0 (by block), 256 (by layer) and an absent colour take the layer's.
+    // Colour 256 (by layer) and an absent colour take the layer's; so does a
+    // colour by block that no insert placed.
     TColor color(std::int32_t color, DxfStr layer)
     {
-        return AciToColor(color != 0 && color != 256 ? color : layerColor(layer));
+        return AciToColor(color != 0 && color != 256 && color != DxfColorByBlock ? color : layerColor(layer));
     }
     const DDimStyle* dimStyle(DxfStr name) const
     {

@@ -44,6 +44,7 @@ struct Oracle {
     std::vector<RefText> texts;
     QStringList plains;
     std::vector<TColor> colors;
+    std::vector<std::size_t> colorShapes; // the shape each colour belongs to
     int count = -1;
 };
 
@@ -90,6 +91,7 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             int r, g, b;
             ls >> r >> g >> b;
             o.colors.push_back(TColor(r | (g << 8) | (b << 16)));
+            o.colorShapes.push_back(o.shapes.size() - 1);
         } else if (kind == "count") {
             ls >> o.count;
         }
@@ -217,6 +219,26 @@ TEST_F(CadFidelity, ByLayerColour)
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(ours[i].LineColor, oracle.colors[i]) << i;
     ExpectShapes(oracle.shapes, ours);
+}
+
+// An entity coloured by block shows in the colour of the insert that places
+// it: the insert's own, its layer's when it is by layer, the enclosing
+// insert's when it is by block itself. Other colours stay as they are.
+TEST_F(CadFidelity, ByBlockColourInInsert)
+{
+    LOAD("byblock");
+    ASSERT_EQ(oracle.colors.size(), 12u); // four copies of three entities
+    ASSERT_EQ(CountOutlines(ours), 12u);
+    for (std::size_t i = 0; i < oracle.colors.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RefShape& ref = oracle.shapes[oracle.colorShapes[i]];
+        const GElement* match = nullptr;
+        for (const GElement& e : ours)
+            if (Apart(ref, e) <= kTolerance)
+                match = &e;
+        ASSERT_NE(match, nullptr);
+        EXPECT_EQ(match->LineColor, oracle.colors[i]);
+    }
 }
 
 // Blocks inside blocks are placed through every level, mirrored ones too.

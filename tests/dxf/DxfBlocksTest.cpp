@@ -29,7 +29,8 @@ TEST(DxfBlocks, PlainInsertMovesExactly)
     EXPECT_EQ(lines[1].Handle, "");        // not carried
     EXPECT_EQ(lines[1].LineTypeScale, 0);  // not carried
     EXPECT_EQ(lines[1].Layer, "A");
-    EXPECT_EQ(lines[1].Color, 0);
+    // By block (62 0): the insert's colour; by layer on a layer not listed, CAD's 7.
+    EXPECT_EQ(lines[1].Color, 7);
     EXPECT_TRUE(r.Buffer->Inserts.empty());
     EXPECT_TRUE(r.Buffer->Blocks.empty());
 }

@@ -10,13 +10,14 @@
 #   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
 #   plain TEXT                   the text of an MTEXT
-#   color R G B                  the colour an entity is shown in
+#   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
 #   count N                      model-space entities after expansion
 import math
 import sys
 
 import ezdxf
 from ezdxf import path as ezpath
+from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.tools import text as eztext
 
 FLAT = 0.001
@@ -102,6 +103,19 @@ def build(case, doc):
         msp.add_blockref("ROUND", (20, 20), dxfattribs={"xscale": 3, "yscale": 1, "rotation": 25})
     elif case == "closedbulge":
         msp.add_lwpolyline([(0, 0, 0), (8, 0, 0), (8, 5, 0.7)], format="xyb", close=True)
+    elif case == "byblock":
+        doc.layers.add("RED", color=1)
+        doc.layers.add("BLUE", color=5)
+        mark = doc.blocks.new("MARK")
+        mark.add_line((0, 0), (4, 0), dxfattribs={"color": 0, "layer": "BLUE"})
+        mark.add_circle((2, 2), 1, dxfattribs={"color": 0, "layer": "BLUE"})
+        mark.add_line((0, 0), (0, 4), dxfattribs={"color": 3, "layer": "BLUE"})
+        pair = doc.blocks.new("PAIR")
+        pair.add_blockref("MARK", (0, 0), dxfattribs={"color": 0, "layer": "BLUE"})
+        pair.add_blockref("MARK", (10, 0), dxfattribs={"color": 6, "layer": "BLUE"})
+        msp.add_blockref("MARK", (10, 10), dxfattribs={"color": 2, "layer": "BLUE"})
+        msp.add_blockref("MARK", (30, 10), dxfattribs={"layer": "RED"})
+        msp.add_blockref("PAIR", (10, 40), dxfattribs={"color": 4, "layer": "RED"})
     elif case == "leader":
         doc.dimstyles.new("STRZALKA", dxfattribs={"dimasz": 1.5, "dimscale": 2})
         leader = msp.add_leader([(10, 10), (20, 15), (30, 15)], dimstyle="STRZALKA")
@@ -118,12 +132,16 @@ def points(pts):
     return " ".join("%.6f %.6f" % (p.x, p.y) for p in pts)
 
 
-def expand(entity):
+def expand(entity, ctx):
+    # The render context follows the inserts, so that colours by block and
+    # by layer resolve as CAD shows them.
     if entity.dxftype() == "INSERT":
         refs = list(entity.multi_insert()) if entity.mcount > 1 else [entity]
         for ref in refs:
+            ctx.push_state(ctx.resolve_all(ref))
             for v in ref.virtual_entities():
-                yield from expand(v)
+                yield from expand(v, ctx)
+            ctx.pop_state()
     elif entity.dxftype() == "LEADER":
         yield from entity.virtual_entities()
     else:
@@ -132,9 +150,10 @@ def expand(entity):
 
 def report(doc):
     msp = doc.modelspace()
+    ctx = RenderContext(doc)
     count = 0
     for e in msp:
-        for v in expand(e):
+        for v in expand(e, ctx):
             count += 1
             t = v.dxftype()
             if t in ("SOLID", "TRACE"):
@@ -162,8 +181,8 @@ def report(doc):
                                or (t == "ELLIPSE" and abs(abs(v.dxf.end_param - v.dxf.start_param) - math.tau) < 1e-9)) else 0
                 out("poly", closed, points(p.flattening(FLAT)))
             if t in ("LINE", "CIRCLE"):
-                rgb = ezdxf.colors.aci2rgb(v.dxf.color if v.dxf.color not in (0, 256) else doc.layers.get(v.dxf.layer).color)
-                out("color", rgb[0], rgb[1], rgb[2])
+                shown = ctx.resolve_color(v)  # "#rrggbb"
+                out("color", int(shown[1:3], 16), int(shown[3:5], 16), int(shown[5:7], 16))
     out("count", count)
 
 
