@@ -12,9 +12,8 @@
 
 #include <sys/mman.h>
 
-struct PointList::Block {
-    std::atomic<std::uint32_t> Refs;
-    std::uint32_t Size; // points; the top bits mark a curve and a block in a bulk chunk
+struct PointList::Block : SharedCount {
+    std::uint32_t Size = 0; // points; the top bits mark a curve and a block in a bulk chunk
 };
 
 namespace {
@@ -192,50 +191,47 @@ PointList::Block* PointList::allocate(std::size_t capacity, bool exact)
         p = std::malloc(bytes);
     if (!p)
         throw std::bad_alloc();
-    Block* b = static_cast<Block*>(p);
-    new (&b->Refs) std::atomic<std::uint32_t>(1);
+    Block* b = new (p) Block;
     b->Size = bulk ? BulkBit : 0;
     return b;
 }
 
-void PointList::free(Block* b) noexcept
+void PointList::destroy(SharedCount* c) noexcept
 {
-    if (b->Size & BulkBit)
+    Block* b = static_cast<Block*>(c);
+    const bool bulk = b->Size & BulkBit;
+    b->~Block();
+    if (bulk)
         BulkFree(b);
     else
         std::free(b);
 }
 
-void PointList::release() noexcept
-{
-    if (b_ && b_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        free(b_);
-    b_ = nullptr;
-}
+PointList::Block* PointList::blk() const noexcept { return static_cast<Block*>(b_); }
 
 std::size_t PointList::capacity() const noexcept
 {
-    if (!b_ || (b_->Size & CurveBit))
+    if (!b_ || (blk()->Size & CurveBit))
         return 0;
-    if (b_->Size & BulkBit)
+    if (blk()->Size & BulkBit)
         return size();
-    return (malloc_usable_size(b_) - HeaderBytes) / sizeof(DPunkt);
+    return (malloc_usable_size(blk()) - HeaderBytes) / sizeof(DPunkt);
 }
 
 DPunkt* PointList::own(std::size_t n)
 {
     const std::size_t size = this->size();
-    if (b_ && !(b_->Size & CurveBit) && b_->Refs.load(std::memory_order_acquire) == 1) {
+    if (b_ && !(blk()->Size & CurveBit) && !shared()) {
         if (n <= capacity())
-            return payload<DPunkt>(b_);
+            return payload<DPunkt>(blk());
     }
-    if (b_ && !(b_->Size & (CurveBit | BulkBit)) && b_->Refs.load(std::memory_order_acquire) == 1) {
+    if (b_ && !(blk()->Size & (CurveBit | BulkBit)) && !shared()) {
         const std::size_t cap = std::max(n, size * 2);
-        void* p = std::realloc(b_, HeaderBytes + cap * sizeof(DPunkt));
+        void* p = std::realloc(blk(), HeaderBytes + cap * sizeof(DPunkt));
         if (!p)
             throw std::bad_alloc();
         b_ = static_cast<Block*>(p);
-        return payload<DPunkt>(b_);
+        return payload<DPunkt>(blk());
     }
     Block* nb = allocate(std::max(n, size), false);
     DPunkt* out = payload<DPunkt>(nb);
@@ -245,7 +241,7 @@ DPunkt* PointList::own(std::size_t n)
             const DPunkt* src = read(scratch);
             std::copy(src, src + size, out);
         } else {
-            std::memcpy(static_cast<void*>(out), payload<DPunkt>(b_), size * sizeof(DPunkt));
+            std::memcpy(static_cast<void*>(out), payload<DPunkt>(blk()), size * sizeof(DPunkt));
         }
     }
     nb->Size = std::uint32_t(size);
@@ -267,46 +263,19 @@ PointList::PointList(const DPunkt* points, std::size_t n)
     if (n == 0)
         return;
     b_ = allocate(n, true);
-    std::memcpy(static_cast<void*>(payload<DPunkt>(b_)), points, n * sizeof(DPunkt));
-    SetSize(b_->Size, n);
+    std::memcpy(static_cast<void*>(payload<DPunkt>(blk())), points, n * sizeof(DPunkt));
+    SetSize(blk()->Size, n);
 }
 
 PointList::PointList(std::initializer_list<DPunkt> points) : PointList(points.begin(), points.size()) {}
 
 PointList::PointList(const std::vector<DPunkt>& points) : PointList(points.data(), points.size()) {}
 
-PointList::PointList(const PointList& o) noexcept : b_(o.b_)
-{
-    if (b_)
-        b_->Refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-PointList& PointList::operator=(const PointList& o) noexcept
-{
-    if (o.b_)
-        o.b_->Refs.fetch_add(1, std::memory_order_relaxed);
-    release();
-    b_ = o.b_;
-    return *this;
-}
-
-PointList& PointList::operator=(PointList&& o) noexcept
-{
-    if (this != &o) {
-        release();
-        b_ = o.b_;
-        o.b_ = nullptr;
-    }
-    return *this;
-}
-
 PointList& PointList::operator=(std::initializer_list<DPunkt> points)
 {
     *this = PointList(points);
     return *this;
 }
-
-PointList::~PointList() { release(); }
 
 PointList PointList::fromCurve(const PointCurve& c, std::size_t count)
 {
@@ -321,36 +290,36 @@ void PointList::setCurve(const PointCurve& c, std::size_t count)
         release();
         return;
     }
-    if (!b_ || !(b_->Size & CurveBit) || b_->Refs.load(std::memory_order_acquire) != 1) {
+    if (!b_ || !(blk()->Size & CurveBit) || shared()) {
         release();
         constexpr std::size_t points = (sizeof(PointCurve) + sizeof(DPunkt) - 1) / sizeof(DPunkt);
         b_ = allocate(points, true);
     }
-    b_->Size = (b_->Size & BulkBit) | CurveBit | std::uint32_t(count);
-    new (payload<PointCurve>(b_)) PointCurve(c);
+    blk()->Size = (blk()->Size & BulkBit) | CurveBit | std::uint32_t(count);
+    new (payload<PointCurve>(blk())) PointCurve(c);
 }
 
 // ---- reading
 
-std::size_t PointList::size() const noexcept { return b_ ? (b_->Size & SizeMask) : 0; }
+std::size_t PointList::size() const noexcept { return b_ ? (blk()->Size & SizeMask) : 0; }
 
 const PointCurve* PointList::curve() const noexcept
 {
-    return b_ && (b_->Size & CurveBit) ? payload<PointCurve>(b_) : nullptr;
+    return b_ && (blk()->Size & CurveBit) ? payload<PointCurve>(blk()) : nullptr;
 }
 
 const DPunkt PointList::operator[](std::size_t i) const
 {
     if (const PointCurve* c = curve())
         return c->at(i, size());
-    return payload<DPunkt>(b_)[i];
+    return payload<DPunkt>(blk())[i];
 }
 
 const DPunkt* PointList::read(std::vector<DPunkt>& scratch) const
 {
     const PointCurve* c = curve();
     if (!c)
-        return b_ ? payload<DPunkt>(b_) : nullptr;
+        return b_ ? payload<DPunkt>(blk()) : nullptr;
     const std::size_t n = size();
     scratch.resize(n);
     if (const StepTable* t = TableFor(*c)) {
@@ -420,7 +389,7 @@ void PointList::clear() noexcept { release(); }
 
 void PointList::reserve(std::size_t n)
 {
-    if (n > capacity() || curve() || (b_ && b_->Refs.load(std::memory_order_acquire) != 1))
+    if (n > capacity() || curve() || (b_ && shared()))
         if (n > 0)
             own(n);
 }
@@ -437,7 +406,7 @@ void PointList::resize(std::size_t n)
     DPunkt* p = own(n);
     for (std::size_t i = size; i < n; ++i)
         p[i] = DPunkt{};
-    SetSize(b_->Size, n);
+    SetSize(blk()->Size, n);
 }
 
 void PointList::assign(std::size_t n, const DPunkt& v)
@@ -446,8 +415,8 @@ void PointList::assign(std::size_t n, const DPunkt& v)
     if (n == 0)
         return;
     b_ = allocate(n, true);
-    std::fill_n(payload<DPunkt>(b_), n, v);
-    SetSize(b_->Size, n);
+    std::fill_n(payload<DPunkt>(blk()), n, v);
+    SetSize(blk()->Size, n);
 }
 
 void PointList::push_back(const DPunkt& v)
@@ -455,7 +424,7 @@ void PointList::push_back(const DPunkt& v)
     const std::size_t size = this->size();
     DPunkt* p = own(size + 1);
     p[size] = v;
-    SetSize(b_->Size, size + 1);
+    SetSize(blk()->Size, size + 1);
 }
 
 void PointList::pop_back()
@@ -466,7 +435,7 @@ void PointList::pop_back()
         return;
     }
     own(size);
-    SetSize(b_->Size, size - 1);
+    SetSize(blk()->Size, size - 1);
 }
 
 void PointList::set(std::size_t i, const DPunkt& v) { own(size())[i] = v; }
@@ -487,7 +456,7 @@ namespace {
 PointCurve* PointList::ownCurve()
 {
     const PointCurve* c = curve();
-    if (c && b_->Refs.load(std::memory_order_acquire) != 1)
+    if (c && shared())
         setCurve(PointCurve(*c), size());
     return const_cast<PointCurve*>(curve());
 }

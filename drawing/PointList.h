@@ -12,6 +12,7 @@
 // that no reference into shared or computed points can be written through.
 
 #include "drawing/DPunkt.h"
+#include "drawing/SharedHandle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,7 @@ struct PointCurve {
     DPunkt atAngle(double c, double s) const;
 };
 
-class PointList {
+class PointList : public SharedHandle<PointList> {
 public:
     class const_iterator {
     public:
@@ -82,12 +83,7 @@ public:
     PointList(std::initializer_list<DPunkt> points);
     PointList(const std::vector<DPunkt>& points);
     PointList(const DPunkt* points, std::size_t n);
-    PointList(const PointList& o) noexcept;
-    PointList(PointList&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
-    PointList& operator=(const PointList& o) noexcept;
-    PointList& operator=(PointList&& o) noexcept;
     PointList& operator=(std::initializer_list<DPunkt> points);
-    ~PointList();
 
     // A list of `count` points of a curve.
     static PointList fromCurve(const PointCurve& curve, std::size_t count);
@@ -145,16 +141,16 @@ public:
     void rotate(double cx, double cy, double c, double s);
 
 private:
+    friend class SharedHandle<PointList>;
     struct Block;
+    Block* blk() const noexcept;
     // A block for `capacity` points; `exact`: the list will not grow, so the
     // block may come from a bulk chunk.
     static Block* allocate(std::size_t capacity, bool exact);
-    static void free(Block* b) noexcept;
+    static void destroy(SharedCount* b) noexcept;
     // The curve, in a block of this list alone; null for stored points.
     PointCurve* ownCurve();
     std::size_t capacity() const noexcept;
     // Makes the points stored and not shared, with room for at least n.
     DPunkt* own(std::size_t n);
-    void release() noexcept;
-    Block* b_ = nullptr;
 };

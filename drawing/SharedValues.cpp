@@ -7,66 +7,34 @@
 
 // ---- SharedText
 
-struct SharedText::Box {
-    std::atomic<std::uint32_t> Refs{1};
+struct SharedText::Box : SharedCount {
     QString Value;
 };
 
 SharedText::SharedText(const QString& s)
 {
     if (!s.isEmpty())
-        b_ = new Box{{1}, s};
+        b_ = new Box{{}, s};
 }
 
 SharedText::SharedText(QString&& s)
 {
     if (!s.isEmpty())
-        b_ = new Box{{1}, std::move(s)};
+        b_ = new Box{{}, std::move(s)};
 }
 
-SharedText::SharedText(const SharedText& o) noexcept : b_(o.b_)
-{
-    if (b_)
-        b_->Refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-SharedText& SharedText::operator=(const SharedText& o) noexcept
-{
-    if (o.b_)
-        o.b_->Refs.fetch_add(1, std::memory_order_relaxed);
-    release();
-    b_ = o.b_;
-    return *this;
-}
-
-SharedText& SharedText::operator=(SharedText&& o) noexcept
-{
-    if (this != &o) {
-        release();
-        b_ = o.b_;
-        o.b_ = nullptr;
-    }
-    return *this;
-}
+void SharedText::destroy(SharedCount* b) noexcept { delete static_cast<Box*>(b); }
 
 const QString& SharedText::str() const noexcept
 {
     static const QString empty;
-    return b_ ? b_->Value : empty;
-}
-
-void SharedText::release() noexcept
-{
-    if (b_ && b_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete b_;
-    b_ = nullptr;
+    return b_ ? static_cast<const Box*>(b_)->Value : empty;
 }
 
 // ---- DashList
 
-struct DashList::Block {
-    std::atomic<std::uint32_t> Refs;
-    std::uint32_t Size;
+struct DashList::Block : SharedCount {
+    std::uint32_t Size = 0;
     float* values() { return reinterpret_cast<float*>(this + 1); }
 };
 
@@ -77,47 +45,21 @@ DashList::DashList(const float* values, std::size_t n)
     void* p = std::malloc(sizeof(Block) + n * sizeof(float));
     if (!p)
         throw std::bad_alloc();
-    b_ = static_cast<Block*>(p);
-    new (&b_->Refs) std::atomic<std::uint32_t>(1);
-    b_->Size = std::uint32_t(n);
-    std::memcpy(b_->values(), values, n * sizeof(float));
+    Block* b = new (p) Block;
+    b->Size = std::uint32_t(n);
+    std::memcpy(b->values(), values, n * sizeof(float));
+    b_ = b;
 }
 
-DashList::DashList(const DashList& o) noexcept : b_(o.b_)
+void DashList::destroy(SharedCount* b) noexcept
 {
-    if (b_)
-        b_->Refs.fetch_add(1, std::memory_order_relaxed);
+    static_cast<Block*>(b)->~Block();
+    std::free(b);
 }
 
-DashList& DashList::operator=(const DashList& o) noexcept
-{
-    if (o.b_)
-        o.b_->Refs.fetch_add(1, std::memory_order_relaxed);
-    release();
-    b_ = o.b_;
-    return *this;
-}
+std::size_t DashList::size() const noexcept { return b_ ? static_cast<const Block*>(b_)->Size : 0; }
 
-DashList& DashList::operator=(DashList&& o) noexcept
-{
-    if (this != &o) {
-        release();
-        b_ = o.b_;
-        o.b_ = nullptr;
-    }
-    return *this;
-}
-
-std::size_t DashList::size() const noexcept { return b_ ? b_->Size : 0; }
-
-const float* DashList::data() const noexcept { return b_ ? b_->values() : nullptr; }
-
-void DashList::release() noexcept
-{
-    if (b_ && b_->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::free(b_);
-    b_ = nullptr;
-}
+const float* DashList::data() const noexcept { return b_ ? static_cast<Block*>(b_)->values() : nullptr; }
 
 bool operator==(const DashList& a, const DashList& b)
 {

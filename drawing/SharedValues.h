@@ -4,25 +4,21 @@
 // block, and an empty value holds none. They are replaced whole, never
 // changed in place.
 
+#include "drawing/SharedHandle.h"
+
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
 
 // A text: converts to const QString& wherever one is read.
-class SharedText {
+class SharedText : public SharedHandle<SharedText> {
 public:
     SharedText() noexcept = default;
     SharedText(const QString& s);
     SharedText(QString&& s);
     SharedText(const char* utf8) : SharedText(QString::fromUtf8(utf8)) {}
-    SharedText(const SharedText& o) noexcept;
-    SharedText(SharedText&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
-    SharedText& operator=(const SharedText& o) noexcept;
-    SharedText& operator=(SharedText&& o) noexcept;
-    ~SharedText() { release(); }
 
     const QString& str() const noexcept;
     operator const QString&() const noexcept { return str(); }
@@ -36,13 +32,13 @@ public:
     friend bool operator==(const SharedText& a, const char* b) { return a.str() == QString::fromUtf8(b); }
 
 private:
+    friend class SharedHandle<SharedText>;
     struct Box;
-    void release() noexcept;
-    Box* b_ = nullptr;
+    static void destroy(SharedCount* b) noexcept;
 };
 
 // A dash pattern: lengths of dashes and gaps.
-class DashList {
+class DashList : public SharedHandle<DashList> {
 public:
     using value_type = float;
     using const_iterator = const float*;
@@ -52,11 +48,6 @@ public:
     DashList(std::initializer_list<float> values) : DashList(values.begin(), values.size()) {}
     DashList(const std::vector<float>& values) : DashList(values.data(), values.size()) {}
     DashList(const float* values, std::size_t n);
-    DashList(const DashList& o) noexcept;
-    DashList(DashList&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
-    DashList& operator=(const DashList& o) noexcept;
-    DashList& operator=(DashList&& o) noexcept;
-    ~DashList() { release(); }
 
     std::size_t size() const noexcept;
     bool empty() const noexcept { return b_ == nullptr; }
@@ -71,7 +62,7 @@ public:
     friend bool operator==(const DashList& a, const std::vector<float>& b);
 
 private:
+    friend class SharedHandle<DashList>;
     struct Block;
-    void release() noexcept;
-    Block* b_ = nullptr;
+    static void destroy(SharedCount* b) noexcept;
 };
