@@ -1,6 +1,8 @@
 #pragma once
 // The generated drawing and the bare baseline shared by the DXF benchmarks.
 
+#include "bench/BenchTiming.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -34,16 +36,22 @@ public:
     std::string out;
 };
 
-std::string MakeDrawing(std::size_t targetBytes)
+// The header with the extents, and the start of the tables section.
+void WriteHeader(Writer& w)
 {
-    Writer w;
-    w.out.reserve(targetBytes + (1 << 20));
     w.pair(0, "SECTION"); w.pair(2, "HEADER");
     w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
     w.pair(9, "$EXTMIN"); w.real(10, 0); w.real(20, 0);
     w.pair(9, "$EXTMAX"); w.real(10, 10000); w.real(20, 10000);
     w.pair(0, "ENDSEC");
     w.pair(0, "SECTION"); w.pair(2, "TABLES");
+}
+
+std::string MakeDrawing(std::size_t targetBytes)
+{
+    Writer w;
+    w.out.reserve(targetBytes + (1 << 20));
+    WriteHeader(w);
     w.pair(0, "TABLE"); w.pair(2, "LTYPE");
     w.pair(0, "LTYPE"); w.pair(2, "DASHED"); w.pair(73, "2"); w.real(40, 0.75); w.real(49, 0.5); w.real(49, -0.25);
     w.pair(0, "ENDTAB");
@@ -104,12 +112,7 @@ std::string MakeDrawing(std::size_t targetBytes)
 // header with extents and 20 layers.
 void WriteHead(Writer& w)
 {
-    w.pair(0, "SECTION"); w.pair(2, "HEADER");
-    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
-    w.pair(9, "$EXTMIN"); w.real(10, 0); w.real(20, 0);
-    w.pair(9, "$EXTMAX"); w.real(10, 10000); w.real(20, 10000);
-    w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "TABLES");
+    WriteHeader(w);
     w.pair(0, "TABLE"); w.pair(2, "LAYER");
     for (int i = 0; i < 20; ++i) {
         w.pair(0, "LAYER"); w.pair(2, "Warstwa" + std::to_string(i)); w.pair(62, std::to_string(i + 1));
@@ -174,18 +177,6 @@ double BarePass(const std::string& path, std::size_t& numbers)
         sum += c;
     }
     return sum;
-}
-
-template <class F> double BestSeconds(int runs, F&& f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
 }
 
 

@@ -6,6 +6,7 @@
 // are (the whole set would keep it busy for minutes), and last
 // "filled: painter/bare R" for that tenth.
 
+#include "bench/BenchTiming.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 
@@ -58,19 +59,6 @@ GGrafika makeDrawing(double viewSheetWidth)
     }
     g.UstalMinMax();
     return g;
-}
-
-template <class F>
-double bestMs(F&& f, int runs = 3)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return best;
 }
 
 } // namespace
@@ -133,9 +121,9 @@ int main(int argc, char** argv)
     int painted = 0;
     for (const GElement& e : g.Elements)
         painted += e.Painted;
-    const double tModel = bestMs([&] { paintModel(g); });
-    const double tTenth = bestMs([&] { paintModel(tenth); });
-    const double tBare = bestMs(paintBare, 1);
+    const double tModel = BestMs([&] { paintModel(g); });
+    const double tTenth = BestMs([&] { paintModel(tenth); });
+    const double tBare = BestMs(paintBare, 1);
     std::printf("polygons: %d filled (one in three hatched), each 20 to 200 view widths across; view %dx%d\n",
                 PolygonCount, ViewW, ViewH);
     std::printf("painter: %9.1f ms per redraw (%d painted)\n", tModel, painted);

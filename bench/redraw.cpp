@@ -15,6 +15,7 @@
 #include "app/commands/ZoomCommands.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
+#include "bench/BenchTiming.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
@@ -141,9 +142,6 @@ struct MoveTimes {
     std::size_t marks = 0;
 };
 
-template <class F>
-double bestMs(F&& f, int runs = 3);
-
 MoveTimes measureRodToolMove(const GGrafika& drawing)
 {
     TFORMA form;
@@ -168,7 +166,7 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
 
     MoveTimes t;
     // A full redraw, shown: the drawing or the view changed.
-    t.redraw = bestMs([&] {
+    t.redraw = BestMs([&] {
         form.RedrawSectionView();
         box->repaint();
     });
@@ -181,7 +179,7 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
         }
     };
     sweep(); // the first move may paint the drawing for the stroke
-    t.move = bestMs(sweep) / Moves;
+    t.move = BestMs(sweep) / Moves;
     t.moves = Moves;
     t.marks = d.RodJointMarks.Elements.size();
     return t;
@@ -220,7 +218,7 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
         ++paints;
         arrows(p, m, d);
     };
-    t.open = bestMs([&] {
+    t.open = BestMs([&] {
         paints = 0;
         OpenProjectFile(form, file);
         form.MAPA_pbxMapa->repaint();
@@ -228,19 +226,6 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
     t.paints = paints;
     SectionPainters().moveArrows = arrows;
     return t;
-}
-
-template <class F>
-double bestMs(F&& f, int runs)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return best;
 }
 
 } // namespace
@@ -327,18 +312,18 @@ int main(int argc, char** argv)
     };
 
     // The first zoomed paint renders the text pictures the later ones reuse.
-    const double tZoomedCold = bestMs([&] { paintModel(zoomed); }, 1);
+    const double tZoomedCold = BestMs([&] { paintModel(zoomed); }, 1);
     paintModel(fit); // warm the font caches
     paintBare();
-    const double tFit = bestMs([&] { paintModel(fit); });
+    const double tFit = BestMs([&] { paintModel(fit); });
     int paintedFit = 0;
     for (const GElement& e : g.Elements)
         paintedFit += e.Painted;
-    const double tZoomed = bestMs([&] { paintModel(zoomed); });
+    const double tZoomed = BestMs([&] { paintModel(zoomed); });
     int paintedZoomed = 0;
     for (const GElement& e : g.Elements)
         paintedZoomed += e.Painted;
-    const double tBare = bestMs(paintBare);
+    const double tBare = BestMs(paintBare);
 
     std::printf("elements: %d, view %dx%d\n", ElementCount, ViewW, ViewH);
     std::printf("fit:    %8.1f ms (%d painted, zoom %.5f)\n", tFit, paintedFit, fit.zoom);
