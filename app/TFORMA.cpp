@@ -7,12 +7,14 @@
 #include "app/MessageBox.h"
 #include "app/Translation.h"
 #include "app/commands/ExecutionCommands.h"
+#include "app/commands/DrawingCommands.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/ReportCommands.h"
+#include "app/commands/PropertiesCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/RodEditCommands.h"
 #include "app/commands/ToolCommands.h"
@@ -111,6 +113,31 @@ constexpr CommandRow kCommands[] = {
     {"MenuZestEkspExcelClick", MenuZestEkspExcelClick},
     // profile (commands/ProfileCommands)
     {"MenuGenProfilClick", MenuGenProfilClick},
+    // drawing toolbar and its windows (commands/DrawingCommands, commands/PropertiesCommands)
+    {"MenuEdycja_RysClick", MenuEdycja_RysClick},
+    {"MenuEdycja_WlascObClick", MenuEdycja_WlascObClick},
+    {"MenuEdycja_WlascTekstClick", MenuEdycja_WlascTekstClick},
+    {"EDYTGRAF_ToolBarClick", EDYTGRAF_ToolBarClick},
+    {"TB_LiniaClick", TB_LiniaClick},
+    {"TB_PoliliniaClick", TB_PoliliniaClick},
+    {"TB_ProstokatClick", TB_ProstokatClick},
+    {"TB_WielobokClick", TB_WielobokClick},
+    {"TB_ElipsaClick", TB_ElipsaClick},
+    {"TB_LukClick", TB_LukClick},
+    {"TB_LiniaMouseDown", TB_ShapeMouseDown},
+    {"TB_PoliliniaMouseDown", TB_ShapeMouseDown},
+    {"TB_ProstokatMouseDown", TB_ShapeMouseDown},
+    {"TB_WielobokMouseDown", TB_ShapeMouseDown},
+    {"TB_ElipsaMouseDown", TB_ShapeMouseDown},
+    {"TB_LukMouseDown", TB_ShapeMouseDown},
+    {"TB_LiniaMouseUp", TB_ShapeMouseUp},
+    {"TB_PoliliniaMouseUp", TB_ShapeMouseUp},
+    {"TB_ProstokatMouseUp", TB_ShapeMouseUp},
+    {"TB_WielobokMouseUp", TB_ShapeMouseUp},
+    {"TB_ElipsaMouseUp", TB_ShapeMouseUp},
+    {"TB_LukMouseUp", TB_ShapeMouseUp},
+    {"TOLP_btnEdytorTekstuClick", TOLP_btnEdytorTekstuClick},
+    {"TOLP_btnEdytorTekstuMouseDown", TOLP_btnEdytorTekstuMouseDown},
 };
 
 bool IsTextField(QWidget* w)
@@ -238,7 +265,9 @@ void TFORMA::BuildPanels()
     Panel_Zestawienie = new RodListingWaitPanel(m_client);
     Panel_ImportDXF->AddCancelButton(QStringLiteral("ImportDXF_Anuluj"));
     BuildPlainPanels(m_client);
-    EDYTGRAF_ToolBar = BuildFrame(QStringLiteral("EDYTGRAF_ToolBar"), false, m_client);
+    EDYTGRAF_ToolBar = BuildDrawingToolBar(
+        m_client, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
+        [this](const QString& handler) { m_commands.Invoke(handler); });
     OPRO = BuildFrame(QStringLiteral("OPRO"), true, m_client);
     OPRO->resize(400, 300);
 }
@@ -256,6 +285,7 @@ void TFORMA::BindCommands()
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
     InstallScaleBoxes(*this);
+    InstallDrawingTools(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands
@@ -370,8 +400,7 @@ void TFORMA::FormResize()
 bool TFORMA::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape) {
-        if (auto* size = findChild<QLineEdit*>(QStringLiteral("EDYTGRAF_Rozm")))
-            size->clear();
+        PanelWlascOb->SizeField()->clear();
         if (SectionVisible()) {
             EdycOdcinkow->hide();
             DeselectAllRods(doc());

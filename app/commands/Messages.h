@@ -61,6 +61,20 @@ inline constexpr const char* PointParametersHelp =
 inline constexpr const char* DynamicZoomHelp =
     "POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, dół i lewo - zmniejszanie";
 
+
+// ---- drawing toolbar: help lines
+inline constexpr const char* LineToolHelp = "POMOC: Kliknij aby ustalić początek i koniec linii";
+inline constexpr const char* PolylineToolHelp =
+    "POMOC: Klikaj aby ustalić poszczególne punkty polilinii. Podwójne kliknięcie ustala ostatni punkt.";
+inline constexpr const char* RectangleToolHelp =
+    "POMOC: Kliknij aby ustalić narożnik prostokąta. Przesuwaj kursor i kliknij aby ustalić rozmiary prostokąta.";
+inline constexpr const char* EllipseToolHelp =
+    "POMOC: Kliknij aby ustalić środek elipsy. Przesuwaj kursor i kliknij aby ustalić rozmiary elipsy.";
+inline constexpr const char* PolygonToolHelp =
+    "POMOC: Klikaj aby ustalić poszczególne punkty wieloboku. Podwójne kliknięcie ustala ostatni punkt.";
+inline constexpr const char* ArcToolHelp = "POMOC: Klikaj aby ustalić poszczególne punkty łuku";
+inline constexpr const char* TextToolHelp = "POMOC: Kliknij w miejscu, w którym chcesz wprowadzić tekst";
+
 }  // namespace Messages
 
 // A fixed text as a QString.

@@ -14,6 +14,7 @@
 
 #include "model/Document.h"
 #include "model/ShiftState.h"
+#include "model/ToolPointer.h"
 #include "model/ViewInput.h"
 
 #include <QFont>
@@ -38,6 +39,8 @@ struct ViewMouse {
     bool noButton() const { return ShiftNoButton(shift); }
     // Left held: exactly {left}, {left, Ctrl} or {left, Shift}.
     bool leftHeld() const { return ShiftLeftHeld(shift); }
+    // The event as the model's tool steps take it.
+    ToolPointer pointer() const { return ToolPointer{x, y, shift, pos}; }
 };
 
 class ToolContext {
