@@ -103,8 +103,9 @@ void EllipseTool::hover(ToolContext& c, const ViewMouse& m)
 
 void EllipseTool::release(ToolContext& c, const ViewMouse& m)
 {
-    // The profile view takes the cursor for the half axes, never the snap point.
-    if (EllipseRelease(c.Doc(), c.Input(), m.pointer(), c.IsSection()) == ShapeStep::Finished)
+    // Whether the release takes the snap point is the view's setup (the
+    // profile takes the cursor for the half axes).
+    if (EllipseRelease(c.Doc(), c.Input(), m.pointer(), c.EllipseReleaseSnaps()) == ShapeStep::Finished)
         finish(c);
 }
 
