@@ -138,6 +138,15 @@ constexpr CommandRow kCommands[] = {
     {"TB_LukMouseUp", TB_ShapeMouseUp},
     {"TOLP_btnEdytorTekstuClick", TOLP_btnEdytorTekstuClick},
     {"TOLP_btnEdytorTekstuMouseDown", TOLP_btnEdytorTekstuMouseDown},
+    {"TOLP_TabZaznaczClick", TOLP_TabZaznaczClick},
+    {"TOLP_TabPrzesunClick", TOLP_TabPrzesunClick},
+    {"TOLP_TabSkalujClick", TOLP_TabSkalujClick},
+    {"TOLP_ObrotClick", TOLP_ObrotClick},
+    {"TOLP_Obrot90Click", TOLP_Obrot90Click},
+    {"TOLP_TabKopiujClick", TOLP_TabKopiujClick},
+    {"TOLP_TabUsunClick", TOLP_TabUsunClick},
+    {"TB_CofnijClick", TB_CofnijClick},
+    {"TOLP_PrzyciaganieClick", TOLP_PrzyciaganieClick},
 };
 
 bool IsTextField(QWidget* w)

@@ -5,8 +5,11 @@
 #include "app/commands/PropertiesCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/PropertiesPanels.h"
+#include "app/tools/EditTools.h"
 #include "app/tools/ShapeTools.h"
 #include "app/views/PaintBox.h"
+#include "model/EditTools.h"
+#include "model/ReferenceTools.h"
 #include "model/RodChain.h"
 #include "model/ShapeTools.h"
 #include "model/TextTool.h"
@@ -89,6 +92,43 @@ void StartShapeTool(TFORMA& form, int kind)
     v->Redraw();
 }
 
+// ---------------------------------------------------------------- edit tools
+
+// The start of the select, move, scale and rotate tools in the visible view;
+// false when the tool needs a selection and there is none (the select tool
+// starts instead).
+bool StartEditTool(TFORMA& form, TToolMode mode, const char* button, int cursor, const char* help,
+                   const char* nothingSelected)
+{
+    DrawingView* v = ToolView(form);
+    if (!v)
+        return false;
+    Document& d = form.doc();
+    if (nothingSelected && !AnySelected(v->Drawing())) {
+        ShowInformation(&form, nothingSelected);
+        TOLP_TabZaznaczClick(form);
+        return false;
+    }
+    PressOnly(form, button);
+    if (!v->IsSection())
+        UncheckAnnotationBoxes(form);
+    v->State().ToolMode = mode;
+    v->Box()->setCursorIndex(cursor);
+    if (GGrafika* g = v->Drawing(); g && !g->Elements.empty())
+        TakeUndoCopy(*g, UndoCopyOf(d, v->IsSection()));
+    if (mode == TToolMode::SelectElements)
+        v->Input().HoverElementIndex = -1;
+    form.SetStatusText(0, FixedText(help));
+    return true;
+}
+
+// After a command changed the drawing: the scroll ranges and the picture.
+void AfterChange(DrawingView& v)
+{
+    v.UpdateBarRanges();
+    v.Redraw();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- toolbar
@@ -153,11 +193,128 @@ void TOLP_btnEdytorTekstuClick(TFORMA& form)
 
 void TOLP_btnEdytorTekstuMouseDown(TFORMA& form) { UncheckAnnotationBoxes(form); }
 
+// ---------------------------------------------------------------- edit tools
+
+void TOLP_TabZaznaczClick(TFORMA& form)
+{
+    StartEditTool(form, TToolMode::SelectElements, "TOLP_TabZaznacz", SelectToolCursor, Messages::SelectToolHelp,
+                  nullptr);
+}
+
+void TOLP_TabPrzesunClick(TFORMA& form)
+{
+    StartEditTool(form, TToolMode::Move, "TOLP_TabPrzesun", MoveToolCursor, Messages::MoveToolHelp,
+                  Messages::NothingToMove);
+}
+
+void TOLP_TabSkalujClick(TFORMA& form)
+{
+    if (DrawingView* v = ToolView(form))
+        if (auto* tool = v->ToolOf<ScaleTool>(TToolMode::Scale))
+            tool->LiveScaleFactor = 1.0;
+    StartEditTool(form, TToolMode::Scale, "TOLP_TabSkaluj", ScaleToolCursor, Messages::ScaleToolHelp,
+                  Messages::NothingToScale);
+}
+
+void TOLP_ObrotClick(TFORMA& form)
+{
+    if (DrawingView* v = ToolView(form))
+        if (auto* tool = v->ToolOf<RotateTool>(TToolMode::Rotate))
+            tool->LiveRotationAngle = 0.0;
+    StartEditTool(form, TToolMode::Rotate, "TOLP_Obrot", RotateToolCursor, Messages::RotateToolHelp,
+                  Messages::NothingToRotate);
+}
+
+void TOLP_Obrot90Click(TFORMA& form)
+{
+    DrawingView* v = ToolView(form);
+    if (!v)
+        return;
+    GGrafika* g = v->Drawing();
+    if (!AnySelected(g)) {
+        ShowInformation(&form, Messages::NothingToRotate);
+        TOLP_TabZaznaczClick(form);
+        return;
+    }
+    TurnSelectionQuarter(form.doc(), *g, v->IsSection());
+    RefreshEditElement(form.doc(), *g, v->Input());
+    AfterChange(*v);
+}
+
+void TOLP_TabKopiujClick(TFORMA& form)
+{
+    DrawingView* v = ToolView(form);
+    if (!v)
+        return;
+    GGrafika* g = v->Drawing();
+    if (!g || !CopySelection(form.doc(), *g, v->IsSection())) {
+        ShowInformation(&form, Messages::NothingToCopy);
+        return;
+    }
+    // The copies follow the cursor until a click places them; then the tool
+    // before the command resumes.
+    StartOnePickTool(v->State(), v->Input(), TToolMode::InsertCopy, v->Box()->cursorIndex());
+    v->Box()->setCursorIndex(SelectToolCursor);
+    form.SetStatusText(0, FixedText(Messages::InsertCopyHelp));
+    v->Redraw();
+}
+
+void TOLP_TabUsunClick(TFORMA& form)
+{
+    DrawingView* v = ToolView(form);
+    GGrafika* g = v ? v->Drawing() : nullptr;
+    if (!g || g->Elements.empty())
+        return;
+    if (!DeleteSelected(form.doc(), *g, v->IsSection())) {
+        ShowInformation(&form, Messages::NothingToDelete);
+        return;
+    }
+    v->ResetIndexes();
+    AfterChange(*v);
+}
+
+void TB_CofnijClick(TFORMA& form)
+{
+    DrawingView* v = ToolView(form);
+    if (!v)
+        return;
+    // Without an undo copy (after New, Open or an import) nothing happens.
+    if (!RestoreViewFromUndo(form.doc(), v->IsSection()))
+        return;
+    v->ResetIndexes();
+    AfterChange(*v);
+    const TToolMode mode = v->State().ToolMode;
+    const bool annotation = mode == TToolMode::LevelAnnotation || mode == TToolMode::DepthAnnotation;
+    if (v->IsSection() || !annotation) {
+        v->State().ToolMode = TToolMode::None;
+        v->Box()->setCursorIndex(0);
+    }
+    ReleaseDrawingButtons(form);
+}
+
+void TOLP_PrzyciaganieClick(TFORMA& form)
+{
+    DrawingView* v = ToolView(form);
+    const bool on = ToggleSnap(form.doc(), v ? v->Drawing() : nullptr);
+    if (QToolButton* b = DrawingButton(form, "TOLP_Przyciaganie"))
+        b->setChecked(on);
+    if (v && v->Drawing())
+        v->Redraw();
+}
+
 // ---------------------------------------------------------------- installer
 
 void InstallDrawingTools(TFORMA& form)
 {
     InstallPropertyWindows(form);
+
+    auto hooks = std::make_shared<EditPanelHooks>();
+    hooks->loadLineAttributes = [&form](const GGrafika& g) { LoadLineAttributePanel(form, g); };
+    hooks->resetLineAttributes = [&form] { ResetLineAttributePanel(form); };
+    hooks->loadTextPanel = [&form] { LoadTextPanel(form); };
+    hooks->resetTextPanel = [&form] { ResetTextPanel(form); };
+    hooks->showSize = [&form](const QString& text) { form.PanelWlascOb->ShowSize(text); };
+    hooks->showTextSize = [&form](int size) { form.PanelWlascTekst->ShowSize(size); };
 
     // The same tools in both views, each on its own view's drawing.
     for (DrawingView* view : {form.MAPA, form.PROF}) {
@@ -179,5 +336,11 @@ void InstallDrawingTools(TFORMA& form)
         text->BeforePlace = [&form] { BeforeTextPlaced(form); };
         text->AfterPlace = [&form] { AfterTextPlaced(form); };
         view->RegisterTool(TToolMode::Text, text);
+
+        view->RegisterTool(TToolMode::SelectElements, std::make_shared<SelectTool>(hooks));
+        view->RegisterTool(TToolMode::Move, std::make_shared<MoveTool>(hooks));
+        view->RegisterTool(TToolMode::Scale, std::make_shared<ScaleTool>(hooks));
+        view->RegisterTool(TToolMode::Rotate, std::make_shared<RotateTool>(hooks));
+        view->RegisterTool(TToolMode::InsertCopy, std::make_shared<InsertCopyTool>(hooks));
     }
 }

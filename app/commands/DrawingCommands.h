@@ -1,13 +1,18 @@
 #pragma once
-// The drawing toolbar EDYTGRAF_ToolBar: showing it and the starters of the
-// shape and text tools. Every one acts on the visible view and its drawing
-// (the section's background or the profile drawing).
+// The drawing toolbar EDYTGRAF_ToolBar: showing it, the starters of the shape,
+// text and edit tools, and the one-shot commands (quarter turn, copy, delete,
+// undo, snap switch). Every one acts on the visible view and its drawing (the
+// section's background or the profile drawing).
 
 class TFORMA;
 
-// Cursors of the drawing tools.
+// Cursors of the drawing and edit tools.
 constexpr int ShapeToolCursor = 35;   // "OBLICZENIA"
 constexpr int TextToolCursor = 11;
+constexpr int SelectToolCursor = 31;  // "ZAZNACZ"
+constexpr int MoveToolCursor = 27;    // "PRZESUW"
+constexpr int ScaleToolCursor = 28;   // "ROZMIAR"
+constexpr int RotateToolCursor = 32;  // "OBROT"
 
 // "Pasek Rysowanie i edycja": shows or hides the toolbar.
 void MenuEdycja_RysClick(TFORMA& form);
@@ -32,5 +37,18 @@ void TB_ShapeMouseUp(TFORMA& form);
 void TOLP_btnEdytorTekstuClick(TFORMA& form);
 void TOLP_btnEdytorTekstuMouseDown(TFORMA& form);
 
-// Registers the drawing tools on both views and wires the two property windows.
+// The edit tools' starters.
+void TOLP_TabZaznaczClick(TFORMA& form);
+void TOLP_TabPrzesunClick(TFORMA& form);
+void TOLP_TabSkalujClick(TFORMA& form);
+void TOLP_ObrotClick(TFORMA& form);
+// The one-shot commands.
+void TOLP_Obrot90Click(TFORMA& form);
+void TOLP_TabKopiujClick(TFORMA& form);
+void TOLP_TabUsunClick(TFORMA& form);
+void TB_CofnijClick(TFORMA& form);
+void TOLP_PrzyciaganieClick(TFORMA& form);
+
+// Registers the drawing and edit tools on both views and wires the two
+// property windows.
 void InstallDrawingTools(TFORMA& form);

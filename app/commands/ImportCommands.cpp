@@ -113,6 +113,9 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
+            // Nothing of the drawing before may come back through an undo.
+            d.BackgroundUndo.Inicjuj();
+            form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
                 hide->setChecked(false);

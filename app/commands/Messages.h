@@ -74,6 +74,22 @@ inline constexpr const char* PolygonToolHelp =
     "POMOC: Klikaj aby ustalić poszczególne punkty wieloboku. Podwójne kliknięcie ustala ostatni punkt.";
 inline constexpr const char* ArcToolHelp = "POMOC: Klikaj aby ustalić poszczególne punkty łuku";
 inline constexpr const char* TextToolHelp = "POMOC: Kliknij w miejscu, w którym chcesz wprowadzić tekst";
+inline constexpr const char* SelectToolHelp =
+    "POMOC: Umieść kursor nad obiektem i kliknij aby go zaznaczyć.Przeciągnij kursor z wciśniętym LPM aby "
+    "zaznaczyć wiele obiektów";
+inline constexpr const char* MoveToolHelp = "POMOC: Naciśnij LPM i przesuwaj kursor";
+inline constexpr const char* ScaleToolHelp =
+    "POMOC: Naciśnij LPM i przesuwaj kursor. Góra - powiększanie, dół - zmniejszanie";
+inline constexpr const char* RotateToolHelp =
+    "POMOC: Naciśnij LPM i przesuwaj kursor. Góra - obrót w prawo, dół - obrót w lewo";
+inline constexpr const char* InsertCopyHelp = "POMOC: Kliknij lewym przyciskiem myszki (LPM) aby wstawić obiekt";
+
+// ---- drawing toolbar: nothing selected
+inline constexpr const char* NothingToMove = "Nie zaznaczono obiektów do przesunięcia!";
+inline constexpr const char* NothingToScale = "Nie zaznaczono obiektów do skalowania!";
+inline constexpr const char* NothingToRotate = "Nie zaznaczono obiektów do obrócenia!";
+inline constexpr const char* NothingToCopy = "Nie zaznaczono obiektów do skopiowania!";
+inline constexpr const char* NothingToDelete = "Nie zaznaczono obiektów do usunięcia!";
 
 }  // namespace Messages
 

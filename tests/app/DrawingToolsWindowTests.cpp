@@ -140,7 +140,7 @@ TEST_F(DrawingToolsWindow, ToolbarButtonsAndTheirHints)
     ASSERT_EQ(buttons.size(), 16);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), QString::fromLatin1(names[i]));
-        EXPECT_EQ(buttons[i]->isEnabled(), i >= 8 && i < 15) << names[i];  // the drawing tools
+        EXPECT_TRUE(buttons[i]->isEnabled()) << names[i];
     }
     EXPECT_EQ(button("TB_Luk")->toolTip(), QString::fromUtf8("Rysuj łuk z 3 punktów"));
     EXPECT_EQ(button("TOLP_Obrot90")->toolTip(), QString::fromUtf8("Obróć o 90° "));
@@ -184,7 +184,7 @@ TEST_F(DrawingToolsWindow, EveryKindIsDrawnByMouse)
     EXPECT_EQ(doc().EditElement.InProgress, 0);
 }
 
-TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShape)
+TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShapeAndOneUndoTakesThemAll)
 {
     run("MenuEdycja_Rys");
     press("TB_Linia");
@@ -198,11 +198,10 @@ TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShape)
         EXPECT_TRUE(doc().EditElement.Points.empty());  // restarted at once
     }
     ASSERT_EQ(background().size(), 3u);
-    // The button's release took the undo copy of the drawing before the lines.
-    EXPECT_TRUE(doc().BackgroundUndo.Imported.empty());
-    press("TB_Prostokat");
+    press("TB_Cofnij");
+    EXPECT_TRUE(background().empty());  // the copy of the empty drawing came back
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::None);
     EXPECT_FALSE(button("TB_Linia")->isChecked());
-    EXPECT_EQ(doc().BackgroundUndo.Imported.size(), 3u);
 
     // A right-button pan in the middle of a polyline keeps it.
     press("TB_Polilinia");
@@ -212,6 +211,21 @@ TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShape)
     mouse(QEvent::MouseButtonRelease, 300, 300, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::Polyline);
     EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+}
+
+TEST_F(DrawingToolsWindow, UndoWithoutACopyDoesNothing)
+{
+    run("MENU_Plik_NowyProjekt");
+    run("MenuEdycja_Rys");
+    GElement e;
+    e.Reset();
+    e.Kind = ekLine;
+    e.Points = {DPunkt{0, 0, 0}, DPunkt{100, 100, 0}};
+    background().push_back(e);
+    doc().Section.ToolMode = TToolMode::Rectangle;
+    press("TB_Cofnij");
+    EXPECT_EQ(background().size(), 1u);
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::Rectangle);
 }
 
 TEST_F(DrawingToolsWindow, TheProfileViewDrawsIntoTheProfileDrawing)
@@ -233,9 +247,13 @@ TEST_F(DrawingToolsWindow, TheProfileViewDrawsIntoTheProfileDrawing)
     EXPECT_TRUE(doc().EditElement.Points.empty());
     mouse(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, profile);
     EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+
+    press("TB_Cofnij");
+    EXPECT_EQ(doc().ProfileDrawing.Elements.size(), 7u);  // the line button's copy
+    EXPECT_EQ(doc().Profile.ToolMode, TToolMode::None);
 }
 
-TEST_F(DrawingToolsWindow, TextWindowPlacesAndRefusesLineBreaks)
+TEST_F(DrawingToolsWindow, TextWindowPlacesEditsAndCancels)
 {
     run("MenuEdycja_Rys");
     press("TOLP_btnEdytorTekstu");
@@ -266,13 +284,32 @@ TEST_F(DrawingToolsWindow, TextWindowPlacesAndRefusesLineBreaks)
     EXPECT_EQ(background()[0].Text, QStringLiteral("a b c"));
     EXPECT_TRUE(field->toPlainText().isEmpty());
 
-    // "Anuluj" drops a placed text.
-    click(300, 100);
-    field->setPlainText(QStringLiteral("nic"));
-    textWindow().CancelButton()->click();
+    // Picked by the select tool: the window shows it, "Zmień" stores the change.
+    press("TOLP_TabZaznacz");
+    const ElementBounds b = background()[0].Bounds;
+    const QPoint inside = doc().SectionPort().elementToPixel((b.Left + b.Right) / 2.0, (b.Top + b.Bottom) / 2.0);
+    hover(inside.x(), inside.y());
+    click(inside.x(), inside.y());
+    ASSERT_EQ(background()[0].State, esSelected);
+    EXPECT_EQ(field->toPlainText(), QStringLiteral("a b c"));
+    EXPECT_EQ(textWindow().Size()->value(), 20);
+    EXPECT_TRUE(textWindow().ChangeButton()->isEnabled());
+    field->setPlainText(QStringLiteral("nowy"));
+    textWindow().ChangeButton()->click();
+    EXPECT_EQ(background()[0].Text, QStringLiteral("nowy"));
     EXPECT_EQ(background().size(), 1u);
-    EXPECT_EQ(doc().EditElement.InProgress, 0);
-    EXPECT_FALSE(textWindow().EnterButton()->isEnabled());
+
+    // "Anuluj" after the text was deleted writes nowhere.
+    hover(inside.x(), inside.y());
+    click(inside.x(), inside.y());
+    ASSERT_EQ(background()[0].State, esSelected);
+    field->setPlainText(QStringLiteral("gone"));
+    press("TOLP_TabUsun");
+    EXPECT_TRUE(background().empty());
+    textWindow().ChangeButton()->click();
+    textWindow().CancelButton()->click();
+    EXPECT_TRUE(background().empty());
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(DrawingToolsWindow, PropertiesWindowGivesTheNextElementItsAttributes)
@@ -304,6 +341,64 @@ TEST_F(DrawingToolsWindow, PropertiesWindowGivesTheNextElementItsAttributes)
     click(100, 200);
     click(300, 200);
     EXPECT_EQ(background()[1].LineWidth, 3);
+}
+
+TEST_F(DrawingToolsWindow, PropertiesWindowChangesTheSelectionAndTheNextElement)
+{
+    run("MenuEdycja_Rys");
+    run("MenuEdycja_WlascOb");
+    EXPECT_FALSE(propertiesWindow().isHidden());
+    EXPECT_EQ(propertiesWindow().pos(), QPoint(37, 26));
+    for (int i = 0; i < 2; ++i) {
+        press("TB_Linia");
+        propertiesWindow().Width()->setValue(i == 0 ? 2 : 5);
+        click(100, 100 + 50 * i);
+        click(300, 100 + 50 * i);
+    }
+    auto& g = background();
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0].LineWidth, 2);
+    EXPECT_EQ(g[1].LineWidth, 5);
+
+    // Both selected by a rectangle: the later one fills the window.
+    press("TOLP_TabZaznacz");
+    propertiesWindow().Width()->blockSignals(true);
+    propertiesWindow().Width()->setValue(0);
+    propertiesWindow().Width()->blockSignals(false);
+    drag(50, 50, 400, 250);
+    ASSERT_EQ(g[0].State, esSelected);
+    ASSERT_EQ(g[1].State, esSelected);
+    EXPECT_EQ(propertiesWindow().Width()->value(), 0);  // two: the window is reset
+    EXPECT_FALSE(propertiesWindow().SizeField()->text().isEmpty());
+    hover(200, 150);
+    click(200, 150);  // deselects the lower line, one left
+    ASSERT_EQ(g[1].State, esNormal);
+    hover(10, 10);
+    drag(10, 10, 20, 20);  // an empty rectangle: one still selected
+    EXPECT_EQ(propertiesWindow().Width()->value(), 2);
+    EXPECT_EQ(g[1].LineWidth, 5);  // loading changed no element
+
+    // The colour box: its click marks the selection, its change applies and deselects.
+    ColorBox* colour = propertiesWindow().LineColour();
+    const int red = 10;
+    colour->setCurrentIndex(red);
+    emit colour->activated(red);
+    EXPECT_EQ(g[0].LineColor, 0x0000FFu);
+    EXPECT_EQ(g[0].State, esNormal);
+    EXPECT_EQ(g[1].LineColor, 0u);
+    EXPECT_EQ(doc().EditElement.LineColor, 0x0000FFu);
+
+    // The width: a step applies to the marked elements; 0 changes none and
+    // becomes 1 when the mouse is let go.
+    propertiesWindow().Width()->stepBy(2);  // 4
+    EXPECT_EQ(g[0].LineWidth, 4);
+    propertiesWindow().Width()->setValue(0);
+    EXPECT_EQ(g[0].LineWidth, 4);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(propertiesWindow().Width(), &up);
+    EXPECT_EQ(propertiesWindow().Width()->value(), 1);
+    EXPECT_EQ(g[0].LineWidth, 4);
 
     // Placed below the text window when that is shown.
     run("MenuEdycja_WlascOb");
@@ -316,4 +411,103 @@ TEST_F(DrawingToolsWindow, PropertiesWindowGivesTheNextElementItsAttributes)
     propertiesWindow().ShowSize(QStringLiteral("dX:1.00  dY:1.00"));
     form->FormKeyDown(Qt::Key_Escape);
     EXPECT_TRUE(propertiesWindow().SizeField()->text().isEmpty());
+}
+
+TEST_F(DrawingToolsWindow, SelectMoveAndUndo)
+{
+    run("MenuEdycja_Rys");
+    press("TB_Prostokat");
+    click(100, 100);
+    hover(200, 160);
+    click(200, 160);
+    ASSERT_EQ(background().size(), 1u);
+    const DPunkt corner = background()[0].Points[0];
+
+    // Move needs a selection: the message, then the select tool.
+    press("TOLP_TabPrzesun");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QString::fromUtf8("Nie zaznaczono obiektów do przesunięcia!"));
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::SelectElements);
+    EXPECT_TRUE(button("TOLP_TabZaznacz")->isChecked());
+
+    hover(150, 100);  // on the top edge
+    EXPECT_EQ(background()[0].State, esHovered);
+    click(150, 100);
+    EXPECT_EQ(background()[0].State, esSelected);
+    EXPECT_FALSE(propertiesWindow().SizeField()->text().isEmpty());
+
+    press("TOLP_TabPrzesun");
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::Move);
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 27);
+    drag(300, 300, 340, 280);
+    const double upp = doc().SheetUnitsPerPixel;
+    EXPECT_NEAR(background()[0].Points[0].x - corner.x, nearest(340 * upp) - nearest(300 * upp), 1e-9);
+    EXPECT_NEAR(background()[0].Points[0].y - corner.y, nearest(300 * upp) - nearest(280 * upp), 1e-9);
+
+    press("TB_Cofnij");
+    EXPECT_DOUBLE_EQ(background()[0].Points[0].x, corner.x);
+    EXPECT_EQ(background()[0].State, esNormal);
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::None);
+    EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
+}
+
+TEST_F(DrawingToolsWindow, CopyFollowsTheCursorAndTheToolBeforeResumes)
+{
+    run("MenuEdycja_Rys");
+    press("TB_Linia");
+    click(100, 100);
+    click(200, 100);
+    press("TOLP_TabKopiuj");
+    EXPECT_EQ(messages.size(), 1);  // nothing selected: no tool
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::Line);
+
+    press("TOLP_TabZaznacz");
+    hover(150, 100);
+    click(150, 100);
+    press("TOLP_TabKopiuj");
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::InsertCopy);
+    ASSERT_EQ(background().size(), 2u);
+    hover(400, 300);
+    click(400, 300);
+    EXPECT_EQ(doc().Section.ToolMode, TToolMode::SelectElements);
+    EXPECT_EQ(background()[0].State, esNormal);
+    EXPECT_EQ(background()[1].State, esSelected);
+    EXPECT_EQ(background()[1].GroupId, 0);
+    const DPunkt c = at(400, 300);
+    EXPECT_NEAR((background()[1].Points[0].x + background()[1].Points[1].x) / 2, c.x, 1.0);
+
+    // Rotate by 90 degrees and delete act on the copy only.
+    press("TOLP_Obrot90");
+    EXPECT_NEAR(background()[1].Points[0].x, background()[1].Points[1].x, 1e-9);
+    press("TOLP_TabUsun");
+    EXPECT_EQ(background().size(), 1u);
+    press("TB_Cofnij");
+    EXPECT_EQ(background().size(), 2u);
+}
+
+TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)
+{
+    run("MenuEdycja_Rys");
+    press("TB_Prostokat");
+    click(100, 100);
+    hover(200, 160);
+    click(200, 160);
+    const DPunkt corner = background()[0].Points[2];
+    press("TB_Polilinia");
+    click(400, 300);
+    press("TOLP_Przyciaganie");
+    EXPECT_TRUE(doc().SnapEnabled);
+    EXPECT_TRUE(button("TOLP_Przyciaganie")->isChecked());
+    EXPECT_TRUE(button("TB_Polilinia")->isChecked());
+    EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+    const QPoint px = doc().SectionPort().elementToPixel(corner.x, corner.y);
+    hover(px.x() + 2, px.y() + 1);  // the snap search finds the corner
+    doubleClick(px.x() + 2, px.y() + 1);
+    ASSERT_EQ(background().size(), 2u);
+    const GElement& poly = background()[1];
+    ASSERT_EQ(poly.Points.size(), 2u);
+    EXPECT_DOUBLE_EQ(poly.Points[1].x, corner.x);
+    EXPECT_DOUBLE_EQ(poly.Points[1].y, corner.y);
+    press("TOLP_Przyciaganie");
+    EXPECT_FALSE(doc().SnapEnabled);
 }

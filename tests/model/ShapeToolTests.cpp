@@ -5,6 +5,7 @@
 #include "model/ShapeTools.h"
 
 #include "drawing/Numbers.h"
+#include "model/EditTools.h"
 #include "model/ShiftState.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,23 @@ TEST(LineAttributes, ClickMarksTheSelectionAndTheChangeReachesTheMarked)
     WidenMarked(&g, 6);
     for (const GElement& e : g.Elements)
         EXPECT_EQ(e.LineWidth, 6);  // all three are marked by now
+}
+
+TEST_F(ShapeToolTest, OneUndoRemovesEveryShapeDrawnSinceTheButton)
+{
+    doc.Background.HasVector = true;
+    GGrafika& bg = doc.Background.Vector;
+    // The button's release copies the (empty) drawing.
+    TakeUndoCopy(bg, doc.BackgroundUndo);
+    for (int i = 0; i < 3; ++i) {
+        BeginShape(doc, &bg, input, work, ekLine, {});
+        PolyPress(doc, input, at(i, 0));
+        PolyPress(doc, input, at(i, 50));
+        FinishShape(doc, bg, true);
+    }
+    ASSERT_EQ(bg.Elements.size(), 3u);
+    ASSERT_TRUE(RestoreViewFromUndo(doc, true));
+    EXPECT_TRUE(bg.Elements.empty());
 }
 
 TEST(DrawingTarget, TheSectionGetsAnEmptyShownDrawingWhenItHasNone)

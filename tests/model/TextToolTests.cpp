@@ -5,6 +5,7 @@
 #include "model/TextTool.h"
 
 #include "drawing/TextStyles.h"
+#include "model/EditTools.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(TextTool, StartPlaceTypeAndStoreInTheProfile)
     EXPECT_EQ(stored.State, esNormal);
     EXPECT_EQ(stored.InProgress, 0);
     EXPECT_EQ(doc.ProfileUndo.Imported.size(), 1u);
-    EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());
+    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);
     EXPECT_EQ(e.InProgress, 0);
     EXPECT_TRUE(e.Text.isEmpty());
     EXPECT_GT(doc.Profile.Width, 300);
@@ -173,7 +174,7 @@ TEST(TextTool, ChangeAndCancelOfAPickedTextNeverWriteThroughAStaleIndex)
     ASSERT_TRUE(StoreEditedText(doc, &g, 1, true));
     EXPECT_EQ(g.Elements[1].Text, QStringLiteral("changed"));
     EXPECT_EQ(g.Elements[1].State, esNormal);
-    EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());  // "Zmień" takes no undo copy
+    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);  // "Zmień" takes no undo copy
 
     // "Anuluj" gives the picked text back even after the element changed.
     PickTextForEditing(doc, g.Elements[0]);
@@ -209,7 +210,7 @@ TEST(TextTool, NewTextInTheSectionMakesItsDrawingWhenThereIsNone)
     ASSERT_TRUE(StoreNewText(doc, true));
     EXPECT_TRUE(doc.Background.HasVector);
     EXPECT_EQ(doc.Background.Vector.Elements.size(), 1u);
-    EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());  // there was nothing to copy
+    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);  // there was nothing to copy
     // Not a text: nothing is stored.
     doc.EditElement.Kind = ekLine;
     EXPECT_FALSE(StoreNewText(doc, true));
