@@ -7,6 +7,7 @@
 #include "drawing/Numbers.h"
 #include "model/ShapeTools.h"
 #include "model/ShiftState.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,13 @@ namespace {
 
 GElement Line(double x1, double y1, double x2, double y2)
 {
-    GElement e;
-    e.Reset();
-    e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}};
-    e.UpdateBounds();
-    e.Painted = 1;
-    return e;
+    return MakePaintedElement(ekLine, {DPunkt{x1, y1, 0}, DPunkt{x2, y2, 0}});
 }
 
 GElement Rectangle(double x1, double y1, double x2, double y2)
 {
-    GElement e = Line(0, 0, 0, 0);
-    e.Kind = ekRectangle;
-    e.Points = {DPunkt{x1, y1, 0}, DPunkt{x2, y1, 0}, DPunkt{x2, y2, 0}, DPunkt{x1, y2, 0}};
-    e.UpdateBounds();
-    return e;
+    return MakePaintedElement(ekRectangle,
+                              {DPunkt{x1, y1, 0}, DPunkt{x2, y1, 0}, DPunkt{x2, y2, 0}, DPunkt{x1, y2, 0}});
 }
 
 class EditToolTest : public ::testing::Test {

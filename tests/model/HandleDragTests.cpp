@@ -7,6 +7,7 @@
 #include "drawing/Numbers.h"
 #include "model/EditTools.h"
 #include "model/ShiftState.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,7 @@ namespace {
 
 GElement Shape(int kind, std::vector<DPunkt> points)
 {
-    GElement e;
-    e.Reset();
-    e.Kind = kind;
-    e.Points = std::move(points);
-    e.UpdateBounds();
-    e.Painted = 1;
+    GElement e = MakePaintedElement(kind, std::move(points));
     e.State = esSelected;
     return e;
 }
