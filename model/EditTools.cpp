@@ -153,6 +153,14 @@ bool GrabHandle(GGrafika& drawing, ViewInput& input, bool deselectOthers)
     return true;
 }
 
+bool SelectGrabHandle(Document& doc, GGrafika& drawing, ViewInput& input)
+{
+    if (!GrabHandle(drawing, input, true))
+        return false;
+    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    return true;
+}
+
 void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
 {
     doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};

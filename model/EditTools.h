@@ -38,6 +38,10 @@ bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInp
 // to state 0. False, with HandleUnderCursor cleared, when the element or the
 // handle is no longer there.
 bool GrabHandle(GGrafika& drawing, ViewInput& input, bool deselectOthers);
+// The select tool's press on a handle: GrabHandle with every other element
+// deselected. The rectangle of an earlier drag is not applied again by the
+// release that follows.
+bool SelectGrabHandle(Document& doc, GGrafika& drawing, ViewInput& input);
 
 // The press without a handle: the drag rectangle starts at the rounded
 // element position (x, y), not dragged yet; the hovered element is selected,

@@ -84,7 +84,7 @@ void SelectTool::press(ToolContext& c, const ViewMouse& m)
     GGrafika* g = elements(c);
     if (!g)
         return;
-    if (c.Input().HandleUnderCursor && GrabHandle(*g, c.Input(), true))
+    if (c.Input().HandleUnderCursor && SelectGrabHandle(c.Doc(), *g, c.Input()))
         m_drag = HandleDragWork{};
     else
         SelectPress(c.Doc(), *g, c.View().Zoom, m.pos.roundedElemX, m.pos.roundedElemY);

@@ -306,6 +306,24 @@ TEST_F(EditToolTest, HandleIsGrabbedOnlyWhenThisHoverFoundIt)
     EXPECT_EQ(el(0).State, esSelected);
 }
 
+TEST_F(EditToolTest, AHandleDragAfterARectangleKeepsTheOthersDeselected)
+{
+    g().Elements = {Rectangle(100, 100, 200, 150), Line(300, 100, 400, 100)};
+    SelectHover(doc, g(), input, 1.0, 0, 0);
+    SelectPress(doc, g(), 1.0, 0, 0);
+    SelectDrag(doc, 500, 300);
+    ASSERT_EQ(SelectRelease(doc, g(), input).count, 2);
+
+    const ViewPort port = doc.SectionPort();
+    ASSERT_TRUE(HandleHover(doc, g(), port, input, at(200, 150, 0)));
+    ASSERT_TRUE(SelectGrabHandle(doc, g(), input));
+    EXPECT_EQ(el(1).State, esNormal);
+    const SelectionCount c = SelectRelease(doc, g(), input);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(el(1).State, esNormal);  // the old rectangle is not applied again
+    EXPECT_EQ(input.EditedElementIndex, 0);
+}
+
 TEST_F(EditToolTest, MoveByAGrabbedCornerLandsExactlyOnTheSnapPoint)
 {
     g().Elements = {Rectangle(100, 100, 200, 150), Line(400, 400, 500, 400)};
