@@ -23,8 +23,11 @@ public:
     DPunkt Centre;              // midpoint of Min and Max
     std::vector<GElement> Imported; // staging list: DXF import, undo copies, crop result
     std::vector<GElement> Elements; // drawing order: later ones are painted over earlier
+    // An undo drawing holds a copy (TakeUndoCopy), possibly of an empty
+    // drawing; Inicjuj drops it.
+    bool UndoCopyTaken = false;
 
-    // Empties both lists and zeroes Width, Height, Min and Max.
+    // Empties both lists, drops an undo copy and zeroes Width, Height, Min and Max.
     void Inicjuj();
     // Recomputes Min, Max, Width, Height and Centre.
     void UstalMinMax();
@@ -66,8 +69,8 @@ public:
 // list: one element per element of the drawing, states included.
 void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo);
 // The drawing's elements become copies of the undo copy, each in state 0; the
-// copy stays, so restoring again gives the same state. An empty copy (none
-// taken) restores nothing: false.
+// copy stays, so restoring again gives the same state. A copy of an empty
+// drawing restores the empty drawing; with no copy taken nothing changes: false.
 bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing);
 
 // The largest x and y of all points of the drawing, from 0 (extents of the

@@ -85,12 +85,8 @@ void ShowProjectOptions(TFORMA& form)
 void CopyBackgroundToUndo(Document& d)
 {
     d.BackgroundUndo.Inicjuj();
-    if (!d.Background.HasVector)
-        return;
-    const auto& elements = d.Background.Vector.Elements;
-    d.BackgroundUndo.Imported.resize(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        d.BackgroundUndo.Imported[i].CopyFrom(elements[i]);
+    if (d.Background.HasVector)
+        TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ void CropTool::release(ToolContext& c, const ViewMouse&)
         c.Redraw();
         return;
     }
-    d.BackgroundUndo.Inicjuj();
-    d.BackgroundUndo.Imported = d.Background.Vector.Elements;
+    TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
     d.NormalizeSelection();
     CropSectionToSelection(d);
     c.Input().ResetIndexes();
