@@ -3,6 +3,7 @@
 // Qt's Markdown reader lays the text out and its PDF writer prints it on A4
 // pages with page numbers, in the Liberation fonts the program uses.
 
+#include <QColor>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -11,18 +12,29 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstdio>
 
 namespace {
 
-// Headings, tables and lists a little apart, as a printed guide.
-constexpr const char* kStyle = R"(
-h1 { font-size: 20pt; color: #006060; }
-h2 { font-size: 14pt; color: #006060; margin-top: 14px; }
-td, th { padding: 3px; }
-th { background-color: #d8ecec; }
-)";
+// The tables of the guide with room in their cells and a light rule.
+void SpaceTables(QTextDocument& doc)
+{
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        QTextTableFormat f = table->format();
+        f.setCellPadding(4);
+        f.setCellSpacing(0);
+        f.setBorder(1);
+        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        f.setBorderBrush(QColor(0, 128, 128));
+        table->setFormat(f);
+    }
+}
 
 int Fail(const char* what, const QString& detail)
 {
@@ -52,8 +64,8 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(10.5);
     doc.setDefaultFont(font);
-    doc.setDefaultStyleSheet(QString::fromLatin1(kStyle));
     doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+    SpaceTables(doc);
     if (doc.isEmpty())
         return Fail("empty guide", input);
 
