@@ -7,6 +7,7 @@
 #include "app/commands/ManholeCommands.h"
 #include "app/MessageBox.h"
 #include "app/panels/ManholeTypesPanels.h"
+#include "common/ManholeTypeSamples.h"
 #include "common/WindowFixture.h"
 #include "model/ManholeTypes.h"
 
@@ -80,41 +81,12 @@ protected:
     ManholeSpecPanel* spec = nullptr;
 };
 
-ManholeType ConcreteType(int crown)
-{
-    ManholeType t;
-    t.Kind = ManholeKind::Concrete;
-    ConcreteManhole& c = t.Concrete;
-    c.TypeName = QString::fromUtf8("SB-1200 żelbet");
-    c.Execution = 1;
-    c.ConcreteClass = QStringLiteral("C35/45");
-    c.StepIrons = QString::fromUtf8("żeliwne");
-    c.Sealing = QStringLiteral("uszczelka");
-    c.Channel = 3;
-    c.ChannelSlope = QStringLiteral("1,5%");
-    c.Crown = crown;
-    if (crown == 4)
-        c.OtherCrown = QString::fromUtf8("Pokrywa własna");
-    c.Remarks = {QStringLiteral("Pierwsza uwaga"), QString(), QStringLiteral("Trzecia")};
-    return t;
-}
-
+// The plastic sample with a remark, which the memo carries too.
 ManholeType PlasticType(int crown)
 {
-    ManholeType t;
-    t.Kind = ManholeKind::Plastic;
-    PlasticManhole& p = t.Plastic;
-    p.TypeName = QStringLiteral("PP 1000");
-    p.Material = QStringLiteral("PP");
-    p.Kind = 2;
-    p.Construction = 0;
-    p.StepIrons = QStringLiteral("brak");
-    p.ShaftStiffness = QStringLiteral("SN8");
-    p.Crown = crown;
-    if (crown == 15)
-        p.OtherCrown = QString::fromUtf8("Właz specjalny");
-    p.CoverClass = 4;
-    p.Remarks = {QStringLiteral("Uwaga")};
+    ManholeType t = PlasticSample(crown);
+    t.Plastic.Construction = 0;
+    t.Plastic.Remarks = {QStringLiteral("Uwaga")};
     return t;
 }
 
@@ -137,7 +109,7 @@ TEST_F(ManholePanels, TypesTravelThroughTheFileAndBackIntoTheFields)
         bool otherCrown;
     };
     const Case cases[] = {
-        {ConcreteType(1), false}, {ConcreteType(4), true}, {PlasticType(2), false}, {PlasticType(15), true}};
+        {ConcreteSample(1), false}, {ConcreteSample(4), true}, {PlasticType(2), false}, {PlasticType(15), true}};
     answer = QMessageBox::Yes;  // each kind's second case overwrites the first
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type.Name().toStdString() + (c.otherCrown ? " other crown" : ""));
@@ -262,7 +234,7 @@ TEST_F(ManholePanels, EditNeedsASelectionAndADamagedFileChangesNothing)
 
 TEST_F(ManholePanels, TwoSelectedEditTheLastAndDeleteBoth)
 {
-    for (const ManholeType& t : {ConcreteType(0), PlasticType(0)}) {
+    for (const ManholeType& t : {ConcreteSample(0), PlasticType(0)}) {
         spec->ShowType(t);
         button("ButZapiszSpec")->click();
     }
@@ -322,7 +294,7 @@ TEST_F(ManholePanels, KindItemsExcludeEachOtherAndChooseTheGroup)
 TEST_F(ManholePanels, OtherCrownFollowsItsListAndClearEmptiesTheEnabledGroupOnly)
 {
     spec->ShowType(PlasticType(15));
-    spec->ShowType(ConcreteType(4));  // concrete enabled, the plastic fields stay
+    spec->ShowType(ConcreteSample(4));  // concrete enabled, the plastic fields stay
     QComboBox* crown = list("CB_Bet_Zwien");
     EXPECT_TRUE(edit("LE_Bet_Zwien")->isEnabled());
     crown->setCurrentIndex(0);
