@@ -30,13 +30,17 @@ void MenuWidok_ObrMPrawoClick(TFORMA& form) { MenuWidok_ObrWPrawoClick(form); }
 void MenuWidok_ObrWLewoClick(TFORMA& form) { Turn(form, QuarterTurn::Left); }
 void MenuWidok_ObrWPrawoClick(TFORMA& form) { Turn(form, QuarterTurn::Right); }
 
-void Menu_UkryjMapeClick(TFORMA& form)
+void ShowBackgroundHiddenMark(TFORMA& form, bool hidden)
 {
-    const bool hidden = ToggleBackgroundHidden(form.doc());
     if (QAction* item = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
         item->setChecked(hidden);
     if (QToolButton* button = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
         button->setChecked(hidden);
+}
+
+void Menu_UkryjMapeClick(TFORMA& form)
+{
+    ShowBackgroundHiddenMark(form, ToggleBackgroundHidden(form.doc()));
     RedrawBatch batch(form.Gate());
     form.UpdateScrollBars();
 }

@@ -17,5 +17,9 @@ void MenuObetnijPodkladClick(TFORMA& form);
 void MenuCofZmPodkClick(TFORMA& form);
 void MenuEdycjaPokazujMClick(TFORMA& form);
 
+// Checks "Ukryj podkład" and presses its button while the background is
+// hidden; unchecks and releases them otherwise.
+void ShowBackgroundHiddenMark(TFORMA& form, bool hidden);
+
 // Cursor of the crop tool ("SKALOWANIE").
 constexpr int CropToolCursor = 16;

@@ -2,6 +2,7 @@
 
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
+#include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -114,10 +115,7 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
-            if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
-                hide->setChecked(false);
-            if (QToolButton* hide = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
-                hide->setChecked(false);
+            ShowBackgroundHiddenMark(form, false);
         }
         if (d.Background.HasVector) {
             d.Background.Shown = true;

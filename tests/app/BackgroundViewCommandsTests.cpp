@@ -4,13 +4,16 @@
 
 #include "app/TFORMA.h"
 #include "app/commands/Messages.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/views/PaintBox.h"
 #include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
+#include "model/ProjectFile.h"
 #include "model/ViewExtents.h"
 
 #include <QAction>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -143,6 +146,27 @@ TEST_F(BackgroundViewCommands, HidingChecksTheItemPressesTheButtonAndLeavesTheBa
     EXPECT_EQ(doc().Section.Width, 3200);
     run("MENU_Powiekszenie_Dopasuj");
     EXPECT_LT(doc().Section.Zoom, rodZoom / 2);
+}
+
+TEST_F(BackgroundViewCommands, OpeningAProjectWithABackgroundShowsItUnchecked)
+{
+    addBackground();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("z_podkladem.kvx"));
+    ASSERT_TRUE(WriteProjectFile(doc(), path));
+    run("Menu_UkryjMape");
+    ASSERT_TRUE(hideItem()->isChecked());
+
+    ASSERT_TRUE(OpenProjectFile(*form, path));
+    EXPECT_TRUE(doc().Background.VectorShown);
+    EXPECT_FALSE(hideItem()->isChecked());
+    EXPECT_FALSE(hideButton()->isChecked());
+    // The next click hides it again and marks it so.
+    run("Menu_UkryjMape");
+    EXPECT_FALSE(doc().Background.VectorShown);
+    EXPECT_TRUE(hideItem()->isChecked());
+    EXPECT_TRUE(hideButton()->isChecked());
 }
 
 TEST_F(BackgroundViewCommands, CropStartsTheToolAndItsUndoRestoresFitsAndRepeats)
