@@ -29,11 +29,13 @@ protected:
     {
         WindowFixture::SetUp();
         SetDocumentOpener([this](const QString& path) { opened << path; });
-        // Count the pictures of the section view.
-        auto layers = form->MAPA->PaintLayers;
-        form->MAPA->PaintLayers = [this, layers](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
+        // Count the pictures of the section view: every one paints what lies
+        // over its drawing.
+        auto over = form->MAPA->PaintOverDrawing;
+        ASSERT_TRUE(over);
+        form->MAPA->PaintOverDrawing = [this, over](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
             ++pictures;
-            layers(p, port, kind);
+            over(p, port, kind);
         };
     }
     void TearDown() override
