@@ -6,9 +6,13 @@
 #include "app/MenuBuilder.h"
 #include "app/MessageBox.h"
 #include "app/Translation.h"
+#include "app/commands/BackgroundViewCommands.h"
+#include "app/commands/ElementExportCommands.h"
 #include "app/commands/ExecutionCommands.h"
 #include "app/commands/DrawingCommands.h"
+#include "app/commands/HelpCommands.h"
 #include "app/commands/ImportCommands.h"
+#include "app/commands/ManholeCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProfileCommands.h"
@@ -20,8 +24,10 @@
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
+#include "app/panels/AboutPanel.h"
 #include "app/panels/ExecutionPanel.h"
 #include "app/panels/InclinationPanel.h"
+#include "app/panels/ManholeTypesPanels.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/PanelDrag.h"
 #include "app/panels/PointParametersPanel.h"
@@ -147,6 +153,19 @@ constexpr CommandRow kCommands[] = {
     {"TOLP_TabUsunClick", TOLP_TabUsunClick},
     {"TB_CofnijClick", TB_CofnijClick},
     {"TOLP_PrzyciaganieClick", TOLP_PrzyciaganieClick},
+    // background view (commands/BackgroundViewCommands)
+    {"MenuWidok_ObrMLewoClick", MenuWidok_ObrMLewoClick},
+    {"MenuWidok_ObrMPrawoClick", MenuWidok_ObrMPrawoClick},
+    {"Menu_UkryjMapeClick", Menu_UkryjMapeClick},
+    {"MenuObetnijPodkladClick", MenuObetnijPodkladClick},
+    {"MenuCofZmPodkClick", MenuCofZmPodkClick},
+    {"MenuEdycjaPokazujMClick", MenuEdycjaPokazujMClick},
+    // help and about (commands/HelpCommands)
+    {"PomocObslugaProgramuClick", PomocObslugaProgramuClick},
+    {"MENU_Pomoc_OprogramieClick", MENU_Pomoc_OprogramieClick},
+    // reached by no menu item (commands/ManholeCommands, ElementExportCommands)
+    {"MenuStudTypyClick", MenuStudTypyClick},
+    {"MENU_Edycja_EksportClick", MENU_Edycja_EksportClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -277,8 +296,13 @@ void TFORMA::BuildPanels()
     EDYTGRAF_ToolBar = BuildDrawingToolBar(
         m_client, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
         [this](const QString& handler) { m_commands.Invoke(handler); });
-    OPRO = BuildFrame(QStringLiteral("OPRO"), true, m_client);
-    OPRO->resize(400, 300);
+    // Panels whose title bars do not drag.
+    OPRO = new AboutPanel(m_client);
+    Panel_GhostS = new GhostscriptPanel(m_client);
+    TypyStudniPanel = new ManholeTypesPanel(m_client);
+    PanelSpecyfikacja = new ManholeSpecPanel(m_client);
+    EdycStud_CBTypStud = new QComboBox(findChild<QFrame*>(QStringLiteral("EdycStudni")));
+    EdycStud_CBTypStud->setObjectName(QStringLiteral("EdycStud_CBTypStud"));
 }
 
 void TFORMA::BindCommands()
@@ -295,6 +319,8 @@ void TFORMA::BindCommands()
     InstallProfileTools(*this);
     InstallScaleBoxes(*this);
     InstallDrawingTools(*this);
+    InstallHelpPanels(*this);
+    InstallManholePanels(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands

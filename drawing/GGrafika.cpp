@@ -579,7 +579,8 @@ void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo)
 
 bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
 {
-    if (!undo.UndoCopyTaken)
+    // Copies filled in by hand, without the flag, count as taken.
+    if (!undo.UndoCopyTaken && undo.Imported.empty())
         return false;
     std::vector<GElement> restored(undo.Imported.size());
     for (std::size_t i = 0; i < restored.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
+#include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -117,10 +118,7 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
             d.BackgroundUndo.Inicjuj();
             form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
-            if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
-                hide->setChecked(false);
-            if (QToolButton* hide = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
-                hide->setChecked(false);
+            ShowBackgroundHiddenMark(form, false);
         }
         if (d.Background.HasVector) {
             d.Background.Shown = true;

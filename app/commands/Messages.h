@@ -15,6 +15,7 @@ inline constexpr const char* BoxCaption = "Korvalinex";             // message b
 inline constexpr const char* QuestionCaption = "KORVALINEX";        // questions and warnings
 inline constexpr const char* ProjectCaptionHead = "Korvalinex  projekt: ";
 inline constexpr const char* ImportedCaptionHead = "KORVALINEX  importowany podkład: ";
+inline constexpr const char* ManholeQuestionCaption = "KJW";         // questions of the manhole types
 
 // ---- files
 inline constexpr const char* ReadError = "Błąd odczytu pliku!";
@@ -30,6 +31,18 @@ inline constexpr const char* RodsOnlyInDesignLayers =
     "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!";
 inline constexpr const char* RodJoinsOnlyAnEnd = "Żerdź można połączyć tylko z końcem innej żerdzi!";
 inline constexpr const char* ImportBackgroundFirst = "Najpierw importuj podkład!";
+
+// ---- manhole types
+inline constexpr const char* NothingChosen = "Nic nie wybrano!";
+inline constexpr const char* OverwriteManholeType = "Taki typ studni już istnieje. Czy nadpisać istniejący typ?";
+inline constexpr const char* DeleteManholeType = "Wybrany typ studni zostanie trwale usunięty. Czy kontynuować?";
+
+// ---- export of selected elements
+inline constexpr const char* NothingSelectedToExport = "Nie zaznaczono obiektów do eksportu!";
+inline constexpr const char* ExportAsTitle = "Eksportuj jako ...";
+inline constexpr const char* ElementFileFilter = "Tovrak Graphics File (*.qgf)";
+inline constexpr const char* DxfFileFilter = "AutoCAD Drawing Interchange (*.dxf)";
+inline constexpr const char* FileSaved = "Plik został zapisany";
 
 // ---- dialogs and wait panels
 inline constexpr const char* OpenProjectTitle = "Otwórz projekt";
@@ -58,6 +71,8 @@ inline constexpr const char* SelectRodsHelp =
     "Przeciągnij kursor z wciśniętym LPM aby zaznaczyć wiele żerdzi.";
 inline constexpr const char* PointParametersHelp =
     "POMOC: Umieść kursor nad punktem - kliknij aby pokazać parametry punktu";
+inline constexpr const char* CropHelp =
+    "POMOC: Umieść kursor w pierwszym narożniku, naciśnij LPM i przeciągnij kursor do drugiego narożnika";
 inline constexpr const char* DynamicZoomHelp =
     "POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, dół i lewo - zmniejszanie";
 
