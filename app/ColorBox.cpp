@@ -112,6 +112,15 @@ bool ColorBox::selectColor(TColor color)
     return false;
 }
 
+void ColorBox::showColor(TColor color)
+{
+    if (selectColor(color))
+        return;
+    setItemData(0, QVariant::fromValue<uint>(color));
+    setItemIcon(0, Swatch(color));
+    setCurrentIndex(0);
+}
+
 const char* PolishColorName(int index)
 {
     if (index < 0 || index >= ColorBox::ItemCount)

@@ -20,6 +20,9 @@ public:
     TColor selectedColor() const { return colorAt(currentIndex()); }
     // Selects the item of that colour; false when no item has it.
     bool selectColor(TColor color);
+    // Selects the item of that colour, or puts the colour into the custom
+    // entry and selects that.
+    void showColor(TColor color);
 
     // The question for a custom colour (starting from the entry's colour);
     // nothing when it is cancelled. Tests replace the colour dialog here.

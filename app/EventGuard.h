@@ -19,3 +19,11 @@ void RunGuarded(const char* what, Work&& work) noexcept
         qWarning("%s: unknown error", what);
     }
 }
+
+// A command handler `void handler(Form&)` as a guarded slot for a panel's
+// button or close box.
+template <class Form>
+auto GuardedHandler(Form& form, const char* what, void (*handler)(Form&))
+{
+    return [&form, what, handler] { RunGuarded(what, [&] { handler(form); }); };
+}

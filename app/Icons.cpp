@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
+
+#include <cmath>
 
 namespace {
 
@@ -134,6 +137,11 @@ QPixmap Draw(int index)
         p.drawLine(QPointF(12, 4), QPointF(4, 12));
         break;
     }
+    case 74: case 75:  // solid and dashed line style
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 2, index == 74 ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap));
+        p.drawLine(QPointF(0, 8), QPointF(16, 8));
+        break;
     case 39:  // actual size
         p.setPen(Qt::black);
         p.setFont(QFont(QStringLiteral("Liberation Sans"), 6, QFont::Bold));
@@ -147,6 +155,111 @@ QPixmap Draw(int index)
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures of the drawing toolbar's buttons.
+QPixmap DrawTool(const QString& name)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(20, 20, 20), blue(30, 80, 200), red(200, 30, 30);
+    p.setPen(QPen(ink, 1.2));
+    p.setBrush(Qt::NoBrush);
+    auto arrow = [&](QPointF from, QPointF to) {
+        p.drawLine(from, to);
+        const QPointF d = to - from;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF u = d / len, n(-u.y(), u.x());
+        p.drawLine(to, to - 3.5 * u + 2.5 * n);
+        p.drawLine(to, to - 3.5 * u - 2.5 * n);
+    };
+    if (name == QLatin1String("TOLP_TabZaznacz")) {
+        QPainterPath a;
+        a.moveTo(3, 1); a.lineTo(3, 13); a.lineTo(6, 10); a.lineTo(9, 15); a.lineTo(11, 14);
+        a.lineTo(8, 9); a.lineTo(12, 9); a.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(a);
+    } else if (name == QLatin1String("TOLP_TabPrzesun")) {
+        arrow(QPointF(8, 8), QPointF(8, 1.5));
+        arrow(QPointF(8, 8), QPointF(8, 14.5));
+        arrow(QPointF(8, 8), QPointF(1.5, 8));
+        arrow(QPointF(8, 8), QPointF(14.5, 8));
+    } else if (name == QLatin1String("TOLP_TabSkaluj")) {
+        p.drawRect(QRectF(1.5, 7.5, 7, 7));
+        p.setPen(QPen(blue, 1.2));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        arrow(QPointF(7, 9), QPointF(13, 3));
+    } else if (name == QLatin1String("TOLP_Obrot") || name == QLatin1String("TOLP_Obrot90")) {
+        p.setPen(QPen(blue, 1.5));
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
+        arrow(QPointF(13.5, 8), QPointF(13.5, 9.5));
+        if (name == QLatin1String("TOLP_Obrot90")) {
+            p.setPen(ink);
+            p.setFont(QFont(QStringLiteral("Liberation Sans"), 5, QFont::Bold));
+            p.drawText(QRectF(3, 4, 10, 8), Qt::AlignCenter, QStringLiteral("90"));
+        }
+    } else if (name == QLatin1String("TOLP_TabKopiuj")) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 9));
+        p.drawRect(QRectF(6.5, 5.5, 8, 9));
+    } else if (name == QLatin1String("TOLP_TabUsun")) {
+        p.setPen(QPen(red, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4, 4), QPointF(12, 12));
+        p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    } else if (name == QLatin1String("TB_Cofnij")) {
+        p.setPen(QPen(blue, 1.5));
+        p.drawArc(QRectF(3.5, 4.5, 10, 9), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(8.5, 13.5), QPointF(5, 13.5));
+        arrow(QPointF(9, 4.5), QPointF(2.5, 4.5));
+    } else if (name == QLatin1String("TB_Linia")) {
+        p.drawLine(QPointF(2, 14), QPointF(14, 2));
+    } else if (name == QLatin1String("TB_Polilinia")) {
+        p.drawPolyline(QPolygonF({QPointF(1.5, 13), QPointF(5, 4), QPointF(10, 11), QPointF(14.5, 2.5)}));
+    } else if (name == QLatin1String("TB_Prostokat")) {
+        p.drawRect(QRectF(1.5, 3.5, 13, 9));
+    } else if (name == QLatin1String("TB_Wielobok")) {
+        p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(5, 2.5), QPointF(14, 5), QPointF(11, 14)}));
+    } else if (name == QLatin1String("TB_Elipsa")) {
+        p.drawEllipse(QRectF(1.5, 3.5, 13, 9));
+    } else if (name == QLatin1String("TB_Luk")) {
+        p.drawArc(QRectF(1.5, 3.5, 13, 17), 0, 180 * 16);
+        p.setBrush(ink);
+        for (QPointF c : {QPointF(1.5, 12), QPointF(8, 3.5), QPointF(14.5, 12)})
+            p.drawEllipse(c, 1.2, 1.2);
+    } else if (name == QLatin1String("TOLP_btnEdytorTekstu")) {
+        p.setPen(ink);
+        p.setFont(QFont(QStringLiteral("Liberation Serif"), 11, QFont::Bold));
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("T"));
+    } else if (name == QLatin1String("TOLP_Przyciaganie")) {
+        p.setPen(QPen(QColor(0, 128, 0), 1));
+        p.setBrush(QColor(0, 255, 0));
+        p.drawRect(QRectF(5.5, 5.5, 5, 5));
+        p.setPen(QPen(ink, 1));
+        p.drawLine(QPointF(1, 8), QPointF(5, 8));
+        p.drawLine(QPointF(8, 11), QPointF(8, 15));
+    } else {
+        return {};
+    }
+    p.end();
+    return pm;
+}
+
+}  // namespace
+
+QIcon DrawingToolImage(const QString& name)
+{
+    static QHash<QString, QIcon> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return *it;
+    const QPixmap pm = DrawTool(name);
+    QIcon icon = pm.isNull() ? QIcon() : QIcon(pm);
+    cache.insert(name, icon);
+    return icon;
+}
 
 QIcon ListImage(int index)
 {

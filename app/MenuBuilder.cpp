@@ -4,6 +4,7 @@
 #include "app/MenuTable.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -137,6 +139,70 @@ QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
         }
     }
     bar->adjustSize();
+    return bar;
+}
+
+namespace {
+
+// Runs a handler for a click on the frame outside its buttons.
+class DrawingBarFrame : public QFrame {
+public:
+    DrawingBarFrame(QWidget* parent, std::function<void()> onClick) : QFrame(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QFrame::mousePressEvent(e);
+        if (m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+}  // namespace
+
+QFrame* BuildDrawingToolBar(QWidget* parent, const std::function<void(QObject*, const QString&)>& bind,
+                            const std::function<void(const QString&)>& invoke)
+{
+    auto* bar = new DrawingBarFrame(parent, [invoke] { invoke(QStringLiteral("EDYTGRAF_ToolBarClick")); });
+    bar->setObjectName(QStringLiteral("EDYTGRAF_ToolBar"));
+    bar->setFrameShape(QFrame::Panel);
+    bar->setFrameShadow(QFrame::Raised);
+    bar->setAutoFillBackground(true);
+    auto* lay = new QVBoxLayout(bar);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(1);
+    int divider = 0;
+    for (const DrawingToolRow& row : DrawingToolBarRows()) {
+        const QString rowName = QString::fromLatin1(row.name);
+        auto* b = new CodeStateButton(bar);
+        b->setObjectName(rowName);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setFixedSize(24, 21);
+        b->setIcon(DrawingToolImage(rowName));
+        b->setToolTip(S(row.hint));
+        lay->addWidget(b);
+        bind(b, QString::fromLatin1(row.handler));
+        if (row.mouseDown)
+            QObject::connect(b, &QToolButton::pressed, bar,
+                             [invoke, h = QString::fromLatin1(row.mouseDown)] { invoke(h); });
+        // After the click's own handler, which may make the drawing the copy is of.
+        if (row.mouseUp)
+            QObject::connect(b, &QToolButton::clicked, bar,
+                             [invoke, h = QString::fromLatin1(row.mouseUp)] { invoke(h); });
+        if (row.dividerAfter) {
+            auto* line = new QFrame(bar);
+            line->setObjectName(QStringLiteral("EDYTGRAF_Separator%1").arg(++divider));
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            lay->addWidget(line);
+        }
+    }
+    bar->adjustSize();
+    bar->hide();
     return bar;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QMenuBar;
 class QObject;
 class QToolBar;
@@ -23,6 +24,14 @@ void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObje
 QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
                        const std::function<void(QObject*, const QString&)>& bind,
                        const std::function<void(const QString&)>& invoke);
+
+// The drawing toolbar EDYTGRAF_ToolBar: a hidden frame over the views with
+// its buttons top to bottom. `bind` is called for each button's click handler;
+// a button's press runs its mouse-down handler and its click its mouse-up
+// handler after the click's own, through `invoke`; a click on the frame
+// itself runs "EDYTGRAF_ToolBarClick".
+QFrame* BuildDrawingToolBar(QWidget* parent, const std::function<void(QObject*, const QString&)>& bind,
+                            const std::function<void(const QString&)>& invoke);
 
 // Shows a text in an editable list: the item of that text when there is one,
 // else the text itself; the list's change handler does not run.

@@ -118,8 +118,29 @@ constexpr ToolRow kProfileBar[] = {
     {"TOLP_btnZoomOryginal", ToolKind::Button, "Rozmiar oryginalny", "MENU_Powiekszenie_OryginalneClick", 39, nullptr, -1},
 };
 
+constexpr DrawingToolRow kDrawingBar[] = {
+    {"TOLP_TabZaznacz", "Zaznacz obiekty", "TOLP_TabZaznaczClick", nullptr, nullptr, false},
+    {"TOLP_TabPrzesun", "Przesuń", "TOLP_TabPrzesunClick", nullptr, nullptr, false},
+    {"TOLP_TabSkaluj", "Skaluj", "TOLP_TabSkalujClick", nullptr, nullptr, false},
+    {"TOLP_Obrot", "Obróć", "TOLP_ObrotClick", nullptr, nullptr, false},
+    {"TOLP_Obrot90", "Obróć o 90° ", "TOLP_Obrot90Click", nullptr, nullptr, false},
+    {"TOLP_TabKopiuj", "Kopiuj", "TOLP_TabKopiujClick", nullptr, nullptr, false},
+    {"TOLP_TabUsun", "Usuń", "TOLP_TabUsunClick", nullptr, nullptr, false},
+    {"TB_Cofnij", "Cofnij", "TB_CofnijClick", nullptr, nullptr, true},
+    {"TB_Linia", "Rysuj linię", "TB_LiniaClick", "TB_LiniaMouseDown", "TB_LiniaMouseUp", false},
+    {"TB_Polilinia", "Rysuj polilinię", "TB_PoliliniaClick", "TB_PoliliniaMouseDown", "TB_PoliliniaMouseUp", false},
+    {"TB_Prostokat", "Rysuj prostokąt", "TB_ProstokatClick", "TB_ProstokatMouseDown", "TB_ProstokatMouseUp", false},
+    {"TB_Wielobok", "Rysuj wielobok", "TB_WielobokClick", "TB_WielobokMouseDown", "TB_WielobokMouseUp", false},
+    {"TB_Elipsa", "Rysuj elipsę", "TB_ElipsaClick", "TB_ElipsaMouseDown", "TB_ElipsaMouseUp", false},
+    {"TB_Luk", "Rysuj łuk z 3 punktów", "TB_LukClick", "TB_LukMouseDown", "TB_LukMouseUp", false},
+    {"TOLP_btnEdytorTekstu", "Wprowadź tekst", "TOLP_btnEdytorTekstuClick", "TOLP_btnEdytorTekstuMouseDown", nullptr,
+     true},
+    {"TOLP_Przyciaganie", "Tryb przyciągania", "TOLP_PrzyciaganieClick", nullptr, nullptr, false},
+};
+
 }  // namespace
 
 std::span<const MenuRow> MainMenuRows() { return kMenu; }
 std::span<const ToolRow> SectionToolBarRows() { return kSectionBar; }
 std::span<const ToolRow> ProfileToolBarRows() { return kProfileBar; }
+std::span<const DrawingToolRow> DrawingToolBarRows() { return kDrawingBar; }

@@ -26,6 +26,17 @@ struct ToolRow {
     int selected;         // combo item selected at start
 };
 
+// A button of the drawing toolbar EDYTGRAF_ToolBar, top to bottom.
+struct DrawingToolRow {
+    const char* name;
+    const char* hint;
+    const char* handler;    // its click
+    const char* mouseDown;  // nullptr for none
+    const char* mouseUp;    // nullptr for none
+    bool dividerAfter;
+};
+
 std::span<const MenuRow> MainMenuRows();
 std::span<const ToolRow> SectionToolBarRows();
 std::span<const ToolRow> ProfileToolBarRows();
+std::span<const DrawingToolRow> DrawingToolBarRows();

@@ -6,20 +6,28 @@
 #include "app/MenuBuilder.h"
 #include "app/MessageBox.h"
 #include "app/Translation.h"
+#include "app/commands/BackgroundViewCommands.h"
+#include "app/commands/ElementExportCommands.h"
 #include "app/commands/ExecutionCommands.h"
+#include "app/commands/DrawingCommands.h"
+#include "app/commands/HelpCommands.h"
 #include "app/commands/ImportCommands.h"
+#include "app/commands/ManholeCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/ReportCommands.h"
+#include "app/commands/PropertiesCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/RodEditCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
+#include "app/panels/AboutPanel.h"
 #include "app/panels/ExecutionPanel.h"
 #include "app/panels/InclinationPanel.h"
+#include "app/panels/ManholeTypesPanels.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/PanelDrag.h"
 #include "app/panels/PointParametersPanel.h"
@@ -111,6 +119,53 @@ constexpr CommandRow kCommands[] = {
     {"MenuZestEkspExcelClick", MenuZestEkspExcelClick},
     // profile (commands/ProfileCommands)
     {"MenuGenProfilClick", MenuGenProfilClick},
+    // drawing toolbar and its windows (commands/DrawingCommands, commands/PropertiesCommands)
+    {"MenuEdycja_RysClick", MenuEdycja_RysClick},
+    {"MenuEdycja_WlascObClick", MenuEdycja_WlascObClick},
+    {"MenuEdycja_WlascTekstClick", MenuEdycja_WlascTekstClick},
+    {"EDYTGRAF_ToolBarClick", EDYTGRAF_ToolBarClick},
+    {"TB_LiniaClick", TB_LiniaClick},
+    {"TB_PoliliniaClick", TB_PoliliniaClick},
+    {"TB_ProstokatClick", TB_ProstokatClick},
+    {"TB_WielobokClick", TB_WielobokClick},
+    {"TB_ElipsaClick", TB_ElipsaClick},
+    {"TB_LukClick", TB_LukClick},
+    {"TB_LiniaMouseDown", TB_ShapeMouseDown},
+    {"TB_PoliliniaMouseDown", TB_ShapeMouseDown},
+    {"TB_ProstokatMouseDown", TB_ShapeMouseDown},
+    {"TB_WielobokMouseDown", TB_ShapeMouseDown},
+    {"TB_ElipsaMouseDown", TB_ShapeMouseDown},
+    {"TB_LukMouseDown", TB_ShapeMouseDown},
+    {"TB_LiniaMouseUp", TB_ShapeMouseUp},
+    {"TB_PoliliniaMouseUp", TB_ShapeMouseUp},
+    {"TB_ProstokatMouseUp", TB_ShapeMouseUp},
+    {"TB_WielobokMouseUp", TB_ShapeMouseUp},
+    {"TB_ElipsaMouseUp", TB_ShapeMouseUp},
+    {"TB_LukMouseUp", TB_ShapeMouseUp},
+    {"TOLP_btnEdytorTekstuClick", TOLP_btnEdytorTekstuClick},
+    {"TOLP_btnEdytorTekstuMouseDown", TOLP_btnEdytorTekstuMouseDown},
+    {"TOLP_TabZaznaczClick", TOLP_TabZaznaczClick},
+    {"TOLP_TabPrzesunClick", TOLP_TabPrzesunClick},
+    {"TOLP_TabSkalujClick", TOLP_TabSkalujClick},
+    {"TOLP_ObrotClick", TOLP_ObrotClick},
+    {"TOLP_Obrot90Click", TOLP_Obrot90Click},
+    {"TOLP_TabKopiujClick", TOLP_TabKopiujClick},
+    {"TOLP_TabUsunClick", TOLP_TabUsunClick},
+    {"TB_CofnijClick", TB_CofnijClick},
+    {"TOLP_PrzyciaganieClick", TOLP_PrzyciaganieClick},
+    // background view (commands/BackgroundViewCommands)
+    {"MenuWidok_ObrMLewoClick", MenuWidok_ObrMLewoClick},
+    {"MenuWidok_ObrMPrawoClick", MenuWidok_ObrMPrawoClick},
+    {"Menu_UkryjMapeClick", Menu_UkryjMapeClick},
+    {"MenuObetnijPodkladClick", MenuObetnijPodkladClick},
+    {"MenuCofZmPodkClick", MenuCofZmPodkClick},
+    {"MenuEdycjaPokazujMClick", MenuEdycjaPokazujMClick},
+    // help and about (commands/HelpCommands)
+    {"PomocObslugaProgramuClick", PomocObslugaProgramuClick},
+    {"MENU_Pomoc_OprogramieClick", MENU_Pomoc_OprogramieClick},
+    // reached by no menu item (commands/ManholeCommands, ElementExportCommands)
+    {"MenuStudTypyClick", MenuStudTypyClick},
+    {"MENU_Edycja_EksportClick", MENU_Edycja_EksportClick},
 };
 
 bool IsTextField(QWidget* w)
@@ -238,9 +293,16 @@ void TFORMA::BuildPanels()
     Panel_Zestawienie = new RodListingWaitPanel(m_client);
     Panel_ImportDXF->AddCancelButton(QStringLiteral("ImportDXF_Anuluj"));
     BuildPlainPanels(m_client);
-    EDYTGRAF_ToolBar = BuildFrame(QStringLiteral("EDYTGRAF_ToolBar"), false, m_client);
-    OPRO = BuildFrame(QStringLiteral("OPRO"), true, m_client);
-    OPRO->resize(400, 300);
+    EDYTGRAF_ToolBar = BuildDrawingToolBar(
+        m_client, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
+        [this](const QString& handler) { m_commands.Invoke(handler); });
+    // Panels whose title bars do not drag.
+    OPRO = new AboutPanel(m_client);
+    Panel_GhostS = new GhostscriptPanel(m_client);
+    TypyStudniPanel = new ManholeTypesPanel(m_client);
+    PanelSpecyfikacja = new ManholeSpecPanel(m_client);
+    EdycStud_CBTypStud = new QComboBox(findChild<QFrame*>(QStringLiteral("EdycStudni")));
+    EdycStud_CBTypStud->setObjectName(QStringLiteral("EdycStud_CBTypStud"));
 }
 
 void TFORMA::BindCommands()
@@ -256,6 +318,9 @@ void TFORMA::BindCommands()
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
     InstallScaleBoxes(*this);
+    InstallDrawingTools(*this);
+    InstallHelpPanels(*this);
+    InstallManholePanels(*this);
 }
 
 // ---------------------------------------------------------------- look-ups and commands
@@ -370,8 +435,7 @@ void TFORMA::FormResize()
 bool TFORMA::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape) {
-        if (auto* size = findChild<QLineEdit*>(QStringLiteral("EDYTGRAF_Rozm")))
-            size->clear();
+        PanelWlascOb->SizeField()->clear();
         if (SectionVisible()) {
             EdycOdcinkow->hide();
             DeselectAllRods(doc());

@@ -30,9 +30,13 @@
 #include <map>
 #include <memory>
 
+class AboutPanel;
 class ExecutionPanel;
 class FloatingPanel;
+class GhostscriptPanel;
 class InclinationPanel;
+class ManholeSpecPanel;
+class ManholeTypesPanel;
 class ObjectPropertiesPanel;
 class OptionsPanel;
 class PaintBox;
@@ -78,7 +82,8 @@ public:
     QComboBox* TOLM_cmbSkaPoz = nullptr;
     QComboBox* TOLM_cmbSkaPio = nullptr;
     QFrame* EDYTGRAF_ToolBar = nullptr;
-    QFrame* OPRO = nullptr;
+    AboutPanel* OPRO = nullptr;
+    GhostscriptPanel* Panel_GhostS = nullptr;
     // The floating panels with controls and the wait panels.
     InclinationPanel* PanelNach = nullptr;
     ReferencePanel* PanelRzWej = nullptr;
@@ -95,6 +100,10 @@ public:
     WaitPanel* Panel_OtwPliku = nullptr;
     WaitPanel* Panel_ImportDXF = nullptr;
     RodListingWaitPanel* Panel_Zestawienie = nullptr;
+    // The manhole types editor and the type list of the selected manholes.
+    ManholeTypesPanel* TypyStudniPanel = nullptr;
+    ManholeSpecPanel* PanelSpecyfikacja = nullptr;
+    QComboBox* EdycStud_CBTypStud = nullptr;
 
     QAction* MenuItem(const QString& name) const;
     QToolButton* ToolButton(const QString& name) const;

@@ -250,6 +250,16 @@ bool ArcState::Compute()
                           ArcStartAngle, ArcEndAngle);
 }
 
+bool ArcState::ComputeNudgingMiddle()
+{
+    bool ok = Compute();
+    for (int tries = 0; !ok && tries < MaxArcRecalcRetries; ++tries) {
+        ArcPoint2.x += 0.1L;
+        ok = Compute();
+    }
+    return ok;
+}
+
 void RecalcArcs(GGrafika& drawing, ArcState& state)
 {
     for (GElement& e : drawing.Elements) {
@@ -266,12 +276,7 @@ void RecalcArcs(GGrafika& drawing, ArcState& state)
             state.ArcPoint1 = TArcPoint(e.VertexHandles[0]);
             state.ArcPoint2 = TArcPoint(e.VertexHandles[1]);
             state.ArcPoint3 = TArcPoint(e.VertexHandles[2]);
-            bool ok = state.Compute();
-            for (int tries = 0; !ok && tries < MaxArcRecalcRetries; ++tries) {
-                state.ArcPoint2.x += 0.1L;
-                ok = state.Compute();
-            }
-            if (!ok)
+            if (!state.ComputeNudgingMiddle())
                 continue; // no arc through these points: keep what it had
             e.Radii.x = state.ArcStartAngle;
             e.Radii.y = state.ArcEndAngle;

@@ -51,6 +51,9 @@ struct ArcState {
 
     // ArcFrom3Points on ArcPoint1..3 into the result fields.
     bool Compute();
+    // Compute, and while it fails, again with the middle point's x 0.1
+    // further right, at most MaxArcRecalcRetries times.
+    bool ComputeNudgingMiddle();
 };
 
 

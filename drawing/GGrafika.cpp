@@ -71,6 +71,7 @@ void GGrafika::Inicjuj()
     Max.x = Max.y = 0.0;
     Imported.clear();
     Elements.clear();
+    UndoCopyTaken = false;
 }
 
 void GGrafika::UstalMinMax()
@@ -545,11 +546,13 @@ void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo)
     undo.Imported.assign(drawing.Elements.size(), GElement());
     for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
         undo.Imported[i].CopyFrom(drawing.Elements[i]);
+    undo.UndoCopyTaken = true;
 }
 
 bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
 {
-    if (undo.Imported.empty())
+    // Copies filled in by hand, without the flag, count as taken.
+    if (!undo.UndoCopyTaken && undo.Imported.empty())
         return false;
     std::vector<GElement> restored(undo.Imported.size());
     for (std::size_t i = 0; i < restored.size(); ++i) {

@@ -23,8 +23,11 @@ public:
     DPunkt Centre;              // midpoint of Min and Max
     std::vector<GElement> Imported; // staging list: DXF import, undo copies, crop result
     std::vector<GElement> Elements; // drawing order: later ones are painted over earlier
+    // An undo drawing holds a copy in Imported (TakeUndoCopy), possibly of no
+    // elements; Inicjuj forgets it.
+    bool UndoCopyTaken = false;
 
-    // Empties both lists and zeroes Width, Height, Min and Max.
+    // Empties both lists, zeroes Width, Height, Min and Max and forgets an undo copy.
     void Inicjuj();
     // Recomputes Min, Max, Width, Height and Centre.
     void UstalMinMax();
@@ -97,8 +100,8 @@ PointCurve ImportedEllipseOutline(const DPunkt& centre, const DPunkt& radii, int
 // list: one element per element of the drawing, states included.
 void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo);
 // The drawing's elements become copies of the undo copy, each in state 0; the
-// copy stays, so restoring again gives the same state. An empty copy (none
-// taken) restores nothing: false.
+// copy stays, so restoring again gives the same state. A copy of an empty
+// drawing empties the drawing; with no copy taken nothing changes: false.
 bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing);
 
 // The largest x and y of all points of the drawing, from 0 (extents of the

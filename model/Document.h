@@ -181,6 +181,7 @@ public:
     GGrafika ProfileDrawing;
     GGrafika RodJointMarks;
     GElement EditElement;
+    QString SavedElementText;   // the picked text's own text, for "Anuluj"
     GElement AnnotationElement;
     TWezel CurrentNode;
     TWezel ConnectionNode;

@@ -6,10 +6,6 @@
 #include "model/SnapSearch.h"
 #include "model/ViewExtents.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 std::optional<double> ProfileLevelAt(const RodLayer& rods, double x)
 {
     std::optional<double> level;
@@ -77,23 +73,14 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
     e.Orientation = 900;
     e.Escapement = 900;
     e.FontName = QString::fromLatin1(DefaultElementFontName);
-    e.TextHeightReal = std::clamp(style.FontSize, 1, 999) * sheetUnitsPerPixel;
-    e.TextHeight = nearest(e.TextHeightReal);
+    SetTextSize(e, style.FontSize, sheetUnitsPerPixel);
     e.LineColor = style.Color;
     ApplyFontStyle(e, style.StyleIndex);
     e.Text = FormatFloat("0.00", level);
     e.Points.assign(4, DPunkt{});
     e.Points.set(0, DPunkt{at.x, at.y});
     e.SetTextBoxFromTopLeft();
-    const double a = e.Orientation * std::numbers::pi / 1800.0;
-    const double ca = std::cos(a), sa = std::sin(a);
-    const std::span<DPunkt> P = e.Points.writable();
-    const DPunkt o = P[0];
-    for (std::size_t i = 1; i < 4; ++i) {
-        const double dx = P[i].x - o.x, dy = P[i].y - o.y;
-        P[i].x = o.x + ca * dx - sa * dy;
-        P[i].y = o.y + sa * dx + ca * dy;
-    }
+    TurnTextBox(e);
 }
 
 void PlaceAnnotation(Document& doc, ProfileAnnotationState& state)

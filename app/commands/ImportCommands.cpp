@@ -2,6 +2,7 @@
 
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
+#include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -113,11 +114,11 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
+            // Nothing of the drawing before may come back through an undo.
+            d.BackgroundUndo.Inicjuj();
+            form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
-            if (QAction* hide = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
-                hide->setChecked(false);
-            if (QToolButton* hide = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
-                hide->setChecked(false);
+            ShowBackgroundHiddenMark(form, false);
         }
         if (d.Background.HasVector) {
             d.Background.Shown = true;

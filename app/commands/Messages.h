@@ -15,6 +15,7 @@ inline constexpr const char* BoxCaption = "Korvalinex";             // message b
 inline constexpr const char* QuestionCaption = "KORVALINEX";        // questions and warnings
 inline constexpr const char* ProjectCaptionHead = "Korvalinex  projekt: ";
 inline constexpr const char* ImportedCaptionHead = "KORVALINEX  importowany podkład: ";
+inline constexpr const char* ManholeQuestionCaption = "KJW";         // questions of the manhole types
 
 // ---- files
 inline constexpr const char* ReadError = "Błąd odczytu pliku!";
@@ -30,6 +31,18 @@ inline constexpr const char* RodsOnlyInDesignLayers =
     "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!";
 inline constexpr const char* RodJoinsOnlyAnEnd = "Żerdź można połączyć tylko z końcem innej żerdzi!";
 inline constexpr const char* ImportBackgroundFirst = "Najpierw importuj podkład!";
+
+// ---- manhole types
+inline constexpr const char* NothingChosen = "Nic nie wybrano!";
+inline constexpr const char* OverwriteManholeType = "Taki typ studni już istnieje. Czy nadpisać istniejący typ?";
+inline constexpr const char* DeleteManholeType = "Wybrany typ studni zostanie trwale usunięty. Czy kontynuować?";
+
+// ---- export of selected elements
+inline constexpr const char* NothingSelectedToExport = "Nie zaznaczono obiektów do eksportu!";
+inline constexpr const char* ExportAsTitle = "Eksportuj jako ...";
+inline constexpr const char* ElementFileFilter = "Tovrak Graphics File (*.qgf)";
+inline constexpr const char* DxfFileFilter = "AutoCAD Drawing Interchange (*.dxf)";
+inline constexpr const char* FileSaved = "Plik został zapisany";
 
 // ---- dialogs and wait panels
 inline constexpr const char* OpenProjectTitle = "Otwórz projekt";
@@ -58,8 +71,40 @@ inline constexpr const char* SelectRodsHelp =
     "Przeciągnij kursor z wciśniętym LPM aby zaznaczyć wiele żerdzi.";
 inline constexpr const char* PointParametersHelp =
     "POMOC: Umieść kursor nad punktem - kliknij aby pokazać parametry punktu";
+inline constexpr const char* CropHelp =
+    "POMOC: Umieść kursor w pierwszym narożniku, naciśnij LPM i przeciągnij kursor do drugiego narożnika";
 inline constexpr const char* DynamicZoomHelp =
     "POMOC: Wciśnij LPM i przesuwaj kursor. Góra i prawo - powiększanie, dół i lewo - zmniejszanie";
+
+
+// ---- drawing toolbar: help lines
+inline constexpr const char* LineToolHelp = "POMOC: Kliknij aby ustalić początek i koniec linii";
+inline constexpr const char* PolylineToolHelp =
+    "POMOC: Klikaj aby ustalić poszczególne punkty polilinii. Podwójne kliknięcie ustala ostatni punkt.";
+inline constexpr const char* RectangleToolHelp =
+    "POMOC: Kliknij aby ustalić narożnik prostokąta. Przesuwaj kursor i kliknij aby ustalić rozmiary prostokąta.";
+inline constexpr const char* EllipseToolHelp =
+    "POMOC: Kliknij aby ustalić środek elipsy. Przesuwaj kursor i kliknij aby ustalić rozmiary elipsy.";
+inline constexpr const char* PolygonToolHelp =
+    "POMOC: Klikaj aby ustalić poszczególne punkty wieloboku. Podwójne kliknięcie ustala ostatni punkt.";
+inline constexpr const char* ArcToolHelp = "POMOC: Klikaj aby ustalić poszczególne punkty łuku";
+inline constexpr const char* TextToolHelp = "POMOC: Kliknij w miejscu, w którym chcesz wprowadzić tekst";
+inline constexpr const char* SelectToolHelp =
+    "POMOC: Umieść kursor nad obiektem i kliknij aby go zaznaczyć.Przeciągnij kursor z wciśniętym LPM aby "
+    "zaznaczyć wiele obiektów";
+inline constexpr const char* MoveToolHelp = "POMOC: Naciśnij LPM i przesuwaj kursor";
+inline constexpr const char* ScaleToolHelp =
+    "POMOC: Naciśnij LPM i przesuwaj kursor. Góra - powiększanie, dół - zmniejszanie";
+inline constexpr const char* RotateToolHelp =
+    "POMOC: Naciśnij LPM i przesuwaj kursor. Góra - obrót w prawo, dół - obrót w lewo";
+inline constexpr const char* InsertCopyHelp = "POMOC: Kliknij lewym przyciskiem myszki (LPM) aby wstawić obiekt";
+
+// ---- drawing toolbar: nothing selected
+inline constexpr const char* NothingToMove = "Nie zaznaczono obiektów do przesunięcia!";
+inline constexpr const char* NothingToScale = "Nie zaznaczono obiektów do skalowania!";
+inline constexpr const char* NothingToRotate = "Nie zaznaczono obiektów do obrócenia!";
+inline constexpr const char* NothingToCopy = "Nie zaznaczono obiektów do skopiowania!";
+inline constexpr const char* NothingToDelete = "Nie zaznaczono obiektów do usunięcia!";
 
 }  // namespace Messages
 

@@ -63,17 +63,14 @@ void RaiseFloatingWindows(TFORMA& form)
             w->raise();
 }
 
-// The text window's values for the annotation text; a control not built
-// yet gives the window's start value.
+// The text window's colour, size and style for the annotation text.
 AnnotationTextStyle TextWindowStyle(TFORMA& form)
 {
-    AnnotationTextStyle style;
     TextEditorPanel* panel = form.PanelWlascTekst;
+    AnnotationTextStyle style;
     style.Color = panel->TextColour()->selectedColor();
-    if (auto* size = panel->findChild<QSpinBox*>(QStringLiteral("GRAF_updCzcionka")))
-        style.FontSize = size->value();
-    if (auto* attributes = panel->findChild<QComboBox*>(QStringLiteral("GRAF_cmbAtrybutyCzcionki")))
-        style.StyleIndex = attributes->currentIndex();
+    style.FontSize = panel->Size()->value();
+    style.StyleIndex = panel->FontStyle()->currentIndex();
     return style;
 }
 

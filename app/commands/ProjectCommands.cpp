@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/MenuBuilder.h"
+#include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -85,12 +86,8 @@ void ShowProjectOptions(TFORMA& form)
 void CopyBackgroundToUndo(Document& d)
 {
     d.BackgroundUndo.Inicjuj();
-    if (!d.Background.HasVector)
-        return;
-    const auto& elements = d.Background.Vector.Elements;
-    d.BackgroundUndo.Imported.resize(elements.size());
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        d.BackgroundUndo.Imported[i].CopyFrom(elements[i]);
+    if (d.Background.HasVector)
+        TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
 }
 
 }  // namespace
@@ -145,6 +142,9 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
             d.Section.ToolMode = TToolMode::None;
             MENU_Plik_NowyProjektClick(form);
             ApplyProjectFileData(std::move(data), d);
+            // An opened background is shown, whatever was hidden before.
+            if (d.Background.HasVector)
+                ShowBackgroundHiddenMark(form, false);
             d.ProjectFileName = fileName;
             d.SaveAsksForName = false;
             form.setWindowTitle(ProjectCaption(fileName));

@@ -14,9 +14,12 @@
 
 void CancelTools(TFORMA& form)
 {
+    // Two buttons show a state, not a tool: the inclination switch and the
+    // hidden background, which stays pressed while the background is hidden.
     const QToolButton* angles = form.ToolButton(QStringLiteral("TOLM_check_Katy"));
+    const QToolButton* hidden = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape"));
     for (QToolButton* b : form.TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (b->isCheckable() && b != angles)
+        if (b->isCheckable() && b != angles && b != hidden)
             b->setChecked(false);
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
                              "PanelPrzesuw", "PanelNach", "PanelReal", "Panel_WprZ"})

@@ -5,7 +5,8 @@
 class TFORMA;
 
 // Ends the section view's tool: the tool buttons of TOLM up (the inclination
-// toggle is an option and stays), the tool panels hidden, mode 0, the arrow.
+// toggle and the hidden-background button show states and stay), the tool
+// panels hidden, mode 0, the arrow.
 void CancelTools(TFORMA& form);
 // Ends drawing work: the drawing toolbar, its windows and their menu checks
 // closed, snapping off; the tool modes stay.

@@ -18,8 +18,7 @@ constexpr PanelSpec kEmptyPanels[] = {
 };
 
 constexpr const char* kPlainPanels[] = {
-    "PSTP", "PARAM", "RZEDWEZ", "STUDNIA", "Panel_GhostS",
-    "EdycStudni", "TypyStudniPanel", "PanelSpecyfikacja",
+    "PSTP", "PARAM", "RZEDWEZ", "STUDNIA", "EdycStudni",
 };
 
 }  // namespace

@@ -36,11 +36,10 @@ void CropTool::release(ToolContext& c, const ViewMouse&)
         c.Redraw();
         return;
     }
-    d.BackgroundUndo.Inicjuj();
-    d.BackgroundUndo.Imported = d.Background.Vector.Elements;
+    TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
     d.NormalizeSelection();
     CropSectionToSelection(d);
-    c.Input().ResetIndexes();
+    c.ResetIndexes();
     c.SetScrollBars(0, 0);
     c.View().ScrollY = 0;
     c.View().ScrollX = 0;

@@ -69,6 +69,8 @@ void ToolContext::EndTool() const
         m_view.OnEndTool();
 }
 
+void ToolContext::ResetIndexes() const { m_view.ResetIndexes(); }
+
 void ToolContext::Message(const QString& text) const
 {
     ShowMessageBox(&m_view, text, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);

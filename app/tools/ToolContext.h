@@ -14,6 +14,7 @@
 
 #include "model/Document.h"
 #include "model/ShiftState.h"
+#include "model/ToolPointer.h"
 #include "model/ViewInput.h"
 
 #include <QFont>
@@ -38,6 +39,8 @@ struct ViewMouse {
     bool noButton() const { return ShiftNoButton(shift); }
     // Left held: exactly {left}, {left, Ctrl} or {left, Shift}.
     bool leftHeld() const { return ShiftLeftHeld(shift); }
+    // The event as the model's tool steps take it.
+    ToolPointer pointer() const { return ToolPointer{x, y, shift, pos}; }
 };
 
 class ToolContext {
@@ -93,6 +96,9 @@ public:
     void ZoomAboutCentre(double zoom) const;
     // Ends the work of the view's tools (the main window's CancelTools).
     void EndTool() const;
+    // Every element index kept between events forgotten (the view's and its
+    // tools'), after the drawing lost or reordered elements.
+    void ResetIndexes() const;
 
     // ---- messages
     void Message(const QString& text) const;

@@ -2,6 +2,7 @@
 // zoom commands, fit, panels, keys and closing.
 
 #include "app/Cursors.h"
+#include "app/panels/AboutPanel.h"
 #include "app/panels/FloatingPanel.h"
 #include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
         {"MENU_Powiekszenie_Powieksz", "Powiększ", true},
         {"MENU_Powiekszenie_Dynamiczne", "Powiększanie dynamiczne", true},
         {"MENU_Powiekszenie_Oryginalne", "Rozmiar oryginalny", true},
-        {"MENU_Pomoc_Oprogramie", "O programie", false},
+        {"MENU_Pomoc_Oprogramie", "O programie", true},
     };
     for (const Item& it : items) {
         QAction* a = form->MenuItem(QString::fromLatin1(it.name));

@@ -417,7 +417,7 @@ TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
     ToolContext c(*form->MAPA);
     DrawCursorMeasures(c, m, 200, 100, MeasureSide::Left);
     EXPECT_EQ(box->overlayCount(), 2);
-    form->MenuItem(QStringLiteral("MenuEdycjaPokazujM"))->setChecked(false);
+    run("MenuEdycjaPokazujM");
     box->showPicture(form->MAPA->Bitmap());
     DrawCursorMeasures(c, m, 200, 100, MeasureSide::Left);
     EXPECT_EQ(box->overlayCount(), 0);

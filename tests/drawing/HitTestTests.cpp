@@ -1,23 +1,11 @@
 #include "drawing/HitTest.h"
 
+#include "common/TestElements.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-GElement makeElement(int kind, std::vector<DPunkt> points)
-{
-    GElement e;
-    e.Reset();
-    e.Kind = kind;
-    e.Points = std::move(points);
-    e.UpdateBounds();
-    return e;
-}
-
-} // namespace
 
 TEST(HandleToleranceTest, FollowsZoomWithMinimumThree)
 {
@@ -77,9 +65,9 @@ TEST(PointNearSegmentTest, BandWithoutEndCaps)
 TEST(HitOutlineTest, SegmentsByKindAndClosingEdge)
 {
     const std::vector<DPunkt> box = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
-    const GElement rect = makeElement(ekRectangle, box);
-    const GElement polygon = makeElement(ekPolygon, box);
-    const GElement polyline = makeElement(ekPolyline, box);
+    const GElement rect = MakeElement(ekRectangle, box);
+    const GElement polygon = MakeElement(ekPolygon, box);
+    const GElement polyline = MakeElement(ekPolyline, box);
     // The closing edge (last point back to point 0) belongs to closed shapes only.
     EXPECT_TRUE(HitOutline(rect, 0, 25, 4));
     EXPECT_TRUE(HitOutline(polygon, 0, 25, 4));
@@ -89,14 +77,14 @@ TEST(HitOutlineTest, SegmentsByKindAndClosingEdge)
     EXPECT_TRUE(HitOutline(polyline, 100, 25, 4));
 
     // Element coordinates are rounded before the band is built.
-    const GElement line = makeElement(ekLine, {{0.4, 0.4}, {100.4, 0.4}});
+    const GElement line = MakeElement(ekLine, {{0.4, 0.4}, {100.4, 0.4}});
     EXPECT_TRUE(HitOutline(line, 50, 3, 4));
     EXPECT_FALSE(HitOutline(line, 50, 4, 4));
 
     // Kinds without an outline test, and elements without points.
-    EXPECT_FALSE(HitOutline(makeElement(ekRoundRect, {{0, 0}, {100, 0}, {5, 5}}), 50, 0, 4));
-    EXPECT_FALSE(HitOutline(makeElement(ekLine, {}), 0, 0, 4));
-    EXPECT_FALSE(HitOutline(makeElement(ekText, {{0, 0}}), 0, 0, 4));
+    EXPECT_FALSE(HitOutline(MakeElement(ekRoundRect, {{0, 0}, {100, 0}, {5, 5}}), 50, 0, 4));
+    EXPECT_FALSE(HitOutline(MakeElement(ekLine, {}), 0, 0, 4));
+    EXPECT_FALSE(HitOutline(MakeElement(ekText, {{0, 0}}), 0, 0, 4));
 }
 
 TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
@@ -106,7 +94,7 @@ TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
     auto turned = [&](double dx, double dy) {
         return DPunkt{1000 + dx * std::cos(a) - dy * std::sin(a), 1000 + dx * std::sin(a) + dy * std::cos(a)};
     };
-    const GElement text = makeElement(ekText, {turned(0, 0), turned(0, 40), turned(200, 40), turned(200, 0)});
+    const GElement text = MakeElement(ekText, {turned(0, 0), turned(0, 40), turned(200, 40), turned(200, 0)});
     const DPunkt centre = turned(100, 20);
     EXPECT_TRUE(HitOutline(text, int(centre.x), int(centre.y), 1)); // far from every edge
     const DPunkt nearEnd = turned(190, 5);
@@ -119,7 +107,7 @@ TEST(HitOutlineTest, TextIsHitAnywhereInsideItsRotatedBox)
 
 TEST(HandleHitTest, VertexSquaresAreHalfOpen)
 {
-    GElement line = makeElement(ekLine, {{100.4, 200.6}, {500, 200}});
+    GElement line = MakeElement(ekLine, {{100.4, 200.6}, {500, 200}});
     struct Case {
         int x, y;
         bool hit;
@@ -141,7 +129,7 @@ TEST(HandleHitTest, VertexSquaresAreHalfOpen)
 
 TEST(HandleHitTest, MidpointCirclesAndHandlesOnTheOutline)
 {
-    GElement poly = makeElement(ekPolyline, {{0, 0}, {100, 0}, {200, 0}});
+    GElement poly = MakeElement(ekPolyline, {{0, 0}, {100, 0}, {200, 0}});
     EXPECT_TRUE(HitMidpointHandle(poly, 50, 0, 1.0, 10));
     EXPECT_TRUE(HitMidpointHandle(poly, 58, 0, 1.0, 10));
     EXPECT_FALSE(HitMidpointHandle(poly, 57, 7, 1.0, 10)); // in the square's corner, outside the circle
@@ -156,30 +144,30 @@ TEST(HandleHitTest, MidpointCirclesAndHandlesOnTheOutline)
     EXPECT_FALSE(HitOutlineOffHandles(poly, 75, 20, 1.0, 4, 10));
 
     // A rectangle's closing edge has its midpoint handle too.
-    GElement rect = makeElement(ekRectangle, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    GElement rect = MakeElement(ekRectangle, {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
     EXPECT_TRUE(HitMidpointHandle(rect, 0, 25, 1.0, 10));
     EXPECT_FALSE(HitOutlineOffHandles(rect, 0, 25, 1.0, 4, 10));
     EXPECT_FALSE(HitOutlineOffHandles(rect, 0, 42, 1.0, 4, 10)); // in the square of the vertex (0, 50)
     EXPECT_TRUE(HitOutlineOffHandles(rect, 0, 12, 1.0, 4, 10));
 
     // A text: its box corners are its handles.
-    GElement text = makeElement(ekText, {{0, 0}, {0, 40}, {200, 40}, {200, 0}});
+    GElement text = MakeElement(ekText, {{0, 0}, {0, 40}, {200, 40}, {200, 0}});
     EXPECT_FALSE(HitOutlineOffHandles(text, 2, 2, 1.0, 4, 10));
     EXPECT_TRUE(HitOutlineOffHandles(text, 100, 20, 1.0, 4, 10));
 
-    GElement empty = makeElement(ekLine, {});
+    GElement empty = MakeElement(ekLine, {});
     EXPECT_FALSE(HitOutlineOffHandles(empty, 0, 0, 1.0, 4, 10));
 }
 
 TEST(HandleSearchTest, FirstHandleInOrderOrNone)
 {
-    GElement empty = makeElement(ekPolyline, {});
+    GElement empty = MakeElement(ekPolyline, {});
     DPunkt r = FindVertexHandle(empty, 0, 0, 1.0, 10);
     EXPECT_TRUE(IsNoHandle(r));
     EXPECT_EQ(r.x, -10000.0);
     EXPECT_EQ(r.y, -10000.0);
 
-    GElement line = makeElement(ekLine, {{100.4, 200.6}, {105, 200}});
+    GElement line = MakeElement(ekLine, {{100.4, 200.6}, {105, 200}});
     // Both handles cover the cursor; the first in point order answers, with
     // its exact coordinates.
     r = FindVertexHandle(line, 102.6, 200.4, 1.0, 10);
@@ -187,7 +175,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     EXPECT_DOUBLE_EQ(r.y, 200.6);
     EXPECT_TRUE(IsNoHandle(FindVertexHandle(line, 300, 300, 1.0, 10)));
     // The cursor is rounded before the test: 109.4 -> 109 lies inside the circle, 110.6 -> 111 not.
-    GElement one = makeElement(ekLine, {{100, 0}, {400, 0}});
+    GElement one = MakeElement(ekLine, {{100, 0}, {400, 0}});
     EXPECT_FALSE(IsNoHandle(FindVertexHandle(one, 109.4, 0, 1.0, 10)));
     EXPECT_TRUE(IsNoHandle(FindVertexHandle(one, 110.6, 0, 1.0, 10)));
 
@@ -200,7 +188,7 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     for (int k = 0; k < 60; ++k)
         outline.push_back({500 + 100 * std::cos(6.0 * k * std::numbers::pi / 180.0),
                            300 + 50 * std::sin(6.0 * k * std::numbers::pi / 180.0)});
-    GElement ellipse = makeElement(ekEllipse, outline);
+    GElement ellipse = MakeElement(ekEllipse, outline);
     r = FindVertexHandle(ellipse, 502, 301, 1.0, 10);
     EXPECT_NEAR(r.x, 500.0, 1e-9);
     EXPECT_NEAR(r.y, 300.0, 1e-9);

@@ -201,3 +201,21 @@ TEST(BackgroundCropUndo, NeedsAVectorBackgroundAndACopy)
     EXPECT_FALSE(RestoreBackgroundFromUndo(none));
     EXPECT_TRUE(none.Background.Vector.Elements.empty());
 }
+
+TEST(BackgroundCropUndo, ACopyOfAnEmptyDrawingRestoresItEmptyAndNewDropsTheCopy)
+{
+    Document doc = Sample();
+    doc.Background.Vector.Elements.clear();
+    TakeUndoCopy(doc.Background.Vector, doc.BackgroundUndo);  // taken while the drawing was empty
+    doc.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
+    ASSERT_TRUE(RestoreBackgroundFromUndo(doc));
+    EXPECT_TRUE(doc.Background.Vector.Elements.empty());
+
+    Document renewed = Sample();
+    TakeUndoCopy(renewed.Background.Vector, renewed.BackgroundUndo);
+    renewed.ResetToNewProject();
+    renewed.Background.HasVector = true;
+    renewed.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
+    EXPECT_FALSE(RestoreBackgroundFromUndo(renewed));
+    EXPECT_EQ(renewed.Background.Vector.Elements.size(), 6u);
+}

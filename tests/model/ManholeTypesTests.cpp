@@ -1,5 +1,6 @@
 #include "model/ManholeTypes.h"
 
+#include "common/ManholeTypeSamples.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -11,43 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ManholeType Concrete(int crown)
-{
-    ManholeType t;
-    t.Kind = ManholeKind::Concrete;
-    ConcreteManhole& c = t.Concrete;
-    c.TypeName = QStringLiteral("SB-1200 żelbet");
-    c.Execution = 0;
-    c.ConcreteClass = QStringLiteral("C35/45");
-    c.StepIrons = QStringLiteral("żeliwne");
-    c.Sealing = QStringLiteral("uszczelka");
-    c.Channel = 2;
-    c.ChannelSlope = QStringLiteral("1,5%");
-    c.Crown = crown;
-    if (crown == 4)
-        c.OtherCrown = QStringLiteral("Pokrywa własna");
-    c.Remarks = {QStringLiteral("Pierwsza uwaga"), QString(), QStringLiteral("Trzecia")};
-    return t;
-}
-
-ManholeType Plastic(int crown)
-{
-    ManholeType t;
-    t.Kind = ManholeKind::Plastic;
-    PlasticManhole& p = t.Plastic;
-    p.TypeName = QStringLiteral("PP 1000");
-    p.Material = QStringLiteral("PP");
-    p.Kind = 1;
-    p.Construction = -1;
-    p.StepIrons = QStringLiteral("brak");
-    p.ShaftStiffness = QStringLiteral("SN8");
-    p.Crown = crown;
-    if (crown == 15)
-        p.OtherCrown = QStringLiteral("Właz specjalny");
-    p.CoverClass = 3;
-    return t;
-}
 
 QStringList Lines(const std::string& bytes)
 {
@@ -67,10 +31,10 @@ TEST(ManholeTypes, FileRoundTripForBothKindsWithAndWithoutTheOtherCrownLine)
         int lines;           // lines of the file
         int otherCrownLine;  // -1 when there is none
     } cases[] = {
-        {"concrete", Concrete(1), 14 + 3, -1},
-        {"concrete, other crown", Concrete(4), 15 + 3, 13},
-        {"plastic", Plastic(0), 14 + 1, -1},
-        {"plastic, other crown", Plastic(15), 15 + 1, 12},
+        {"concrete", ConcreteSample(1), 14 + 3, -1},
+        {"concrete, other crown", ConcreteSample(4), 15 + 3, 13},
+        {"plastic", PlasticSample(0), 14 + 1, -1},
+        {"plastic, other crown", PlasticSample(15), 15 + 1, 12},
     };
     for (const Case& c : cases) {
         const std::string bytes = ManholeTypeFileBytes(c.type);
@@ -93,7 +57,7 @@ TEST(ManholeTypes, FileRoundTripForBothKindsWithAndWithoutTheOtherCrownLine)
             EXPECT_EQ(back.Plastic, c.type.Plastic) << c.name;
     }
     // The list texts follow their index lines.
-    const QStringList plastic = Lines(ManholeTypeFileBytes(Plastic(0)));
+    const QStringList plastic = Lines(ManholeTypeFileBytes(PlasticSample(0)));
     EXPECT_EQ(plastic.mid(1, 8), (QStringList{QStringLiteral("Tworzywo"), QStringLiteral("PP 1000"),
                                               QStringLiteral("PP"), QStringLiteral("1"),
                                               QStringLiteral("Ekscentryczna"), QStringLiteral("-1"), QString(),
@@ -119,7 +83,7 @@ TEST(ManholeTypes, ReaderRestoresListsFromTheirIndexLinesAndSkipsTheText)
 
 TEST(ManholeTypes, BadIndexLinesAndShortFilesAreRefusedAndChangeNothing)
 {
-    std::string good = ManholeTypeFileBytes(Concrete(1));
+    std::string good = ManholeTypeFileBytes(ConcreteSample(1));
     std::vector<std::string> lines = SplitLines(good);
     auto joined = [](const std::vector<std::string>& ls) {
         std::string s;
@@ -136,7 +100,7 @@ TEST(ManholeTypes, BadIndexLinesAndShortFilesAreRefusedAndChangeNothing)
         {"crown past the list", 11, "5"}, {"memo count no number", 13, "abc"}, {"memo count negative", 13, "-1"},
         {"memo longer than the file", 13, "4"},
     };
-    const ManholeType before = Plastic(0);
+    const ManholeType before = PlasticSample(0);
     for (const Case& c : cases) {
         std::vector<std::string> bad = lines;
         bad[c.line] = c.text;
@@ -190,8 +154,8 @@ TEST(ManholeTypes, FilesLiveInTheUsersDataFolder)
     QTemporaryDir dir;
     const QString types = dir.filePath(QStringLiteral("TypyStudni"));  // not made yet
     EXPECT_TRUE(ListManholeTypes(types).isEmpty());
-    ASSERT_TRUE(SaveManholeType(types, Concrete(4)));
-    ASSERT_TRUE(SaveManholeType(types, Plastic(15)));
+    ASSERT_TRUE(SaveManholeType(types, ConcreteSample(4)));
+    ASSERT_TRUE(SaveManholeType(types, PlasticSample(15)));
     QFile other(QDir(types).filePath(QStringLiteral("notatka.txt")));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
@@ -200,7 +164,7 @@ TEST(ManholeTypes, FilesLiveInTheUsersDataFolder)
 
     ManholeType read;
     ASSERT_TRUE(LoadManholeType(types, QStringLiteral("PP 1000"), read));
-    EXPECT_EQ(read.Plastic, Plastic(15).Plastic);
+    EXPECT_EQ(read.Plastic, PlasticSample(15).Plastic);
     EXPECT_FALSE(LoadManholeType(types, QStringLiteral("brak"), read));
 
     EXPECT_TRUE(DeleteManholeTypes(types, {QStringLiteral("PP 1000"), QStringLiteral("SB-1200 żelbet")}));

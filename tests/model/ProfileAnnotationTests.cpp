@@ -2,6 +2,7 @@
 
 #include "drawing/HitTest.h"
 #include "drawing/Numbers.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,7 @@ std::unique_ptr<TOdcinek> Rod(int number, int x1, double level1, int x2, double 
 
 GElement PaintedLine(double x1, double y1, double x2, double y2)
 {
-    GElement e;
-    e.Reset();
-    e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
-    e.UpdateBounds();
-    e.Painted = 1;
-    return e;
+    return MakePaintedElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
 }
 
 class AnnotationTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "drawing/Numbers.h"
 #include "model/NumericFields.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace {
 
 GElement Line(double x1, double y1, double x2, double y2)
 {
-    GElement e;
-    e.Reset();
-    e.Kind = ekLine;
-    e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
-    e.UpdateBounds();
-    return e;
+    return MakeElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
 }
 
 std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, int x2, int y2)

@@ -1,6 +1,7 @@
 #include "model/TerrainTool.h"
 
 #include "model/RodChain.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 
 namespace {
 
-GElement element(int kind, std::vector<DPunkt> pts)
-{
-    GElement e;
-    e.Reset();
-    e.Kind = kind;
-    e.Points = std::move(pts);
-    e.UpdateBounds();
-    return e;
-}
 
 class TerrainToolTest : public ::testing::Test {
 protected:
@@ -29,12 +21,12 @@ protected:
         doc.Background.HasVector = true;
         // 0: terrain polyline, 1: a line under it at y 300, 2: a text, 3: a rectangle,
         // 4: a line lying over the polyline's first segment.
-        els().push_back(element(ekPolyline, {{0, 1000}, {500, 1100}, {1000, 1100}}));
-        els().push_back(element(ekLine, {{0, 300}, {1000, 300}}));
-        GElement text = element(ekText, {{100, 200}, {300, 200}, {300, 150}, {100, 150}});
+        els().push_back(MakeElement(ekPolyline, {{0, 1000}, {500, 1100}, {1000, 1100}}));
+        els().push_back(MakeElement(ekLine, {{0, 300}, {1000, 300}}));
+        GElement text = MakeElement(ekText, {{100, 200}, {300, 200}, {300, 150}, {100, 150}});
         els().push_back(text);
-        els().push_back(element(ekRectangle, {{600, 200}, {900, 200}, {900, 100}, {600, 100}}));
-        els().push_back(element(ekLine, {{0, 1000}, {250, 1050}}));
+        els().push_back(MakeElement(ekRectangle, {{600, 200}, {900, 200}, {900, 100}, {600, 100}}));
+        els().push_back(MakeElement(ekLine, {{0, 1000}, {250, 1050}}));
     }
 
     std::vector<int> states()

@@ -1,0 +1,70 @@
+#include "app/commands/BackgroundViewCommands.h"
+
+#include "app/TFORMA.h"
+#include "app/commands/Messages.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ViewOptions.h"
+#include "app/commands/ZoomCommands.h"
+#include "app/views/PaintBox.h"
+#include "model/BackgroundCommands.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+void Turn(TFORMA& form, QuarterTurn turn)
+{
+    if (!TurnBackground(form.doc(), turn))
+        return;
+    // The turned drawing has other extents; the bars follow them. The batch
+    // redraws once at its end.
+    RedrawBatch batch(form.Gate());
+    form.UpdateScrollBars();
+}
+
+}  // namespace
+
+void MenuWidok_ObrMLewoClick(TFORMA& form) { MenuWidok_ObrWLewoClick(form); }
+void MenuWidok_ObrMPrawoClick(TFORMA& form) { MenuWidok_ObrWPrawoClick(form); }
+void MenuWidok_ObrWLewoClick(TFORMA& form) { Turn(form, QuarterTurn::Left); }
+void MenuWidok_ObrWPrawoClick(TFORMA& form) { Turn(form, QuarterTurn::Right); }
+
+void ShowBackgroundHiddenMark(TFORMA& form, bool hidden)
+{
+    if (QAction* item = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
+        item->setChecked(hidden);
+    if (QToolButton* button = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
+        button->setChecked(hidden);
+}
+
+void Menu_UkryjMapeClick(TFORMA& form)
+{
+    ShowBackgroundHiddenMark(form, ToggleBackgroundHidden(form.doc()));
+    RedrawBatch batch(form.Gate());
+    form.UpdateScrollBars();
+}
+
+void MenuObetnijPodkladClick(TFORMA& form)
+{
+    form.SetStatusText(0, FixedText(Messages::CropHelp));
+    CancelTools(form);
+    CloseDrawingToolbar(form);
+    form.MAPA_pbxMapa->setCursorIndex(CropToolCursor);
+    form.doc().Section.ToolMode = TToolMode::Crop;
+}
+
+void MenuCofZmPodkClick(TFORMA& form)
+{
+    if (!RestoreBackgroundFromUndo(form.doc()))
+        return;
+    // The elements the view kept indexes of are gone.
+    form.MAPA->ResetIndexes();
+    MENU_Powiekszenie_DopasujClick(form);
+}
+
+void MenuEdycjaPokazujMClick(TFORMA& form)
+{
+    form.doc().MeasuresShown = !form.doc().MeasuresShown;
+    ShowViewOptions(form);
+}

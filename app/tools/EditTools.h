@@ -1,0 +1,92 @@
+#pragma once
+// The edit tools of both views: select with hover, toggle, rectangle and the
+// reshaping by handles (mode 100), move (80), scale (81), rotate (82) and
+// placing copies (83). The steps are the model's (model/EditTools.h,
+// model/HandleDrag.h); these classes run them on the view's drawing, redraw,
+// draw the handle square, the snap markers and the texts at the cursor, and
+// tell the property windows through the hooks the installer sets.
+
+#include "app/tools/ToolContext.h"
+#include "model/EditTools.h"
+#include "model/HandleDrag.h"
+
+#include <functional>
+#include <memory>
+
+class GGrafika;
+
+// What the edit tools tell the two property windows.
+struct EditPanelHooks {
+    std::function<void(const GGrafika&)> loadLineAttributes;  // LoadLineAttributePanel
+    std::function<void()> resetLineAttributes;                // ResetLineAttributePanel
+    std::function<void()> loadTextPanel;                      // LoadTextPanel
+    std::function<void()> resetTextPanel;                     // ResetTextPanel
+    std::function<void(const QString&)> showSize;             // EDYTGRAF_Rozm
+    std::function<void(int)> showTextSize;                    // GRAF_updCzcionka
+};
+
+class EditTool : public ViewTool {
+public:
+    explicit EditTool(std::shared_ptr<EditPanelHooks> hooks) : m_hooks(std::move(hooks)) {}
+
+protected:
+    // The drawing when it has elements; null otherwise.
+    static GGrafika* elements(ToolContext& c);
+    void showSize(ToolContext& c, GGrafika& g) const;
+    // The release of the move, scale and rotate tools: extents, scroll bars,
+    // EditElement from the edited element.
+    void endTransform(ToolContext& c, GGrafika& g) const;
+    // The blue square over the handle under the cursor, or none.
+    static void showHandleSquare(ToolContext& c, bool shown);
+
+    std::shared_ptr<EditPanelHooks> m_hooks;
+};
+
+class SelectTool : public EditTool {
+public:
+    using EditTool::EditTool;
+    void hover(ToolContext& c, const ViewMouse& m) override;
+    void press(ToolContext& c, const ViewMouse& m) override;
+    void drag(ToolContext& c, const ViewMouse& m) override;
+    void release(ToolContext& c, const ViewMouse& m) override;
+
+private:
+    HandleDragWork m_drag;
+};
+
+class MoveTool : public EditTool {
+public:
+    using EditTool::EditTool;
+    void hover(ToolContext& c, const ViewMouse& m) override;
+    void press(ToolContext& c, const ViewMouse& m) override;
+    void drag(ToolContext& c, const ViewMouse& m) override;
+    void release(ToolContext& c, const ViewMouse& m) override;
+};
+
+class ScaleTool : public EditTool {
+public:
+    using EditTool::EditTool;
+    void drag(ToolContext& c, const ViewMouse& m) override;
+    void release(ToolContext& c, const ViewMouse& m) override;
+    // LiveScaleFactor: 1 at the start, shown at the cursor.
+    double LiveScaleFactor = 1.0;
+
+private:
+    ArcState m_arc;
+};
+
+class RotateTool : public EditTool {
+public:
+    using EditTool::EditTool;
+    void drag(ToolContext& c, const ViewMouse& m) override;
+    void release(ToolContext& c, const ViewMouse& m) override;
+    // LiveRotationAngle: degrees, 0 at the start, shown at the cursor.
+    double LiveRotationAngle = 0.0;
+};
+
+class InsertCopyTool : public EditTool {
+public:
+    using EditTool::EditTool;
+    void hover(ToolContext& c, const ViewMouse& m) override;
+    void release(ToolContext& c, const ViewMouse& m) override;
+};

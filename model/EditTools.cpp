@@ -1,0 +1,495 @@
+#include "model/EditTools.h"
+
+#include "drawing/ElementBlock.h"
+#include "drawing/HitTest.h"
+#include "drawing/Numbers.h"
+#include "model/BackgroundCommands.h"
+#include "model/ProfileGeneration.h"
+#include "model/ShapeTools.h"
+#include "model/ShiftState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+DPunkt At(double x, double y) { return DPunkt{x, y}; }
+
+GElement* ElementAt(GGrafika& drawing, int index)
+{
+    if (index < 0 || index >= int(drawing.Elements.size()))
+        return nullptr;
+    return &drawing.Elements[std::size_t(index)];
+}
+
+// The press and release square of 5 pixels (half-open) around a pixel.
+bool NearPixel(std::int64_t sx, std::int64_t sy, int px, int py, int d)
+{
+    return px - d <= sx && sx < px + std::int64_t(d) && py - d <= sy && sy < py + std::int64_t(d);
+}
+
+// An ellipse outline of another length (read from a file) is rebuilt from its
+// centre and the reach of its first and quarter points, so that its handles
+// and the drag's point numbers exist.
+void NormalizeEllipse(GElement& e)
+{
+    if (e.Kind != ekEllipse || e.Points.empty() || e.Points.size() == std::size_t(EllipseOutlinePoints))
+        return;
+    e.BuildVertexHandles();
+    const DPunkt& h1 = e.VertexHandles[1];
+    const DPunkt& h2 = e.VertexHandles[2];
+    e.Radii.x = std::hypot(h1.x - e.Centre.x, h1.y - e.Centre.y);
+    e.Radii.y = std::hypot(h2.x - e.Centre.x, h2.y - e.Centre.y);
+    RebuildEllipseOutline(e);
+    e.UpdateBounds();
+}
+
+// The grabbed element and handle, when both still exist.
+GElement* Grabbed(GGrafika& drawing, const ViewInput& input)
+{
+    if (!input.HandleUnderCursor)
+        return nullptr;
+    GElement* e = ElementAt(drawing, input.HandleElementIndex);
+    if (!e || e->Points.empty())
+        return nullptr;
+    e->BuildVertexHandles();
+    if (input.HandleIndex < 0 || input.HandleIndex >= int(e->VertexHandles.size()))
+        return nullptr;
+    return e;
+}
+
+// The point of a grabbed element that follows the cursor: its vertex handle,
+// or a text's first point.
+DPunkt GrabbedPoint(const GElement& e, int handle)
+{
+    return e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(handle)];
+}
+
+}  // namespace
+
+bool AnySelected(const GGrafika* drawing)
+{
+    if (!drawing)
+        return false;
+    return std::any_of(drawing->Elements.begin(), drawing->Elements.end(),
+                       [](const GElement& e) { return e.State == esSelected; });
+}
+
+// ---------------------------------------------------------------- select tool
+
+void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
+{
+    auto& elements = drawing.Elements;
+    if (elements.empty())
+        return;
+    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    if (GElement* last = ElementAt(drawing, input.HoverElementIndex); last && last->State == esHovered)
+        last->State = esNormal;
+    for (int i = int(elements.size()) - 1; i >= 0; --i) {
+        GElement& e = elements[std::size_t(i)];
+        if (e.Painted != 1 || !HitOutline(e, x, y, doc.HitBandWidth))
+            continue;
+        if (e.State == esNormal)
+            e.State = esHovered;
+        input.HoverElementIndex = i;
+        break;
+    }
+}
+
+bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p)
+{
+    bool found = false;
+    auto& elements = drawing.Elements;
+    for (int i = 0; i < int(elements.size()); ++i) {
+        GElement& e = elements[std::size_t(i)];
+        if (e.State != esSelected
+            || !HitVertexHandle(e, p.pos.roundedElemX, p.pos.roundedElemY, port.zoom(), doc.HandleHitSize))
+            continue;
+        const DPunkt h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, port.zoom(), doc.HandleHitSize);
+        if (!IsNoHandle(h)) {
+            input.HandleElementIndex = i;
+            input.SnapPoint = h;
+            const QPoint px = port.elementToPixel(h.x, h.y);
+            input.SnapPixelX = px.x();
+            input.SnapPixelY = px.y();
+            found = true;
+        }
+        break;
+    }
+    // Only a handle found now is grabbed, never the snap pixel of an earlier search.
+    input.HandleUnderCursor = found && NearPixel(input.SnapPixelX, input.SnapPixelY, p.px, p.py, 5);
+    return input.HandleUnderCursor;
+}
+
+bool GrabHandle(GGrafika& drawing, ViewInput& input, bool deselectOthers)
+{
+    GElement* e = ElementAt(drawing, input.HandleElementIndex);
+    if (!e || e->Points.empty()) {
+        input.HandleUnderCursor = false;
+        return false;
+    }
+    if (deselectOthers)
+        for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
+            if (int(i) != input.HandleElementIndex)
+                drawing.Elements[i].State = esNormal;
+    e->BuildVertexHandles();
+    const long long sx = nearest64(input.SnapPoint.x), sy = nearest64(input.SnapPoint.y);
+    int found = -1;
+    for (std::size_t k = 0; k < e->VertexHandles.size(); ++k)
+        if (nearest64(e->VertexHandles[k].x) == sx && nearest64(e->VertexHandles[k].y) == sy) {
+            found = int(k);
+            break;
+        }
+    if (found < 0) {
+        input.HandleUnderCursor = false;
+        return false;
+    }
+    NormalizeEllipse(*e);
+    e->BuildVertexHandles();
+    input.HandleIndex = found;
+    input.HandleStartX = e->VertexHandles[std::size_t(found)].x;
+    input.HandleStartY = e->VertexHandles[std::size_t(found)].y;
+    return true;
+}
+
+bool SelectGrabHandle(Document& doc, GGrafika& drawing, ViewInput& input)
+{
+    if (!GrabHandle(drawing, input, true))
+        return false;
+    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    return true;
+}
+
+void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
+{
+    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.SelectionStart = {x, y};
+    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    auto& elements = drawing.Elements;
+    for (GElement& e : elements) {
+        if (e.State == esHovered) {
+            e.State = esSelected;
+        } else if (e.State == esSelected && HitOutline(e, x, y, doc.HitBandWidth)) {
+            e.State = esNormal;
+            if (e.GroupId > 0) {
+                const int group = e.GroupId;
+                for (GElement& other : elements)
+                    if (other.GroupId == group)
+                        other.State = esNormal;
+            }
+        }
+    }
+}
+
+void SelectDrag(Document& doc, int x, int y)
+{
+    doc.SelectionVisible = true;
+    doc.SelectionEnd = {x, y};
+}
+
+SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
+{
+    if (doc.SelectionVisible) {
+        doc.NormalizeSelection();
+        doc.SelectionVisible = false;
+    }
+    if (doc.SelectionEnd.x != SelectionNotDragged && doc.SelectionEnd.y != SelectionNotDragged) {
+        const TSelectionBounds& r = doc.SelectionBounds;
+        for (GElement& e : drawing.Elements)
+            if (r.Contains(e.Bounds.Left, e.Bounds.Top) && r.Contains(e.Bounds.Right, e.Bounds.Bottom))
+                e.State = esSelected;
+    }
+    SelectionCount c;
+    for (int i = 0; i < int(drawing.Elements.size()); ++i)
+        if (drawing.Elements[std::size_t(i)].State == esSelected) {
+            ++c.count;
+            c.lastIndex = i;
+        }
+    if (c.count == 1)
+        input.EditedElementIndex = c.lastIndex;
+    return c;
+}
+
+QString SelectionSizeText(const Document& doc, GGrafika& drawing)
+{
+    drawing.UstalRozmZazn();
+    const DPunkt& s = drawing.SelectionSize;
+    return QStringLiteral("dX:") + FormatFloat("0.00", doc.HorizontalScale * s.x / 10000.0)
+           + QStringLiteral("  dY:") + FormatFloat("0.00", doc.VerticalScale * s.y / 10000.0);
+}
+
+void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input)
+{
+    if (const GElement* e = ElementAt(drawing, input.EditedElementIndex))
+        doc.EditElement.CopyFrom(*e);
+}
+
+// ---------------------------------------------------------------- snapping while dragging
+
+SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
+                          const ToolPointer& p)
+{
+    if (!doc.SnapEnabled)
+        return SnapMarker::None;
+    const int x = p.pos.roundedElemX, y = p.pos.roundedElemY;
+    const double zoom = port.zoom();
+    const int hs = doc.HandleHitSize;
+    for (GElement& e : drawing.Elements) {
+        if (e.Painted != 1 || e.State == esSelected)
+            continue;
+        DPunkt h = NoHandlePoint;
+        int reach = 0;
+        SnapMarker marker = SnapMarker::None;
+        if (HitMidpointHandle(e, x, y, zoom, hs)) {
+            h = FindMidpointHandle(e, p.pos.elemX, p.pos.elemY, zoom, hs);
+            reach = 6;
+            marker = SnapMarker::Circle;
+        } else if (HitVertexHandle(e, x, y, zoom, hs)) {
+            h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, zoom, hs);
+            reach = 5;
+            marker = SnapMarker::Square;
+        } else {
+            continue;
+        }
+        if (IsNoHandle(h))
+            return SnapMarker::None;
+        input.SnapPoint = h;
+        const QPoint px = port.elementToPixel(h.x, h.y);
+        input.SnapPixelX = px.x();
+        input.SnapPixelY = px.y();
+        return NearPixel(px.x(), px.y(), p.px, p.py, reach) ? marker : SnapMarker::None;
+    }
+    return SnapMarker::None;
+}
+
+// ---------------------------------------------------------------- move tool
+
+namespace {
+
+// The cursor's motion since the last event in element units; with
+// {left, Ctrl} along one axis only.
+DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
+{
+    double dx = (p.pos.xs - input.LastSheetX) / zoom;
+    double dy = (input.LastSheetY - p.pos.ys) / zoom;
+    if (p.shift == (ssLeft | ssCtrl)) {
+        if (AxisLockHorizontal(p.px, p.py, input.DownX, input.DownY))
+            dy = 0.0;
+        else
+            dx = 0.0;
+    }
+    return At(dx, dy);
+}
+
+}  // namespace
+
+DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom)
+{
+    GElement* grabbed = Grabbed(drawing, input);
+    DPunkt d;
+    if (grabbed && p.shift == ssLeft) {
+        const DPunkt h = GrabbedPoint(*grabbed, input.HandleIndex);
+        d = At(p.pos.elemX - h.x, p.pos.elemY - h.y);
+    } else {
+        d = CursorMotion(input, p, zoom);
+    }
+    drawing.PrzesunStan(esSelected, d.x, d.y);
+    DragMeasures m;
+    if (grabbed) {
+        grabbed->BuildVertexHandles();
+        const DPunkt h = GrabbedPoint(*grabbed, input.HandleIndex);
+        m.dx = h.x - input.HandleStartX;
+        m.dy = h.y - input.HandleStartY;
+    } else {
+        const double upp = doc.SheetUnitsPerPixel;
+        m.dx = (p.px - input.DownX) * upp / zoom;
+        m.dy = (input.DownY - p.py) * upp / zoom;
+    }
+    return m;
+}
+
+void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section)
+{
+    if (GElement* grabbed = Grabbed(drawing, input); grabbed && SnapPointApplies(doc, input, p.px, p.py)) {
+        // The grabbed point lands exactly on the snap point.
+        const DPunkt h = grabbed->VertexHandles[std::size_t(input.HandleIndex)];
+        double dx = input.SnapPoint.x - h.x;
+        double dy = input.SnapPoint.y - h.y;
+        if (p.shift == ssCtrl) {
+            if (AxisLockHorizontal(p.px, p.py, input.DownX, input.DownY))
+                dy = 0.0;
+            else
+                dx = 0.0;
+        }
+        drawing.PrzesunStan(esSelected, dx, dy);
+    }
+    ComputeViewExtents(doc, section);
+    ChangeStates(&drawing, esSnapCandidate, esNormal);
+    RefreshEditElement(doc, drawing, input);
+}
+
+// ---------------------------------------------------------------- scale and rotate
+
+void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor)
+{
+    drawing.UstalRozmZazn();
+    const DPunkt m0 = drawing.SelectionMin;
+    if (ys < lastYs) {
+        drawing.PowiekszStan(esSelected, 1.005);
+        factor *= 1.005;
+    }
+    if (ys > lastYs) {
+        drawing.PowiekszStan(esSelected, 0.995);
+        factor *= 0.995;
+    }
+    drawing.UstalRozmZazn();
+    const DPunkt m1 = drawing.SelectionMin;
+    drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y);
+}
+
+void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
+{
+    for (GElement& e : drawing.Elements) {
+        if (e.State != esSelected || e.Kind != ekArc || e.Points.empty())
+            continue;
+        e.BuildVertexHandles();
+        arc.ArcPoint1 = TArcPoint(e.VertexHandles[0]);
+        arc.ArcPoint2 = TArcPoint(e.VertexHandles[1]);
+        arc.ArcPoint3 = TArcPoint(e.VertexHandles[2]);
+        if (arc.ComputeNudgingMiddle()) {
+            e.Points = arc.ArcOutline;
+            e.UpdateBounds();
+        }
+    }
+}
+
+void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle)
+{
+    if (ys < lastYs) {
+        drawing.Obroc(359, esSelected);
+        angle -= 1.0;
+    }
+    if (ys > lastYs) {
+        drawing.Obroc(1, esSelected);
+        angle += 1.0;
+    }
+}
+
+QString ScaleText(double factor) { return QStringLiteral("S:") + FormatFloat("0.000", factor); }
+
+QString RotationText(double angle) { return QStringLiteral("K:") + FormatFloat("0", -angle) + QChar(0x00B0); }
+
+void TurnSelectionQuarter(Document& doc, GGrafika& drawing, bool section)
+{
+    if (!drawing.Elements.empty())
+        TakeUndoCopy(drawing, UndoCopyOf(doc, section));
+    drawing.Obroc(90, esSelected);
+    ComputeViewExtents(doc, section);
+}
+
+// ---------------------------------------------------------------- copy and insert
+
+bool CopySelection(Document& doc, GGrafika& drawing, bool section)
+{
+    if (!AnySelected(&drawing))
+        return false;
+    TakeUndoCopy(drawing, UndoCopyOf(doc, section));
+    ++doc.CopyGroupCounter;
+    auto& elements = drawing.Elements;
+    const std::size_t n = elements.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (elements[i].State != esSelected)
+            continue;
+        elements[i].State = esNormal;
+        GElement copy;
+        copy.CopyFrom(elements[i]);
+        copy.GroupId = doc.CopyGroupCounter;
+        elements.push_back(std::move(copy));
+    }
+    return true;
+}
+
+namespace {
+
+// The centre of the joint box of the group's elements that have points.
+bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy)
+{
+    bool any = false;
+    long long left = 0, right = 0, top = 0, bottom = 0;
+    for (const GElement& e : drawing.Elements) {
+        if (e.GroupId != group || e.Points.empty())
+            continue;
+        if (!any) {
+            left = e.Bounds.Left, right = e.Bounds.Right, top = e.Bounds.Top, bottom = e.Bounds.Bottom;
+            any = true;
+            continue;
+        }
+        left = std::min<long long>(left, e.Bounds.Left);
+        right = std::max<long long>(right, e.Bounds.Right);
+        top = std::min<long long>(top, e.Bounds.Top);
+        bottom = std::max<long long>(bottom, e.Bounds.Bottom);
+    }
+    cx = left + double(right - left) * 0.5;
+    cy = top + double(bottom - top) * 0.5;
+    return any;
+}
+
+}  // namespace
+
+void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y)
+{
+    double cx = 0.0, cy = 0.0;
+    if (GroupCentre(drawing, doc.CopyGroupCounter, cx, cy))
+        drawing.Przesun(doc.CopyGroupCounter, x - cx, y - cy);
+}
+
+void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const ToolPointer& p, bool section)
+{
+    const int group = doc.CopyGroupCounter;
+    double cx = 0.0, cy = 0.0;
+    if (doc.SnapEnabled && GroupCentre(drawing, group, cx, cy)) {
+        cx = nearest(cx);
+        cy = nearest(cy);
+        if (SnapPointApplies(doc, input, p.px, p.py))
+            drawing.Przesun(group, input.SnapPoint.x - cx, input.SnapPoint.y - cy);
+        else
+            drawing.Przesun(group, p.pos.roundedElemX - cx, p.pos.roundedElemY - cy);
+    }
+    ComputeViewExtents(doc, section);
+    for (GElement& e : drawing.Elements)
+        if (e.GroupId == group) {
+            e.State = esSelected;
+            e.GroupId = 0;
+        }
+}
+
+// ---------------------------------------------------------------- delete, undo, snap
+
+bool DeleteSelected(Document& doc, GGrafika& drawing, bool section)
+{
+    if (!AnySelected(&drawing))
+        return false;
+    TakeUndoCopy(drawing, UndoCopyOf(doc, section));
+    std::erase_if(drawing.Elements, [](const GElement& e) { return e.State == esSelected; });
+    ComputeViewExtents(doc, section);
+    return true;
+}
+
+bool RestoreViewFromUndo(Document& doc, bool section)
+{
+    return section ? RestoreBackgroundFromUndo(doc) : RestoreProfileFromUndo(doc);
+}
+
+bool ToggleSnap(Document& doc, GGrafika* drawing)
+{
+    if (doc.SnapEnabled) {
+        doc.SnapEnabled = false;
+        doc.DetailReduction = doc.DetailReductionNormal;
+        ChangeStates(drawing, esSnapCandidate, esNormal);
+    } else {
+        doc.SnapEnabled = true;
+        doc.DetailReduction = doc.DetailReductionSnap;
+    }
+    return doc.SnapEnabled;
+}

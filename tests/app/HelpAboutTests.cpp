@@ -1,0 +1,155 @@
+// The menu "Pomoc": the user's guide opened through the desktop's opener, the
+// guide itself as built next to the program, and the about panel.
+
+#include "app/MenuTable.h"
+#include "app/TFORMA.h"
+#include "app/commands/HelpCommands.h"
+#include "app/panels/AboutPanel.h"
+#include "app/panels/OptionsPanel.h"
+#include "common/TestSupport.h"
+#include "common/WindowFixture.h"
+#include "drawing/Numbers.h"
+#include "dxf/BackgroundImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpAbout : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        SetDocumentOpener([this](const QString& path) { opened << path; });
+        // Count the pictures of the section view: every one paints what lies
+        // over its drawing.
+        auto over = form->MAPA->PaintOverDrawing;
+        ASSERT_TRUE(over);
+        form->MAPA->PaintOverDrawing = [this, over](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
+            ++pictures;
+            over(p, port, kind);
+        };
+    }
+    void TearDown() override
+    {
+        SetDocumentOpener({});
+        WindowFixture::TearDown();
+    }
+    QStringList opened;
+    int pictures = 0;
+};
+
+QString GuidePdf() { return QStringLiteral(KORVALINEX_BINARY_DIR "/app/Pomoc.pdf"); }
+
+QString Output(const char* program, const QStringList& args, bool& found)
+{
+    const ToolRun r = RunTool(QString::fromLatin1(program), args, QString(), 60000);
+    found = r.Found;
+    return r.Finished && r.ExitCode == 0 ? QString::fromUtf8(r.Output) : QString();
+}
+
+}  // namespace
+
+TEST_F(HelpAbout, TheGuideIsOpenedFromTheProgramFolderThroughTheOpener)
+{
+    run("PomocObslugaProgramu");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QDir(doc().ProgramDir).filePath(QStringLiteral("Pomoc.pdf")));
+    // A missing file is the viewer's business: no message, nothing else changes.
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(HelpAbout, TheBuiltGuideIsAPolishPdfNamingEveryMenuItem)
+{
+    ASSERT_TRUE(QFileInfo(GuidePdf()).isFile()) << GuidePdf().toStdString();
+    KeepArtifact(GuidePdf(), QStringLiteral("Pomoc.pdf"));
+    bool found = false;
+    const QString info = Output("pdfinfo", {GuidePdf()}, found);
+    if (!found)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const int pages = info.section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    EXPECT_GE(pages, 4) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+
+    // Every font embedded.
+    const QStringList fonts = Output("pdffonts", {GuidePdf()}, found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_GE(cols.size(), 6);
+        EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << line.toStdString();
+    }
+
+    // The text is there with its Polish letters, and it names every menu
+    // item by its caption.
+    const QString words = Output("pdftotext", {GuidePdf(), QStringLiteral("-")}, found).simplified();
+    EXPECT_TRUE(words.contains(QString::fromUtf8("Program wspomagający realizację Horyzontalnych Przewiertów Sterowanych")));
+    EXPECT_TRUE(words.contains(QString::fromUtf8("Rzędna odniesienia")));
+    for (const MenuRow& row : MainMenuRows())
+        if (row.caption)
+            EXPECT_TRUE(words.contains(QString::fromUtf8(row.caption))) << row.caption;
+}
+
+TEST_F(HelpAbout, AboutPanelIsCentredInFrontAndClosesTwoWays)
+{
+    AboutPanel* about = form->OPRO;
+    EXPECT_TRUE(about->isHidden());
+    EXPECT_EQ(about->size(), QSize(560, 249));
+    run("MENU_Pomoc_Oprogramie");
+    ASSERT_FALSE(about->isHidden());
+    const QWidget* client = form->Client();
+    EXPECT_EQ(about->pos(), QPoint(nearest(client->width() * 0.5 - 280), nearest(client->height() * 0.5 - 124.5)));
+    EXPECT_EQ(child<QLabel>("L_Oprogramie_Tytul")->text(), QStringLiteral("O programie"));
+    EXPECT_EQ(child<QLabel>("Label20")->text(), QStringLiteral("Korvalinex 1.2"));
+    EXPECT_EQ(child<QToolButton>("L_ZamknijOprog")->toolTip(), QStringLiteral("Zamknij"));
+
+    // Shown again over another panel: in front again.
+    form->OpenPanelAt(form->PanelOpcje, about->x() + 10, about->y() + 10);
+    run("MENU_Pomoc_Oprogramie");
+    const QWidget* top = client->childAt(about->x() + 100, about->y() + 100);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top == about || about->isAncestorOf(top));
+
+    // "×" leaves the view as it is; "Przejdź do programu" redraws it.
+    pictures = 0;
+    child<QToolButton>("L_ZamknijOprog")->click();
+    EXPECT_TRUE(about->isHidden());
+    EXPECT_EQ(pictures, 0);
+    run("MENU_Pomoc_Oprogramie");
+    child<QPushButton>("Button1")->click();
+    EXPECT_TRUE(about->isHidden());
+    EXPECT_EQ(pictures, 1);
+}
+
+TEST_F(HelpAbout, AboutPictureIsOurOwnDrawing)
+{
+    const QLabel* image = child<QLabel>("Image2");
+    ASSERT_NE(image, nullptr);
+    const QImage picture = image->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(170, 120));
+    // Sky, ground, river and bore: a picture, not a blank.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+}
+
+TEST_F(HelpAbout, GhostscriptNoticeClosesWithBothButtons)
+{
+    for (const char* button : {"GhostS_btnZamknij", "But_Zamknij_GhostS"}) {
+        form->Panel_GhostS->show();
+        auto* b = form->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+        EXPECT_TRUE(form->Panel_GhostS->isHidden()) << button;
+    }
+}
