@@ -27,9 +27,31 @@ QStatusBar* BuildStatusBar(QWidget* parent, StatusTexts& texts)
             width = std::max(width, l->sizeHint().width());
             l->clear();
         }
-        l->setFixedWidth(width);
-        bar->addWidget(l);
+        if (i == 0) {
+            // The help line takes the room the others leave, so long help
+            // texts show whole in a wide window.
+            l->setMinimumWidth(width);
+            bar->addWidget(l, 1);
+        } else {
+            l->setFixedWidth(width);
+            bar->addWidget(l);
+        }
         texts.Attach(i, l);
     }
     return bar;
+}
+
+void StatusTexts::Set(int panel, const QString& text) const
+{
+    QLabel* l = at(panel);
+    if (!l)
+        return;
+    l->setText(text);
+    if (panel == 0) {
+        // A help line wider than its panel keeps its beginning in view and
+        // shows whole as the panel's hint.
+        const bool fits = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + 8 <= l->width();
+        l->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        l->setToolTip(fits ? QString() : text);
+    }
 }

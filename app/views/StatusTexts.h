@@ -18,11 +18,7 @@ public:
         if (panel >= 0 && panel < Count)
             m_panels[std::size_t(panel)] = label;
     }
-    void Set(int panel, const QString& text) const
-    {
-        if (QLabel* l = at(panel))
-            l->setText(text);
-    }
+    void Set(int panel, const QString& text) const;
     QString Text(int panel) const
     {
         const QLabel* l = at(panel);

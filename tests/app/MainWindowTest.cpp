@@ -9,6 +9,7 @@
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
+#include "app/commands/Messages.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -407,6 +408,31 @@ TEST_F(MainWindowTest, StatusPanelThreeHoldsItsLongestTexts)
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 10597,44 m   Y: 1539,01 m"));
     EXPECT_LE(panel->sizeHint().width(), panel->width());
     SetDecimalSeparator('.');
+}
+
+// The help line takes the room the other panels leave: the longest help texts
+// show whole in a wide window; in a narrow one the beginning stays in view
+// and the whole text is the panel's hint.
+TEST_F(MainWindowTest, LongHelpLinesShowWholeOrFromTheirBeginning)
+{
+    auto* panel = form->STAN->findChild<QLabel*>(QStringLiteral("STAN_Panel0"));
+    ASSERT_TRUE(panel);
+    const QString help = QString::fromUtf8(Messages::SelectRodsHelp);
+
+    form->resize(1600, 1000);
+    QApplication::processEvents();
+    form->SetStatusText(0, help);
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(help), panel->contentsRect().width());
+    EXPECT_TRUE(panel->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(panel->toolTip().isEmpty());
+
+    form->resize(800, 700);
+    QApplication::processEvents();
+    form->SetStatusText(0, help);
+    EXPECT_GT(panel->fontMetrics().horizontalAdvance(help), panel->contentsRect().width());
+    EXPECT_TRUE(panel->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(panel->toolTip(), help);
+    EXPECT_EQ(form->StatusText(0), help);
 }
 
 TEST_F(MainWindowTest, DynamicZoomStartsAndEnds)
