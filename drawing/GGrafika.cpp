@@ -424,8 +424,11 @@ void ImportTakeOver::element(GElement& S)
 
     E.Points = std::move(S.Points);
     E.Points.translate(-ox_, -oy_);
+    // The points as read for the centre serve the bounds too, unless the
+    // kind's own step below changes them (an arc's are worked out only once).
+    const DPunkt* read = nullptr;
     if (const size_t n = E.Points.size()) {
-        const DPunkt* p = E.Points.read(scratch_);
+        const DPunkt* p = read = E.Points.read(scratch_);
         double sx = 0.0, sy = 0.0;
         for (size_t i = 0; i < n; ++i) {
             sx += p[i].x;
@@ -464,10 +467,13 @@ void ImportTakeOver::element(GElement& S)
         E.FillStyle = S.FillStyle;
         E.FillAux = 100;
         // The outline is worked out from the centre when it is read.
-        if (E.Kind == ekEllipse)
+        if (E.Kind == ekEllipse) {
             E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), 60);
+            read = nullptr;
+        }
         break;
     case ekText: {
+        read = nullptr;
         E.LineColor = S.LineColor;
         E.FillStyle = fsClear;
         E.Escapement = S.Escapement;
@@ -507,7 +513,7 @@ void ImportTakeOver::element(GElement& S)
         break;
     }
     if (!E.Points.empty()) {
-        const DPunkt* p = E.Points.read(scratch_);
+        const DPunkt* p = read ? read : E.Points.read(scratch_);
         E.UpdateBounds(p);
         const size_t n = HighExtentIndex(E);
         for (size_t i = 0; i <= n; ++i)
