@@ -12,17 +12,13 @@
 
 #include <sys/mman.h>
 
-struct PointList::Block : SharedCount {
-    std::uint32_t Size = 0; // points; the top bits mark a curve and a block in a bulk chunk
-};
-
 namespace {
 
-constexpr std::uint32_t CurveBit = 0x80000000u;
-constexpr std::uint32_t BulkBit = 0x40000000u; // the block lies in a bulk chunk
-constexpr std::uint32_t SizeMask = ~(CurveBit | BulkBit);
-constexpr std::size_t HeaderBytes = sizeof(std::uint32_t) * 2;
-static_assert(HeaderBytes % alignof(DPunkt) == 0);
+constexpr std::uint32_t CurveBit = PointBlockHead::CurveBit;
+constexpr std::uint32_t BulkBit = PointBlockHead::BulkBit;
+constexpr std::uint32_t SizeMask = PointBlockHead::SizeMask;
+constexpr std::size_t HeaderBytes = sizeof(PointBlockHead);
+static_assert(HeaderBytes == sizeof(std::uint32_t) * 2 && HeaderBytes % alignof(DPunkt) == 0);
 
 // ---- bulk chunks
 
@@ -207,7 +203,6 @@ void PointList::destroy(SharedCount* c) noexcept
         std::free(b);
 }
 
-PointList::Block* PointList::blk() const noexcept { return static_cast<Block*>(b_); }
 
 std::size_t PointList::capacity() const noexcept
 {
@@ -301,19 +296,7 @@ void PointList::setCurve(const PointCurve& c, std::size_t count)
 
 // ---- reading
 
-std::size_t PointList::size() const noexcept { return b_ ? (blk()->Size & SizeMask) : 0; }
-
-const PointCurve* PointList::curve() const noexcept
-{
-    return b_ && (blk()->Size & CurveBit) ? payload<PointCurve>(blk()) : nullptr;
-}
-
-const DPunkt PointList::operator[](std::size_t i) const
-{
-    if (const PointCurve* c = curve())
-        return c->at(i, size());
-    return payload<DPunkt>(blk())[i];
-}
+DPunkt PointList::curvePoint(std::size_t i) const { return curve()->at(i, size()); }
 
 const DPunkt* PointList::read(std::vector<DPunkt>& scratch) const
 {

@@ -43,6 +43,16 @@ struct PointCurve {
     DPunkt atAngle(double c, double s) const;
 };
 
+// The head of a block of points: the owner count and the size, whose top
+// bits mark a curve and a block in a bulk chunk; the points or the curve
+// follow. Declared here so that the readers of a list are inline.
+struct PointBlockHead : SharedCount {
+    static constexpr std::uint32_t CurveBit = 0x80000000u;
+    static constexpr std::uint32_t BulkBit = 0x40000000u;
+    static constexpr std::uint32_t SizeMask = ~(CurveBit | BulkBit);
+    std::uint32_t Size = 0;
+};
+
 class PointList : public SharedHandle<PointList> {
 public:
     class const_iterator {
@@ -103,16 +113,24 @@ public:
         BulkScope& operator=(const BulkScope&) = delete;
     };
 
-    std::size_t size() const noexcept;
+    std::size_t size() const noexcept { return b_ ? (blk()->Size & SizeMask) : 0; }
     bool empty() const noexcept { return size() == 0; }
     // Const, so that assigning to a point read from the list does not compile.
-    const DPunkt operator[](std::size_t i) const;
+    const DPunkt operator[](std::size_t i) const
+    {
+        if (blk()->Size & CurveBit)
+            return curvePoint(i);
+        return stored()[i];
+    }
     const DPunkt front() const { return (*this)[0]; }
     const DPunkt back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
     // The curve the points come from; null for stored points.
-    const PointCurve* curve() const noexcept;
+    const PointCurve* curve() const noexcept
+    {
+        return b_ && (blk()->Size & CurveBit) ? reinterpret_cast<const PointCurve*>(stored()) : nullptr;
+    }
     // Every point at once: the stored ones in place, a curve's worked out
     // into `scratch`. Valid until the list or the scratch changes.
     const DPunkt* read(std::vector<DPunkt>& scratch) const;
@@ -142,8 +160,16 @@ public:
 
 private:
     friend class SharedHandle<PointList>;
-    struct Block;
-    Block* blk() const noexcept;
+    using Block = PointBlockHead;
+    static constexpr std::uint32_t CurveBit = Block::CurveBit;
+    static constexpr std::uint32_t SizeMask = Block::SizeMask;
+    static constexpr std::size_t HeaderBytes = sizeof(Block);
+    Block* blk() const noexcept { return static_cast<Block*>(b_); }
+    const DPunkt* stored() const noexcept
+    {
+        return reinterpret_cast<const DPunkt*>(reinterpret_cast<const char*>(b_) + HeaderBytes);
+    }
+    DPunkt curvePoint(std::size_t i) const;
     // A block for `capacity` points; `exact`: the list will not grow, so the
     // block may come from a bulk chunk.
     static Block* allocate(std::size_t capacity, bool exact);
