@@ -2,6 +2,7 @@
 // text and the page; a cancelled dialog, a refused page and a failed write.
 
 #include "app/commands/ExportCommands.h"
+#include "common/RodFixtures.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
@@ -16,27 +17,14 @@
 
 namespace {
 
-std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, int x2, int y2)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Zeruj();
-    rod->Active = true;
-    rod->Number = number;
-    rod->StartNode.X = x1;
-    rod->StartNode.Y = y1;
-    rod->EndNode.X = x2;
-    rod->EndNode.Y = y2;
-    return rod;
-}
-
 class SectionExportTest : public WindowFixture {
 protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        doc().DesignRods.push_back(Rod(1, 100, 100, 500, 100));
-        doc().DesignRods.push_back(Rod(2, 500, 100, 900, 200));
+        doc().DesignRods.push_back(PlacedRod(1, 100, 100, 500, 100));
+        doc().DesignRods.push_back(PlacedRod(2, 500, 100, 900, 200));
         SetViewExportFileChooser([this](QWidget*, ViewExport kind) {
             kinds.push_back(kind);
             return chosen;
@@ -85,7 +73,7 @@ TEST_F(SectionExportTest, ACancelledDialogExportsNothing)
 TEST_F(SectionExportTest, ATooLongProjectIsRefusedWithItsLength)
 {
     // 60000 sheet units are 25514 pixels: a page of 6767 mm.
-    doc().DesignRods.push_back(Rod(3, 900, 200, 60000, 200));
+    doc().DesignRods.push_back(PlacedRod(3, 900, 200, 60000, 200));
     chosen = dir.filePath(QStringLiteral("projekt.pdf"));
     SetDecimalSeparator(QLatin1Char(','));
     run("MenuExpProjDXF");

@@ -3,6 +3,7 @@
 // written files as poppler, qpdf and ezdxf read them.
 
 #include "common/RecordingCanvas.h"
+#include "common/RodFixtures.h"
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
 #include "drawing/Numbers.h"
@@ -62,18 +63,6 @@ std::vector<RecordingCanvas::Call> Page(const std::vector<GElement>& elements, d
     DrawElementsToPdfPage(*sheet, elements, textLiftMm);
     EXPECT_TRUE(SavePdfSheet(std::move(sheet), QString()));
     return canvas.calls;
-}
-
-std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, int x2, int y2)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Zeruj();
-    rod->Number = number;
-    rod->StartNode.X = x1;
-    rod->StartNode.Y = y1;
-    rod->EndNode.X = x2;
-    rod->EndNode.Y = y2;
-    return rod;
 }
 
 // The page as an image at 254 dpi: one pixel is 0.1 mm, a sheet unit.
@@ -311,13 +300,13 @@ TEST(SectionPdf, RodsAreStagedPerVisibleLayerInNumberOrderWithBothJointMarks)
     Document doc;
     // Projekt: a chain 1, 2, 3 stored out of order; Korekta: numbers 1, 2, 5
     // with 5 apart; Realizacja hidden.
-    doc.DesignRods.push_back(Rod(2, 100, 0, 200, 0));
-    doc.DesignRods.push_back(Rod(1, 0, 0, 100, 0));
-    doc.DesignRods.push_back(Rod(3, 200, 0, 300, 0));
-    doc.CorrectionRods.push_back(Rod(1, 0, 50, 100, 50));
-    doc.CorrectionRods.push_back(Rod(5, 500, 50, 600, 50));
-    doc.CorrectionRods.push_back(Rod(2, 100, 50, 200, 50));
-    doc.AsBuiltRods.push_back(Rod(1, 0, 90, 100, 90));
+    doc.DesignRods.push_back(PlacedRod(2, 100, 0, 200, 0));
+    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
+    doc.DesignRods.push_back(PlacedRod(3, 200, 0, 300, 0));
+    doc.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
+    doc.CorrectionRods.push_back(PlacedRod(5, 500, 50, 600, 50));
+    doc.CorrectionRods.push_back(PlacedRod(2, 100, 50, 200, 50));
+    doc.AsBuiltRods.push_back(PlacedRod(1, 0, 90, 100, 90));
     doc.LayerHidden[2] = true;
     const std::vector<GElement> staged = StageSectionRods(doc);
 
@@ -360,10 +349,10 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
     doc.Background.VectorShown = false; // hidden, still exported
     doc.Background.Vector.Elements = {Text(10, 10, QStringLiteral("T"), 40, 200, 0),
                                       Element(ekLine, {{0, 0, 0}, {9, 9, 0}})};
-    doc.DesignRods.push_back(Rod(7, 1000, 500, 1200, 500));
-    doc.DesignRods.push_back(Rod(45, 1200, 500, 1400, 600));
-    doc.DesignRods.push_back(Rod(123, 1400, 600, 1400, 800));
-    doc.DesignRods.push_back(Rod(0, 0, 300, 100, 300));
+    doc.DesignRods.push_back(PlacedRod(7, 1000, 500, 1200, 500));
+    doc.DesignRods.push_back(PlacedRod(45, 1200, 500, 1400, 600));
+    doc.DesignRods.push_back(PlacedRod(123, 1400, 600, 1400, 800));
+    doc.DesignRods.push_back(PlacedRod(0, 0, 300, 100, 300));
     // A profile generated before stays as it was.
     doc.ProfileDrawing.Elements = {Element(ekLine, {{1, 1, 0}, {2, 2, 0}})};
 
@@ -442,8 +431,8 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
 TEST(SectionPdf, HiddenLayersAndHiddenNumbersLeaveNoTrace)
 {
     Document doc;
-    doc.DesignRods.push_back(Rod(1, 0, 0, 100, 0));
-    doc.CorrectionRods.push_back(Rod(1, 0, 50, 100, 50));
+    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
+    doc.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
     auto draw = [&doc] {
         RecordingCanvas canvas;
         PdfSheetProblem problem = PdfSheetProblem::None;
@@ -474,8 +463,8 @@ TEST(SectionPdf, HiddenLayersAndHiddenNumbersLeaveNoTrace)
 TEST(SectionPdf, PageCoversAHiddenBackgroundAndEveryVisibleLayer)
 {
     Document doc;
-    doc.DesignRods.push_back(Rod(1, 0, 0, 1000, 100));
-    doc.AsBuiltRods.push_back(Rod(1, 0, 0, 5000, 200));
+    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 1000, 100));
+    doc.AsBuiltRods.push_back(PlacedRod(1, 0, 0, 5000, 200));
     doc.Background.HasVector = true;
     doc.Background.VectorShown = false;
     doc.Background.Vector.Elements = {Element(ekLine, {{0, 0, 0}, {300, 4000, 0}})};
@@ -506,8 +495,8 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
                                       Text(100, 200, QStringLiteral("Pogrubiony"), 50, 800, 0),
                                       Text(100, 300, QStringLiteral("Kursywa"), 50, 200, 1),
                                       Text(100, 400, QStringLiteral("Oba"), 50, 800, 1)};
-    doc.DesignRods.push_back(Rod(1, 1000, 500, 1400, 500)); // blue
-    doc.DesignRods.push_back(Rod(2, 1400, 500, 1800, 500));
+    doc.DesignRods.push_back(PlacedRod(1, 1000, 500, 1400, 500)); // blue
+    doc.DesignRods.push_back(PlacedRod(2, 1400, 500, 1800, 500));
     const QString file = dir.filePath(QStringLiteral("projekt.pdf"));
     const ViewPdfOutcome out = ExportSectionPdf(doc, file);
     ASSERT_TRUE(out.Written);
@@ -566,7 +555,7 @@ TEST(SectionPdf, AFailedSaveLeavesNoFileAndAnOldOneAsItWas)
 {
     QTemporaryDir dir;
     Document doc;
-    doc.DesignRods.push_back(Rod(1, 0, 0, 100, 0));
+    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
     const QString missingFolder = dir.filePath(QStringLiteral("nie/ma/projekt.pdf"));
     EXPECT_FALSE(ExportSectionPdf(doc, missingFolder).Written);
     EXPECT_FALSE(QFile::exists(missingFolder));
@@ -576,7 +565,7 @@ TEST(SectionPdf, AFailedSaveLeavesNoFileAndAnOldOneAsItWas)
     EXPECT_FALSE(ExportSectionPdf(doc, folder).Written);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     // A refused page writes nothing.
-    doc.DesignRods.push_back(Rod(2, 100, 0, 50000, 0));
+    doc.DesignRods.push_back(PlacedRod(2, 100, 0, 50000, 0));
     const QString wide = dir.filePath(QStringLiteral("wide.pdf"));
     const ViewPdfOutcome out = ExportSectionPdf(doc, wide);
     EXPECT_EQ(out.Problem, PdfSheetProblem::TooWide);
