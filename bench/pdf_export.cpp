@@ -76,6 +76,9 @@ void BareExport(const std::vector<BareItem>& items, const PdfPageSize& page, con
 
 int main(int argc, char** argv)
 {
+    // Fonts need a platform; without a display the offscreen one.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     Document doc;
