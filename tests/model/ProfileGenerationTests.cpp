@@ -1,9 +1,9 @@
 #include "model/ProfileGeneration.h"
 
 #include "common/RodFixtures.h"
+#include "common/TestElements.h"
 #include "drawing/Numbers.h"
 #include "model/NumericFields.h"
-#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 

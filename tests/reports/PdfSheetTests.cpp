@@ -4,6 +4,7 @@
 
 #include "common/RecordingCanvas.h"
 #include "common/RodFixtures.h"
+#include "common/TestElements.h"
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
 #include "drawing/Numbers.h"
@@ -29,18 +30,9 @@ namespace {
 
 using Op = RecordingCanvas::Op;
 
-GElement Element(int kind, std::vector<DPunkt> points)
-{
-    GElement e;
-    e.Reset();
-    e.Kind = kind;
-    e.Points = std::move(points);
-    return e;
-}
-
 GElement Text(double x, double y, const QString& text, int height, int weight, int italic, int orientation = 0)
 {
-    GElement e = Element(ekText, {DPunkt{x, y, 0}});
+    GElement e = MakeElement(ekText, {DPunkt{x, y, 0}});
     e.Text = text;
     e.TextHeight = height;
     e.TextHeightReal = height;
@@ -126,12 +118,12 @@ TEST(PdfSheet, PageSizeAndItsLimitOnBothSides)
 
 TEST(PdfSheet, LinesAreSegmentsOfPointSixMillimetrePerWidthUnitAtTheirExactPlace)
 {
-    GElement thin = Element(ekLine, {{10.25, 20.5, 0}, {110.75, 20.5, 0}});
+    GElement thin = MakeElement(ekLine, {{10.25, 20.5, 0}, {110.75, 20.5, 0}});
     thin.LineColor = 0xFF0000;
-    GElement wide = Element(ekPolyline, {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}});
+    GElement wide = MakeElement(ekPolyline, {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}});
     wide.LineWidth = 10;
     wide.State = esSelected; // a page shows the normal look, no handles
-    const GElement lonely = Element(ekArc, {{5, 5, 0}});
+    const GElement lonely = MakeElement(ekArc, {{5, 5, 0}});
     const auto calls = Page({thin, wide, lonely});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].op, Op::Lines);
@@ -160,7 +152,7 @@ TEST(PdfSheet, EachElementTakesTheDashStyleOfItsOwnPattern)
     // style of the element before it.
     std::vector<GElement> elements;
     for (const Case& c : cases) {
-        GElement e = Element(ekLine, {{0, double(elements.size()) * 10, 0}, {100, double(elements.size()) * 10, 0}});
+        GElement e = MakeElement(ekLine, {{0, double(elements.size()) * 10, 0}, {100, double(elements.size()) * 10, 0}});
         e.LineStyle = c.lineStyle;
         e.CustomDashPattern.assign(std::size_t(c.entries), 5.0f);
         e.LineColor = TColor(elements.size()); // one call each
@@ -174,7 +166,7 @@ TEST(PdfSheet, EachElementTakesTheDashStyleOfItsOwnPattern)
         EXPECT_TRUE(calls[i].dashes.empty());
     }
     // A closed shape's outline follows the same rule.
-    GElement box = Element(ekRectangle, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    GElement box = MakeElement(ekRectangle, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
     box.LineStyle = lsDash;
     box.CustomDashPattern.assign(6, 1.0f);
     const auto boxCalls = Page({box});
@@ -199,7 +191,7 @@ TEST(PdfSheet, ClosedShapesAreFilledSolidOrHatchedUnderTheirOutline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " fill " << c.fillStyle);
-        GElement e = Element(c.kind, square);
+        GElement e = MakeElement(c.kind, square);
         e.FillStyle = c.fillStyle;
         e.FillColor = 0x00FF00;
         e.LineColor = 0x0000FF;
@@ -220,7 +212,7 @@ TEST(PdfSheet, ClosedShapesAreFilledSolidOrHatchedUnderTheirOutline)
         EXPECT_EQ(calls.back().points.size(), 4u);
     }
     // Fewer than two points draw nothing.
-    EXPECT_TRUE(Page({Element(ekPolygon, {{1, 1, 0}})}).empty());
+    EXPECT_TRUE(Page({MakeElement(ekPolygon, {{1, 1, 0}})}).empty());
 }
 
 TEST(PdfSheet, TextsTakeTheirOwnNarrowFaceSizeTurnAndBaselinePosition)
@@ -266,14 +258,14 @@ TEST(PdfSheet, TextsTakeTheirOwnNarrowFaceSizeTurnAndBaselinePosition)
             EXPECT_EQ(t.text, QString::fromUtf8("Żółw ąę"));
         }
     }
-    EXPECT_TRUE(Page({Element(ekText, {})}).empty());
+    EXPECT_TRUE(Page({MakeElement(ekText, {})}).empty());
 }
 
 TEST(PdfSheet, KindsWithoutAPageRuleAreDrawnAsOnTheScreen)
 {
-    GElement point = Element(ekPoint, {{50, 60, 0}});
-    GElement round = Element(ekRoundRect, {{0, 0, 0}, {100, 50, 0}, {10, 10, 0}});
-    GElement pie = Element(ekPie, {{0, 0, 0}, {100, 100, 0}, {100, 50, 0}, {50, 100, 0}});
+    GElement point = MakeElement(ekPoint, {{50, 60, 0}});
+    GElement round = MakeElement(ekRoundRect, {{0, 0, 0}, {100, 50, 0}, {10, 10, 0}});
+    GElement pie = MakeElement(ekPie, {{0, 0, 0}, {100, 100, 0}, {100, 50, 0}, {50, 100, 0}});
     GElement chord = pie;
     chord.Kind = ekChord;
     GElement joint;
@@ -348,13 +340,13 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
     doc.Background.HasVector = true;
     doc.Background.VectorShown = false; // hidden, still exported
     doc.Background.Vector.Elements = {Text(10, 10, QStringLiteral("T"), 40, 200, 0),
-                                      Element(ekLine, {{0, 0, 0}, {9, 9, 0}})};
+                                      MakeElement(ekLine, {{0, 0, 0}, {9, 9, 0}})};
     doc.DesignRods.push_back(PlacedRod(7, 1000, 500, 1200, 500));
     doc.DesignRods.push_back(PlacedRod(45, 1200, 500, 1400, 600));
     doc.DesignRods.push_back(PlacedRod(123, 1400, 600, 1400, 800));
     doc.DesignRods.push_back(PlacedRod(0, 0, 300, 100, 300));
     // A profile generated before stays as it was.
-    doc.ProfileDrawing.Elements = {Element(ekLine, {{1, 1, 0}, {2, 2, 0}})};
+    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{1, 1, 0}, {2, 2, 0}})};
 
     RecordingCanvas canvas;
     PdfSheetProblem problem = PdfSheetProblem::None;
@@ -467,7 +459,7 @@ TEST(SectionPdf, PageCoversAHiddenBackgroundAndEveryVisibleLayer)
     doc.AsBuiltRods.push_back(PlacedRod(1, 0, 0, 5000, 200));
     doc.Background.HasVector = true;
     doc.Background.VectorShown = false;
-    doc.Background.Vector.Elements = {Element(ekLine, {{0, 0, 0}, {300, 4000, 0}})};
+    doc.Background.Vector.Elements = {MakeElement(ekLine, {{0, 0, 0}, {300, 4000, 0}})};
     int w = 0, h = 0;
     SectionPdfExtents(doc, w, h);
     EXPECT_EQ(w, nearest(5000 / DefaultSheetUnitsPerPixel));
@@ -489,7 +481,7 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
     Document doc;
     doc.Background.HasVector = true;
     doc.Background.VectorShown = true;
-    GElement black = Element(ekRectangle, {{900, 300, 0}, {1500, 300, 0}, {1500, 700, 0}, {900, 700, 0}});
+    GElement black = MakeElement(ekRectangle, {{900, 300, 0}, {1500, 300, 0}, {1500, 700, 0}, {900, 700, 0}});
     black.FillColor = 0;
     doc.Background.Vector.Elements = {black, Text(100, 100, QString::fromUtf8("Zażółć gęślą jaźń"), 50, 200, 0),
                                       Text(100, 200, QStringLiteral("Pogrubiony"), 50, 800, 0),
@@ -581,7 +573,7 @@ TEST(ProfilePdf, TextsAtTheirAnchorWithoutLiftAndTheDrawingUnchanged)
         GTEST_SKIP() << "poppler-utils or qpdf missing";
     QTemporaryDir dir;
     Document doc;
-    GElement axis = Element(ekLine, {{0, 400, 0}, {3000, 400, 0}});
+    GElement axis = MakeElement(ekLine, {{0, 400, 0}, {3000, 400, 0}});
     axis.LineStyle = lsDash;
     doc.ProfileDrawing.Elements = {axis, Text(1000, 500, QString::fromUtf8("Rzędna 98,50"), 40, 200, 0)};
     const auto before = doc.ProfileDrawing.Elements;
@@ -626,9 +618,9 @@ TEST(ProfileDxf, HandlesStartAt1300EveryTimeAndCadReadsTheFile)
     QTemporaryDir dir;
     Document doc;
     doc.ProgramDir = SourcePath(QStringLiteral("resources"));
-    GElement arc = Element(ekArc, {{0, 0, 0}, {100, 100, 0}, {200, 0, 0}});
+    GElement arc = MakeElement(ekArc, {{0, 0, 0}, {100, 100, 0}, {200, 0, 0}});
     for (int i = 0; i < 18; ++i)
-        doc.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, double(i) * 10, 0}, {500, double(i) * 10, 0}}));
+        doc.ProfileDrawing.Elements.push_back(MakeElement(ekLine, {{0, double(i) * 10, 0}, {500, double(i) * 10, 0}}));
     doc.ProfileDrawing.Elements.push_back(arc);
     doc.ProfileDrawing.Elements.push_back(Text(100, 300, QString::fromUtf8("Żerdź nr 1"), 40, 200, 0));
     const QString file = dir.filePath(QStringLiteral("profil.dxf"));
@@ -669,7 +661,7 @@ TEST(ProfileDxf, AMissingTemplateFailsWithoutAFile)
     QTemporaryDir dir;
     Document doc;
     doc.ProgramDir = dir.path();
-    doc.ProfileDrawing.Elements = {Element(ekLine, {{0, 0, 0}, {10, 10, 0}})};
+    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0, 0}, {10, 10, 0}})};
     const QString file = dir.filePath(QStringLiteral("profil.dxf"));
     QString error;
     EXPECT_FALSE(ExportProfileDxfFile(doc, file, &error));
