@@ -382,8 +382,6 @@ void ElementPainter::jointMark(const GElement& e, const CanvasMapping& m)
     }
 }
 
-
-
 void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
 {
     // The dimension line, then its two arrowhead triangles (0, 2, 3) and (1, 4, 5).
