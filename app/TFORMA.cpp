@@ -10,6 +10,7 @@
 #include "app/commands/ElementExportCommands.h"
 #include "app/commands/ExecutionCommands.h"
 #include "app/commands/DrawingCommands.h"
+#include "app/commands/ExportCommands.h"
 #include "app/commands/HelpCommands.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/ManholeCommands.h"
@@ -166,6 +167,8 @@ constexpr CommandRow kCommands[] = {
     // reached by no menu item (commands/ManholeCommands, ElementExportCommands)
     {"MenuStudTypyClick", MenuStudTypyClick},
     {"MENU_Edycja_EksportClick", MENU_Edycja_EksportClick},
+    // exports of the views (commands/ExportCommands)
+    {"MenuExpProjDXFClick", MenuExpProjDXFClick},
 };
 
 bool IsTextField(QWidget* w)

@@ -10,6 +10,8 @@
 // project holding the first 65,536 elements of the drawing is saved and
 // opened in the window: "open: ... ms, P paints of the view".
 
+#include "BenchDrawing.h"
+
 #include "app/TFORMA.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -33,8 +35,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
-#include <random>
 #include <vector>
 
 namespace {
@@ -45,68 +45,6 @@ constexpr double S = DefaultSheetUnitsPerPixel;
 constexpr int ElementCount = 100000;
 constexpr double SheetW = 400000.0;
 constexpr double SheetH = 225000.0;
-constexpr int LayerRun = 40;
-
-GGrafika makeDrawing()
-{
-    std::mt19937 rng(20261212);
-    std::uniform_real_distribution<double> ux(0.0, SheetW), uy(0.0, SheetH), unit(0.0, 1.0);
-    // Sizes spread over two and a half decades, as in a plan: many small details, few long lines.
-    auto size = [&] { return 100.0 * std::pow(200.0, unit(rng)); };
-    const TColor palette[] = {0x000000, 0xFF0000, 0x008000, 0x0000FF, 0x808080, 0x800080};
-    GGrafika g;
-    g.Elements.reserve(ElementCount);
-    for (int i = 0; i < ElementCount; ++i) {
-        GElement e;
-        e.Reset();
-        // Entities come in runs of one layer (colour, width, line type), as CAD
-        // files and converted PDF pages list them.
-        const int layer = (i / LayerRun) % 23;
-        e.LineColor = palette[layer % 6];
-        e.LineWidth = layer % 7 == 0 ? 2 : 1;
-        e.LineStyle = layer % 10 == 0 ? lsDash : lsSolid;
-        e.FillAux = 100;
-        const double x = ux(rng), y = uy(rng), s = size();
-        const int kind = i % 20;
-        if (kind < 6) {
-            e.Kind = ekLine;
-            const double a = unit(rng) * 2 * std::numbers::pi;
-            e.Points = {{x, y}, {x + s * std::cos(a), y + s * std::sin(a)}};
-        } else if (kind < 11) {
-            e.Kind = ekPolyline;
-            const int n = 3 + int(unit(rng) * 6);
-            double px = x, py = y;
-            for (int k = 0; k < n; ++k) {
-                e.Points.push_back({px, py});
-                px += s / n * (0.5 + unit(rng));
-                py += s / n * (unit(rng) - 0.5);
-            }
-        } else if (kind < 15) {
-            e.Kind = ekArc;
-            const int n = 9 + int(unit(rng) * 16);
-            const double a0 = unit(rng) * 360.0, span = 30.0 + unit(rng) * 300.0, r = s * 0.5;
-            for (int k = 0; k < n; ++k) {
-                const double a = (a0 + span * k / (n - 1)) * std::numbers::pi / 180.0;
-                e.Points.push_back({x + r * std::cos(a), y + r * std::sin(a)});
-            }
-            e.Centre = {x, y};
-            e.ArcRadius = r;
-        } else {
-            e.Kind = ekText;
-            e.Text = QStringLiteral("Ø110 PE  km %1").arg(i % 1000);
-            // A drawing uses a handful of text heights (its text styles).
-            static const double heights[] = {180, 250, 350, 500, 700, 1000, 1400, 2000};
-            e.TextHeightReal = heights[int(unit(rng) * 8) % 8];
-            e.TextHeight = nearest(e.TextHeightReal);
-            const double w = e.TextHeightReal * 0.45 * e.Text.size();
-            e.Points = {{x, y}, {x, y + e.TextHeight}, {x + w, y + e.TextHeight}, {x + w, y}};
-        }
-        e.UpdateBounds();
-        g.Elements.push_back(std::move(e));
-    }
-    g.UstalMinMax();
-    return g;
-}
 
 QTransform viewTransform()
 {
@@ -236,7 +174,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    GGrafika g = makeDrawing();
+    GGrafika g = MakePlanDrawing(ElementCount, SheetW, SheetH, true);
     const int sheetW = nearest(ViewW * S), sheetH = nearest(ViewH * S);
 
     // Fitted: the whole drawing in the view; zoomed: ten times closer, about 1 % of the area.

@@ -335,9 +335,9 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
     try {
         data = ComposeDxfFromTemplate(std::string_view(tmpl.constData(), std::size_t(tmpl.size())), g, extWidth,
                                       extHeight, handleSeed, counter);
-    } catch (const FileFormatError& e) {
+    } catch (const FileFormatError&) {
         if (error)
-            *error = QString::fromStdString(e.what());
+            *error = QStringLiteral("Uszkodzony plik szablonu ") + templatePath;
         return false;
     }
     if (!SaveFileAtomically(fileName, data)) {

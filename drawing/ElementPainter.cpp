@@ -51,6 +51,26 @@ QPoint CanvasMapping::map(double x, double y) const
                   clampToInt(std::int64_t(YOffset) + nearest64(Scale * y)));
 }
 
+QPointF CanvasMapping::point(const DPunkt& p) const
+{
+    if (!Exact)
+        return QPointF(map(p));
+    return QPointF(XOffset + Scale * p.x, YOffset + Scale * p.y);
+}
+
+int PageDashStyle(const GElement& e)
+{
+    if (e.LineStyle != lsDash)
+        return lsSolid;
+    // The pattern the normal look gives: the element's own line type, or 15, 5.
+    const size_t entries = e.CustomDashPattern.empty() ? NormalDashes.size() : e.CustomDashPattern.size();
+    switch (entries) {
+    case 4: return lsDashDot;
+    case 6: return lsDashDotDot;
+    default: return lsDash;
+    }
+}
+
 bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
 {
     const double S = s.SheetUnitsPerPixel;
@@ -191,7 +211,7 @@ void ElementPainter::useCanvasBrush()
     else if (hatch >= 0)
         // The plain canvas draws a hatch's lines only (its background mode is
         // transparent for any brush but a solid one).
-        b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, false};
+        b = BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, false, hatchUnit()};
     else
         b = BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White};
     canvas().setBrush(b);
@@ -201,9 +221,15 @@ void ElementPainter::useElementBrush()
 {
     const int hatch = hatchOf(m_look.BrushStyle);
     if (hatch >= 0)
-        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White});
+        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, true, hatchUnit()});
     else
         canvas().setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
+}
+
+double ElementPainter::hatchUnit() const
+{
+    // On a page a hatch is spaced as on the screen at zoom 1.
+    return m_onPage ? m_settings.SheetUnitsPerPixel : 0.0;
 }
 
 void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int count)
@@ -211,7 +237,7 @@ void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int co
     const DPunkt* p = e.Points.read(m_read);
     m_points.resize(size_t(count));
     for (int i = 0; i < count; ++i)
-        m_points[size_t(i)] = QPointF(m.map(p[i]));
+        m_points[size_t(i)] = m.point(p[i]);
 }
 
 void ElementPainter::fillPolygon(const QPointF* points, int count)
@@ -253,25 +279,27 @@ void ElementPainter::Paint(GElement& e, int xOffset, int yOffset, double scale)
 void ElementPainter::paintOne(GElement& e, int xOffset, int yOffset, double scale)
 {
     ApplyStateLook(e, m_settings, scale, m_look);
-    paintKind(e, CanvasMapping{xOffset, yOffset, scale});
+    const CanvasMapping m{xOffset, yOffset, scale};
+    if (paintKind(e, m))
+        paintHandles(e, m);
 }
 
-void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
+bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
 {
     const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
     const bool solid = m_look.PenStyle == lsSolid;
     switch (e.Kind) {
     case ekPoint:
         if (n >= 1)
-            canvas().setPixel(QPointF(m.map(e.Points[0])), m_look.PenColor);
-        return;
+            canvas().setPixel(m.point(e.Points[0]), m_look.PenColor);
+        return false;
     case ekLine:
         if (n < 2)
-            return;
+            return false;
         m_lines.clear();
-        m_lines.emplace_back(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        m_lines.emplace_back(m.point(e.Points[0]), m.point(e.Points[1]));
         queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, e.DashPattern));
-        break;
+        return true;
     case ekPolyline:
     case ekArc: {
         mapPoints(e, m, n);
@@ -290,13 +318,13 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         }
         if (!m_lines.empty())
             queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, e.DashPattern));
-        break;
+        return true;
     }
     case ekRectangle:
     case ekEllipse:
     case ekPolygon:
         if (n < 1)
-            return;
+            return false;
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
@@ -306,36 +334,35 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
             useElementBrush();
             fillPolygon(m_points.data(), n);
         }
-        break;
+        return true;
     case ekRoundRect: {
         if (n < 3)
-            return;
+            return false;
         canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
-        const QPoint a = m.map(e.Points[0]), b = m.map(e.Points[1]);
-        canvas().drawRoundedRect(QRectF(QPointF(a), QPointF(b)), nearest(m.Scale * e.Points[2].x),
-                                 nearest(m.Scale * e.Points[2].y));
-        return;
+        canvas().drawRoundedRect(QRectF(m.point(e.Points[0]), m.point(e.Points[1])),
+                                 nearest(m.Scale * e.Points[2].x), nearest(m.Scale * e.Points[2].y));
+        return false;
     }
     case ekPie:
     case ekChord: {
         if (n < 4)
-            return;
+            return false;
         canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
-        const QRectF box(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
-        const QPointF p2(m.map(e.Points[2])), p3(m.map(e.Points[3]));
+        const QRectF box(m.point(e.Points[0]), m.point(e.Points[1]));
+        const QPointF p2(m.point(e.Points[2])), p3(m.point(e.Points[3]));
         if (e.Kind == ekPie)
             canvas().drawPie(box, p2, p3);
         else
             canvas().drawChord(box, p2, p3);
-        return;
+        return false;
     }
     case ekText:
         paintText(e, m);
-        return;
+        return false;
     case ekDimension: {
         canvas().setAntialiasing(false);
         useCanvasPen();
@@ -345,24 +372,36 @@ void ElementPainter::paintKind(GElement& e, const CanvasMapping& m)
         const std::int64_t h = nearest64(e.TextHeight * m.Scale / 10.0);
         if (h > 1 && n >= 7) {
             m_look.PenWidth = e.FontWeight < 600 ? 1 : nearest(3 * m_settings.SheetUnitsPerPixel);
-            DrawVectorText(m_canvas, e.Text, QPointF(m.map(e.Points[6])), e.Angle, clampToInt(h));
+            DrawVectorText(m_canvas, e.Text, m.point(e.Points[6]), e.Angle, clampToInt(h));
         }
-        return;
+        return false;
     }
-    case ekRodJoint: {
-        canvas().setAntialiasing(true);
-        const QPoint c = m.map(e.Centre);
-        const QRectF box(c.x() - 10, c.y() - 10, 20, 20);
-        usePlusPen(2.0, Black, 255, true, NormalDashes);
-        canvas().strokeEllipse(box);
-        canvas().setBrush(BrushSpec{BrushKind::Solid, LayerColorOf(m_settings.LayerColors, e.State), 255, 0, White});
-        canvas().fillEllipse(box);
-        return;
-    }
+    case ekRodJoint:
+        jointMark(e, m);
+        return false;
     default:
-        return;
+        return false;
     }
-    paintHandles(e, m);
+}
+
+void ElementPainter::jointMark(const GElement& e, const CanvasMapping& m)
+{
+    canvas().setAntialiasing(true);
+    const QPointF c = m.point(e.Centre);
+    const double d = m_settings.JointMarkDiameter;
+    const QRectF box(c.x() - d / 2, c.y() - d / 2, d, d);
+    const BrushSpec fill{BrushKind::Solid, LayerColorOf(m_settings.LayerColors, e.State), 255, 0, White};
+    usePlusPen(m_settings.JointMarkRim, Black, 255, true, NormalDashes);
+    if (m_onPage) {
+        // A page fills first and outlines over it, as its writer does.
+        canvas().setBrush(fill);
+        canvas().fillEllipse(box);
+        canvas().strokeEllipse(box);
+    } else {
+        canvas().strokeEllipse(box);
+        canvas().setBrush(fill);
+        canvas().fillEllipse(box);
+    }
 }
 
 void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
@@ -370,13 +409,13 @@ void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
     // The dimension line, then its two arrowhead triangles (0, 2, 3) and (1, 4, 5).
     const size_t n = e.Points.size();
     if (n >= 2)
-        canvas().drawLine(QPointF(m.map(e.Points[0])), QPointF(m.map(e.Points[1])));
+        canvas().drawLine(m.point(e.Points[0]), m.point(e.Points[1]));
     if (n < 6)
         return;
     const int tri[2][3] = {{0, 2, 3}, {1, 4, 5}};
     for (const auto& t : tri) {
-        const QPointF pts[3] = {QPointF(m.map(e.Points[size_t(t[0])])), QPointF(m.map(e.Points[size_t(t[1])])),
-                                QPointF(m.map(e.Points[size_t(t[2])]))};
+        const QPointF pts[3] = {m.point(e.Points[size_t(t[0])]), m.point(e.Points[size_t(t[1])]),
+                                m.point(e.Points[size_t(t[2])])};
         if (m_look.BrushStyle != fsClear)
             canvas().fillPolygon(pts, 3);
         canvas().strokePolygon(pts, 3);
@@ -413,7 +452,7 @@ void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
     }
 }
 
-void ElementPainter::paintText(GElement& e, const CanvasMapping& m)
+void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
 {
     if (e.Points.size() < 4)
         return;
@@ -528,6 +567,98 @@ void ElementPainter::NarysujWidoczne2(GGrafika& g, int left, int top, int right,
         if (b.Bottom >= top && b.Top <= bottom && b.Right >= left && b.Left <= right)
             PaintOnCanvas(e, 0, 0, 1.0);
     }
+}
+
+// ---------------------------------------------------------------- pages
+
+void ElementPainter::DrawPage(const std::vector<GElement>& elements)
+{
+    m_onPage = true;
+    for (const GElement& e : elements)
+        pageElement(e);
+    flush();
+    m_onPage = false;
+}
+
+void ElementPainter::pageElement(const GElement& e)
+{
+    const PageRules& r = m_settings.Page;
+    const CanvasMapping m{0, 0, 1.0, true};
+    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    // The normal look; nothing carries over from the element before.
+    const int width = clampToInt(std::int64_t(e.LineWidth) * r.LineWidthUnit);
+    m_look = {e.FillColor, e.FillStyle, width, e.LineColor, e.LineStyle, e.LineColor};
+    PenSpec pen;
+    pen.color = e.LineColor;
+    pen.width = width;
+    pen.style = PageDashStyle(e);
+    switch (e.Kind) {
+    case ekPoint:
+        // One screen pixel at zoom 1.
+        if (n >= 1) {
+            const double S = m_settings.SheetUnitsPerPixel;
+            const QPointF p = m.point(e.Points[0]);
+            canvas().setBrush(BrushSpec{BrushKind::Solid, e.LineColor, 255, 0, White});
+            canvas().fillRect(QRectF(p.x(), p.y(), S, S));
+        }
+        return;
+    case ekLine:
+    case ekPolyline:
+    case ekArc:
+        if (n < 2)
+            return;
+        mapPoints(e, m, n);
+        m_lines.clear();
+        for (int i = 1; i < n; ++i)
+            m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
+        queueLines(pen);
+        return;
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        if (n < 2)
+            return;
+        canvas().setAntialiasing(true);
+        mapPoints(e, m, n);
+        if (e.FillStyle != fsClear) {
+            useElementBrush();
+            canvas().fillPolygon(m_points.data(), n);
+        }
+        canvas().setPen(pen);
+        canvas().strokePolygon(m_points.data(), n);
+        return;
+    case ekText:
+        pageText(e, m);
+        return;
+    default:
+        // Rod-joint marks, rounded rectangles, pies, chords and dimensions
+        // as on the screen.
+        paintKind(e, m);
+        return;
+    }
+}
+
+void ElementPainter::pageText(const GElement& e, const CanvasMapping& m)
+{
+    const PageRules& r = m_settings.Page;
+    if (e.Points.empty())
+        return;
+    const std::int64_t points = nearest64(e.TextHeight * r.PointsPerTextHeight);
+    // A size of no points has no font; the text is left out.
+    if (points <= 0)
+        return;
+    const QPointF p = m.point(e.Points[0]);
+    TextSpec t;
+    t.anchor = TextAnchor::Baseline;
+    t.topLeft = QPointF(p.x() - (e.Orientation != 0 ? r.TurnedTextShift : 0.0), p.y() + r.TextLift);
+    t.text = e.Text;
+    t.fontName = QString::fromLatin1(r.FontName);
+    t.emSize = double(points) * r.CanvasUnitsPerPoint;
+    t.weight = e.FontWeight >= 600 ? 700 : 400;
+    t.italic = e.Italic != 0;
+    t.angleTenths = e.Orientation;
+    t.color = e.LineColor;
+    canvas().drawText(t);
 }
 
 // ---------------------------------------------------------------- second painter

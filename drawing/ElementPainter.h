@@ -21,6 +21,24 @@
 
 class QPainter;
 
+// How a page (the PDF sheets) takes the elements, where the screen's rules
+// differ. A page draws every element in its normal look, whatever its display
+// state, at its exact sheet position (one canvas unit is one sheet unit), with
+// no handles; lines are LineWidth x LineWidthUnit wide, a dashed element takes
+// the dash style its pattern's length names, closed shapes are filled (solid or
+// hatched) under their outline, and a text is written from the start of its
+// baseline at its first point in one of the narrow faces, sized in points from
+// TextHeight. Kinds the screen draws otherwise (points, rounded rectangles,
+// pies, chords, dimensions, rod-joint marks) are drawn as on the screen.
+struct PageRules {
+    int LineWidthUnit = 6;                 // canvas units per unit of LineWidth (0.6 mm)
+    double TextLift = 0.0;                 // added to the y of every text
+    double TurnedTextShift = 6.0;          // a turned text starts this much to the left
+    double PointsPerTextHeight = 0.24;     // font size per unit of TextHeight, rounded
+    double CanvasUnitsPerPoint = 254.0 / 72.0;
+    const char* FontName = "Arial Narrow";
+};
+
 // The settings the painters read (the Document holds them).
 struct ElementPaintSettings {
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
@@ -31,6 +49,11 @@ struct ElementPaintSettings {
     int DetailReduction = 6;
     TColor SecondPainterColor = 0;
     int SecondPainterBrushStyle = fsBDiagonal;
+    // Rod-joint marks: the circle's diameter and the width of its black rim,
+    // canvas units.
+    double JointMarkDiameter = 20.0;
+    double JointMarkRim = 2.0;
+    PageRules Page;
 };
 
 // Colour of a rod layer; a layer outside 0 .. 2 gets this fixed colour.
@@ -57,14 +80,22 @@ inline constexpr TColor NoneColor = 0x1FFFFFFF;
 // e.DashOffset. Returns false when the state left the look unchanged.
 bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look);
 
-// The painter's mapping of sheet points to integer canvas points.
+// The painter's mapping of sheet points to integer canvas points; an exact
+// mapping (a page's) keeps the fractions in point().
 struct CanvasMapping {
     int XOffset = 0;
     int YOffset = 0;
     double Scale = 1.0;
+    bool Exact = false;
     QPoint map(double x, double y) const;
     QPoint map(const DPunkt& p) const { return map(p.x, p.y); }
+    QPointF point(const DPunkt& p) const;
 };
+
+// The dash style (TLineStyle) of an element's line on a page: a dashed
+// element's pattern in its normal look has 2, 4 or 6 entries for dash,
+// dash-dot and dash-dot-dot (any other length dashes); every other style is solid.
+int PageDashStyle(const GElement& e);
 
 // One painting session on a canvas. The canvas state (look of the last
 // element) carries over between the elements of one session, as on the
@@ -93,6 +124,10 @@ public:
     // GElement.PaintOnCanvas: the plain second painter (no anti-aliasing, no handles).
     void PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale);
 
+    // A page: every element of the list in order under the Page rules, no
+    // culling; the elements are only read.
+    void DrawPage(const std::vector<GElement>& elements);
+
     // The move symbol at (x, y): four arrows 90 canvas units long and a cross.
     void DrawMoveArrows(int x, int y);
     // The drag rectangle between two element points.
@@ -102,8 +137,12 @@ public:
 
 private:
     void paintOne(GElement& e, int xOffset, int yOffset, double scale);
-    void paintKind(GElement& e, const CanvasMapping& m);
-    void paintText(GElement& e, const CanvasMapping& m);
+    // Draws the element's kind; true when the kind has handles.
+    bool paintKind(const GElement& e, const CanvasMapping& m);
+    void paintText(const GElement& e, const CanvasMapping& m);
+    void pageElement(const GElement& e);
+    void pageText(const GElement& e, const CanvasMapping& m);
+    void jointMark(const GElement& e, const CanvasMapping& m);
     void paintHandles(GElement& e, const CanvasMapping& m);
     void dimensionLines(const GElement& e, const CanvasMapping& m);
     void paintSecond(GElement& e, const CanvasMapping& m);
@@ -119,6 +158,7 @@ private:
     void useCanvasPen();
     void useCanvasBrush();
     void useElementBrush(); // the closed-shape brush: hatch or solid
+    double hatchUnit() const;
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);
@@ -135,6 +175,7 @@ private:
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen
     PenSpec m_batchPen;
+    bool m_onPage = false;         // within DrawPage
 };
 
 // Convenience for callers holding a QPainter under the view's transform.

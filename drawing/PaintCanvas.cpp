@@ -167,7 +167,8 @@ void QPainterCanvas::setBrush(const BrushSpec& brush)
 {
     const bool same = !m_brushDirty && brush.kind == m_brush.kind && brush.color == m_brush.color
         && brush.alpha == m_brush.alpha && brush.hatch == m_brush.hatch
-        && brush.backColor == m_brush.backColor && brush.opaqueBack == m_brush.opaqueBack;
+        && brush.backColor == m_brush.backColor && brush.opaqueBack == m_brush.opaqueBack
+        && brush.patternUnit == m_brush.patternUnit;
     if (same)
         return;
     m_brush = brush;
@@ -189,11 +190,15 @@ void QPainterCanvas::applyBrush()
         break;
     case BrushKind::Hatch: {
         QBrush b(ColorToGdiPlusColor(m_brush.color, m_brush.alpha), qtHatch(m_brush.hatch));
-        // Hatch lines keep their pixel spacing whatever the mapping.
+        // Hatch lines keep their pixel spacing whatever the mapping, and
+        // their directions on the device; a pattern unit makes a pattern
+        // pixel that many canvas units.
         bool invertible = false;
         const QTransform inv = m_painter.deviceTransform().inverted(&invertible);
-        if (invertible)
-            b.setTransform(QTransform(inv.m11(), inv.m12(), inv.m21(), inv.m22(), 0, 0));
+        if (invertible) {
+            const double k = m_brush.patternUnit > 0 ? m_brush.patternUnit * deviceScale() : 1.0;
+            b.setTransform(QTransform::fromScale(k, k) * QTransform(inv.m11(), inv.m12(), inv.m21(), inv.m22(), 0, 0));
+        }
         m_painter.setBrush(b);
         break;
     }
@@ -370,29 +375,39 @@ void QPainterCanvas::drawText(const TextSpec& t)
         return;
     const QTransform dt = m_painter.deviceTransform();
     const double scale = std::sqrt(std::fabs(dt.determinant()));
+    const bool emSized = t.emSize > 0;
     const double cellPx = double(t.height) * scale;
-    if (!(cellPx >= 1.0) || !std::isfinite(cellPx))
+    const double emPx = t.emSize * scale;
+    const double sizePx = emSized ? emPx : cellPx;
+    if (!(sizePx >= 1.0) || !std::isfinite(sizePx))
         return;
 
     // Texts of a drawing share a few fonts; build one only when it changes.
-    FontKey key{t.fontName, std::max(1, nearest(cellPx)), t.charWidth > 0 ? nearest(t.charWidth * scale) : 0,
-                std::clamp(t.weight, 1, 1000), t.italic, t.underline, t.strikeOut};
+    FontKey key{t.fontName, emSized ? 0 : std::max(1, nearest(cellPx)), emSized ? emPx : 0.0,
+                t.charWidth > 0 ? nearest(t.charWidth * scale) : 0, std::clamp(t.weight, 1, 1000), t.italic,
+                t.underline, t.strikeOut};
     if (!(key == m_fontKey) || !m_fontValid) {
         const QString family = SubstituteFontFamily(t.fontName);
-        auto ratio = m_cellRatio.find(family);
-        if (ratio == m_cellRatio.end()) {
-            QFont probe(family);
-            probe.setPixelSize(1000);
-            QFontMetricsF m(probe);
-            const double cell = m.ascent() + m.descent();
-            ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
+        double fontPx = emPx;
+        if (!emSized) {
+            auto ratio = m_cellRatio.find(family);
+            if (ratio == m_cellRatio.end()) {
+                QFont probe(family);
+                probe.setPixelSize(1000);
+                QFontMetricsF m(probe);
+                const double cell = m.ascent() + m.descent();
+                ratio = m_cellRatio.insert(family, cell > 0 ? 1000.0 / cell : 1.0);
+            }
+            fontPx = cellPx * *ratio;
         }
         // Very large glyphs are not rendered at their size; such a font is
-        // built smaller and scaled up by the transform.
-        const double fontPx = cellPx * *ratio;
+        // built smaller and scaled up by the transform. An em-sized font
+        // keeps its exact size through the same scale.
         m_fontScale = fontPx > MaxFontPixels ? fontPx / MaxFontPixels : 1.0;
         m_fontFamily = family;
         m_fontPixelSize = std::max(1, nearest(fontPx / m_fontScale));
+        if (emSized)
+            m_fontScale = fontPx / m_fontPixelSize;
         m_fontKey = key;
         m_fontValid = true;
         // The font itself is built when a text is laid out; a redraw that
@@ -415,7 +430,8 @@ void QPainterCanvas::drawText(const TextSpec& t)
     // drawn directly and clipped by the device.
     const double pictureBytes = 4.0 * cellPx * cellPx * double(t.text.size()) * 1.5;
     const double k = m_fontScale;
-    if (m_rasterTarget && (upright || m_fontPixelSize * k >= LargeGlyphPixels)
+    const bool atBaseline = t.anchor == TextAnchor::Baseline;
+    if (m_rasterTarget && !emSized && !atBaseline && (upright || m_fontPixelSize * k >= LargeGlyphPixels)
         && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
@@ -438,7 +454,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         m_painter.setBackgroundMode(Qt::OpaqueMode);
         m_painter.setBackground(QBrush(ColorToGdiPlusColor(t.backColor)));
     }
-    m_painter.drawText(QPointF(0, m_fontAscent), t.text);
+    m_painter.drawText(QPointF(0, atBaseline ? 0.0 : m_fontAscent), t.text);
     if (t.opaque)
         m_painter.setBackgroundMode(Qt::TransparentMode);
     m_painter.setWorldTransform(world);

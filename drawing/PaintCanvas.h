@@ -48,16 +48,25 @@ struct BrushSpec {
     int hatch = 0;
     TColor backColor = 0xFFFFFF;
     bool opaqueBack = true;
+    // Canvas units per pixel of a hatch pattern; 0: one device pixel (the
+    // screen's spacing at every zoom).
+    double patternUnit = 0.0;
 };
 
-// A text written with its top-left corner at `topLeft`; the baseline runs at
+// Where a text's point is: its top-left corner, or the start of its baseline.
+enum class TextAnchor { TopLeft, Baseline };
+
+// A text written from its point `topLeft` (see `anchor`); the baseline runs at
 // `angleTenths` tenths of a degree counter-clockwise on the sheet. Heights
-// are canvas units (cell height, as the platform's fonts take it).
+// are canvas units (cell height, as the platform's fonts take it), unless
+// `emSize` gives the font's em size (a size in points, as a page takes it).
 struct TextSpec {
     QPointF topLeft;
+    TextAnchor anchor = TextAnchor::TopLeft;
     QString text;
     QString fontName;
     int height = 0;
+    double emSize = 0.0; // canvas units; 0: `height` is the cell height
     int charWidth = 0;   // 0 = natural
     int weight = 400;    // 100 .. 900
     bool italic = false;
@@ -170,7 +179,9 @@ private:
     QHash<QString, double> m_cellRatio; // em size per cell height, by family
     struct FontKey {
         QString name;
-        int cellPx, charWidthPx, weight;
+        int cellPx;
+        double emPx; // an em-sized font: its exact size, else 0
+        int charWidthPx, weight;
         bool italic, underline, strikeOut;
         bool operator==(const FontKey&) const = default;
     };

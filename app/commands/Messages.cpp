@@ -9,7 +9,9 @@ void ShowInformation(QWidget* parent, const QString& text)
     ShowMessageBox(parent, text, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
 }
 
-void ShowWarning(QWidget* parent, const char* text)
+void ShowWarning(QWidget* parent, const char* text) { ShowWarning(parent, FixedText(text)); }
+
+void ShowWarning(QWidget* parent, const QString& text)
 {
-    ShowMessageBox(parent, FixedText(text), FixedText(Messages::BoxCaption), QMessageBox::Warning, QMessageBox::Ok);
+    ShowMessageBox(parent, text, FixedText(Messages::BoxCaption), QMessageBox::Warning, QMessageBox::Ok);
 }

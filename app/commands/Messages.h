@@ -60,9 +60,26 @@ inline constexpr const char* WaitImportingLong = "Może to potrwać nawet kilka 
 inline constexpr const char* WaitListing = "Proszę czekać, trwa generowanie zestawienia żerdzi.";
 inline constexpr const char* ListingPdfTitle = "Eksportuj zestawienie do PDF";
 inline constexpr const char* ListingXlsxTitle = "Eksportuj zestawienie do EXCEL";
-inline constexpr const char* ListingPdfFilter = "Dokument PDF (*.pdf)";
+inline constexpr const char* PdfFilter = "Dokument PDF (*.pdf)";
 inline constexpr const char* ListingXlsxFilter = "Skoroszyt Excel (*.xlsx)";
 inline constexpr const char* ListingFailed = "Nie udało się przygotować zestawienia żerdzi.";
+
+// ---- the exports of the section view and the profile
+inline constexpr const char* SectionPdfTitle = "Eksportuj projekt do PDF";
+inline constexpr const char* ProfilePdfTitle = "Eksport do PDF";
+inline constexpr const char* ProfileDxfTitle = "Eksport do DXF";
+inline constexpr const char* DxfFilter = "AutoCAD Drawing Interchange (*.dxf)";
+inline constexpr const char* PdfSaved = "Plik PDF został zapisany!";
+inline constexpr const char* DxfSavedHead = "Plik DXF został zapisany: ";
+// A page too large: head + the side in cm ("0.0") + " cm. " + the limit.
+inline constexpr const char* SectionLengthHead = "Długość projektu wynosi ";
+inline constexpr const char* ProfileLengthHead = "Długość profilu wynosi ";
+inline constexpr const char* SectionHeightHead = "Wysokość projektu wynosi ";
+inline constexpr const char* ProfileHeightHead = "Wysokość profilu wynosi ";
+inline constexpr const char* PdfWidthLimit = "Maksymalna szerokość strony w pliku PDF wynosi 508 cm.";
+inline constexpr const char* PdfHeightLimit = "Maksymalna wysokość strony w pliku PDF wynosi 508 cm.";
+inline constexpr const char* PdfFontMissing =
+    "Nie znaleziono czcionki Liberation Sans Narrow (pakiet fonts-liberation). Plik PDF nie został zapisany.";
 
 // ---- help lines (status panel 0)
 inline constexpr const char* RodToolHelp = "POMOC: Kliknij aby wprowadzić początek i koniec żerdzi";
@@ -117,3 +134,4 @@ void ShowInformation(QWidget* parent, const char* text);
 void ShowInformation(QWidget* parent, const QString& text);
 // A warning box with the program's box caption.
 void ShowWarning(QWidget* parent, const char* text);
+void ShowWarning(QWidget* parent, const QString& text);

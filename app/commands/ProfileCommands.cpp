@@ -4,6 +4,7 @@
 #include "app/EventGuard.h"
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
+#include "app/commands/ExportCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/panels/ProfilePanel.h"
@@ -228,6 +229,8 @@ void InstallProfileTools(TFORMA& form)
     };
     wire(panel->ChangeButton(), &QAbstractButton::clicked, Profil_ZmienSrClick);
     wire(panel->CloseProfileButton(), &QAbstractButton::clicked, Profil_ZamknijClick);
+    wire(panel->ExportDxfButton(), &QAbstractButton::clicked, Profil_EksportDXFClick);
+    wire(panel->ExportPdfButton(), &QAbstractButton::clicked, Profil_EksportPDFClick);
     wire(panel->DeleteButton(), &QAbstractButton::clicked, Profil_UsunClick);
     wire(panel->UndoButton(), &QAbstractButton::clicked, Profil_CofnijClick);
     wire(panel->LevelAtPoint(), &QAbstractButton::toggled, Profil_ChBRzedOsiChange);

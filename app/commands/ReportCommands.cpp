@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
+#include "app/commands/ExportFileDialog.h"
 #include "app/commands/Messages.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
@@ -9,9 +10,6 @@
 #include "reports/RodListingReport.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <exception>
@@ -83,21 +81,11 @@ void SetRodListingDocumentOpener(RodListingDocumentOpener opener) { DocumentOpen
 QString ChooseRodListingFile(QWidget* parent, RodListingExport kind)
 {
     const bool pdf = kind == RodListingExport::Pdf;
-    QFileDialog dialog(parent, FixedText(pdf ? Messages::ListingPdfTitle : Messages::ListingXlsxTitle));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(FixedText(pdf ? Messages::ListingPdfFilter : Messages::ListingXlsxFilter));
-    dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
-    QString& last = LastChoice(kind);
-    if (last.isEmpty())
-        last = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                   .filePath(pdf ? QStringLiteral("zestawienie.pdf") : QStringLiteral("zestawienie.xlsx"));
-    dialog.setDirectory(QFileInfo(last).absolutePath());
-    dialog.selectFile(QFileInfo(last).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    last = dialog.selectedFiles().front();
-    return last;
+    const ExportFileDialog dialog{FixedText(pdf ? Messages::ListingPdfTitle : Messages::ListingXlsxTitle),
+                                  FixedText(pdf ? Messages::PdfFilter : Messages::ListingXlsxFilter),
+                                  pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"),
+                                  pdf ? QStringLiteral("zestawienie.pdf") : QStringLiteral("zestawienie.xlsx")};
+    return ChooseExportFile(parent, dialog, LastChoice(kind));
 }
 
 void ShowRodListingPreview(const RodListingCommandContext& context)

@@ -65,12 +65,8 @@ ProfilePanel::ProfilePanel(QWidget* parent)
     levelsLay->addWidget(m_atLeader);
     lay->addWidget(levels);
 
-    // The profile's exports come with their own commands; until then the
-    // buttons are there and disabled.
     m_dxf = Button("Profil_EksportDXF", "DXF", "Eksport do DXF", body());
     m_pdf = Button("Profil_EksportPDF", "PDF", "Eksport do PDF", body());
-    m_dxf->setEnabled(false);
-    m_pdf->setEnabled(false);
     auto* exports = new QHBoxLayout;
     exports->setSpacing(3);
     exports->addWidget(m_dxf);

@@ -3,9 +3,12 @@
 // in both modes, the view zooms and sets the distance zero, and closing the
 // profile brings everything of the section back.
 
+#include "app/commands/ExportCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/panels/ProfilePanel.h"
+#include "common/TestSupport.h"
 #include "common/WindowFixture.h"
+#include "drawing/DxfWriter.h"
 #include "drawing/Numbers.h"
 #include "model/ProfileGeneration.h"
 
@@ -13,10 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -161,7 +167,8 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
     EXPECT_FALSE(panel->LevelAtPoint()->isChecked());
     EXPECT_FALSE(panel->LevelAtLeader()->isChecked());
     EXPECT_FALSE(panel->DeleteGroup()->isVisible());
-    EXPECT_FALSE(panel->ExportDxfButton()->isEnabled());
+    EXPECT_TRUE(panel->ExportDxfButton()->isEnabled());
+    EXPECT_TRUE(panel->ExportPdfButton()->isEnabled());
 
     // The 23 items hidden, the rest of the menu as it was.
     for (const char* name : kHiddenItems)
@@ -359,6 +366,86 @@ TEST_F(ProfileViewTest, DynamicZoomHasFinerStepsAndLeavesTheSection)
     form->ToolButton(QStringLiteral("TOLP_btnZoomOryginal"))->click();
     EXPECT_EQ(d.Profile.Zoom, 1.0);
     EXPECT_EQ(d.Profile.ScrollX, 0);
+}
+
+TEST_F(ProfileViewTest, ThePanelExportsTheProfileAsPdfAndDxfEachWithItsOwnDialog)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<ViewExport> kinds;
+    QString chosen;
+    SetViewExportFileChooser([&](QWidget*, ViewExport kind) {
+        kinds.push_back(kind);
+        return chosen;
+    });
+    run("MenuGenProfil");
+    Document& d = doc();
+    d.ProgramDir = SourcePath(QStringLiteral("resources"));
+    // An arc whose centre is not yet computed.
+    GElement arc = Line(1000, 650, 1100, 700);
+    arc.Kind = ekArc;
+    arc.Points.push_back(DPunkt{1200, 650});
+    d.ProfileDrawing.Elements.push_back(arc);
+    const std::size_t count = elementCount();
+
+    // PDF: the status text, the drawing untouched.
+    chosen = dir.filePath(QStringLiteral("profil.pdf"));
+    form->SetStatusText(0, QStringLiteral("przed"));
+    panel->ExportPdfButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Plik PDF został zapisany!"));
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(elementCount(), count);
+    EXPECT_EQ(lastElement().Centre.x, 0);
+    KeepArtifact(chosen, QStringLiteral("profile-export-window.pdf"));
+
+    // DXF cancelled: nothing written, the arcs and the handle counter as they were.
+    chosen.clear();
+    DxfHandleCounter = 77;
+    form->SetStatusText(0, QStringLiteral("przed"));
+    panel->ExportDxfButton()->click();
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("przed"));
+    EXPECT_EQ(lastElement().Centre.x, 0);
+    EXPECT_EQ(DxfHandleCounter, 77);
+
+    // DXF chosen: arcs recomputed, handles from 1300, the status text with the name.
+    chosen = dir.filePath(QStringLiteral("profil.dxf"));
+    panel->ExportDxfButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->StatusText(0), QString::fromUtf8("Plik DXF został zapisany: ") + chosen);
+    EXPECT_NEAR(lastElement().Centre.x, 1100, 1e-6);
+    EXPECT_EQ(DxfHandleCounter, 1300 + int(count));
+    EXPECT_EQ(kinds, (std::vector<ViewExport>{ViewExport::ProfilePdf, ViewExport::ProfileDxf, ViewExport::ProfileDxf}));
+    KeepArtifact(chosen, QStringLiteral("profile-export-window.dxf"));
+    int exitCode = 0;
+    const QString report = RunEzdxf(chosen, exitCode);
+    SetViewExportFileChooser({});
+    if (EzdxfMissing(report))
+        GTEST_SKIP() << "python3-ezdxf missing";
+    ASSERT_EQ(exitCode, 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("errors 0\nfixes 0\n"))) << report.toStdString();
+    const QString seed = QStringLiteral("seed ") + QString::number(1300 + count + 1, 16).toUpper();
+    EXPECT_TRUE(report.contains(seed + QLatin1Char('\n'))) << report.toStdString();
+}
+
+TEST_F(ProfileViewTest, AProfileExportThatFailsSaysWhyAndShowsNoStatus)
+{
+    QTemporaryDir dir;
+    QString chosen;
+    SetViewExportFileChooser([&](QWidget*, ViewExport) { return chosen; });
+    run("MenuGenProfil");
+    doc().ProgramDir = dir.path(); // no template there
+    form->SetStatusText(0, QStringLiteral("przed"));
+    chosen = dir.filePath(QStringLiteral("profil.dxf"));
+    panel->ExportDxfButton()->click();
+    chosen = dir.filePath(QStringLiteral("brak/profil.pdf"));
+    panel->ExportPdfButton()->click();
+    SetViewExportFileChooser({});
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Brak pliku szablonu "))) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], QString::fromUtf8("Błąd zapisu do pliku!"));
+    EXPECT_EQ(form->StatusText(0), QStringLiteral("przed"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
 
 QString SourcePath(const QString& relative)
@@ -82,6 +83,28 @@ for t in doc.modelspace().query("TEXT"):
     }
     exitCode = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+int RunTool(const QString& program, const QStringList& args, QString* output)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool HaveTools(std::initializer_list<const char*> tools)
+{
+    for (const char* t : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(t)).isEmpty())
+            return false;
+    return true;
 }
 
 bool EzdxfMissing(const QString& report)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ void KeepArtifactBytes(const std::string& bytes, const QString& tellingName);
 
 // The lines of a file's bytes, split at CR LF.
 std::vector<std::string> SplitLines(const std::string& bytes);
+
+// Runs an outside tool (one minute at most); its exit code, -1 when it did not
+// finish, and its standard output in `output`.
+int RunTool(const QString& program, const QStringList& args, QString* output = nullptr);
+// Every tool is on the PATH.
+bool HaveTools(std::initializer_list<const char*> tools);
 
 // Reads a DXF file with python3-ezdxf and audits it; the report has the lines
 // "errors N", "fixes N", "seed H", "extmax X Y", "entity TYPE HANDLE" and

@@ -314,21 +314,6 @@ std::string OnePagePdf(const std::string& content, int width, int height)
     return pdf;
 }
 
-int RunTool(const QString& program, const QStringList& args, QString* output = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
 bool Dark(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c) < 200; }
 
 } // namespace

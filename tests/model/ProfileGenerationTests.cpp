@@ -1,8 +1,9 @@
 #include "model/ProfileGeneration.h"
 
+#include "common/RodFixtures.h"
+#include "common/TestElements.h"
 #include "drawing/Numbers.h"
 #include "model/NumericFields.h"
-#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,12 @@ GElement Line(double x1, double y1, double x2, double y2)
     return MakeElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
 }
 
-std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, int x2, int y2)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Number = number;
-    rod->StartNode.X = x1;
-    rod->StartNode.Y = y1;
-    rod->EndNode.X = x2;
-    rod->EndNode.Y = y2;
-    return rod;
-}
-
 // Three Projekt rods from (1000, 5000) down to (1276, 4940), numbered 1 .. 3.
 void AddDesignRods(Document& doc)
 {
-    doc.DesignRods.push_back(Rod(1, 1000, 5000, 1092, 4980));
-    doc.DesignRods.push_back(Rod(2, 1092, 4980, 1184, 4960));
-    doc.DesignRods.push_back(Rod(3, 1184, 4960, 1276, 4940));
+    doc.DesignRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
+    doc.DesignRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
+    doc.DesignRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
 }
 
 void AddBackground(Document& doc, int count)
@@ -117,18 +107,18 @@ TEST(ProfileGeneration, RodsOutOfOrderOrSharingANumberGivePointsInNumberOrder)
 {
     Document doc;
     doc.CurrentLayer = 1;
-    doc.CorrectionRods.push_back(Rod(3, 1184, 4960, 1276, 4940));
-    doc.CorrectionRods.push_back(Rod(1, 1000, 5000, 1092, 4980));
-    doc.CorrectionRods.push_back(Rod(2, 1092, 4980, 1184, 4960));
+    doc.CorrectionRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
+    doc.CorrectionRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
+    doc.CorrectionRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
     GenerateProfile(doc, 200);
     ExpectPipeLine(doc, doc.PipeAxisLineIndex, 0, lsDash, AxisOfDesignRods);
 
     // Two rods numbered 2 and none numbered 3: every entry is a rod, equal
     // numbers in layer order.
     Document twin;
-    twin.DesignRods.push_back(Rod(2, 200, 50, 300, 50));
-    twin.DesignRods.push_back(Rod(1, 100, 50, 200, 50));
-    twin.DesignRods.push_back(Rod(2, 300, 50, 400, 50));
+    twin.DesignRods.push_back(PlacedRod(2, 200, 50, 300, 50));
+    twin.DesignRods.push_back(PlacedRod(1, 100, 50, 200, 50));
+    twin.DesignRods.push_back(PlacedRod(2, 300, 50, 400, 50));
     GenerateProfile(twin, 200);
     ASSERT_EQ(twin.ProfileRods.size(), 3u);
     EXPECT_EQ(twin.ProfileRods[0].StartNode.X, 100);

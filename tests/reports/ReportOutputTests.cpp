@@ -23,18 +23,10 @@ struct ToolRun {
     QString Out;
 };
 
-ToolRun RunTool(const QString& program, const QStringList& args)
+ToolRun Tool(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
     ToolRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Exit = RunTool(program, args, &r.Out);
     return r;
 }
 
@@ -183,13 +175,13 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
     KeepArtifact(pdf, QStringLiteral("rod-listing-25.pdf"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("zestawienie.pdf")}); // no temporary file left
 
-    EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).Exit, 0);
-    const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_EQ(Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).Exit, 0);
+    const ToolRun info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.Out.contains(QStringLiteral("Pages:           2\n"))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.Out.toStdString();
 
     // Every font embedded, Liberation Sans standing in for Arial.
-    const ToolRun fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
+    const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {pdf});
     const QStringList fontLines = fonts.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty()) << fonts.Out.toStdString();
     for (const QString& line : fontLines) {
@@ -199,10 +191,10 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
         EXPECT_EQ(cols[cols.size() - 5], QStringLiteral("yes")) << line.toStdString(); // emb
     }
 
-    const ToolRun page1 = RunTool(QStringLiteral("pdftotext"),
+    const ToolRun page1 = Tool(QStringLiteral("pdftotext"),
                               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
                                QStringLiteral("-")});
-    const ToolRun page2 = RunTool(QStringLiteral("pdftotext"),
+    const ToolRun page2 = Tool(QStringLiteral("pdftotext"),
                               {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), pdf,
                                QStringLiteral("-")});
     for (const ToolRun* page : {&page1, &page2}) {
@@ -226,7 +218,7 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
     // The margins are 10 mm: the page number's right edge and the text's top
     // lie just inside them, the table sits 25 mm further in.
     const QString png = dir.filePath(QStringLiteral("page"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+    ASSERT_EQ(Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
                                                    QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
                                                    QStringLiteral("-singlefile"), pdf, png})
                   .Exit,
@@ -259,7 +251,7 @@ TEST_F(ReportOutputTest, WorkbookOf25RodsReadBack)
     const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(python))
         GTEST_SKIP() << "no /usr/bin/python3";
-    if (RunTool(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}).Exit != 0)
+    if (Tool(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}).Exit != 0)
         GTEST_SKIP() << "python3-openpyxl is not installed";
 
     const PreparedReport report = Prepare(25, RodListingOutput::Workbook);
@@ -283,7 +275,7 @@ for ref in ["A1", "B1", "F1", "G1", "A2", "B2", "C2", "D2", "E2", "F2", "G2", "C
     out["cells"][ref] = cell(ref)
 print(json.dumps(out, ensure_ascii=False))
 )";
-    const ToolRun read = RunTool(python, {QStringLiteral("-c"), QString::fromUtf8(script), xlsx});
+    const ToolRun read = Tool(python, {QStringLiteral("-c"), QString::fromUtf8(script), xlsx});
     ASSERT_EQ(read.Exit, 0) << read.Out.toStdString();
     const QJsonObject book = QJsonDocument::fromJson(read.Out.toUtf8()).object();
     EXPECT_EQ(book[QStringLiteral("sheets")].toInt(), 1);
