@@ -203,6 +203,10 @@ TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Do
 TFORMA::~TFORMA()
 {
     m_closing = true;
+    // A field that loses the focus while its window is torn down would report
+    // its edit to a form already gone: let it lose the focus now.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     if (MAPA)
         MAPA->SetClosing();
     if (PROF)
