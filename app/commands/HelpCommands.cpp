@@ -1,12 +1,14 @@
 #include "app/commands/HelpCommands.h"
 
 #include "app/EventGuard.h"
+#include "app/commands/Messages.h"
 #include "app/TFORMA.h"
 #include "app/panels/AboutPanel.h"
 #include "drawing/Numbers.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
 
@@ -21,10 +23,10 @@ DocumentOpener& Opener()
 void OpenProgramDocument(TFORMA& form, const QString& name)
 {
     const QString path = QDir(form.doc().ProgramDir).filePath(name);
-    if (Opener())
-        Opener()(path);
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = Opener() ? Opener()(path)
+                                 : QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
+        ShowWarning(&form, FixedText(Messages::DocumentNotOpened).arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace

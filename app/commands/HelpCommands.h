@@ -27,8 +27,9 @@ void InstallHelpPanels(TFORMA& form);
 inline constexpr const char* GuideFileName = "Pomoc.pdf";
 
 // Opens a document through the desktop; replaceable so that tests open
-// nothing. The result is not checked: a missing file or viewer changes nothing.
-using DocumentOpener = std::function<void(const QString& path)>;
+// nothing. Answers whether the document was handed to a viewer; when not (no
+// such file, no viewer), the command says so.
+using DocumentOpener = std::function<bool(const QString& path)>;
 // Installs an opener in place of the desktop's; an empty one restores it.
 // Returns the opener that was installed before.
 DocumentOpener SetDocumentOpener(DocumentOpener opener);

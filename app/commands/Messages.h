@@ -81,6 +81,10 @@ inline constexpr const char* PdfHeightLimit = "Maksymalna wysokość strony w pl
 inline constexpr const char* PdfFontMissing =
     "Nie znaleziono czcionki Liberation Sans Narrow (pakiet fonts-liberation). Plik PDF nie został zapisany.";
 
+// ---- help and about
+// No such file in the program folder, or no program to show it.
+inline constexpr const char* DocumentNotOpened = "Nie można otworzyć pliku %1. Sprawdź, czy plik istnieje i czy jest zainstalowany program do przeglądania plików PDF.";
+
 // ---- help lines (status panel 0)
 inline constexpr const char* RodToolHelp = "POMOC: Kliknij aby wprowadzić początek i koniec żerdzi";
 inline constexpr const char* SelectRodsHelp =

@@ -28,7 +28,10 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        SetDocumentOpener([this](const QString& path) { opened << path; });
+        SetDocumentOpener([this](const QString& path) {
+            opened << path;
+            return viewerPresent;
+        });
         // Count the pictures of the section view: every one paints what lies
         // over its drawing.
         auto over = form->MAPA->PaintOverDrawing;
@@ -44,6 +47,7 @@ protected:
         WindowFixture::TearDown();
     }
     QStringList opened;
+    bool viewerPresent = true;
     int pictures = 0;
 };
 
@@ -63,8 +67,14 @@ TEST_F(HelpAbout, TheGuideIsOpenedFromTheProgramFolderThroughTheOpener)
     run("PomocObslugaProgramu");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QDir(doc().ProgramDir).filePath(QStringLiteral("Pomoc.pdf")));
-    // A missing file is the viewer's business: no message, nothing else changes.
     EXPECT_TRUE(messages.isEmpty());
+
+    // No file or no viewer: said in a message naming the file, nothing else changes.
+    viewerPresent = false;
+    run("PomocObslugaProgramu");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Nie można otworzyć pliku "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Pomoc.pdf")));
 }
 
 TEST_F(HelpAbout, TheBuiltGuideIsAPolishPdfNamingEveryMenuItem)
