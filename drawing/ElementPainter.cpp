@@ -260,6 +260,81 @@ void ElementPainter::fillPolygon(const QPointF* points, int count)
     canvas().fillPolygon(points, count);
 }
 
+namespace {
+
+using Wide = __int128;
+
+// Twice the signed area of a, b, c: above zero when c lies left of a -> b.
+Wide turn(const QPoint& a, const QPoint& b, const QPoint& c)
+{
+    return Wide(std::int64_t(b.x()) - a.x()) * (std::int64_t(c.y()) - a.y())
+        - Wide(std::int64_t(c.x()) - a.x()) * (std::int64_t(b.y()) - a.y());
+}
+
+// Whether the segment a -> b meets the closed rectangle (exact).
+bool segmentMeets(const QPoint& a, const QPoint& b, const QRect& r)
+{
+    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
+        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
+        return false;
+    const QPoint corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    bool left = false, right = false;
+    for (const QPoint& c : corners) {
+        const Wide t = turn(a, b, c);
+        left = left || t >= 0;
+        right = right || t <= 0;
+    }
+    return left && right;
+}
+
+// Winding number of the closed polygon round p, which lies on none of its edges.
+int windingAround(const std::vector<QPoint>& poly, const QPoint& p)
+{
+    int wn = 0;
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const QPoint& a = poly[i];
+        const QPoint& b = poly[(i + 1) % n];
+        if (a.y() <= p.y()) {
+            if (b.y() > p.y() && turn(a, b, p) > 0)
+                ++wn;
+        } else if (b.y() <= p.y() && turn(a, b, p) < 0) {
+            --wn;
+        }
+    }
+    return wn;
+}
+
+} // namespace
+
+bool ElementPainter::coversArea(const GElement& e, const CanvasMapping& m, const QRect& area)
+{
+    // Only a shape whose interior paintKind fills with one opaque colour, in
+    // the look of the normal state (others differ or carry the last look).
+    if (e.Kind != ekRectangle && e.Kind != ekEllipse && e.Kind != ekPolygon)
+        return false;
+    if (e.State != esNormal || e.FillStyle != fsSolid || m.Exact)
+        return false;
+    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    if (n < 3)
+        return false;
+    const ElementBounds& b = e.Bounds;
+    const QPoint lo = m.map(b.Left, b.Top), hi = m.map(b.Right, b.Bottom);
+    if (lo.x() > area.left() || hi.x() < area.right() || lo.y() > area.top() || hi.y() < area.bottom())
+        return false;
+    // The fill takes the mapped points under the winding rule: the area is
+    // all inside when no edge meets it and a corner winds round.
+    const DPunkt* p = e.Points.read(m_read);
+    m_corners.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_corners[size_t(i)] = m.map(p[i]);
+    for (int i = 0; i < n; ++i) {
+        if (segmentMeets(m_corners[size_t(i)], m_corners[size_t((i + 1) % n)], area))
+            return false;
+    }
+    return windingAround(m_corners, area.topLeft()) != 0;
+}
+
 void ElementPainter::handleSquare(double x, double y, TColor penColor)
 {
     const double S = m_settings.SheetUnitsPerPixel;
@@ -527,6 +602,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     constexpr size_t Ahead = 24;
     GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
+    m_visible.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
@@ -541,6 +617,32 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
             continue;
+        m_visible.push_back(&e);
+    }
+    // What lies under the last opaque fill over the whole view is never seen:
+    // painting starts there (filling large areas over and over is slow). The
+    // area also takes in the device's, and two pixels round it, so that no
+    // edge pixel of the fill is part covered.
+    size_t start = 0;
+    const CanvasMapping m{xOffset, yOffset, zoom};
+    const double edge = 2.0 * m_settings.SheetUnitsPerPixel;
+    const QRectF reach = m_canvas.reach();
+    const QRectF seen = (reach.isEmpty() ? QRectF(0, 0, viewWidth, viewHeight)
+                                         : QRectF(0, 0, viewWidth, viewHeight).united(reach))
+                            .adjusted(-edge, -edge, edge, edge);
+    // A fill is cut to m_fillClip: beyond it no fill covers anything.
+    if (m_fillClip.contains(seen)) {
+        const QRect area(QPoint(int(std::floor(seen.left())), int(std::floor(seen.top()))),
+                         QPoint(int(std::ceil(seen.right())), int(std::ceil(seen.bottom()))));
+        for (size_t k = m_visible.size(); k-- > 0;) {
+            if (coversArea(*m_visible[k], m, area)) {
+                start = k;
+                break;
+            }
+        }
+    }
+    for (size_t k = start; k < m_visible.size(); ++k) {
+        GElement& e = *m_visible[k];
         paintOne(e, xOffset, yOffset, zoom);
         e.Painted = 1;
     }

@@ -162,6 +162,9 @@ private:
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);
+    // True when the element, painted next, leaves every pixel of `area`
+    // (integer canvas units) in its own opaque fill.
+    bool coversArea(const GElement& e, const CanvasMapping& m, const QRect& area);
 
     PaintCanvas& m_canvas;
     const ElementPaintSettings m_settings; // a copy: callers may pass a temporary
@@ -174,6 +177,8 @@ private:
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen
+    std::vector<GElement*> m_visible; // the elements a view paints, in order
+    std::vector<QPoint> m_corners;    // a fill's mapped points, while tested for cover
     PenSpec m_batchPen;
     bool m_onPage = false;         // within DrawPage
 };

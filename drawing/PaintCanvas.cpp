@@ -520,3 +520,15 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
         cache.insert(key, new QImage(image), bytes);
     return image;
 }
+
+QRectF QPainterCanvas::reach() const
+{
+    const QPaintDevice* device = m_painter.device();
+    if (!device || device->width() <= 0 || device->height() <= 0)
+        return {};
+    bool invertible = false;
+    const QTransform inv = m_painter.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return {};
+    return inv.mapRect(QRectF(0, 0, device->width(), device->height()));
+}

@@ -108,6 +108,8 @@ public:
     // One device pixel at a canvas point.
     virtual void setPixel(const QPointF& at, TColor color) = 0;
     virtual void drawText(const TextSpec& text) = 0;
+    // The device's whole area in canvas units; empty when not known.
+    virtual QRectF reach() const { return {}; }
 
     void drawLine(const QPointF& a, const QPointF& b)
     {
@@ -147,6 +149,7 @@ public:
     void drawChord(const QRectF& box, const QPointF& start, const QPointF& end) override;
     void setPixel(const QPointF& at, TColor color) override;
     void drawText(const TextSpec& text) override;
+    QRectF reach() const override;
 
     QPainter& painter() { return m_painter; }
 

@@ -13,6 +13,8 @@
 #include <QPdfWriter>
 
 #include <cmath>
+#include <numbers>
+#include <random>
 
 namespace {
 
@@ -831,6 +833,193 @@ TEST(PaintPixelTest, ClippedFillPaintsTheSamePixels)
         EXPECT_LT(differ, whole.image.width() * whole.image.height() / 200);
         EXPECT_GT(coloured, 1000);
     }
+}
+
+// Under an opaque fill over the whole view nothing shows: the view's pass
+// starts painting at the last such fill, and what it skips is left as an
+// element outside the view. Any fill that lets something through (hatched,
+// clear, a hole, a part of the view left out, a look of its own) hides nothing.
+TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
+{
+    // The view: canvas 0 .. 1000 x 0 .. 800 at zoom 1.
+    const double big = 1e6;
+    const std::vector<DPunkt> huge = {{-big, -big}, {big, -big}, {big, big}, {-big, big}};
+    // A square ring whose hole holds the whole view, joined by a slit.
+    const std::vector<DPunkt> ring = {{-big, -big}, {big, -big}, {big, big}, {-big, big}, {-big, -100},
+                                      {-100, -100}, {-100, 900}, {1100, 900}, {1100, -100}, {-big, -100}};
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<DPunkt> points;
+        int fillStyle;
+        int state;
+        bool hides;
+    } cases[] = {
+        {"solid polygon", ekPolygon, huge, fsSolid, esNormal, true},
+        {"solid rectangle", ekRectangle, huge, fsSolid, esNormal, true},
+        {"triangle round the view", ekPolygon, {{-5000, -5000}, {9000, 400}, {-5000, 9000}}, fsSolid, esNormal, true},
+        {"hatched", ekPolygon, huge, fsCross, esNormal, false},
+        {"clear", ekPolygon, huge, fsClear, esNormal, false},
+        {"pattern", ekPolygon, huge, fsPattern, esNormal, false},
+        {"selected", ekPolygon, huge, fsSolid, esSelected, false},
+        {"hovered", ekPolygon, huge, fsSolid, esHovered, false},
+        {"marked", ekPolygon, huge, fsSolid, esMarked, false},
+        {"snap candidate", ekPolygon, huge, fsSolid, esSnapCandidate, false},
+        {"a look carried over", ekPolygon, huge, fsSolid, 9, false},
+        {"a corner of the view left out", ekPolygon,
+         {{-big, -big}, {big, -big}, {big, 700}, {990, 790}, {900, big}, {-big, big}}, fsSolid, esNormal, false},
+        {"an edge through the view", ekPolygon, {{-big, -big}, {big, -big}, {big, 500}, {-big, 500}}, fsSolid,
+         esNormal, false},
+        {"an edge a pixel outside", ekPolygon, {{-big, -big}, {big, -big}, {big, 801}, {-big, 801}}, fsSolid,
+         esNormal, false},
+        {"a hole round the view", ekPolygon, ring, fsSolid, esNormal, false},
+        {"rounded rectangle", ekRoundRect, {{-big, -big}, {big, big}, {10, 10}}, fsSolid, esNormal, false},
+        {"pie", ekPie, {{-big, -big}, {big, big}, {big, 0}, {big, 1}}, fsSolid, esNormal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GGrafika g;
+        GElement under = makeElement(ekRectangle, {{100, 100}, {400, 100}, {400, 400}, {100, 400}});
+        under.FillColor = 0x0000FF;
+        g.Elements.push_back(under);
+        g.Elements.push_back(makeElement(ekLine, {{0, 0}, {900, 700}}));
+        GElement cover = makeElement(c.kind, c.points, c.state);
+        if (c.kind == ekRoundRect || c.kind == ekPie)
+            cover.Bounds = {-1000000, -1000000, 1000000, 1000000}; // bounds from the first point only
+        cover.FillColor = 0x00FF00;
+        cover.FillStyle = c.fillStyle;
+        g.Elements.push_back(cover);
+        GElement over = makeElement(ekLine, {{0, 700}, {900, 0}});
+        over.LineColor = 0xFF0000;
+        g.Elements.push_back(over);
+        for (GElement& e : g.Elements)
+            e.Painted = 1;
+        const auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+        const int under0 = c.hides ? 0 : 1;
+        EXPECT_EQ(g.Elements[0].Painted, under0);
+        EXPECT_EQ(g.Elements[1].Painted, under0);
+        EXPECT_EQ(g.Elements[2].Painted, 1);
+        EXPECT_EQ(g.Elements[3].Painted, 1);
+        bool blueFill = false;
+        for (const auto* f : callsOf(calls, Op::FillPolygon))
+            blueFill = blueFill || f->brush.color == 0x0000FFu;
+        EXPECT_EQ(blueFill, !c.hides);
+        const auto lines = callsOf(calls, Op::Lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back()->pen.color, 0xFF0000u) << "the element over the fill is painted last";
+        EXPECT_EQ(lines.size(), c.hides ? 1u : 2u);
+    }
+    // A cover that does not reach the view's side hides nothing at another
+    // zoom and scroll, where the view moved past its edge.
+    GGrafika g;
+    g.Elements.push_back(makeElement(ekLine, {{0, 0}, {2900, 700}}));
+    g.Elements.push_back(makeElement(ekPolygon, {{-2000, -2000}, {3000, -2000}, {3000, 3000}, {-2000, 3000}}));
+    record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+    EXPECT_EQ(g.Elements[0].Painted, 0);
+    record([&](ElementPainter& p) { p.NarysujWidoczne(g, -2000, 0, 1000, 800, 1.0); });
+    EXPECT_EQ(g.Elements[0].Painted, 1);
+}
+
+namespace {
+
+// The view's pass against painting every element, pixel by pixel.
+int pixelsApart(GGrafika& g)
+{
+    const int width = 400, height = 300;
+    const ElementPaintSettings s;
+    const int viewW = nearest(400 * S), viewH = nearest(300 * S);
+    const QTransform mapping(1.0 / S, 0, 0, -1.0 / S, 0, height);
+    QImage visible(width, height, QImage::Format_ARGB32_Premultiplied), all = visible;
+    visible.fill(Qt::white);
+    all.fill(Qt::white);
+    {
+        QPainter p(&visible);
+        p.setTransform(mapping);
+        NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0);
+    }
+    {
+        QPainter p(&all);
+        p.setTransform(mapping);
+        QPainterCanvas canvas(p);
+        ElementPainter painter(canvas, s);
+        painter.NarysujWszystko(g, 0, 0, 1.0);
+    }
+    int apart = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            apart += visible.pixel(x, y) != all.pixel(x, y);
+    return apart;
+}
+
+} // namespace
+
+TEST(PaintPixelTest, SkippingWhatAFillHidesKeepsThePicture)
+{
+    // Overlapping fills of every kind of brush in the view, and now and then
+    // a fill far larger than it, round it (a cover when solid), or one just
+    // over it leaving a corner of the view out. Fills with an edge in the view
+    // stay within the strip a fill is cut to, so both ways fill the same
+    // polygons there.
+    const double w = 400 * S, h = 300 * S;
+    std::mt19937 rng(14);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int skipped = 0;
+    for (int scene = 0; scene < 12; ++scene) {
+        SCOPED_TRACE(scene);
+        GGrafika g;
+        for (int i = 0; i < 14; ++i) {
+            const int pick = int(u(rng) * 10);
+            GElement e;
+            if (pick < 2) {
+                const double r = w * (2 + 20 * u(rng));
+                const double cx = w / 2 + w * (u(rng) - 0.5), cy = h / 2 + h * (u(rng) - 0.5);
+                std::vector<DPunkt> pts;
+                for (int k = 0; k < 24; ++k)
+                    pts.push_back({cx + r * std::cos(k * std::numbers::pi / 12), cy + r * std::sin(k * std::numbers::pi / 12)});
+                e = makeElement(ekEllipse, pts);
+            } else if (pick == 2) {
+                const double m = 8 * S;
+                e = makeElement(ekPolygon, {{-m, -m}, {w + m, -m}, {w + m, h + m}, {w * u(rng), h * u(rng)}});
+            } else {
+                std::vector<DPunkt> pts;
+                const int n = 3 + int(u(rng) * 5);
+                for (int k = 0; k < n; ++k)
+                    pts.push_back({-20 + (w + 40) * u(rng), -20 + (h + 40) * u(rng)});
+                e = makeElement(pick < 7 ? ekPolygon : ekLine, pts);
+            }
+            static const int styles[] = {fsSolid, fsSolid, fsSolid, fsClear, fsBDiagonal, fsCross};
+            e.FillStyle = styles[int(u(rng) * 6)];
+            e.FillColor = RgbToColor(int(u(rng) * 256), int(u(rng) * 256), int(u(rng) * 256));
+            e.LineColor = RgbToColor(int(u(rng) * 256), 0, int(u(rng) * 256));
+            e.LineWidth = 1 + int(u(rng) * 3);
+            g.Elements.push_back(e);
+        }
+        EXPECT_EQ(pixelsApart(g), 0);
+        for (const GElement& e : g.Elements)
+            skipped += e.Painted == 0;
+    }
+    EXPECT_GT(skipped, 10) << "the scenes hold covering fills";
+}
+
+TEST(PaintPixelTest, AFillOverTheViewAloneHidesNothingBeyondIt)
+{
+    // The device is wider than the view: a fill over the view alone leaves
+    // the rest of the device open, so what is under it is painted.
+    GGrafika g;
+    GElement under = makeElement(ekRectangle, {{100, 100}, {1400 * S, 100}, {1400 * S, 400}, {100, 400}});
+    under.FillColor = 0xFF0000;
+    g.Elements.push_back(under);
+    g.Elements.push_back(makeElement(ekPolygon, {{-100, -100}, {403 * S, -100}, {403 * S, 320 * S}, {-100, 320 * S}}));
+    const ElementPaintSettings s;
+    QImage image(600, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+        NarysujWidoczne(p, g, s, 0, 0, nearest(400 * S), nearest(300 * S), 1.0);
+    }
+    EXPECT_EQ(g.Elements[0].Painted, 1);
+    EXPECT_EQ(image.pixelColor(410, 300 - 60), QColor(Qt::blue));
 }
 
 TEST(PolygonClip, CutsToTheRectangleKeepingWhatIsInside)
