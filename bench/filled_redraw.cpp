@@ -130,5 +130,7 @@ int main(int argc, char** argv)
     std::printf("tenth:   %9.1f ms painter, %9.1f ms bare (unclipped fill and outline), %zu polygons\n", tTenth,
                 tBare, tenth.Elements.size());
     std::printf("filled: painter/bare %.4f\n", tTenth / tBare);
-    return painted == PolygonCount ? 0 : 1;
+    // Polygons under the last solid one over the whole view are not painted;
+    // the last one always is.
+    return painted >= 1 && g.Elements.back().Painted == 1 ? 0 : 1;
 }

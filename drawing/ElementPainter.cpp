@@ -1,5 +1,6 @@
 #include "drawing/ElementPainter.h"
 
+#include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "drawing/PolygonClip.h"
 
@@ -265,17 +266,17 @@ namespace {
 using Wide = __int128;
 
 // Twice the signed area of a, b, c: above zero when c lies left of a -> b.
-Wide turn(const QPoint& a, const QPoint& b, const QPoint& c)
+Wide turn(const IntPoint& a, const IntPoint& b, const QPoint& c)
 {
-    return Wide(std::int64_t(b.x()) - a.x()) * (std::int64_t(c.y()) - a.y())
-        - Wide(std::int64_t(c.x()) - a.x()) * (std::int64_t(b.y()) - a.y());
+    return Wide(std::int64_t(b.x) - a.x) * (std::int64_t(c.y()) - a.y)
+        - Wide(std::int64_t(c.x()) - a.x) * (std::int64_t(b.y) - a.y);
 }
 
 // Whether the segment a -> b meets the closed rectangle (exact).
-bool segmentMeets(const QPoint& a, const QPoint& b, const QRect& r)
+bool segmentMeets(const IntPoint& a, const IntPoint& b, const QRect& r)
 {
-    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right()
-        || std::max(a.y(), b.y()) < r.top() || std::min(a.y(), b.y()) > r.bottom())
+    if (std::max(a.x, b.x) < r.left() || std::min(a.x, b.x) > r.right()
+        || std::max(a.y, b.y) < r.top() || std::min(a.y, b.y) > r.bottom())
         return false;
     const QPoint corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
     bool left = false, right = false;
@@ -285,24 +286,6 @@ bool segmentMeets(const QPoint& a, const QPoint& b, const QRect& r)
         right = right || t <= 0;
     }
     return left && right;
-}
-
-// Winding number of the closed polygon round p, which lies on none of its edges.
-int windingAround(const std::vector<QPoint>& poly, const QPoint& p)
-{
-    int wn = 0;
-    const size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i) {
-        const QPoint& a = poly[i];
-        const QPoint& b = poly[(i + 1) % n];
-        if (a.y() <= p.y()) {
-            if (b.y() > p.y() && turn(a, b, p) > 0)
-                ++wn;
-        } else if (b.y() <= p.y() && turn(a, b, p) < 0) {
-            --wn;
-        }
-    }
-    return wn;
 }
 
 } // namespace
@@ -326,13 +309,15 @@ bool ElementPainter::coversArea(const GElement& e, const CanvasMapping& m, const
     // all inside when no edge meets it and a corner winds round.
     const DPunkt* p = e.Points.read(m_read);
     m_corners.resize(size_t(n));
-    for (int i = 0; i < n; ++i)
-        m_corners[size_t(i)] = m.map(p[i]);
+    for (int i = 0; i < n; ++i) {
+        const QPoint q = m.map(p[i]);
+        m_corners[size_t(i)] = {q.x(), q.y()};
+    }
     for (int i = 0; i < n; ++i) {
         if (segmentMeets(m_corners[size_t(i)], m_corners[size_t((i + 1) % n)], area))
             return false;
     }
-    return windingAround(m_corners, area.topLeft()) != 0;
+    return PointInPolygonRegion(m_corners.data(), n, area.left(), area.top(), PolygonFill::Winding);
 }
 
 void ElementPainter::handleSquare(double x, double y, TColor penColor)
@@ -603,6 +588,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
     m_visible.clear();
+    m_spanning.clear();
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
@@ -617,6 +603,9 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
             continue;
+        // Only an element whose bounds hold the view can cover it.
+        if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
+            m_spanning.push_back(m_visible.size());
         m_visible.push_back(&e);
     }
     // What lies under the last opaque fill over the whole view is never seen:
@@ -634,14 +623,17 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     if (m_fillClip.contains(seen)) {
         const QRect area(QPoint(int(std::floor(seen.left())), int(std::floor(seen.top()))),
                          QPoint(int(std::ceil(seen.right())), int(std::ceil(seen.bottom()))));
-        for (size_t k = m_visible.size(); k-- > 0;) {
-            if (coversArea(*m_visible[k], m, area)) {
-                start = k;
+        for (size_t k = m_spanning.size(); k-- > 0;) {
+            if (coversArea(*m_visible[m_spanning[k]], m, area)) {
+                start = m_spanning[k];
                 break;
             }
         }
     }
-    for (size_t k = start; k < m_visible.size(); ++k) {
+    const size_t shown = m_visible.size();
+    for (size_t k = start; k < shown; ++k) {
+        if (k + Ahead < shown)
+            __builtin_prefetch(m_visible[k + Ahead]);
         GElement& e = *m_visible[k];
         paintOne(e, xOffset, yOffset, zoom);
         e.Painted = 1;

@@ -11,6 +11,7 @@
 #include "drawing/DrawingTypes.h"
 #include "drawing/GElement.h"
 #include "drawing/GGrafika.h"
+#include "drawing/IntRegions.h"
 #include "drawing/PaintCanvas.h"
 
 #include <QPoint>
@@ -178,7 +179,8 @@ private:
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen
     std::vector<GElement*> m_visible; // the elements a view paints, in order
-    std::vector<QPoint> m_corners;    // a fill's mapped points, while tested for cover
+    std::vector<size_t> m_spanning;   // places in m_visible of those whose bounds hold the view
+    std::vector<IntPoint> m_corners;    // a fill's mapped points, while tested for cover
     PenSpec m_batchPen;
     bool m_onPage = false;         // within DrawPage
 };
