@@ -587,8 +587,12 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     constexpr size_t Ahead = 24;
     GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
+    // Only an element whose bounds hold the view can cover it. Up to the
+    // first such element the elements are painted as they are met; from there
+    // they are gathered, and painting goes on from the last that covers.
     m_visible.clear();
     m_spanning.clear();
+    size_t firstSpanning = count;
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
@@ -603,15 +607,22 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
             continue;
-        // Only an element whose bounds hold the view can cover it.
-        if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
+        const bool spanning = b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1;
+        if (spanning && firstSpanning == count)
+            firstSpanning = i;
+        if (firstSpanning == count) {
+            paintOne(e, xOffset, yOffset, zoom);
+            e.Painted = 1;
+            continue;
+        }
+        if (spanning)
             m_spanning.push_back(m_visible.size());
         m_visible.push_back(&e);
     }
-    // What lies under the last opaque fill over the whole view is never seen:
-    // painting starts there (filling large areas over and over is slow). The
-    // area also takes in the device's, and two pixels round it, so that no
-    // edge pixel of the fill is part covered.
+    // What lies under the last opaque fill over the whole view is never seen
+    // (filling large areas over and over is slow). The area also takes in the
+    // device's, and two pixels round it, so that no edge pixel of the fill is
+    // part covered.
     size_t start = 0;
     const CanvasMapping m{xOffset, yOffset, zoom};
     const double edge = 2.0 * m_settings.SheetUnitsPerPixel;
@@ -620,12 +631,15 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
                                          : QRectF(0, 0, viewWidth, viewHeight).united(reach))
                             .adjusted(-edge, -edge, edge, edge);
     // A fill is cut to m_fillClip: beyond it no fill covers anything.
-    if (m_fillClip.contains(seen)) {
+    if (!m_spanning.empty() && m_fillClip.contains(seen)) {
         const QRect area(QPoint(int(std::floor(seen.left())), int(std::floor(seen.top()))),
                          QPoint(int(std::ceil(seen.right())), int(std::ceil(seen.bottom()))));
         for (size_t k = m_spanning.size(); k-- > 0;) {
             if (coversArea(*m_visible[m_spanning[k]], m, area)) {
                 start = m_spanning[k];
+                // Those painted before it are hidden as well: unseen, as if outside the view.
+                for (size_t i = 0; i < firstSpanning; ++i)
+                    first[i].Painted = 0;
                 break;
             }
         }

@@ -879,6 +879,12 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GGrafika g;
+        // Up to the first element over the whole view the pass paints as it
+        // goes; from there on what a later fill hides is not painted at all.
+        GElement hatched = makeElement(ekPolygon, huge);
+        hatched.FillStyle = fsCross;
+        hatched.FillColor = 0x808080;
+        g.Elements.push_back(hatched);
         GElement under = makeElement(ekRectangle, {{100, 100}, {400, 100}, {400, 400}, {100, 400}});
         under.FillColor = 0x0000FF;
         g.Elements.push_back(under);
@@ -898,8 +904,9 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
         const int under0 = c.hides ? 0 : 1;
         EXPECT_EQ(g.Elements[0].Painted, under0);
         EXPECT_EQ(g.Elements[1].Painted, under0);
-        EXPECT_EQ(g.Elements[2].Painted, 1);
+        EXPECT_EQ(g.Elements[2].Painted, under0);
         EXPECT_EQ(g.Elements[3].Painted, 1);
+        EXPECT_EQ(g.Elements[4].Painted, 1);
         bool blueFill = false;
         for (const auto* f : callsOf(calls, Op::FillPolygon))
             blueFill = blueFill || f->brush.color == 0x0000FFu;
