@@ -1,6 +1,6 @@
 #pragma once
 // The manhole types editor: the list of the saved types (TypyStudniPanel)
-// and the specification of one type (PanelSpecyfikacja). No menu item shows
+// and the details of one type (PanelSpecyfikacja). No menu item shows
 // them; MenuStudTypyClick is their entry point.
 
 #include <QString>

@@ -1,5 +1,5 @@
 // The manhole types editor in the main window: the list of types and the
-// specification panel, saving, editing and deleting type files in a folder of
+// type details panel, saving, editing and deleting type files in a folder of
 // the test's own.
 
 #include "app/MenuTable.h"
