@@ -1,42 +1,25 @@
 #include "app/commands/HelpCommands.h"
 
+#include "app/DocumentOpener.h"
 #include "app/EventGuard.h"
 #include "app/commands/Messages.h"
 #include "app/TFORMA.h"
 #include "app/panels/AboutPanel.h"
 #include "drawing/Numbers.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
-
-DocumentOpener& Opener()
-{
-    static DocumentOpener opener;
-    return opener;
-}
 
 void OpenProgramDocument(TFORMA& form, const QString& name)
 {
     const QString path = QDir(form.doc().ProgramDir).filePath(name);
-    const bool opened = Opener() ? Opener()(path)
-                                 : QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    if (!opened)
+    if (!OpenDocument(path))
         ShowWarning(&form, FixedText(Messages::DocumentNotOpened).arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace
-
-DocumentOpener SetDocumentOpener(DocumentOpener opener)
-{
-    DocumentOpener old = std::move(Opener());
-    Opener() = std::move(opener);
-    return old;
-}
 
 void PomocObslugaProgramuClick(TFORMA& form) { OpenProgramDocument(form, QString::fromLatin1(GuideFileName)); }
 

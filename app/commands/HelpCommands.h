@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <functional>
 
 class TFORMA;
 
@@ -26,10 +25,3 @@ void InstallHelpPanels(TFORMA& form);
 // The guide's file name, in the program folder.
 inline constexpr const char* GuideFileName = "Pomoc.pdf";
 
-// Opens a document through the desktop; replaceable so that tests open
-// nothing. Answers whether the document was handed to a viewer; when not (no
-// such file, no viewer), the command says so.
-using DocumentOpener = std::function<bool(const QString& path)>;
-// Installs an opener in place of the desktop's; an empty one restores it.
-// Returns the opener that was installed before.
-DocumentOpener SetDocumentOpener(DocumentOpener opener);

@@ -1,5 +1,6 @@
 #include "app/commands/ReportCommands.h"
 
+#include "app/DocumentOpener.h"
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
 #include "app/commands/ExportFileDialog.h"
@@ -9,8 +10,6 @@
 #include "model/Document.h"
 #include "reports/RodListingReport.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <exception>
 
@@ -26,12 +25,6 @@ RodListingPreviewShower& PreviewShower()
 {
     static RodListingPreviewShower shower;
     return shower;
-}
-
-RodListingDocumentOpener& DocumentOpener()
-{
-    static RodListingDocumentOpener opener;
-    return opener;
 }
 
 // The last file chosen for each kind of export within the run.
@@ -76,7 +69,6 @@ bool LayerEmpty(const RodListingCommandContext& context)
 
 void SetRodListingFileChooser(RodListingFileChooser chooser) { FileChooser() = std::move(chooser); }
 void SetRodListingPreviewShower(RodListingPreviewShower shower) { PreviewShower() = std::move(shower); }
-void SetRodListingDocumentOpener(RodListingDocumentOpener opener) { DocumentOpener() = std::move(opener); }
 
 QString ChooseRodListingFile(QWidget* parent, RodListingExport kind)
 {
@@ -143,10 +135,7 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
             ShowError(context.Parent, error);
             return;
         }
-        if (DocumentOpener())
-            DocumentOpener()(fileName);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+        OpenDocument(fileName);
     } catch (const std::exception&) {
         ShowError(context.Parent, FixedText(Messages::ListingFailed));
     }

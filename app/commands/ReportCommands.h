@@ -56,11 +56,9 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
 // kind within the run. Empty when cancelled.
 QString ChooseRodListingFile(QWidget* parent, RodListingExport kind);
 
-// Replaceable steps, for tests (the desktop opener so that no test opens a
-// viewer); an empty function restores the real one.
+// Replaceable steps, for tests; an empty function restores the real one. The
+// written file is opened through OpenDocument (app/DocumentOpener.h).
 using RodListingFileChooser = std::function<QString(QWidget* parent, RodListingExport kind)>;
 using RodListingPreviewShower = std::function<void(const PreparedReport& report, QWidget* parent)>;
-using RodListingDocumentOpener = std::function<void(const QString& fileName)>;
 void SetRodListingFileChooser(RodListingFileChooser chooser);
 void SetRodListingPreviewShower(RodListingPreviewShower shower);
-void SetRodListingDocumentOpener(RodListingDocumentOpener opener);

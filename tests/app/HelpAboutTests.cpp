@@ -3,6 +3,7 @@
 
 #include "app/MenuTable.h"
 #include "app/TFORMA.h"
+#include "app/DocumentOpener.h"
 #include "app/commands/HelpCommands.h"
 #include "app/panels/AboutPanel.h"
 #include "app/panels/OptionsPanel.h"

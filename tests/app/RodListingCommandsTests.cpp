@@ -2,6 +2,7 @@
 // hooks: what each shows, writes and opens, and in which order.
 
 #include "app/MessageBox.h"
+#include "app/DocumentOpener.h"
 #include "app/commands/ReportCommands.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
@@ -73,11 +74,12 @@ protected:
             previewFirstNumber = report.Pages.front().Variables.find(u"Num1")->Text();
             previewEntry = report.Pages.front().Variables.find(u"RzWej")->Text();
         });
-        SetRodListingDocumentOpener([this](const QString& file) {
+        SetDocumentOpener([this](const QString& file) {
             opened << file;
             QFile f(file);
             openedComplete = f.open(QIODevice::ReadOnly) && f.size() > 0;
             panelAtOpen = panel->isVisible();
+            return true;
         });
     }
     void TearDown() override
@@ -85,7 +87,7 @@ protected:
         SetMessageBoxHook(previousBox);
         SetRodListingFileChooser({});
         SetRodListingPreviewShower({});
-        SetRodListingDocumentOpener({});
+        SetDocumentOpener({});
         SetDecimalSeparator(QLatin1Char('.'));
     }
 

@@ -2,6 +2,7 @@
 // with the preview, the save dialog and the desktop answered by hooks: the
 // main window's wait panel, template folder, repaint and redraw reach them.
 
+#include "app/DocumentOpener.h"
 #include "app/commands/ReportCommands.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
@@ -45,13 +46,16 @@ protected:
             waitShownAtDialog = form->Panel_Zestawienie->isVisible();
             return dir.filePath(kind == RodListingExport::Pdf ? QStringLiteral("z.pdf") : QStringLiteral("z.xlsx"));
         });
-        SetRodListingDocumentOpener([this](const QString& file) { opened << file; });
+        SetDocumentOpener([this](const QString& file) {
+            opened << file;
+            return true;
+        });
     }
     void TearDown() override
     {
         SetRodListingPreviewShower({});
         SetRodListingFileChooser({});
-        SetRodListingDocumentOpener({});
+        SetDocumentOpener({});
         WindowFixture::TearDown();
     }
 
