@@ -1,7 +1,6 @@
 #include "app/commands/ReportCommands.h"
 
 #include "app/DocumentOpener.h"
-#include "app/MessageBox.h"
 #include "app/TFORMA.h"
 #include "app/commands/ExportFileDialog.h"
 #include "app/commands/Messages.h"
@@ -34,11 +33,6 @@ QString& LastChoice(RodListingExport kind)
     return kind == RodListingExport::Pdf ? pdf : xlsx;
 }
 
-void ShowError(QWidget* parent, const QString& text)
-{
-    ShowMessageBox(parent, text, FixedText(Messages::BoxCaption), QMessageBox::Warning, QMessageBox::Ok);
-}
-
 void Call(const std::function<void()>& f)
 {
     if (f)
@@ -54,7 +48,7 @@ bool Prepare(const RodListingCommandContext& context, RodListingOutput output, P
     QString error;
     if (!PrepareRodListing(source, output, context.TemplateFolder, report, &error)) {
         wait.Hide();
-        ShowError(context.Parent, error);
+        ShowWarning(context.Parent, error);
         return false;
     }
     return true;
@@ -100,7 +94,7 @@ void ShowRodListingPreview(const RodListingCommandContext& context)
         Call(context.RepaintForm);
         Call(context.RedrawSectionView);
     } catch (const std::exception&) {
-        ShowError(context.Parent, FixedText(Messages::ListingFailed));
+        ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
 
@@ -132,12 +126,12 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
                                                     : WriteReportXlsx(report, fileName, &error);
         }
         if (!written) {
-            ShowError(context.Parent, error);
+            ShowWarning(context.Parent, error);
             return;
         }
         OpenDocument(fileName);
     } catch (const std::exception&) {
-        ShowError(context.Parent, FixedText(Messages::ListingFailed));
+        ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
 
