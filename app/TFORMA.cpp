@@ -45,9 +45,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionPainting.h"
 #include "drawing/Numbers.h"
-#include "model/RodChain.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,8 +55,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -131,18 +127,6 @@ constexpr CommandRow kCommands[] = {
     {"TB_WielobokClick", TB_WielobokClick},
     {"TB_ElipsaClick", TB_ElipsaClick},
     {"TB_LukClick", TB_LukClick},
-    {"TB_LiniaMouseDown", TB_ShapeMouseDown},
-    {"TB_PoliliniaMouseDown", TB_ShapeMouseDown},
-    {"TB_ProstokatMouseDown", TB_ShapeMouseDown},
-    {"TB_WielobokMouseDown", TB_ShapeMouseDown},
-    {"TB_ElipsaMouseDown", TB_ShapeMouseDown},
-    {"TB_LukMouseDown", TB_ShapeMouseDown},
-    {"TB_LiniaMouseUp", TB_ShapeMouseUp},
-    {"TB_PoliliniaMouseUp", TB_ShapeMouseUp},
-    {"TB_ProstokatMouseUp", TB_ShapeMouseUp},
-    {"TB_WielobokMouseUp", TB_ShapeMouseUp},
-    {"TB_ElipsaMouseUp", TB_ShapeMouseUp},
-    {"TB_LukMouseUp", TB_ShapeMouseUp},
     {"TOLP_btnEdytorTekstuClick", TOLP_btnEdytorTekstuClick},
     {"TOLP_btnEdytorTekstuMouseDown", TOLP_btnEdytorTekstuMouseDown},
     {"TOLP_TabZaznaczClick", TOLP_TabZaznaczClick},
@@ -170,18 +154,6 @@ constexpr CommandRow kCommands[] = {
     // exports of the views (commands/ExportCommands)
     {"MenuExpProjDXFClick", MenuExpProjDXFClick},
 };
-
-bool IsTextField(QWidget* w)
-{
-    if (!w)
-        return false;
-    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
-        || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
-        return true;
-    auto* combo = qobject_cast<QComboBox*>(w);
-    return combo && combo->isEditable();
-}
-
 
 }  // namespace
 
@@ -316,6 +288,11 @@ void TFORMA::BindCommands()
 {
     for (const CommandRow& row : kCommands)
         SetHandler(QString::fromLatin1(row.handler), [this, run = row.run] { run(*this); });
+    // The six shape buttons share their press and release.
+    for (const char* b : {"Linia", "Polilinia", "Prostokat", "Wielobok", "Elipsa", "Luk"}) {
+        SetHandler(QStringLiteral("TB_%1MouseDown").arg(QLatin1String(b)), [this] { TB_ShapeMouseDown(*this); });
+        SetHandler(QStringLiteral("TB_%1MouseUp").arg(QLatin1String(b)), [this] { TB_ShapeMouseUp(*this); });
+    }
     // The tools and the painters of the views, with the panels they use.
     InstallSectionPainters();
     InstallRodTools(*this);
@@ -442,31 +419,15 @@ void TFORMA::FormResize()
 bool TFORMA::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape) {
-        PanelWlascOb->SizeField()->clear();
-        if (SectionVisible()) {
-            EdycOdcinkow->hide();
-            DeselectAllRods(doc());
-            if (doc().Background.HasVector)
-                for (GElement& e : doc().Background.Vector.Elements)
-                    e.State = 0;
-            RedrawSectionView();
-        }
-        if (ProfileVisible()) {
-            for (GElement& e : doc().ProfileDrawing.Elements)
-                e.State = 0;
-            RedrawProfileView();
-        }
+        EscapeKeyDown(*this);
         return false;
     }
-    if (key == Qt::Key_Delete) {
-        // A text field keeps its Delete key.
-        const QString handler = QStringLiteral("MENU_Odcinki_UsunClick");
-        if (!SectionVisible() || IsTextField(QApplication::focusWidget()) || !HasHandler(handler))
-            return false;
-        m_commands.Invoke(handler);
-        return true;
-    }
-    return false;
+    // Through the command table, as the menu item runs it.
+    const QString remove = QStringLiteral("MENU_Odcinki_UsunClick");
+    if (key != Qt::Key_Delete || !DeleteKeyDeletesRods(*this) || !HasHandler(remove))
+        return false;
+    m_commands.Invoke(remove);
+    return true;
 }
 
 bool TFORMA::FormCloseQuery()

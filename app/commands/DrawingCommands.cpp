@@ -5,6 +5,7 @@
 #include "app/commands/PropertiesCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/PropertiesPanels.h"
+#include "app/panels/RodEditPanel.h"
 #include "app/tools/EditTools.h"
 #include "app/tools/ShapeTools.h"
 #include "app/views/PaintBox.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <memory>
@@ -342,5 +344,24 @@ void InstallDrawingTools(TFORMA& form)
         view->RegisterTool(TToolMode::Scale, std::make_shared<ScaleTool>(hooks));
         view->RegisterTool(TToolMode::Rotate, std::make_shared<RotateTool>(hooks));
         view->RegisterTool(TToolMode::InsertCopy, std::make_shared<InsertCopyTool>(hooks));
+    }
+}
+
+void EscapeKeyDown(TFORMA& form)
+{
+    form.PanelWlascOb->SizeField()->clear();
+    Document& doc = form.doc();
+    if (form.SectionVisible()) {
+        form.EdycOdcinkow->hide();
+        DeselectAllRods(doc);
+        if (doc.Background.HasVector)
+            for (GElement& e : doc.Background.Vector.Elements)
+                e.State = 0;
+        form.RedrawSectionView();
+    }
+    if (form.ProfileVisible()) {
+        for (GElement& e : doc.ProfileDrawing.Elements)
+            e.State = 0;
+        form.RedrawProfileView();
     }
 }

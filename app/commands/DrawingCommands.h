@@ -51,4 +51,8 @@ void TOLP_PrzyciaganieClick(TFORMA& form);
 
 // Registers the drawing and edit tools on both views and wires the two
 // property windows.
+// Esc: empties the typed size field, hides the rod edit panel and deselects
+// the rods and the elements of each visible view.
+void EscapeKeyDown(TFORMA& form);
+
 void InstallDrawingTools(TFORMA& form);

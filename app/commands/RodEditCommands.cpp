@@ -18,7 +18,12 @@
 #include "model/RodEntry.h"
 #include "model/RodMover.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -53,6 +58,26 @@ void EdycOdc_ZmienClick(TFORMA& form)
     case RodEditStatus::NotEditable:
         break;
     }
+}
+
+namespace {
+
+bool IsTextField(QWidget* w)
+{
+    if (!w)
+        return false;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+        || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+        return true;
+    auto* combo = qobject_cast<QComboBox*>(w);
+    return combo && combo->isEditable();
+}
+
+}  // namespace
+
+bool DeleteKeyDeletesRods(const TFORMA& form)
+{
+    return form.SectionVisible() && !IsTextField(QApplication::focusWidget());
 }
 
 void MENU_Odcinki_UsunClick(TFORMA& form)

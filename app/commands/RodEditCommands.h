@@ -16,6 +16,9 @@ void MENU_Odcinki_WyborCiaguClick(TFORMA& form);
 void EdycOdc_ZmienClick(TFORMA& form);
 // "Usuń" and the Delete key.
 void MENU_Odcinki_UsunClick(TFORMA& form);
+// Whether the Delete key deletes the selected rods: the section is shown and
+// no text field has the focus (a text field keeps its key).
+bool DeleteKeyDeletesRods(const TFORMA& form);
 // Hides the panel, ends the tool and deselects the rods.
 void EdycOdc_ZamknijClick(TFORMA& form);
 void EdycOdc_Pasek_ZamknijClick(TFORMA& form);
