@@ -229,7 +229,7 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { PaintSectionDrawing(p, port, doc()); };
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { return PaintSectionDrawing(p, port, doc()); };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
         PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);

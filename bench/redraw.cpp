@@ -190,7 +190,7 @@ int main(int argc, char** argv)
         image.fill(Qt::white);
         QPainter p(&image);
         p.setTransform(viewTransform());
-        NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom);
+        return NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom);
     };
 
     // Bare: the same segments and texts at the fitted mapping, pens and fonts ready.
@@ -254,13 +254,9 @@ int main(int argc, char** argv)
     paintModel(fit); // warm the font caches
     paintBare();
     const double tFit = BestMs([&] { paintModel(fit); });
-    int paintedFit = 0;
-    for (const GElement& e : g.Elements)
-        paintedFit += e.Painted;
+    const int paintedFit = int(paintModel(fit).size());
     const double tZoomed = BestMs([&] { paintModel(zoomed); });
-    int paintedZoomed = 0;
-    for (const GElement& e : g.Elements)
-        paintedZoomed += e.Painted;
+    const int paintedZoomed = int(paintModel(zoomed).size());
     const double tBare = BestMs(paintBare);
 
     std::printf("elements: %d, view %dx%d\n", ElementCount, ViewW, ViewH);

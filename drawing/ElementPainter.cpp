@@ -72,27 +72,14 @@ int PageDashStyle(const GElement& e)
     }
 }
 
-bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
+bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
 {
     const double S = s.SheetUnitsPerPixel;
     const int normalWidth = nearest(e.LineWidth * S);
-    auto selectedDashes = [&e]() {
-        e.DashPattern = e.Kind == ekArc ? SelectedArcDashes : SelectedDashes;
-        e.DashOffset = 1.0;
-    };
     switch (e.State) {
     case 0:
     case 6:
         look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
-        if (e.LineStyle != lsSolid) {
-            if (!e.CustomDashPattern.empty()) {
-                e.DashPattern = e.CustomDashPattern;
-                e.DashOffset = e.CustomDashOffset;
-            } else {
-                e.DashPattern = NormalDashes;
-                e.DashOffset = 1.0;
-            }
-        }
         return true;
     case 1:
         look = {s.MarkColor, fsClear, nearest(s.MarkPenWidth * S), e.LineColor, lsSolid, e.LineColor};
@@ -106,12 +93,10 @@ bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, Ca
     case 4:
         look = {Red, e.FillStyle, e.LineWidth <= 1 ? nearest(2 * S) : nearest(e.LineWidth * S * scale), Red,
                 lsDash, Red};
-        selectedDashes();
         return true;
     case 5:
         look = {e.FillColor == MediumGrey ? PaleGreen : MediumGrey, e.FillStyle,
                 e.LineWidth <= 1 ? nearest(2 * S) : normalWidth, Silver, lsDash, Silver};
-        selectedDashes();
         return true;
     case 7:
         look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
@@ -121,6 +106,20 @@ bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, Ca
         return true;
     default:
         return false;
+    }
+}
+
+const DashList& StateDashes(const GElement& e)
+{
+    switch (e.State) {
+    case 0:
+    case 6:
+        return e.CustomDashPattern.empty() ? NormalDashes : e.CustomDashPattern;
+    case 4:
+    case 5:
+        return e.Kind == ekArc ? SelectedArcDashes : SelectedDashes;
+    default:
+        return e.DashPattern.empty() ? NormalDashes : e.DashPattern;
     }
 }
 
@@ -330,15 +329,16 @@ void ElementPainter::handleSquare(double x, double y, TColor penColor)
     canvas().fillRect(box);
 }
 
-void ElementPainter::Paint(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::Paint(const GElement& e, int xOffset, int yOffset, double scale)
 {
     paintOne(e, xOffset, yOffset, scale);
     flush();
 }
 
-void ElementPainter::paintOne(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, double scale)
 {
     ApplyStateLook(e, m_settings, scale, m_look);
+    m_dashes = &StateDashes(e);
     const CanvasMapping m{xOffset, yOffset, scale};
     if (paintKind(e, m))
         paintHandles(e, m);
@@ -358,7 +358,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
             return false;
         m_lines.clear();
         m_lines.emplace_back(m.point(e.Points[0]), m.point(e.Points[1]));
-        queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, e.DashPattern));
+        queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, *m_dashes));
         return true;
     case ekPolyline:
     case ekArc: {
@@ -377,7 +377,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
         }
         if (!m_lines.empty())
-            queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, e.DashPattern));
+            queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, *m_dashes));
         return true;
     }
     case ekRectangle:
@@ -387,7 +387,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
             return false;
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
-        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
+        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, *m_dashes);
         canvas().strokePolygon(m_points.data(), n);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
@@ -482,20 +482,20 @@ void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
     }
 }
 
-void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
+void ElementPainter::paintHandles(const GElement& e, const CanvasMapping& m)
 {
     if (e.State == esSelected) {
-        e.BuildVertexHandles();
-        for (const DPunkt& h : e.VertexHandles) {
+        VertexHandlesOf(e, m_handles);
+        for (const DPunkt& h : m_handles) {
             const QPoint p = m.map(h);
             handleSquare(p.x(), p.y(), Red);
         }
     } else if (e.State == esSnapCandidate) {
         const double S = m_settings.SheetUnitsPerPixel;
-        e.BuildMidpointHandles();
+        MidpointHandlesOf(e, m_handles);
         // Arcs and ellipses have no midpoint handles.
         if (e.Kind != ekArc && e.Kind != ekEllipse) {
-            for (const DPunkt& h : e.MidpointHandles) {
+            for (const DPunkt& h : m_handles) {
                 const QPoint p = m.map(h);
                 const QRectF box(p.x() - 4 * S, p.y() - 4 * S, 8 * S, 8 * S);
                 usePlusPen(1.0, Green, 255, true, NormalDashes);
@@ -504,8 +504,8 @@ void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
                 canvas().fillEllipse(box);
             }
         }
-        e.BuildVertexHandles();
-        for (const DPunkt& h : e.VertexHandles) {
+        VertexHandlesOf(e, m_handles);
+        for (const DPunkt& h : m_handles) {
             const QPoint p = m.map(h);
             handleSquare(p.x(), p.y(), Green);
         }
@@ -561,14 +561,12 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     canvas().drawText(t);
 }
 
-void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
-                                     double zoom)
+PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth,
+                                                int viewHeight, double zoom)
 {
-    if (!(zoom > 0) || !std::isfinite(zoom)) {
-        for (GElement& e : g.Elements)
-            e.Painted = 0;
-        return;
-    }
+    PaintedElements painted;
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return painted;
     const double x0 = -double(xOffset) / zoom;
     const double y0 = -double(yOffset) / zoom;
     const double x1 = double(viewWidth) / zoom + x0;
@@ -585,7 +583,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     // Elements are large and mostly culled: the scan waits on memory, so the
     // first cache line of an element some way ahead is fetched early.
     constexpr size_t Ahead = 24;
-    GElement* const first = g.Elements.data();
+    const GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
     // Only an element whose bounds hold the view can cover it. Up to the
     // first such element the elements are painted as they are met; from there
@@ -596,10 +594,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
-        GElement& e = first[i];
-        // Most elements of a large drawing are culled; leave their memory clean.
-        if (e.Painted != 0)
-            e.Painted = 0;
+        const GElement& e = first[i];
         const ElementBounds& b = e.Bounds;
         if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
             continue;
@@ -612,7 +607,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
             firstSpanning = i;
         if (firstSpanning == count) {
             paintOne(e, xOffset, yOffset, zoom);
-            e.Painted = 1;
+            painted.Indices.push_back(std::uint32_t(i));
             continue;
         }
         if (spanning)
@@ -638,8 +633,7 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
             if (coversArea(*m_visible[m_spanning[k]], m, area)) {
                 start = m_spanning[k];
                 // Those painted before it are hidden as well: unseen, as if outside the view.
-                for (size_t i = 0; i < firstSpanning; ++i)
-                    first[i].Painted = 0;
+                painted.Indices.clear();
                 break;
             }
         }
@@ -648,29 +642,30 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
     for (size_t k = start; k < shown; ++k) {
         if (k + Ahead < shown)
             __builtin_prefetch(m_visible[k + Ahead]);
-        GElement& e = *m_visible[k];
+        const GElement& e = *m_visible[k];
         paintOne(e, xOffset, yOffset, zoom);
-        e.Painted = 1;
+        painted.Indices.push_back(std::uint32_t(&e - first));
     }
     flush();
+    return painted;
 }
 
-void ElementPainter::NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale)
+void ElementPainter::NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale)
 {
-    for (GElement& e : g.Elements)
+    for (const GElement& e : g.Elements)
         paintOne(e, xOffset, yOffset, scale);
     flush();
 }
 
-void ElementPainter::NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale)
+void ElementPainter::NarysujWszystko2(const GGrafika& g, int xOffset, int yOffset, double scale)
 {
-    for (GElement& e : g.Elements)
+    for (const GElement& e : g.Elements)
         PaintOnCanvas(e, xOffset, yOffset, scale);
 }
 
-void ElementPainter::NarysujWidoczne2(GGrafika& g, int left, int top, int right, int bottom)
+void ElementPainter::NarysujWidoczne2(const GGrafika& g, int left, int top, int right, int bottom)
 {
-    for (GElement& e : g.Elements) {
+    for (const GElement& e : g.Elements) {
         const ElementBounds& b = e.Bounds;
         if (b.Bottom >= top && b.Top <= bottom && b.Right >= left && b.Left <= right)
             PaintOnCanvas(e, 0, 0, 1.0);
@@ -771,7 +766,7 @@ void ElementPainter::pageText(const GElement& e, const CanvasMapping& m)
 
 // ---------------------------------------------------------------- second painter
 
-void ElementPainter::PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::PaintOnCanvas(const GElement& e, int xOffset, int yOffset, double scale)
 {
     const double S = m_settings.SheetUnitsPerPixel;
     switch (e.State) {
@@ -826,7 +821,7 @@ void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int c
     canvas().drawText(t);
 }
 
-void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
+void ElementPainter::paintSecond(const GElement& e, const CanvasMapping& m)
 {
     const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
     useCanvasPen();
@@ -943,7 +938,7 @@ void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, 
 
 // ---------------------------------------------------------------- QPainter entry points
 
-void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
+void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
                   double scale)
 {
     QPainterCanvas canvas(painter);
@@ -951,12 +946,12 @@ void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s,
     p.Paint(e, xOffset, yOffset, scale);
 }
 
-void NarysujWidoczne(QPainter& painter, GGrafika& g, const ElementPaintSettings& s, int xOffset, int yOffset,
-                     int viewWidth, int viewHeight, double zoom)
+PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
+                                int yOffset, int viewWidth, int viewHeight, double zoom)
 {
     QPainterCanvas canvas(painter);
     ElementPainter p(canvas, s);
-    p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom);
+    return p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom);
 }
 
 void DrawMoveArrows(QPainter& painter, int x, int y)

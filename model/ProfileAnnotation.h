@@ -26,7 +26,7 @@ std::optional<double> ProfileLevelAt(const RodLayer& rods, double x);
 // leader, when still in the drawing and hovered (state 5), goes back to 0; the
 // topmost painted element whose outline is under the point becomes the leader
 // and, in state 0, is shown hovered. Returns the leader, or -1.
-int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidth);
+int ProfileLeaderHover(GGrafika& drawing, const PaintedElements& painted, int leader, int x, int y, int bandWidth);
 
 // The first press of an annotation (step 0): mode 61 (LevelAnnotation)
 // measures at the press x rounded, mode 62 (DepthAnnotation) at point 0 of

@@ -20,9 +20,10 @@ SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& po
         return r;
     auto& elements = drawing->Elements;
     const int hs = doc.HandleHitSize;
-    for (int i = 0; i < int(elements.size()); ++i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || e.GroupId == doc.CopyGroupCounter)
+    for (const std::uint32_t index : PaintedBelow(input.Painted, elements.size())) {
+        const int i = int(index);
+        GElement& e = elements[index];
+        if (e.GroupId == doc.CopyGroupCounter)
             continue;
         if (e.State != esSelected && e.Kind != ekText && HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, hs)) {
             r.handleElements.push_back(i);
@@ -58,9 +59,10 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
     if (!drawing)
         return -1;
     auto& elements = drawing->Elements;
-    for (int i = 0; i < int(elements.size()); ++i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || e.State == esSelected || e.Kind == ekText)
+    for (const std::uint32_t index : PaintedBelow(input.Painted, elements.size())) {
+        const int i = int(index);
+        GElement& e = elements[index];
+        if (e.State == esSelected || e.Kind == ekText)
             continue;
         if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
@@ -89,8 +91,9 @@ SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, c
     SnapMarkers m;
     if (!SnapPointApplies(doc, input, px, py) || !drawing)
         return m;
-    for (GElement& e : drawing->Elements) {
-        if (e.Painted != 1 || (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter))
+    for (const std::uint32_t i : PaintedBelow(input.Painted, drawing->Elements.size())) {
+        GElement& e = drawing->Elements[i];
+        if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
         if (HitVertexHandle(e, x, y, zoom, doc.HandleHitSize))
             m.square = true;

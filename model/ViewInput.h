@@ -6,6 +6,7 @@
 // tool's own working values live in the tool.
 
 #include "drawing/DPunkt.h"
+#include "drawing/PaintedElements.h"
 #include "model/ToolMode.h"
 
 #include <cstdint>
@@ -33,6 +34,10 @@ struct ViewInput {
     int HoverElementIndex = -1;
     int EditedElementIndex = -1;
     int LeaderElementIndex = -1;
+
+    // ---- what the view's last pass painted of the drawing its tools edit:
+    // the hit tests and the snapping look only at these
+    PaintedElements Painted;
 
     // ---- one-pick tools: where they return after the pick
     TToolMode SavedToolMode = TToolMode::None;

@@ -150,35 +150,28 @@ void DrawingView::Redraw(Picture kind)
     if (m_closing || m_bitmap.isNull())
         return;
     const ViewPort port = Port();
-    if (PaintDrawing && PaintOverDrawing) {
-        // A tool's move leaves the drawing as it was: its kept picture serves
-        // while the view has not moved either.
-        const DrawingKey key = KeyOfDrawing(port);
-        if (kind == Picture::Full || !(key == m_drawingKey) || m_drawingPicture.size() != m_bitmap.size()) {
-            m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
-            m_drawingPicture.fill(Qt::white);
-            QPainter p(&m_drawingPicture);
-            p.setTransform(port.logicalToPixel());
-            PaintDrawing(p, port);
-            m_drawingKey = key;
-        }
-        // Into the picture shown before the one on the box now: the box
-        // lets go of it when it takes a new one, so no new image is made.
-        std::swap(m_bitmap, m_spareBitmap);
-        if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
-            || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
-            m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
-        std::memcpy(m_bitmap.bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+    // A tool's move leaves the drawing as it was: its kept picture serves
+    // while the view has not moved either.
+    const DrawingKey key = KeyOfDrawing(port);
+    if (kind == Picture::Full || !(key == m_drawingKey) || m_drawingPicture.size() != m_bitmap.size()) {
+        m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
+        m_drawingPicture.fill(Qt::white);
+        QPainter p(&m_drawingPicture);
+        p.setTransform(port.logicalToPixel());
+        m_input.Painted = PaintDrawing ? PaintDrawing(p, port) : PaintedElements{};
+        m_drawingKey = key;
+    }
+    // Into the picture shown before the one on the box now: the box
+    // lets go of it when it takes a new one, so no new image is made.
+    std::swap(m_bitmap, m_spareBitmap);
+    if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
+        || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
+        m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
+    std::memcpy(m_bitmap.bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+    if (PaintOverDrawing) {
         QPainter p(&m_bitmap);
         p.setTransform(port.logicalToPixel());
         PaintOverDrawing(p, port, kind);
-    } else {
-        m_bitmap.fill(Qt::white);
-        if (PaintLayers) {
-            QPainter p(&m_bitmap);
-            p.setTransform(port.logicalToPixel());
-            PaintLayers(p, port, kind);
-        }
     }
     m_box->showPicture(m_bitmap);
 }

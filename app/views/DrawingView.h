@@ -112,12 +112,11 @@ public:
     // Paints the layers into the picture and shows it; a full redraw waits
     // for an open batch.
     void Redraw(Picture kind = Picture::Full);
-    // The layers, back to front, with the painter under the view mapping.
-    std::function<void(QPainter&, const ViewPort&, Picture)> PaintLayers;
-    // The same in two parts, when the view can keep the picture of its
-    // drawing: the drawing, painted again only by a full redraw or when the
-    // view or the drawing moved, and the layers over it.
-    std::function<void(QPainter&, const ViewPort&)> PaintDrawing;
+    // The picture in two parts, with the painter under the view mapping: the
+    // drawing, painted again only by a full redraw or when the view or the
+    // drawing moved (the view keeps its picture and what it painted, for the
+    // hit tests), and the layers over it.
+    std::function<PaintedElements(QPainter&, const ViewPort&)> PaintDrawing;
     std::function<void(QPainter&, const ViewPort&, Picture)> PaintOverDrawing;
     // Whether the drawing is shown at all (part of what its kept picture is for).
     std::function<bool()> DrawingShown;

@@ -34,14 +34,7 @@ void InstallSectionPainters()
     };
 }
 
-void PaintSectionLayers(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
-{
-    // The layers from back to front.
-    PaintSectionDrawing(p, map, d);
-    PaintSectionOverDrawing(p, map, d, aroundRod);
-}
-
-void PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
+PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
 {
     // Each painter plugs in through SectionPainters(); one not installed
     // paints nothing. The background only when a drawing exists and is shown;
@@ -49,7 +42,8 @@ void PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
     // rods are drawn.
     const ViewPainters& paint = SectionPainters();
     if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
-        paint.drawing(p, map, d, d.Background.Vector);
+        return paint.drawing(p, map, d, d.Background.Vector);
+    return {};
 }
 
 void PaintSectionOverDrawing(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)

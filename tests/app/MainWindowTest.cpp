@@ -620,8 +620,9 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     Document& d = form->doc();
     QStringList order;
     ViewPainters& p = SectionPainters();
-    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
+    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
+        return PaintedElements{};
     };
     p.selectionFrame = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("frame"); };
     p.element = [&](QPainter&, const ViewPort&, Document&, GElement&) { order << QStringLiteral("edit"); };

@@ -43,10 +43,10 @@ struct BackgroundPaints {
     decltype(SectionPainters().drawing) real = SectionPainters().drawing;
     BackgroundPaints()
     {
-        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g) {
             if (&g == &doc.Background.Vector)
                 ++count;
-            real(p, m, doc, g);
+            return real(p, m, doc, g);
         };
     }
     ~BackgroundPaints() { SectionPainters().drawing = real; }
@@ -65,7 +65,6 @@ protected:
         line.Kind = ekPolyline;
         line.Points = {DPunkt{0, 700}, DPunkt{900, 700}, DPunkt{1800, 700}};
         line.UpdateBounds();
-        line.Painted = 1;
         d.Background.Vector.Elements.push_back(line);
         d.Background.HasVector = true;
         d.Background.VectorShown = true;
@@ -258,6 +257,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
 {
     addBackground();
+    form->RedrawSectionView();  // what the hit tests see is what the view painted
     Document& d = form->doc();
     d.SnapEnabled = true;
     d.ReferenceY = 5;
@@ -304,8 +304,6 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
     d.Background.Vector.Elements.push_back(cross);
     d.SnapEnabled = true;
     form->RedrawSectionView();
-    for (GElement& e : d.Background.Vector.Elements)
-        e.Painted = 1;
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
         const QPoint c = form->doc().SectionPort().elementToPixel(x, y);

@@ -115,27 +115,24 @@ TEST(StateLookTest, DashPatternsAndSpecialCases)
     // Normal dashed line: 15, 5 unless the element has its own line type.
     GElement e = makeElement(ekLine, {{0, 0}, {10, 0}});
     e.LineStyle = lsDash;
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{15, 5}));
-    EXPECT_EQ(e.DashOffset, 1.0);
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{15, 5}));
     e.CustomDashPattern = {4, 2, 1, 2};
-    e.CustomDashOffset = 0.5;
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{4, 2, 1, 2}));
-    EXPECT_EQ(e.DashOffset, 0.5);
-    // A solid normal line keeps whatever pattern it had.
-    e.LineStyle = lsSolid;
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{4, 2, 1, 2}));
+    // States that dot their pen take the pattern the element carries, 15, 5
+    // when it carries none.
+    e.State = 2;
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{15, 5}));
     e.DashPattern = {9, 9};
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{9, 9}));
 
     // Selected and hovered: arcs 1, 3; other kinds 2, 1.
-    GElement arc = makeElement(ekArc, {{0, 0}, {5, 5}, {10, 0}}, esSelected);
-    ApplyStateLook(arc, s, 1.0, look);
-    EXPECT_EQ(arc.DashPattern, (std::vector<float>{1, 3}));
+    const GElement arc = makeElement(ekArc, {{0, 0}, {5, 5}, {10, 0}}, esSelected);
+    EXPECT_EQ(StateDashes(arc), (std::vector<float>{1, 3}));
     e.State = esHovered;
     ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{2, 1}));
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{2, 1}));
+    // Working out a look writes nothing into the element.
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
 
     // Hovered element whose fill is the hover grey gets pale green.
     e.FillColor = 0xA4A0A0;
@@ -182,6 +179,51 @@ TEST(ElementPaintTest, LineNormalAndSelectedWithHandles)
     EXPECT_NEAR(squares[0]->points[0].x(), 10 - 4 * S, 1e-9);
     EXPECT_NEAR(squares[0]->points[1].x() - squares[0]->points[0].x(), 8 * S, 1e-9);
     EXPECT_EQ(fills[0]->brush.color, 0xFFFFFFu);
+}
+
+TEST(ElementPaintTest, EveryPainterOnlyReadsTheDrawing)
+{
+    // Every kind in every state, dashed or with its own line type, through
+    // every pass: the elements keep every field, caches included (a PDF
+    // export or another thread may paint the same drawing).
+    GGrafika g;
+    const std::vector<DPunkt> shape = {{10, 10}, {300, 10}, {300, 200}, {150, 260}, {10, 200}};
+    for (int kind : {ekPoint, ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekRoundRect, ekArc, ekPie,
+                     ekChord, ekText, ekLabelledRect, ekDimension, ekRodJoint}) {
+        for (int state = 0; state <= 9; ++state) {
+            GElement e = kind == ekText ? makeText(20, 20, 200, 60)
+                                        : makeElement(kind, shape);
+            e.Kind = kind;
+            e.State = std::uint8_t(state);
+            e.LineStyle = state % 2 ? lsDash : lsDot;
+            if (state % 3 == 0)
+                e.CustomDashPattern = {6, 2};
+            e.Centre = {150, 130};
+            g.Elements.push_back(e);
+        }
+    }
+    const GGrafika before = g;
+    auto same = [](const GElement& a, const GElement& b) {
+        return a.Kind == b.Kind && a.State == b.State && a.DashPattern == b.DashPattern
+            && a.DashOffset == b.DashOffset && a.VertexHandles == b.VertexHandles
+            && a.MidpointHandles == b.MidpointHandles && a.Centre == b.Centre && a.Bounds == b.Bounds
+            && a.Points == b.Points && a.InProgress == b.InProgress;
+    };
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&image);
+        p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+        NarysujWidoczne(p, g, ElementPaintSettings{}, 0, 0, nearest(400 * S), nearest(300 * S), 1.0);
+        QPainterCanvas canvas(p);
+        ElementPainter painter(canvas, ElementPaintSettings{});
+        painter.NarysujWszystko(g, 0, 0, 2.0);
+        painter.NarysujWszystko2(g, 0, 0, 1.0);
+        painter.NarysujWidoczne2(g, 0, 0, 1000, 1000);
+        painter.DrawPage(g.Elements);
+    }
+    ASSERT_EQ(g.Elements.size(), before.Elements.size());
+    for (size_t i = 0; i < g.Elements.size(); ++i)
+        EXPECT_TRUE(same(g.Elements[i], before.Elements[i])) << "element " << i;
 }
 
 TEST(ElementPaintTest, SnapCandidateShowsGreenMidpointsAndVertices)
@@ -411,30 +453,29 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     g.Elements.push_back(makeElement(ekLine, {{0, 0}, {0, 40}}));         // tall: painted
     g.Elements.push_back(makeElement(ekLine, {{5000, 0}, {5100, 0}}));    // right of the view
     g.Elements.push_back(makeElement(ekLine, {{-300, -300}, {-200, -200}})); // below-left
-    for (GElement& e : g.Elements)
-        e.Painted = 1;
-    auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
+    PaintedElements painted;
+    auto pass = [&](int xOffset, double zoom) {
+        return record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, xOffset, 0, 1000, 800, zoom); }, s);
+    };
+    auto calls = pass(0, 1.0);
     // The two painted lines share their pen and go out as one batch.
     ASSERT_EQ(callsOf(calls, Op::Lines).size(), 1u);
     EXPECT_EQ(callsOf(calls, Op::Lines)[0]->points,
               (std::vector<QPointF>{QPointF(0, 0), QPointF(6, 0), QPointF(0, 0), QPointF(0, 40)}));
-    const int expected[] = {1, 0, 1, 0, 0};
-    for (size_t i = 0; i < g.Elements.size(); ++i)
-        EXPECT_EQ(g.Elements[i].Painted, expected[i]) << "element " << i;
+    // What the pass painted comes back from it.
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{0, 2}));
 
     // Zoom and offsets move the visible rectangle: at zoom 2 with offset -9000
     // the view covers x 4500 .. 5000, and the 5 x 5 element is 10 wide on the canvas.
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, -9000, 0, 1000, 800, 2.0); }, s);
-    EXPECT_EQ(g.Elements[3].Painted, 1);
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 2.0); }, s);
-    EXPECT_EQ(g.Elements[1].Painted, 1);
+    pass(-9000, 2.0);
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{3}));
+    pass(0, 2.0);
+    EXPECT_TRUE(painted.Contains(1));
 
     // The snapping threshold skips more.
     s.DetailReduction = 26;
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    EXPECT_EQ(g.Elements[2].Painted, 1);
+    pass(0, 1.0);
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{2}));
 }
 
 TEST(VisiblePassTest, BatchesKeepTheListOrder)
@@ -818,8 +859,9 @@ TEST(PaintPixelTest, ClippedFillPaintsTheSamePixels)
         g.Elements.push_back(e);
         const ElementPaintSettings s;
         Picture clipped, whole;
-        clipped.paint([&](QPainter& p) { NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0); });
-        ASSERT_EQ(g.Elements[0].Painted, 1);
+        PaintedElements painted;
+        clipped.paint([&](QPainter& p) { painted = NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0); });
+        ASSERT_TRUE(painted.Contains(0));
         whole.paint([&](QPainter& p) { PaintElement(p, e, s, 0, 0, 1.0); });
         int differ = 0, coloured = 0, most = 0;
         for (int y = 0; y < whole.image.height(); ++y)
@@ -898,15 +940,11 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
         GElement over = makeElement(ekLine, {{0, 700}, {900, 0}});
         over.LineColor = 0xFF0000;
         g.Elements.push_back(over);
-        for (GElement& e : g.Elements)
-            e.Painted = 1;
-        const auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
-        const int under0 = c.hides ? 0 : 1;
-        EXPECT_EQ(g.Elements[0].Painted, under0);
-        EXPECT_EQ(g.Elements[1].Painted, under0);
-        EXPECT_EQ(g.Elements[2].Painted, under0);
-        EXPECT_EQ(g.Elements[3].Painted, 1);
-        EXPECT_EQ(g.Elements[4].Painted, 1);
+        PaintedElements painted;
+        const auto calls = record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+        const std::vector<std::uint32_t> shown = c.hides ? std::vector<std::uint32_t>{3, 4}
+                                                         : std::vector<std::uint32_t>{0, 1, 2, 3, 4};
+        EXPECT_EQ(painted.Indices, shown);
         bool blueFill = false;
         for (const auto* f : callsOf(calls, Op::FillPolygon))
             blueFill = blueFill || f->brush.color == 0x0000FFu;
@@ -921,16 +959,18 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
     GGrafika g;
     g.Elements.push_back(makeElement(ekLine, {{0, 0}, {2900, 700}}));
     g.Elements.push_back(makeElement(ekPolygon, {{-2000, -2000}, {3000, -2000}, {3000, 3000}, {-2000, 3000}}));
-    record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    record([&](ElementPainter& p) { p.NarysujWidoczne(g, -2000, 0, 1000, 800, 1.0); });
-    EXPECT_EQ(g.Elements[0].Painted, 1);
+    PaintedElements painted;
+    record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+    EXPECT_FALSE(painted.Contains(0));
+    record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, -2000, 0, 1000, 800, 1.0); });
+    EXPECT_TRUE(painted.Contains(0));
 }
 
 namespace {
 
-// The view's pass against painting every element, pixel by pixel.
-int pixelsApart(GGrafika& g)
+// The view's pass against painting every element, pixel by pixel; `painted`
+// takes what the pass painted.
+int pixelsApart(GGrafika& g, PaintedElements& painted)
 {
     const int width = 400, height = 300;
     const ElementPaintSettings s;
@@ -942,7 +982,7 @@ int pixelsApart(GGrafika& g)
     {
         QPainter p(&visible);
         p.setTransform(mapping);
-        NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0);
+        painted = NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0);
     }
     {
         QPainter p(&all);
@@ -1001,9 +1041,9 @@ TEST(PaintPixelTest, SkippingWhatAFillHidesKeepsThePicture)
             e.LineWidth = 1 + int(u(rng) * 3);
             g.Elements.push_back(e);
         }
-        EXPECT_EQ(pixelsApart(g), 0);
-        for (const GElement& e : g.Elements)
-            skipped += e.Painted == 0;
+        PaintedElements painted;
+        EXPECT_EQ(pixelsApart(g, painted), 0);
+        skipped += int(g.Elements.size() - painted.size());
     }
     EXPECT_GT(skipped, 10) << "the scenes hold covering fills";
 }
@@ -1023,9 +1063,8 @@ TEST(PaintPixelTest, AFillOverTheViewAloneHidesNothingBeyondIt)
     {
         QPainter p(&image);
         p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
-        NarysujWidoczne(p, g, s, 0, 0, nearest(400 * S), nearest(300 * S), 1.0);
+        EXPECT_TRUE(NarysujWidoczne(p, g, s, 0, 0, nearest(400 * S), nearest(300 * S), 1.0).Contains(0));
     }
-    EXPECT_EQ(g.Elements[0].Painted, 1);
     EXPECT_EQ(image.pixelColor(410, 300 - 60), QColor(Qt::blue));
 }
 
