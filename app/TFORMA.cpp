@@ -229,7 +229,9 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { return PaintSectionDrawing(p, port, doc()); };
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintSectionDrawing(p, port, doc(), kept);
+    };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
         PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);

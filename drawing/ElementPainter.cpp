@@ -74,9 +74,14 @@ int PageDashStyle(const GElement& e)
 
 bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
 {
+    return ApplyStateLook(e, e.State, s, scale, look);
+}
+
+bool ApplyStateLook(const GElement& e, int state, const ElementPaintSettings& s, double scale, CanvasLook& look)
+{
     const double S = s.SheetUnitsPerPixel;
     const int normalWidth = nearest(e.LineWidth * S);
-    switch (e.State) {
+    switch (state) {
     case 0:
     case 6:
         look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
@@ -111,7 +116,12 @@ bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double sca
 
 const DashList& StateDashes(const GElement& e)
 {
-    switch (e.State) {
+    return StateDashes(e, e.State);
+}
+
+const DashList& StateDashes(const GElement& e, int state)
+{
+    switch (state) {
     case 0:
     case 6:
         return e.CustomDashPattern.empty() ? NormalDashes : e.CustomDashPattern;
@@ -335,10 +345,11 @@ void ElementPainter::Paint(const GElement& e, int xOffset, int yOffset, double s
     flush();
 }
 
-void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state)
 {
-    ApplyStateLook(e, m_settings, scale, m_look);
-    m_dashes = &StateDashes(e);
+    m_state = state >= 0 ? state : e.State;
+    ApplyStateLook(e, m_state, m_settings, scale, m_look);
+    m_dashes = &StateDashes(e, m_state);
     const CanvasMapping m{xOffset, yOffset, scale};
     if (paintKind(e, m))
         paintHandles(e, m);
@@ -365,7 +376,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
         mapPoints(e, m, n);
         m_lines.clear();
         // A dashed arc in the normal state alternates solid segments.
-        const bool alternate = e.Kind == ekArc && e.State == esNormal && m_look.PenStyle == lsDash;
+        const bool alternate = e.Kind == ekArc && m_state == esNormal && m_look.PenStyle == lsDash;
         if (alternate) {
             for (int i = 1; i < n; i += 2)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
@@ -484,13 +495,13 @@ void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
 
 void ElementPainter::paintHandles(const GElement& e, const CanvasMapping& m)
 {
-    if (e.State == esSelected) {
+    if (m_state == esSelected) {
         VertexHandlesOf(e, m_handles);
         for (const DPunkt& h : m_handles) {
             const QPoint p = m.map(h);
             handleSquare(p.x(), p.y(), Red);
         }
-    } else if (e.State == esSnapCandidate) {
+    } else if (m_state == esSnapCandidate) {
         const double S = m_settings.SheetUnitsPerPixel;
         MidpointHandlesOf(e, m_handles);
         // Arcs and ellipses have no midpoint handles.
@@ -519,7 +530,7 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     QPoint c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = m.map(e.Points[size_t(i)]);
-    if (e.State == esMarked) {
+    if (m_state == esMarked) {
         canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
@@ -528,7 +539,7 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
             canvas().fillPolygon(box, 4);
         canvas().strokePolygon(box, 4);
     }
-    if (e.State == esSelected) {
+    if (m_state == esSelected) {
         canvas().setAntialiasing(true);
         const double S = m_settings.SheetUnitsPerPixel;
         const QRectF box(nearest(c[0].x() - 4 * S), nearest(c[0].y() - 4 * S), 8 * S, 8 * S);
@@ -562,11 +573,19 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
 }
 
 PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth,
-                                                int viewHeight, double zoom)
+                                                int viewHeight, double zoom, KeptPictureRules* kept)
 {
     PaintedElements painted;
+    if (kept)
+        kept->Lifted.clear();
     if (!(zoom > 0) || !std::isfinite(zoom))
         return painted;
+    const bool lift = kept && kept->LiftSelected;
+    // In a kept picture the marks of the mouse are left to the view.
+    auto stateOf = [kept](const GElement& e) {
+        return kept && (e.State == esHovered || e.State == esSnapCandidate) ? int(esNormal) : -1;
+    };
+    std::vector<std::uint32_t> liftedShown;
     const double x0 = -double(xOffset) / zoom;
     const double y0 = -double(yOffset) / zoom;
     const double x1 = double(viewWidth) / zoom + x0;
@@ -595,6 +614,9 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
         const GElement& e = first[i];
+        const bool lifted = lift && e.State == esSelected;
+        if (lifted)
+            kept->Lifted.push_back(std::uint32_t(i));
         const ElementBounds& b = e.Bounds;
         if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
             continue;
@@ -602,11 +624,15 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
             continue;
+        if (lifted) {
+            liftedShown.push_back(std::uint32_t(i));
+            continue;
+        }
         const bool spanning = b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1;
         if (spanning && firstSpanning == count)
             firstSpanning = i;
         if (firstSpanning == count) {
-            paintOne(e, xOffset, yOffset, zoom);
+            paintOne(e, xOffset, yOffset, zoom, stateOf(e));
             painted.Indices.push_back(std::uint32_t(i));
             continue;
         }
@@ -643,11 +669,37 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         if (k + Ahead < shown)
             __builtin_prefetch(m_visible[k + Ahead]);
         const GElement& e = *m_visible[k];
-        paintOne(e, xOffset, yOffset, zoom);
+        paintOne(e, xOffset, yOffset, zoom, stateOf(e));
         painted.Indices.push_back(std::uint32_t(&e - first));
     }
     flush();
+    if (!liftedShown.empty()) {
+        std::vector<std::uint32_t> all(painted.Indices.size() + liftedShown.size());
+        std::merge(painted.Indices.begin(), painted.Indices.end(), liftedShown.begin(), liftedShown.end(), all.begin());
+        painted.Indices = std::move(all);
+    }
     return painted;
+}
+
+void ElementPainter::PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset,
+                                 int yOffset, int viewWidth, int viewHeight, double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    const double x0 = -double(xOffset) / zoom;
+    const double y0 = -double(yOffset) / zoom;
+    const double x1 = double(viewWidth) / zoom + x0;
+    const double y1 = double(viewHeight) / zoom + y0;
+    for (const std::uint32_t i : indices) {
+        if (i >= g.Elements.size())
+            continue;
+        const GElement& e = g.Elements[i];
+        const ElementBounds& b = e.Bounds;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
+            continue;
+        paintOne(e, xOffset, yOffset, zoom);
+    }
+    flush();
 }
 
 void ElementPainter::NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale)
@@ -947,11 +999,11 @@ void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettin
 }
 
 PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
-                                int yOffset, int viewWidth, int viewHeight, double zoom)
+                                int yOffset, int viewWidth, int viewHeight, double zoom, KeptPictureRules* kept)
 {
     QPainterCanvas canvas(painter);
     ElementPainter p(canvas, s);
-    return p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom);
+    return p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
 }
 
 void DrawMoveArrows(QPainter& painter, int x, int y)

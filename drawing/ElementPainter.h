@@ -19,6 +19,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -80,11 +81,26 @@ inline constexpr TColor NoneColor = 0x1FFFFFFF;
 // Sets `look` from the element's state (states 9 and above leave it as it
 // is). Returns false when the state left the look unchanged.
 bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look);
+// The same for the element shown in another state.
+bool ApplyStateLook(const GElement& e, int state, const ElementPaintSettings& s, double scale, CanvasLook& look);
 // The dash pattern a pen of the state's look takes when its style is not
 // solid: the element's own line type or 15, 5 in the normal look, the
 // selection's dashes in states 4 and 5, else the pattern the element carries
 // (15, 5 when it carries none). Painting never stores it in the element.
 const DashList& StateDashes(const GElement& e);
+const DashList& StateDashes(const GElement& e, int state);
+
+// How a view's kept picture of a drawing takes the marks that the tools
+// change while the mouse moves; the view paints those over the picture
+// instead, so that no mark stays in it when it goes. Hovered elements and
+// snap candidates are painted in the normal look; while a tool moves the
+// selection (LiftSelected), the selected elements are not painted at all:
+// all of them, seen or not, are listed in Lifted (they count as painted where
+// they meet the view, as the view paints them).
+struct KeptPictureRules {
+    bool LiftSelected = false;
+    std::vector<std::uint32_t> Lifted;
+};
 
 // The painter's mapping of sheet points to integer canvas points; an exact
 // mapping (a page's) keeps the fractions in point().
@@ -121,7 +137,11 @@ public:
     // were (GElement.Painted of the original). View width and height are
     // canvas units.
     PaintedElements NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
-                                    double zoom);
+                                    double zoom, KeptPictureRules* kept = nullptr);
+    // Paint for the listed elements of the drawing that meet the view, in
+    // the order listed.
+    void PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset, int yOffset,
+                     int viewWidth, int viewHeight, double zoom);
     // GGrafika.NarysujWszystko: Paint for every element, no culling.
     void NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale);
     // GGrafika.NarysujWszystko2: PaintOnCanvas for every element.
@@ -144,7 +164,8 @@ public:
     const CanvasLook& look() const { return m_look; }
 
 private:
-    void paintOne(const GElement& e, int xOffset, int yOffset, double scale);
+    // One element in its own state, or in `state` when that is not negative.
+    void paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state = -1);
     // Draws the element's kind; true when the kind has handles.
     bool paintKind(const GElement& e, const CanvasMapping& m);
     void paintText(const GElement& e, const CanvasMapping& m);
@@ -190,6 +211,7 @@ private:
     std::vector<IntPoint> m_corners;    // a fill's mapped points, while tested for cover
     std::vector<DPunkt> m_handles;      // an element's handles, worked out to be drawn
     const DashList* m_dashes = nullptr; // the dash pattern of the element being painted
+    int m_state = 0;                    // the state it is painted in
     PenSpec m_batchPen;
     bool m_onPage = false;         // within DrawPage
 };
@@ -198,7 +220,8 @@ private:
 void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset,
                   int yOffset, double scale);
 PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
-                                int yOffset, int viewWidth, int viewHeight, double zoom);
+                                int yOffset, int viewWidth, int viewHeight, double zoom,
+                                KeptPictureRules* kept = nullptr);
 void DrawMoveArrows(QPainter& painter, int x, int y);
 void DrawSelectionFrame(QPainter& painter, const QPoint& start, const QPoint& end, int xOffset,
                         int yOffset, double scale);

@@ -213,7 +213,9 @@ void Profil_Pasek_ZamknijClick(TFORMA& form) { form.PanelProfil->hide(); }
 void InstallProfileTools(TFORMA& form)
 {
     DrawingView& view = *form.PROF;
-    view.PaintDrawing = [&form](QPainter& p, const ViewPort& port) { return PaintProfileDrawing(p, port, form.doc()); };
+    view.PaintDrawing = [&form](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintProfileDrawing(p, port, form.doc(), kept);
+    };
     view.PaintOverDrawing = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
         PaintProfileOverDrawing(p, port, form.doc());
     };

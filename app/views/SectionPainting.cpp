@@ -34,7 +34,7 @@ void InstallSectionPainters()
     };
 }
 
-PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
+PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d, KeptPictureRules& kept)
 {
     // Each painter plugs in through SectionPainters(); one not installed
     // paints nothing. The background only when a drawing exists and is shown;
@@ -42,7 +42,7 @@ PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& 
     // rods are drawn.
     const ViewPainters& paint = SectionPainters();
     if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
-        return paint.drawing(p, map, d, d.Background.Vector);
+        return paint.drawing(p, map, d, d.Background.Vector, &kept);
     return {};
 }
 
@@ -50,7 +50,7 @@ void PaintSectionOverDrawing(QPainter& p, const ViewPort& map, Document& d, bool
 {
     const ViewPainters& paint = SectionPainters();
     if (paint.drawing)
-        paint.drawing(p, map, d, d.RodJointMarks);
+        paint.drawing(p, map, d, d.RodJointMarks, nullptr);
     if (d.SelectionVisible && paint.selectionFrame)
         paint.selectionFrame(p, map, d);
     if (d.EditElement.InProgress && paint.element)

@@ -7,6 +7,7 @@
 class Document;
 class QPainter;
 class ViewPort;
+struct KeptPictureRules;
 
 // Installs the element, node and rod painters of the section view.
 void InstallSectionPainters();
@@ -15,5 +16,5 @@ void InstallSectionPainters();
 // the background drawing (the picture the view keeps while only the tools'
 // layers change; returns which elements it painted), and every layer over
 // it, where the rod tool's redraw (aroundRod) leaves the as-built rods out.
-PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& port, Document& d);
+PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& port, Document& d, KeptPictureRules& kept);
 void PaintSectionOverDrawing(QPainter& p, const ViewPort& port, Document& d, bool aroundRod);

@@ -6,10 +6,20 @@
 
 #include <QPainter>
 
-PaintedElements PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g)
+PaintedElements PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                                     KeptPictureRules* kept)
 {
     return NarysujWidoczne(p, g, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.size().sheetWidth,
-                    port.size().sheetHeight, port.zoom());
+                           port.size().sheetHeight, port.zoom(), kept);
+}
+
+void PaintListedElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                         std::span<const std::uint32_t> indices)
+{
+    QPainterCanvas canvas(p);
+    ElementPainter painter(canvas, PaintSettingsOf(d));
+    painter.PaintListed(g, indices, port.scrollX(), port.scrollY(), port.size().sheetWidth, port.size().sheetHeight,
+                        port.zoom());
 }
 
 void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)
@@ -23,11 +33,11 @@ void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, const GElem
     PaintElement(p, e, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.zoom());
 }
 
-PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d)
+PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d, KeptPictureRules& kept)
 {
     if (d.ProfileDrawing.Elements.empty())
         return {};
-    return PaintVisibleElements(p, port, d, d.ProfileDrawing);
+    return PaintVisibleElements(p, port, d, d.ProfileDrawing, &kept);
 }
 
 void PaintProfileOverDrawing(QPainter& p, const ViewPort& port, Document& d)

@@ -7,12 +7,21 @@
 #include "drawing/PaintedElements.h"
 #include "model/ViewPort.h"
 
+#include <cstdint>
+#include <span>
+
 class Document;
 class GElement;
 class GGrafika;
 class QPainter;
+struct KeptPictureRules;
 
-PaintedElements PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g);
+PaintedElements PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                                     KeptPictureRules* kept = nullptr);
+// The listed elements of a drawing that meet the view, each in its state's
+// look (the marks a view paints over its kept picture).
+void PaintListedElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                         std::span<const std::uint32_t> indices);
 void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d);
 void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, const GElement& e);
 
@@ -20,5 +29,5 @@ void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, const GElem
 // picture the view keeps), then the drag rectangle, the element being drawn
 // and the floating level annotation. No rods, nodes or background: the pipe
 // is lines of the profile drawing.
-PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d);
+PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d, KeptPictureRules& kept);
 void PaintProfileOverDrawing(QPainter& p, const ViewPort& port, Document& d);

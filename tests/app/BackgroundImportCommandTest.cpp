@@ -98,7 +98,7 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     // The final redraw paints the new background drawing.
     std::vector<std::size_t> painted;
     auto keep = SectionPainters().drawing;
-    SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g) {
+    SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
         if (&g == &doc.Background.Vector)
             painted.push_back(g.Elements.size());
         return PaintedElements{};

@@ -620,7 +620,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     Document& d = form->doc();
     QStringList order;
     ViewPainters& p = SectionPainters();
-    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g) {
+    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
         return PaintedElements{};
     };

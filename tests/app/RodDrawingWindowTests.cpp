@@ -43,10 +43,11 @@ struct BackgroundPaints {
     decltype(SectionPainters().drawing) real = SectionPainters().drawing;
     BackgroundPaints()
     {
-        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g) {
+        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                           KeptPictureRules* kept) {
             if (&g == &doc.Background.Vector)
                 ++count;
-            return real(p, m, doc, g);
+            return real(p, m, doc, g, kept);
         };
     }
     ~BackgroundPaints() { SectionPainters().drawing = real; }
