@@ -576,15 +576,13 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
                                                 int viewHeight, double zoom, KeptPictureRules* kept)
 {
     PaintedElements painted;
-    if (kept)
+    if (kept) {
         kept->Lifted.clear();
+        kept->Marked.clear();
+    }
     if (!(zoom > 0) || !std::isfinite(zoom))
         return painted;
     const bool lift = kept && kept->LiftSelected;
-    // In a kept picture the marks of the mouse are left to the view.
-    auto stateOf = [kept](const GElement& e) {
-        return kept && (e.State == esHovered || e.State == esSnapCandidate) ? int(esNormal) : -1;
-    };
     std::vector<std::uint32_t> liftedShown;
     const double x0 = -double(xOffset) / zoom;
     const double y0 = -double(yOffset) / zoom;
@@ -603,6 +601,13 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
     // first cache line of an element some way ahead is fetched early.
     constexpr size_t Ahead = 24;
     const GElement* const first = g.Elements.data();
+    // In a kept picture the marks of the mouse are left to the view.
+    auto stateOf = [kept, first](const GElement& e) {
+        if (!kept || (e.State != esHovered && e.State != esSnapCandidate))
+            return -1;
+        kept->Marked.push_back(std::uint32_t(&e - first));
+        return int(esNormal);
+    };
     const size_t count = g.Elements.size();
     // Only an element whose bounds hold the view can cover it. Up to the
     // first such element the elements are painted as they are met; from there
@@ -634,6 +639,7 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         if (firstSpanning == count) {
             paintOne(e, xOffset, yOffset, zoom, stateOf(e));
             painted.Indices.push_back(std::uint32_t(i));
+            painted.Reach.push_back(b);
             continue;
         }
         if (spanning)
@@ -659,7 +665,7 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
             if (coversArea(*m_visible[m_spanning[k]], m, area)) {
                 start = m_spanning[k];
                 // Those painted before it are hidden as well: unseen, as if outside the view.
-                painted.Indices.clear();
+                painted.clear();
                 break;
             }
         }
@@ -671,12 +677,25 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         const GElement& e = *m_visible[k];
         paintOne(e, xOffset, yOffset, zoom, stateOf(e));
         painted.Indices.push_back(std::uint32_t(&e - first));
+        painted.Reach.push_back(e.Bounds);
     }
     flush();
     if (!liftedShown.empty()) {
-        std::vector<std::uint32_t> all(painted.Indices.size() + liftedShown.size());
-        std::merge(painted.Indices.begin(), painted.Indices.end(), liftedShown.begin(), liftedShown.end(), all.begin());
-        painted.Indices = std::move(all);
+        // Those the view paints over the picture, moved by then: near everywhere.
+        PaintedElements all;
+        all.Indices.reserve(painted.size() + liftedShown.size());
+        all.Reach.reserve(painted.size() + liftedShown.size());
+        size_t a = 0, l = 0;
+        while (a < painted.size() || l < liftedShown.size()) {
+            if (l == liftedShown.size() || (a < painted.size() && painted.Indices[a] < liftedShown[l])) {
+                all.Indices.push_back(painted.Indices[a]);
+                all.Reach.push_back(painted.Reach[a++]);
+            } else {
+                all.Indices.push_back(liftedShown[l++]);
+                all.Reach.push_back(PaintedElements::Everywhere);
+            }
+        }
+        painted = std::move(all);
     }
     return painted;
 }

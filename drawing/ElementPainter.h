@@ -97,9 +97,11 @@ const DashList& StateDashes(const GElement& e, int state);
 // selection (LiftSelected), the selected elements are not painted at all:
 // all of them, seen or not, are listed in Lifted (they count as painted where
 // they meet the view, as the view paints them).
+// Marked lists the painted ones that are hovered or snap candidates.
 struct KeptPictureRules {
     bool LiftSelected = false;
     std::vector<std::uint32_t> Lifted;
+    std::vector<std::uint32_t> Marked;
 };
 
 // The painter's mapping of sheet points to integer canvas points; an exact

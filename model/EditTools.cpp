@@ -86,13 +86,16 @@ void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom
     doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
     if (GElement* last = ElementAt(drawing, input.HoverElementIndex); last && last->State == esHovered)
         last->State = esNormal;
-    const auto painted = PaintedBelow(input.Painted, elements.size());
-    for (auto it = painted.rbegin(); it != painted.rend(); ++it) {
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, near);
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
         GElement& e = elements[*it];
         if (!HitOutline(e, x, y, doc.HitBandWidth))
             continue;
-        if (e.State == esNormal)
+        if (e.State == esNormal) {
             e.State = esHovered;
+            input.Marked.push_back(*it);
+        }
         input.HoverElementIndex = int(*it);
         break;
     }
@@ -236,7 +239,9 @@ SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port
     const int x = p.pos.roundedElemX, y = p.pos.roundedElemY;
     const double zoom = port.zoom();
     const int hs = doc.HandleHitSize;
-    for (const std::uint32_t i : PaintedBelow(input.Painted, drawing.Elements.size())) {
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(drawing.Elements.size(), x, y, HandleTolerance(hs, zoom) + 1, near);
+    for (const std::uint32_t i : near) {
         GElement& e = drawing.Elements[i];
         if (e.State == esSelected)
             continue;

@@ -20,7 +20,9 @@ SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& po
         return r;
     auto& elements = drawing->Elements;
     const int hs = doc.HandleHitSize;
-    for (const std::uint32_t index : PaintedBelow(input.Painted, elements.size())) {
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(elements.size(), x, y, std::max(doc.HitBandWidth, HandleTolerance(hs, zoom)) + 1, near);
+    for (const std::uint32_t index : near) {
         const int i = int(index);
         GElement& e = elements[index];
         if (e.GroupId == doc.CopyGroupCounter)
@@ -59,7 +61,16 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
     if (!drawing)
         return -1;
     auto& elements = drawing->Elements;
-    for (const std::uint32_t index : PaintedBelow(input.Painted, elements.size())) {
+    // Only an element near the cursor can be hit, and only a marked one has
+    // a mark to lose: the rest are passed over unread.
+    std::vector<std::uint32_t> seen;
+    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, seen);
+    for (const std::uint32_t m : input.Marked)
+        if (m < elements.size() && input.Painted.Contains(m))
+            seen.push_back(m);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const std::uint32_t index : seen) {
         const int i = int(index);
         GElement& e = elements[index];
         if (e.State == esSelected || e.Kind == ekText)
@@ -69,6 +80,7 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
         if (HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, doc.HandleHitSize)) {
             e.State = esSnapCandidate;
             input.SnapCandidateIndex = i;
+            input.Marked.push_back(index);
             return i;
         }
         if (i != input.SnapCandidateIndex)
@@ -91,7 +103,9 @@ SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, c
     SnapMarkers m;
     if (!SnapPointApplies(doc, input, px, py) || !drawing)
         return m;
-    for (const std::uint32_t i : PaintedBelow(input.Painted, drawing->Elements.size())) {
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(drawing->Elements.size(), x, y, HandleTolerance(doc.HandleHitSize, zoom) + 1, near);
+    for (const std::uint32_t i : near) {
         GElement& e = drawing->Elements[i];
         if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;

@@ -29,7 +29,7 @@ void LevelAnnotationTool::hover(ToolContext& c, const ViewMouse& m)
     d.HitBandWidth = SnapBandWidth(d, c.View().Zoom);
     ViewInput& in = c.Input();
     in.LeaderElementIndex =
-        ProfileLeaderHover(*drawing, in.Painted, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, d.HitBandWidth);
+        ProfileLeaderHover(*drawing, in, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, d.HitBandWidth);
     c.RedrawOver();
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 RedrawBatch::~RedrawBatch()
 {
@@ -149,30 +150,29 @@ bool DrawingView::LiftsSelection() const
     return tool && tool->liftsSelection();
 }
 
-bool DrawingView::MarksOverPicture(std::vector<std::uint32_t>& marks) const
+void DrawingView::MarksOverPicture(std::vector<std::uint32_t>& marks)
 {
     marks.clear();
+    auto& marked = m_input.Marked;
     const GGrafika* g = Drawing();
-    if (!g || !m_drawingKey.shown)
-        return true;
+    if (!g || !m_drawingKey.shown) {
+        marked.clear();
+        return;
+    }
     const auto& elements = g->Elements;
     const auto& lifted = m_kept.Lifted;
-    for (const std::uint32_t i : PaintedBelow(m_input.Painted, elements.size())) {
+    // The marked ones that still carry their mark (the list keeps no others),
+    // and every lifted one, in list order.
+    std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+    std::erase_if(marked, [&](std::uint32_t i) {
+        if (i >= elements.size())
+            return true;
         const int state = elements[i].State;
-        const bool left = m_drawingKey.lifted && std::binary_search(lifted.begin(), lifted.end(), i);
-        if (state == esSelected && m_drawingKey.lifted && !left)
-            return false;
-        if ((state == esHovered || state == esSnapCandidate) && !left)
-            marks.push_back(i);
-    }
-    // The lifted ones, in list order with the rest.
+        return (state != esHovered && state != esSnapCandidate) || !m_input.Painted.Contains(i);
+    });
     const auto end = std::lower_bound(lifted.begin(), lifted.end(), std::uint32_t(elements.size()));
-    if (lifted.begin() != end) {
-        const std::size_t n = marks.size();
-        marks.insert(marks.end(), lifted.begin(), end);
-        std::inplace_merge(marks.begin(), marks.begin() + std::ptrdiff_t(n), marks.end());
-    }
-    return true;
+    std::set_union(marked.begin(), marked.end(), lifted.begin(), end, std::back_inserter(marks));
 }
 
 void DrawingView::Redraw(Picture kind)
@@ -194,7 +194,7 @@ void DrawingView::Redraw(Picture kind)
     // the view has not moved either.
     const DrawingKey key = KeyOfDrawing(port);
     const bool keep = kind != Picture::Full && key == m_drawingKey && m_drawingPicture.size() == m_bitmap.size();
-    if (!keep || !MarksOverPicture(m_marks)) {
+    if (!keep) {
         m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);
@@ -202,9 +202,10 @@ void DrawingView::Redraw(Picture kind)
         m_kept.LiftSelected = key.lifted;
         m_kept.Lifted.clear();
         m_input.Painted = PaintDrawing ? PaintDrawing(p, port, m_kept) : PaintedElements{};
+        m_input.Marked = m_kept.Marked;
         m_drawingKey = key;
-        MarksOverPicture(m_marks);
     }
+    MarksOverPicture(m_marks);
     std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
     QPainter p(&m_bitmap);
     p.setTransform(port.logicalToPixel());

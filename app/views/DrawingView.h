@@ -175,9 +175,9 @@ private:
     // The tool in use moves the selection: the kept picture leaves it out.
     bool LiftsSelection() const;
     // The elements painted over the kept picture: those it left out and the
-    // painted ones that are hovered or snap candidates now. False when the
-    // picture holds a selected element that would have to be left out.
-    bool MarksOverPicture(std::vector<std::uint32_t>& marks) const;
+    // painted ones that are hovered or snap candidates now (the view input's
+    // Marked, which loses those that lost their mark).
+    void MarksOverPicture(std::vector<std::uint32_t>& marks);
     // The picture shown from here: a copy of the kept one (reused memory).
     QImage& NextBitmap();
     // The kept picture of the drawing under a view of another zoom or scroll.

@@ -119,18 +119,18 @@ TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
     EXPECT_EQ(band, 4);
     EXPECT_EQ(OutlineBandWidth(4, 4.0), 2);  // never below 2
 
-    PaintedElements painted = PaintedAllBut(3);
-    int leader = ProfileLeaderHover(g, painted, -1, 500, 101, band);
+    input.Painted = PaintedAllBut(3);
+    int leader = ProfileLeaderHover(g, input, -1, 500, 101, band);
     EXPECT_EQ(leader, 1);                      // drawn last of the two
     EXPECT_EQ(g.Elements[1].State, esSelected);  // a selected one is not shown hovered
-    leader = ProfileLeaderHover(g, painted, leader, 500, 899, band);
+    leader = ProfileLeaderHover(g, input, leader, 500, 899, band);
     EXPECT_EQ(leader, 2);
     EXPECT_EQ(g.Elements[2].State, esHovered);
-    leader = ProfileLeaderHover(g, painted, leader, 500, 500, band);
+    leader = ProfileLeaderHover(g, input, leader, 500, 500, band);
     EXPECT_EQ(leader, -1);
     EXPECT_EQ(g.Elements[2].State, esNormal);
-    painted = PaintedAllBut(3, {2});  // not drawn by the last redraw: not picked
-    EXPECT_EQ(ProfileLeaderHover(g, painted, 7, 500, 900, band), -1);
+    input.Painted = PaintedAllBut(3, {2});  // not drawn by the last redraw: not picked
+    EXPECT_EQ(ProfileLeaderHover(g, input, 7, 500, 900, band), -1);
 }
 
 TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
