@@ -7,9 +7,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -31,6 +35,23 @@ const DashList SelectedDashes = {2.0f, 1.0f};
 int clampToInt(std::int64_t v)
 {
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Kinds that shrink to their outline's colour: smaller than a pixel they
+// are drawn as one.
+bool PixelSized(const GElement& e)
+{
+    switch (e.Kind) {
+    case ekLine:
+    case ekPolyline:
+    case ekArc:
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+        return !e.Points.empty();
+    default:
+        return false;
+    }
 }
 
 // Hatch index of a fill style, or -1 when the style is not a hatch.
@@ -572,10 +593,12 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     canvas().drawText(t);
 }
 
-PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth,
-                                                int viewHeight, double zoom, KeptPictureRules* kept)
+PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
+                                       double zoom, KeptPictureRules* kept, size_t& start)
 {
     PaintedElements painted;
+    m_visible.clear();
+    start = 0;
     if (kept) {
         kept->Lifted.clear();
         kept->Marked.clear();
@@ -589,32 +612,15 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
-    // Fills are cut a little outside the view, so that the edge pixels are
-    // covered as by the whole shape.
-    const double margin = 16.0 * m_settings.SheetUnitsPerPixel;
-    m_fillClip = QRectF(-margin, -margin, viewWidth + 2 * margin, viewHeight + 2 * margin);
-    struct ClipEnd {
-        QRectF& clip;
-        ~ClipEnd() { clip = QRectF(); }
-    } clipEnd{m_fillClip};
     // Elements are large and mostly culled: the scan waits on memory, so the
     // first cache line of an element some way ahead is fetched early.
     constexpr size_t Ahead = 24;
     const GElement* const first = g.Elements.data();
-    // In a kept picture the marks of the mouse are left to the view.
-    auto stateOf = [kept, first](const GElement& e) {
-        if (!kept || (e.State != esHovered && e.State != esSnapCandidate))
-            return -1;
-        kept->Marked.push_back(std::uint32_t(&e - first));
-        return int(esNormal);
-    };
     const size_t count = g.Elements.size();
-    // Only an element whose bounds hold the view can cover it. Up to the
-    // first such element the elements are painted as they are met; from there
-    // they are gathered, and painting goes on from the last that covers.
-    m_visible.clear();
+    // Only an element whose bounds hold the view can cover it.
     m_spanning.clear();
-    size_t firstSpanning = count;
+    painted.Indices.reserve(count / 4);
+    painted.Reach.reserve(count / 4);
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&first[i + Ahead].Bounds);
@@ -633,53 +639,41 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
             liftedShown.push_back(std::uint32_t(i));
             continue;
         }
-        const bool spanning = b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1;
-        if (spanning && firstSpanning == count)
-            firstSpanning = i;
-        if (firstSpanning == count) {
-            paintOne(e, xOffset, yOffset, zoom, stateOf(e));
-            painted.Indices.push_back(std::uint32_t(i));
-            painted.Reach.push_back(b);
-            continue;
-        }
-        if (spanning)
+        if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
             m_spanning.push_back(m_visible.size());
         m_visible.push_back(&e);
+        painted.Indices.push_back(std::uint32_t(i));
+        painted.Reach.push_back(b);
     }
     // What lies under the last opaque fill over the whole view is never seen
     // (filling large areas over and over is slow). The area also takes in the
     // device's, and two pixels round it, so that no edge pixel of the fill is
     // part covered.
-    size_t start = 0;
     const CanvasMapping m{xOffset, yOffset, zoom};
     const double edge = 2.0 * m_settings.SheetUnitsPerPixel;
     const QRectF reach = m_canvas.reach();
     const QRectF seen = (reach.isEmpty() ? QRectF(0, 0, viewWidth, viewHeight)
                                          : QRectF(0, 0, viewWidth, viewHeight).united(reach))
                             .adjusted(-edge, -edge, edge, edge);
-    // A fill is cut to m_fillClip: beyond it no fill covers anything.
-    if (!m_spanning.empty() && m_fillClip.contains(seen)) {
+    // A fill is cut to fillClip: beyond it no fill covers anything.
+    if (!m_spanning.empty() && fillClip(viewWidth, viewHeight).contains(seen)) {
         const QRect area(QPoint(int(std::floor(seen.left())), int(std::floor(seen.top()))),
                          QPoint(int(std::ceil(seen.right())), int(std::ceil(seen.bottom()))));
         for (size_t k = m_spanning.size(); k-- > 0;) {
             if (coversArea(*m_visible[m_spanning[k]], m, area)) {
+                // Those before it are hidden: unseen, as if outside the view.
                 start = m_spanning[k];
-                // Those painted before it are hidden as well: unseen, as if outside the view.
-                painted.clear();
+                painted.Indices.erase(painted.Indices.begin(), painted.Indices.begin() + std::ptrdiff_t(start));
+                painted.Reach.erase(painted.Reach.begin(), painted.Reach.begin() + std::ptrdiff_t(start));
                 break;
             }
         }
     }
-    const size_t shown = m_visible.size();
-    for (size_t k = start; k < shown; ++k) {
-        if (k + Ahead < shown)
-            __builtin_prefetch(m_visible[k + Ahead]);
-        const GElement& e = *m_visible[k];
-        paintOne(e, xOffset, yOffset, zoom, stateOf(e));
-        painted.Indices.push_back(std::uint32_t(&e - first));
-        painted.Reach.push_back(e.Bounds);
+    if (kept) {
+        for (size_t k = start; k < m_visible.size(); ++k)
+            if (m_visible[k]->State == esHovered || m_visible[k]->State == esSnapCandidate)
+                kept->Marked.push_back(std::uint32_t(m_visible[k] - first));
     }
-    flush();
     if (!liftedShown.empty()) {
         // Those the view paints over the picture, moved by then: near everywhere.
         PaintedElements all;
@@ -697,6 +691,52 @@ PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, 
         }
         painted = std::move(all);
     }
+    return painted;
+}
+
+QRectF ElementPainter::fillClip(int viewWidth, int viewHeight) const
+{
+    // Fills are cut a little outside the view, so that the edge pixels are
+    // covered as by the whole shape.
+    const double margin = 16.0 * m_settings.SheetUnitsPerPixel;
+    return QRectF(-margin, -margin, viewWidth + 2 * margin, viewHeight + 2 * margin);
+}
+
+void ElementPainter::paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept,
+                                  int xOffset, int yOffset, double zoom)
+{
+    m_fillClip = clip;
+    constexpr size_t Ahead = 24;
+    const double pixel = m_settings.SheetUnitsPerPixel;
+    const CanvasMapping m{xOffset, yOffset, zoom};
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k + Ahead < items.size())
+            __builtin_prefetch(items[k + Ahead]);
+        const GElement& e = *items[k];
+        // In a kept picture the marks of the mouse are left to the view.
+        const bool resting = kept && (e.State == esHovered || e.State == esSnapCandidate);
+        const int state = resting ? int(esNormal) : -1;
+        const ElementBounds& b = e.Bounds;
+        if (b.Right * zoom - b.Left * zoom < pixel && b.Bottom * zoom - b.Top * zoom < pixel && PixelSized(e)) {
+            // Smaller than a pixel: the pixel it covers, in its pen's colour.
+            ApplyStateLook(e, state >= 0 ? state : e.State, m_settings, zoom, m_look);
+            canvas().setPixel(m.point(DPunkt{(b.Left + b.Right) * 0.5, (b.Top + b.Bottom) * 0.5}), m_look.PenColor);
+            continue;
+        }
+        paintOne(e, xOffset, yOffset, zoom, state);
+    }
+    flush();
+    m_fillClip = QRectF();
+}
+
+PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth,
+                                                int viewHeight, double zoom, KeptPictureRules* kept)
+{
+    size_t start = 0;
+    PaintedElements painted = gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start);
+    if (start < m_visible.size())
+        paintVisible(std::span<const GElement* const>(m_visible).subspan(start), fillClip(viewWidth, viewHeight),
+                     kept != nullptr, xOffset, yOffset, zoom);
     return painted;
 }
 
@@ -1017,12 +1057,139 @@ void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettin
     p.Paint(e, xOffset, yOffset, scale);
 }
 
+namespace {
+
+// Rows of a band: a whole number of hatch pattern rows, so that every band
+// lays its hatches as one picture would.
+constexpr int BandRowUnit = 8;
+// Below this many elements to paint one thread does it sooner.
+constexpr size_t BandedFrom = 4000;
+
+int PaintThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 16u));
+}
+
+// The device rows an element may touch: its bounds mapped, widened by its
+// pen, handles and antialiasing; kinds whose bounds do not hold what they
+// draw (they take one point) reach every row.
+bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& device, double unitsPerPixel,
+                double& top, double& bottom)
+{
+    switch (e.Kind) {
+    case ekPoint:
+    case ekLine:
+    case ekPolyline:
+    case ekArc:
+    case ekRectangle:
+    case ekEllipse:
+    case ekPolygon:
+    case ekText:
+    case ekDimension:
+        break;
+    default:
+        return false;
+    }
+    const ElementBounds& b = e.Bounds;
+    const double ya = device.m22() * (m.YOffset + m.Scale * b.Top) + device.dy();
+    const double yb = device.m22() * (m.YOffset + m.Scale * b.Bottom) + device.dy();
+    const double pen = std::max(1.0, e.LineWidth * unitsPerPixel * (e.State == esSelected ? m.Scale : 1.0)) *
+                       std::fabs(device.m22());
+    // Handles are 8 pixels wide; a text may reach beyond its box by its height.
+    double margin = pen + 8.0;
+    if (e.Kind == ekText)
+        margin += std::fabs(yb - ya) + 4.0;
+    top = std::min(ya, yb) - margin;
+    bottom = std::max(ya, yb) + margin;
+    return std::isfinite(top) && std::isfinite(bottom);
+}
+
+} // namespace
+
 PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
                                 int yOffset, int viewWidth, int viewHeight, double zoom, KeptPictureRules* kept)
 {
+    QPaintDevice* device = painter.device();
+    QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform dt = painter.deviceTransform();
+    const int threads = PaintThreads();
+    // Bands need a picture in memory, an upright mapping and nothing clipped.
+    const bool bandable = image && threads > 1 && !painter.hasClipping() && dt.m12() == 0 && dt.m21() == 0
+        && dt.type() <= QTransform::TxScale && image->depth() == 32;
     QPainterCanvas canvas(painter);
-    ElementPainter p(canvas, s);
-    return p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
+    ElementPainter planner(canvas, s);
+    if (!bandable)
+        return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
+    size_t start = 0;
+    PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start);
+    const std::span<const GElement* const> items = std::span<const GElement* const>(planner.m_visible).subspan(start);
+    const QRectF clip = planner.fillClip(viewWidth, viewHeight);
+    if (items.size() < BandedFrom) {
+        planner.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom);
+        return painted;
+    }
+    // The picture in bands of whole rows, each painted by its own painter on
+    // its own image over the picture's memory; the threads take the bands in
+    // turn. Each band paints, in list order, the elements that reach it.
+    const int height = image->height();
+    const int bands = std::clamp(threads * 2, 1, std::max(1, height / BandRowUnit));
+    const int rows = (height + bands - 1) / bands;
+    const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
+    const int bandCount = (height + bandRows - 1) / bandRows;
+    struct Reach {
+        std::uint16_t first, last;
+    };
+    std::vector<Reach> reach(items.size());
+    const CanvasMapping m{xOffset, yOffset, zoom};
+    for (size_t k = 0; k < items.size(); ++k) {
+        double top = 0, bottom = 0;
+        if (!DeviceRows(*items[k], m, dt, s.SheetUnitsPerPixel, top, bottom)) {
+            reach[k] = {0, std::uint16_t(bandCount - 1)};
+            continue;
+        }
+        const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
+        const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
+        reach[k] = {std::uint16_t(a), std::uint16_t(b)};
+    }
+    uchar* bits = image->bits();
+    const qsizetype perLine = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPainter::RenderHints hints = painter.renderHints();
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        std::vector<const GElement*> mine;
+        for (int band = next++; band < bandCount; band = next++) {
+            try {
+                const int y0 = band * bandRows;
+                QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
+                mine.clear();
+                for (size_t k = 0; k < items.size(); ++k)
+                    if (reach[k].first <= band && band <= reach[k].last)
+                        mine.push_back(items[k]);
+                QPainter p(&part);
+                p.setRenderHints(hints);
+                p.setTransform(dt * QTransform::fromTranslate(0, -y0));
+                QPainterCanvas bandCanvas(p);
+                ElementPainter bandPainter(bandCanvas, s);
+                bandPainter.paintVisible(mine, clip, kept != nullptr, xOffset, yOffset, zoom);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(threads, bandCount); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return painted;
 }
 
 void DrawMoveArrows(QPainter& painter, int x, int y)

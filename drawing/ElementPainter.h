@@ -168,6 +168,16 @@ public:
 private:
     // One element in its own state, or in `state` when that is not negative.
     void paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state = -1);
+    // The visible-elements pass in two steps: the elements to paint, in
+    // order from `start` on, into m_visible (returns what counts as painted),
+    // then the painting of some of them.
+    PaintedElements gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom,
+                           KeptPictureRules* kept, size_t& start);
+    void paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept, int xOffset,
+                      int yOffset, double zoom);
+    QRectF fillClip(int viewWidth, int viewHeight) const;
+    friend PaintedElements NarysujWidoczne(QPainter&, const GGrafika&, const ElementPaintSettings&, int, int, int,
+                                           int, double, KeptPictureRules*);
     // Draws the element's kind; true when the kind has handles.
     bool paintKind(const GElement& e, const CanvasMapping& m);
     void paintText(const GElement& e, const CanvasMapping& m);

@@ -1082,3 +1082,129 @@ TEST(PolygonClip, CutsToTheRectangleKeepingWhatIsInside)
     ClipPolygonToRect(away, 3, QRectF(0, 0, 10, 10), out);
     EXPECT_TRUE(out.empty());
 }
+
+namespace {
+
+// A random scene of many elements of every painted kind, look and state,
+// some far larger than the view, some smaller than a pixel.
+GGrafika RandomScene(std::mt19937& rng, int count, double w, double h)
+{
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    GGrafika g;
+    for (int i = 0; i < count; ++i) {
+        const int pick = int(u(rng) * 20);
+        const double x = -0.1 * w + 1.2 * w * u(rng), y = -0.1 * h + 1.2 * h * u(rng);
+        const double size = pick == 0 ? w * 3 : (pick == 1 ? 1.0 : 8 + 300 * u(rng) * u(rng));
+        GElement e;
+        if (pick < 8) {
+            std::vector<DPunkt> pts;
+            const int n = 2 + int(u(rng) * 5);
+            for (int k = 0; k < n; ++k)
+                pts.push_back({x + size * (u(rng) - 0.5), y + size * (u(rng) - 0.5)});
+            e = makeElement(n == 2 ? ekLine : (pick % 2 ? ekPolyline : ekArc), pts);
+        } else if (pick < 13) {
+            e = makeElement(pick % 2 ? ekPolygon : ekRectangle,
+                            {{x, y}, {x + size, y}, {x + size, y + size * 0.7}, {x, y + size * 0.7}});
+        } else if (pick < 15) {
+            e = makeText(x, y, size * 2, 20 + 40 * u(rng));
+        } else {
+            std::vector<DPunkt> pts;
+            for (int k = 0; k < 24; ++k)
+                pts.push_back({x + size * std::cos(k * std::numbers::pi / 12), y + size * 0.5 * std::sin(k * std::numbers::pi / 12)});
+            e = makeElement(ekEllipse, pts);
+        }
+        static const int styles[] = {fsSolid, fsClear, fsClear, fsBDiagonal, fsCross, fsHorizontal};
+        e.FillStyle = std::uint8_t(styles[int(u(rng) * 6)]);
+        e.FillColor = RgbToColor(int(u(rng) * 256), int(u(rng) * 256), int(u(rng) * 256));
+        e.LineColor = RgbToColor(int(u(rng) * 4) * 80, int(u(rng) * 4) * 80, int(u(rng) * 4) * 80);
+        e.LineWidth = u(rng) < 0.8 ? 1 : 2 + int(u(rng) * 3);
+        e.LineStyle = std::uint8_t(u(rng) < 0.85 ? lsSolid : lsDash);
+        const double st = u(rng);
+        e.State = std::uint8_t(st < 0.9 ? esNormal : (st < 0.95 ? esSelected : (st < 0.98 ? esHovered : esSnapCandidate)));
+        g.Elements.push_back(e);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(PaintPixelTest, BandsOnSeveralThreadsPaintThePictureOfOnePass)
+{
+    // The view's pass paints a picture in memory in bands of whole rows, each
+    // on its own thread; one painter in one pass is the measure. The bands
+    // meet the picture's height unevenly (469 rows).
+    const int width = 640, height = 469;
+    const double w = width * S, h = height * S;
+    const QTransform mapping(1.0 / S, 0, 0, -1.0 / S, 0, height);
+    std::mt19937 rng(33);
+    long long pixels = 0, differing = 0, far = 0;
+    for (int scene = 0; scene < 6; ++scene) {
+        SCOPED_TRACE(scene);
+        const GGrafika g = RandomScene(rng, 6000, w, h);
+        ElementPaintSettings s;
+        s.DetailReduction = scene % 2 ? 0 : 6; // elements below a pixel when 0
+        QImage banded(width, height, scene % 3 == 2 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        QImage single = banded;
+        banded.fill(Qt::white);
+        single.fill(Qt::white);
+        KeptPictureRules rulesA, rulesB;
+        rulesA.LiftSelected = rulesB.LiftSelected = scene == 3;
+        PaintedElements a, b;
+        {
+            QPainter p(&banded);
+            p.setTransform(mapping);
+            a = NarysujWidoczne(p, g, s, 0, 0, nearest(w), nearest(h), 1.0, scene >= 4 ? &rulesA : nullptr);
+        }
+        {
+            QPainter p(&single);
+            p.setTransform(mapping);
+            QPainterCanvas canvas(p);
+            ElementPainter painter(canvas, s);
+            b = painter.NarysujWidoczne(g, 0, 0, nearest(w), nearest(h), 1.0, scene >= 4 ? &rulesB : nullptr);
+        }
+        ASSERT_GT(a.size(), 4000u) << "enough elements for bands";
+        EXPECT_EQ(a.Indices, b.Indices);
+        EXPECT_EQ(rulesA.Lifted, rulesB.Lifted);
+        EXPECT_EQ(rulesA.Marked, rulesB.Marked);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = banded.pixel(x, y), d = single.pixel(x, y);
+                const int apart = std::max({std::abs(qRed(c) - qRed(d)), std::abs(qGreen(c) - qGreen(d)),
+                                            std::abs(qBlue(c) - qBlue(d))});
+                differing += apart != 0;
+                far += apart > 64;
+            }
+        pixels += width * height;
+    }
+    // Where a band's edge cuts a line, the rasteriser starts the cut part
+    // anew from the edge: along such a line an antialiased pixel may weigh a
+    // few levels otherwise, and a dash end may move by a pixel. Nothing else
+    // may differ.
+    std::printf("banded against one pass: %lld of %lld pixels differ, %lld by more than 64 levels\n", differing,
+                pixels, far);
+    EXPECT_LE(differing, pixels / 10) << "differing pixels";
+    EXPECT_LE(far, pixels / 200) << "pixels differing by more than a quarter";
+}
+
+TEST(PaintPixelTest, AnElementSmallerThanAPixelIsThePixelItCovers)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 0;
+    GGrafika g;
+    GElement tiny = makeElement(ekLine, {{100 * S + 0.2, 50 * S + 0.3}, {100 * S + 1.1, 50 * S + 0.9}});
+    tiny.LineColor = 0x0000FF;
+    g.Elements.push_back(tiny);
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+        EXPECT_TRUE(NarysujWidoczne(p, g, s, 0, 0, nearest(200 * S), nearest(100 * S), 1.0).Contains(0));
+    }
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(coloured, 1);
+    EXPECT_EQ(image.pixel(100, 100 - 51), qRgb(255, 0, 0));
+}
