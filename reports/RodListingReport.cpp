@@ -1,5 +1,6 @@
 #include "reports/RodListingReport.h"
 
+#include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
 #include "drawing/TextMetrics.h"
 #include "reports/Limits.h"
@@ -336,6 +337,9 @@ double RowHeightFromMm(double mm)
 
 bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 {
+    // The library prints its numbers (cell values, widths, margins) with
+    // printf: under the user's locale a sheet would hold "104,3".
+    const ThreadCLocale cNumbers;
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         return false;

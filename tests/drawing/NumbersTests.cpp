@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "drawing/Cp1250.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
@@ -5,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -122,10 +123,9 @@ TEST(Locale, PolishLocaleGivesTheSameBytes)
     const std::string before8 = FormatReal8(-1234.5678);
     const std::string before4 = FormatReal4(0.1f);
     const QString beforeScreen = FormatFloat("0.00", 2.345);
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "pl_PL.UTF-8"))
-        GTEST_SKIP() << "pl_PL.UTF-8 locale not installed";
+    const ScopedProcessLocale polish(PolishLocale);
+    if (!polish.Active())
+        GTEST_SKIP() << PolishLocale << " locale not installed";
     EXPECT_EQ(FormatReal8(-1234.5678), before8);
     EXPECT_EQ(FormatReal4(0.1f), before4);
     EXPECT_EQ(FormatFloat("0.00", 2.345), beforeScreen);
@@ -134,7 +134,17 @@ TEST(Locale, PolishLocaleGivesTheSameBytes)
     EXPECT_EQ(v, -1234.5678);
     EXPECT_EQ(StrToFloatAnySep(QStringLiteral("2.5")), 2.5);
     EXPECT_EQ(StrToFloatAnySep(QStringLiteral("2,5")), 2.5);
-    std::setlocale(LC_ALL, saved.c_str());
+
+    // A library that prints with printf is run under ThreadCLocale: a point
+    // inside, the process locale again after.
+    char printed[16];
+    {
+        const ThreadCLocale cNumbers;
+        std::snprintf(printed, sizeof printed, "%.1f", 104.3);
+        EXPECT_STREQ(printed, "104.3");
+    }
+    std::snprintf(printed, sizeof printed, "%.1f", 104.3);
+    EXPECT_STREQ(printed, "104,3");
 }
 
 TEST(LineReader, LineEndsMarkersAndEndOfFile)
