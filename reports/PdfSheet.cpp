@@ -82,6 +82,7 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
     sheet->m_buffer->open(QIODevice::WriteOnly);
     sheet->m_writer = std::make_unique<QPdfWriter>(sheet->m_buffer.get());
     QPdfWriter& writer = *sheet->m_writer;
+    writer.setPdfVersion(PdfFileVersion);
     // Exactly the computed size: a near standard size must not be taken for it.
     const QPageSize size(QSizeF(page.WidthPt, page.HeightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF()));

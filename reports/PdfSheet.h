@@ -15,6 +15,7 @@
 #include "drawing/PaintCanvas.h"
 
 #include <QByteArray>
+#include <QPagedPaintDevice>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,9 @@
 class QBuffer;
 class QPainter;
 class QPdfWriter;
+
+// The version every PDF of the program declares: the highest Qt's writer makes.
+inline constexpr QPagedPaintDevice::PdfVersion PdfFileVersion = QPagedPaintDevice::PdfVersion_1_6;
 
 inline constexpr double PdfMillimetresPerPixel = 0.26458;
 inline constexpr int PdfMarginPixels = 30;

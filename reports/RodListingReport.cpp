@@ -4,6 +4,7 @@
 #include "drawing/TextIO.h"
 #include "drawing/TextMetrics.h"
 #include "reports/Limits.h"
+#include "reports/PdfSheet.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -241,6 +242,7 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    writer.setPdfVersion(PdfFileVersion);
     writer.setCreator(QStringLiteral("TOVRAK"));
     const ReportTemplate* layoutOf = report.Pages.front().Template;
     writer.setPageLayout(ReportPageLayout(*layoutOf));

@@ -498,6 +498,7 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
     EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &text), 0) << text.toStdString();
     ASSERT_EQ(RunTool(QStringLiteral("pdfinfo"), {file}, &text), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("Pages:           1")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PDF version: +1\\.6\\n")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2 pts").arg(out.Page.WidthPt).arg(out.Page.HeightPt)))
         << text.toStdString();
     ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}, &text), 0);

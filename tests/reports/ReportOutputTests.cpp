@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -179,6 +180,7 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
     const ToolRun info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.Out.contains(QStringLiteral("Pages:           2\n"))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.Out.toStdString();
+    EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("PDF version: +1\\.6\\n")))) << info.Out.toStdString();
 
     // Every font embedded, Liberation Sans standing in for Arial.
     const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {pdf});
