@@ -199,7 +199,7 @@ void WriteEntity(LineWriter& out, const GElement& e, std::int32_t& counter, doub
         }
         Pair(out, "40", E(h));
         Pair(out, "50", E((long double)e.Orientation / 10.0L));
-        Pair(out, "1", ToCp1250(OneLine(e.Text)));
+        Pair(out, "1", ToCp1250DxfText(OneLine(e.Text)));
         if (e.FontWeight == 800 && e.Italic == 0)
             Pair(out, "7", "Pogrubiony");
         else if (e.FontWeight < 800 && e.Italic == 1)

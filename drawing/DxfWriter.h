@@ -31,7 +31,8 @@ std::string DxfHandleText(std::uint32_t handle);
 
 // Appends one entity per element of the drawing, in list order; kinds without
 // an entity, elements without the points their kind needs and ellipses of no
-// size are skipped and use no handle. Texts are written in code page 1250.
+// size are skipped and use no handle. Texts are written in code page 1250,
+// characters outside it as the escape \U+XXXX.
 void DopiszDoDXF(const GGrafika& g, LineWriter& out, std::int32_t& handleCounter,
                  double xOffset = 0.0, double yOffset = 0.0);
 

@@ -228,6 +228,23 @@ TEST(Cp1250, RoundTripsPolishAndMarksTheRest)
     EXPECT_EQ(FromCp1250("\x81").at(0).unicode(), 0xFFFD);
 }
 
+TEST(Cp1250, DxfTextsEscapeWhatTheCodePageLacks)
+{
+    const struct {
+        const char* text; // UTF-8
+        std::string bytes;
+    } cases[] = {
+        {"Ø 160 PE100", "\\U+00D8 160 PE100"},
+        {"Zażółć ĄĘŁ", ToCp1250(QStringLiteral("Zażółć ĄĘŁ"))}, // Polish letters stay single bytes
+        {"φ110 → 日", "\\U+03C6110 \\U+2192 \\U+65E5"},
+        {"\xF0\x9F\x98\x80", "?"},                         // beyond 16 bits: one '?'
+        {"C:\\U+0041 \\u+00 \\P", "C:\\U+005CU+0041 \\U+005Cu+00 \\P"}, // read back as written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToCp1250DxfText(QString::fromUtf8(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(ToCp1250DxfText(QString(QChar(0xD800))), "?"); // a lone surrogate
+}
+
 namespace {
 struct FixedMeasurer : TextMeasurer {
     int width(const QString& text, const QString&, int height, bool, int, int) override
