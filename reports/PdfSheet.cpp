@@ -91,6 +91,10 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
         problem = PdfSheetProblem::WriterFailed;
         return nullptr;
     }
+    // Hatch patterns follow the brush's own transform, which spaces them as on
+    // the screen; the writer would otherwise lay them in its device units
+    // (1200 dpi), a grey of lines a fifth of a millimetre apart.
+    sheet->m_painter->setRenderHint(QPainter::NonCosmeticBrushPatterns);
     // Sheet units (0.1 mm, y upwards from the sheet origin) to the writer's
     // device units (y downwards from the top of the page).
     const double perMm = writer.resolution() / MmPerInch;

@@ -7,6 +7,7 @@
 #include "common/TestElements.h"
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
+#include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "model/Document.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -213,6 +216,93 @@ TEST(PdfSheet, ClosedShapesAreFilledSolidOrHatchedUnderTheirOutline)
     }
     // Fewer than two points draw nothing.
     EXPECT_TRUE(Page({MakeElement(ekPolygon, {{1, 1}})}).empty());
+}
+
+namespace {
+
+// A hatch inside `area` of an image of `fine` pixels to a screen pixel, as
+// two spacings and a slant: how often a step of a screen pixel to the right
+// and one down go from paper onto a line (one over the spacing across the
+// lines, zero along them), and how much more often a line pixel goes on
+// down-right than up-right (near 1 for "\\" lines, near -1 for "/" lines,
+// near 0 for lines along the axes or crossing ones).
+struct HatchLook {
+    double AcrossX = 0, AcrossY = 0, Slant = 0;
+};
+
+HatchLook LookOf(const QImage& image, const QRect& area, int fine)
+{
+    auto ink = [&](int x, int y) { return qRed(image.pixel(x, y)) < 200; }; // the lines are blue
+    long ontoX = 0, ontoY = 0, inked = 0, downRight = 0, upRight = 0, walked = 0;
+    // Steps of a screen pixel: a line is never stepped over.
+    for (int y = area.top() + fine; y < area.bottom() - fine; ++y)
+        for (int x = area.left(); x < area.right() - fine; ++x) {
+            const bool here = ink(x, y);
+            ++walked;
+            ontoX += !here && ink(x + fine, y);
+            ontoY += !here && ink(x, y + fine);
+            if (here) {
+                ++inked;
+                downRight += ink(x + fine, y + fine);
+                upRight += ink(x + fine, y - fine);
+            }
+        }
+    if (walked == 0)
+        return {};
+    return {double(ontoX) / walked, double(ontoY) / walked, inked ? double(downRight - upRight) / double(inked) : 0.0};
+}
+
+} // namespace
+
+TEST(PdfSheet, HatchesRunAsOnTheScreenWithTheSameSpacing)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    const double S = DefaultSheetUnitsPerPixel;
+    // The page is looked at with `fine` pixels to a screen pixel at zoom 1
+    // (0.23516 mm), so that its thin lines are whole.
+    const int fine = 4;
+    const double dpi = fine * 25.4 / (S * 0.1);
+    const int fills[] = {fsHorizontal, fsVertical, fsFDiagonal, fsBDiagonal, fsCross, fsDiagCross};
+    for (int fill : fills) {
+        SCOPED_TRACE(fill);
+        GElement square = MakeElement(ekPolygon, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+        square.FillStyle = fill;
+        square.FillColor = 0xFF0000; // blue
+        square.LineColor = 0xFF0000;
+        // The middle of the square, sheet 250 .. 750 both ways, in screen pixels
+        // from the bottom-left of the square.
+        const int side = nearest(500 / S), low = nearest(250 / S), high = nearest(750 / S);
+
+        QImage screen(nearest(1000 / S) + 20, nearest(1000 / S) + 20, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, screen.height()));
+            PaintElement(p, square, ElementPaintSettings{}, 0, 0, 1.0);
+        }
+        const HatchLook onScreen = LookOf(screen, QRect(low, screen.height() - high, side, side), 1);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kreskowanie.pdf"));
+        PdfSheetProblem problem = PdfSheetProblem::None;
+        std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(nearest(1000 / S), nearest(1000 / S), problem);
+        ASSERT_TRUE(sheet);
+        DrawElementsToPdfPage(*sheet, {square}, 0.0);
+        ASSERT_TRUE(SavePdfSheet(std::move(sheet), file));
+        const QString stem = dir.filePath(QStringLiteral("strona"));
+        ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi, 'f', 4),
+                                                       QStringLiteral("-png"), QStringLiteral("-singlefile"), file, stem}),
+                  0);
+        const QImage page(stem + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const int margin = nearest(fine * PdfMarginMm / (S * 0.1));
+        const HatchLook onPage =
+            LookOf(page, QRect(margin + fine * low, page.height() - margin - fine * high, fine * side, fine * side), fine);
+        EXPECT_NEAR(onPage.AcrossX, onScreen.AcrossX, 0.02);
+        EXPECT_NEAR(onPage.AcrossY, onScreen.AcrossY, 0.02);
+        EXPECT_NEAR(onPage.Slant, onScreen.Slant, 0.2);
+    }
 }
 
 TEST(PdfSheet, TextsTakeTheirOwnNarrowFaceSizeTurnAndBaselinePosition)
