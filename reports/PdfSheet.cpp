@@ -66,7 +66,7 @@ bool PdfSheet::finish(QByteArray& bytes)
     return ended && !bytes.isEmpty();
 }
 
-std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem)
+std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem, QPoint origin)
 {
     const PdfPageSize page = PdfPageSizeFor(widthPx, heightPx);
     problem = PdfPageProblem(page);
@@ -95,12 +95,13 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
     // the screen; the writer would otherwise lay them in its device units
     // (1200 dpi), a grey of lines a fifth of a millimetre apart.
     sheet->m_painter->setRenderHint(QPainter::NonCosmeticBrushPatterns);
-    // Sheet units (0.1 mm, y upwards from the sheet origin) to the writer's
-    // device units (y downwards from the top of the page).
+    // Sheet units (0.1 mm, y upwards from `origin`) to the writer's device
+    // units (y downwards from the top of the page).
     const double perMm = writer.resolution() / MmPerInch;
     const double pageHeightMm = page.HeightPt * MmPerInch / PointsPerInch;
-    sheet->m_painter->setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm, PdfMarginMm * perMm,
-                                              (pageHeightMm - PdfMarginMm) * perMm));
+    sheet->m_painter->setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm,
+                                              (PdfMarginMm - 0.1 * origin.x()) * perMm,
+                                              (pageHeightMm - PdfMarginMm + 0.1 * origin.y()) * perMm));
     sheet->m_ownCanvas = std::make_unique<QPainterCanvas>(*sheet->m_painter);
     sheet->m_canvas = sheet->m_ownCanvas.get();
     return sheet;

@@ -248,7 +248,7 @@ TEST(DxfWriter, TemplateExportOfAnEmptyDrawing)
     const std::string tmpl = TemplateBytes();
     GGrafika g;
     std::int32_t counter = 1300;
-    const auto lines = SplitLines(ComposeDxfFromTemplate(tmpl, g, 4200, 2970, counter + 0 + 1, counter));
+    const auto lines = SplitLines(ComposeDxfFromTemplate(tmpl, g, {4200, 2970}, counter + 0 + 1, counter));
     EXPECT_EQ(counter, 1300);
     const auto ext = std::find(lines.begin(), lines.end(), "$EXTMAX");
     ASSERT_NE(ext, lines.end());
@@ -283,7 +283,7 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
     g.Elements.push_back(WithPoints(ekLine, {{0, 0}, {1, 1}}));
     for (const std::string& bad : cases) {
         std::int32_t counter = 1300;
-        EXPECT_THROW(ComposeDxfFromTemplate(bad, g, 1, 1, 1302, counter), FileFormatError);
+        EXPECT_THROW(ComposeDxfFromTemplate(bad, g, {1, 1}, 1302, counter), FileFormatError);
         const QString tpath = dir.filePath(QStringLiteral("DXF.txt"));
         QFile f(tpath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -292,14 +292,14 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
         const QString out = dir.filePath(QStringLiteral("out.dxf"));
         DxfHandleCounter = 1300;
         QString error;
-        EXPECT_FALSE(ExportProfileDxf(out, dir.path(), g, 10, 10, &error));
+        EXPECT_FALSE(ExportProfileDxf(out, dir.path(), g, {10, 10}, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_EQ(DxfHandleCounter, 1300);
     }
     QTemporaryDir empty;
     DxfHandleCounter = 1300;
-    EXPECT_FALSE(ExportProfileDxf(empty.filePath(QStringLiteral("x.dxf")), empty.path(), g, 1, 1));
+    EXPECT_FALSE(ExportProfileDxf(empty.filePath(QStringLiteral("x.dxf")), empty.path(), g, {1, 1}));
     EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("x.dxf"))));
 }
 
@@ -343,7 +343,7 @@ TEST(DxfWriter, ProfileExportIsReadCleanlyByEzdxf)
     const GGrafika g = ProfileSample();
     DxfHandleCounter = ProfileDxfHandleStart;
     QString error;
-    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, 21000, 12000, &error))
+    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, {21000, 12000}, &error))
         << error.toStdString();
     KeepArtifact(out, QStringLiteral("dxf_profile_export.dxf"));
     EXPECT_EQ(DxfHandleCounter, 1300 + 10); // the point produces no entity
@@ -395,7 +395,7 @@ TEST(DxfWriter, TextsOutsideTheCodePageComeBackInCadAsTheyWere)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("profil.dxf"));
     DxfHandleCounter = ProfileDxfHandleStart;
-    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, 1000, 1000));
+    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, {1000, 1000}));
     KeepArtifact(out, QStringLiteral("dxf_texts_outside_cp1250.dxf"));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -72,11 +72,12 @@ QImage Render(const QString& pdf, const QString& folder)
     return QImage(stem + QStringLiteral(".png"));
 }
 
-// The pixel of the sheet point (x, y) on a page rendered by Render.
-QRgb At(const QImage& page, double x, double y)
+// The pixel of the sheet point (x, y) on a page rendered by Render, whose
+// margin corner is the sheet point `origin`.
+QRgb At(const QImage& page, double x, double y, QPoint origin = QPoint())
 {
-    const int px = int(x + PdfMarginMm * 10.0);
-    const int py = page.height() - 1 - int(y + PdfMarginMm * 10.0);
+    const int px = int(x - origin.x() + PdfMarginMm * 10.0);
+    const int py = page.height() - 1 - int(y - origin.y() + PdfMarginMm * 10.0);
     return page.pixel(px, py);
 }
 
@@ -550,13 +551,13 @@ TEST(SectionPdf, PageCoversAHiddenBackgroundAndEveryVisibleLayer)
     doc.Background.HasVector = true;
     doc.Background.VectorShown = false;
     doc.Background.Vector.Elements = {MakeElement(ekLine, {{0, 0}, {300, 4000}})};
-    int w = 0, h = 0;
-    SectionPdfExtents(doc, w, h);
-    EXPECT_EQ(w, nearest(5000 / DefaultSheetUnitsPerPixel));
-    EXPECT_EQ(h, nearest(4000 / DefaultSheetUnitsPerPixel));
+    PdfPageExtents page = SectionPdfExtents(doc);
+    EXPECT_EQ(page.WidthPx, nearest(5000 / DefaultSheetUnitsPerPixel));
+    EXPECT_EQ(page.HeightPx, nearest(4000 / DefaultSheetUnitsPerPixel));
+    EXPECT_EQ(page.Origin, QPoint(0, 0));
     doc.LayerHidden[2] = true;
-    SectionPdfExtents(doc, w, h);
-    EXPECT_EQ(w, nearest(1000 / DefaultSheetUnitsPerPixel));
+    page = SectionPdfExtents(doc);
+    EXPECT_EQ(page.WidthPx, nearest(1000 / DefaultSheetUnitsPerPixel));
     // The view's own extents are those of the section command.
     EXPECT_EQ(doc.Section.Width, 1000);
 }
@@ -617,6 +618,44 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
     const double w = TextWidthInFont(QStringLiteral("1"), QStringLiteral("Arial Narrow"), 40, false, 200, 0);
     EXPECT_TRUE(Near(At(page, 1196 + w - 2, 508), 255, 255, 255));
     EXPECT_TRUE(Near(At(page, 1196 + w + 4, 508), 0, 0, 0));
+}
+
+TEST(SectionPdf, WhatLiesLeftOfOrBelowTheOriginIsOnThePageWhole)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    Document doc;
+    // An imported drawing from the origin, a red line drawn in the strip left
+    // of it and a Projekt rod that dips below it.
+    GElement drawing = MakeElement(ekRectangle, {{0, 0}, {3000, 0}, {3000, 1000}, {0, 1000}});
+    drawing.FillStyle = fsClear;
+    GElement strip = MakeElement(ekLine, {{-597, 500}, {-20, 500}});
+    strip.LineColor = 0x0000FF;
+    strip.LineWidth = 3;
+    doc.Background.HasVector = doc.Background.VectorShown = true;
+    doc.Background.Vector.Elements = {drawing, strip};
+    doc.DesignRods.push_back(PlacedRod(1, 200, -240, 1200, 300));
+    const QString file = dir.filePath(QStringLiteral("przekroj.pdf"));
+    const ViewPdfOutcome out = ExportSectionPdf(doc, file);
+    ASSERT_TRUE(out.Written);
+    KeepArtifact(file, QStringLiteral("section-export-left-of-origin.pdf"));
+    const double S = DefaultSheetUnitsPerPixel;
+    EXPECT_EQ(out.Page, PdfPageSizeFor(nearest(3597 / S), nearest(1240 / S)));
+    const QImage page = Render(file, dir.path());
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin(-597, -240);
+    for (double x : {-590.0, -300.0, -30.0}) // the whole line, not a stub
+        EXPECT_TRUE(Near(At(page, x, 500, origin), 255, 0, 0)) << x;
+    EXPECT_TRUE(Near(At(page, 210, -232, origin), 0, 0, 255)); // the rod's start below the origin
+    EXPECT_TRUE(Near(At(page, 1500, 0, origin), 0, 0, 0));     // the drawing's lower edge
+    EXPECT_TRUE(Near(At(page, 3000, 600, origin), 0, 0, 0));   // and its right edge
+
+    // Without the strip and the rod the drawing starts at 0: the page is as before.
+    doc.Background.Vector.Elements = {drawing};
+    doc.DesignRods.clear();
+    EXPECT_EQ(SectionPdfExtents(doc).Origin, QPoint(0, 0));
+    EXPECT_EQ(ExportSectionPdf(doc, file).Page, PdfPageSizeFor(nearest(3000 / S), nearest(1000 / S)));
 }
 
 TEST(SectionPdf, ThePageIsExactlyItsSizeNotTheNearestStandardOne)
@@ -691,6 +730,61 @@ TEST(ProfilePdf, TextsAtTheirAnchorWithoutLiftAndTheDrawingUnchanged)
     EXPECT_LT(m.captured(2).toDouble(), baselineFromTop);
     EXPECT_GT(m.captured(4).toDouble(), baselineFromTop);
     EXPECT_NEAR(m.captured(4).toDouble(), baselineFromTop, 3.0); // at most the descent below
+}
+
+TEST(ProfileExports, WhatLiesLeftOfOrBelowTheOriginIsOnThePageAndInTheExtents)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    Document doc;
+    doc.ProgramDir = SourcePath(QStringLiteral("resources"));
+    GElement terrain = MakeElement(ekPolyline, {{-597, 300}, {0, 320}, {2000, 800}});
+    terrain.LineColor = 0x0000FF;
+    terrain.LineWidth = 2;
+    doc.ProfileDrawing.Elements = {terrain, MakeElement(ekLine, {{0, -40}, {2000, -40}})};
+    const QString pdf = dir.filePath(QStringLiteral("profil.pdf"));
+    const ViewPdfOutcome out = ExportProfilePdf(doc, pdf);
+    ASSERT_TRUE(out.Written);
+    const double S = DefaultSheetUnitsPerPixel;
+    EXPECT_EQ(out.Page, PdfPageSizeFor(nearest(2597 / S), nearest(840 / S)));
+    const QImage page = Render(pdf, dir.path());
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin(-597, -40);
+    EXPECT_TRUE(Near(At(page, -580, 300.6, origin), 255, 0, 0));
+    EXPECT_TRUE(Near(At(page, -300, 310, origin), 255, 0, 0));
+    EXPECT_TRUE(Near(At(page, 1000, -40, origin), 0, 0, 0));
+
+    // The DXF's $EXTMIN is the smallest point, $EXTMAX the largest.
+    const QString dxf = dir.filePath(QStringLiteral("profil.dxf"));
+    ASSERT_TRUE(ExportProfileDxfFile(doc, dxf, nullptr));
+    KeepArtifact(dxf, QStringLiteral("profile-export-left-of-origin.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<std::string> lines = SplitLines(f.readAll().toStdString());
+    auto after = [&](const char* marker) {
+        const auto at = std::find(lines.begin(), lines.end(), marker);
+        return at == lines.end() || lines.end() - at < 5 ? std::vector<std::string>{}
+                                                          : std::vector<std::string>(at + 1, at + 5);
+    };
+    EXPECT_EQ(after("$EXTMIN"), (std::vector<std::string>{"10", FormatReal10(-59.7L), "20", FormatReal10(-4.0L)}));
+    EXPECT_EQ(after("$EXTMAX"), (std::vector<std::string>{"10", FormatReal10(200.0L), "20", FormatReal10(80.0L)}));
+    int exitCode = 0;
+    const QString report = RunEzdxf(dxf, exitCode);
+    if (!EzdxfMissing(report)) {
+        EXPECT_EQ(exitCode, 0) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("errors 0\nfixes 0\n"))) << report.toStdString();
+    }
+
+    // A profile from the origin keeps the template's own $EXTMIN.
+    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {2000, 800}})};
+    ASSERT_TRUE(ExportProfileDxfFile(doc, dxf, nullptr));
+    QFile g(dxf);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const std::vector<std::string> fromZero = SplitLines(g.readAll().toStdString());
+    const auto at = std::find(fromZero.begin(), fromZero.end(), "$EXTMIN");
+    ASSERT_LT(at + 4, fromZero.end());
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 5), (std::vector<std::string>{" 10", "0.0", " 20", "0.0"}));
 }
 
 TEST(ProfilePdf, AnEmptyProfileGivesABlankPageOfFortyFivePoints)
