@@ -9,7 +9,11 @@
 #include "app/views/SectionLayers.h"
 #include "common/WindowFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -176,6 +180,40 @@ TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledAndPaintsAtTheRelease
         for (int x = 0; x < painted.width(); ++x)
             differ += (qGray(preview.pixel(x, y)) < 128) != (qGray(painted.pixel(x, y)) < 128);
     EXPECT_LT(differ, painted.width() * painted.height() / 200) << "the preview is the picture, scaled";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolMovesWindow, ZoomScrollAndFitEachPaintTheDrawingOnce)
+{
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"zoom in", [&] { run("MENU_Powiekszenie_Powieksz"); }},
+        {"zoom out", [&] { run("MENU_Powiekszenie_Pomniejsz"); }},
+        {"fit", [&] { run("MENU_Powiekszenie_Dopasuj"); }},
+        {"original size", [&] { run("MENU_Powiekszenie_Oryginalne"); }},
+        {"horizontal bar", [&] { form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 100); }},
+        {"vertical bar", [&] { form->MAPA_scbPio->setValue(form->MAPA_scbPio->value() - 100); }},
+        {"wheel", [&] {
+             QWheelEvent e(QPointF(400, 200), box->mapToGlobal(QPointF(400, 200)), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(box, &e);
+         }},
+        {"zoom list", [&] {
+             QComboBox* zoom = form->TOLM_cmbZoom;
+             zoom->setCurrentIndex(3);
+             emit zoom->activated(3);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        passes = 0;
+        const double zoom = doc().Section.Zoom;
+        const int x = doc().Section.ScrollX, y = doc().Section.ScrollY;
+        step();
+        EXPECT_TRUE(zoom != doc().Section.Zoom || x != doc().Section.ScrollX || y != doc().Section.ScrollY) << name;
+        EXPECT_EQ(passes, 1) << name;
+    }
 }
 
 } // namespace
