@@ -37,6 +37,16 @@ int clampToInt(std::int64_t v)
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Threads a redraw of a large drawing spreads over: one a core.
+int PaintThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 16u));
+}
+
+// Elements the visible-elements pass scans on one thread at least.
+constexpr size_t GatherPart = 40000;
+
 // Kinds that shrink to their outline's colour: smaller than a pixel they
 // are drawn as one.
 bool PixelSized(const GElement& e)
@@ -614,38 +624,65 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
-    // Elements are large and mostly culled: the scan waits on memory, so the
-    // first cache line of an element some way ahead is fetched early.
-    constexpr size_t Ahead = 24;
     const GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
-    // Only an element whose bounds hold the view can cover it.
-    m_spanning.clear();
-    painted.Indices.reserve(count / 4);
-    painted.Reach.reserve(count / 4);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count)
-            __builtin_prefetch(&first[i + Ahead].Bounds);
-        const GElement& e = first[i];
-        const bool lifted = lift && e.State == esSelected;
-        if (lifted)
-            kept->Lifted.push_back(std::uint32_t(i));
-        const ElementBounds& b = e.Bounds;
-        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
-            continue;
-        const double w = b.Right * zoom - b.Left * zoom;
-        const double h = b.Bottom * zoom - b.Top * zoom;
-        if (w < detail && h < detail)
-            continue;
-        if (lifted) {
-            liftedShown.push_back(std::uint32_t(i));
-            continue;
+    // The scan of part of the list. Elements are large and mostly culled: it
+    // waits on memory, so the first cache line of an element some way ahead
+    // is fetched early. Only an element whose bounds hold the view can cover it.
+    struct Part {
+        std::vector<const GElement*> visible;
+        std::vector<std::uint32_t> indices, lifted, liftedShown;
+        std::vector<ElementBounds> reach;
+        std::vector<size_t> spanning;
+    };
+    auto scan = [&](size_t from, size_t to, Part& part) {
+        constexpr size_t Ahead = 24;
+        for (size_t i = from; i < to; ++i) {
+            if (i + Ahead < to)
+                __builtin_prefetch(&first[i + Ahead].Bounds);
+            const GElement& e = first[i];
+            const bool lifted = lift && e.State == esSelected;
+            if (lifted)
+                part.lifted.push_back(std::uint32_t(i));
+            const ElementBounds& b = e.Bounds;
+            if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
+                continue;
+            const double w = b.Right * zoom - b.Left * zoom;
+            const double h = b.Bottom * zoom - b.Top * zoom;
+            if (w < detail && h < detail)
+                continue;
+            if (lifted) {
+                part.liftedShown.push_back(std::uint32_t(i));
+                continue;
+            }
+            if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
+                part.spanning.push_back(part.visible.size());
+            part.visible.push_back(&e);
+            part.indices.push_back(std::uint32_t(i));
+            part.reach.push_back(b);
         }
-        if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
-            m_spanning.push_back(m_visible.size());
-        m_visible.push_back(&e);
-        painted.Indices.push_back(std::uint32_t(i));
-        painted.Reach.push_back(b);
+    };
+    // A large drawing is scanned in parts on several threads, joined in order.
+    const size_t parts = std::clamp<size_t>(count / GatherPart, 1, size_t(PaintThreads()));
+    std::vector<Part> scanned(parts);
+    {
+        std::vector<std::thread> helpers;
+        for (size_t k = 1; k < parts; ++k)
+            helpers.emplace_back([&, k] { scan(count * k / parts, count * (k + 1) / parts, scanned[k]); });
+        scan(0, count / parts, scanned[0]);
+        for (std::thread& t : helpers)
+            t.join();
+    }
+    m_spanning.clear();
+    for (Part& part : scanned) {
+        for (size_t pos : part.spanning)
+            m_spanning.push_back(m_visible.size() + pos);
+        m_visible.insert(m_visible.end(), part.visible.begin(), part.visible.end());
+        painted.Indices.insert(painted.Indices.end(), part.indices.begin(), part.indices.end());
+        painted.Reach.insert(painted.Reach.end(), part.reach.begin(), part.reach.end());
+        liftedShown.insert(liftedShown.end(), part.liftedShown.begin(), part.liftedShown.end());
+        if (kept)
+            kept->Lifted.insert(kept->Lifted.end(), part.lifted.begin(), part.lifted.end());
     }
     // What lies under the last opaque fill over the whole view is never seen
     // (filling large areas over and over is slow). The area also takes in the
@@ -1067,12 +1104,6 @@ constexpr int BandRowUnit = 8;
 // Below this many elements to paint one thread does it sooner.
 constexpr size_t BandedFrom = 4000;
 
-int PaintThreads()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 16u));
-}
-
 // The device rows an element may touch: its bounds mapped, widened by its
 // pen, handles and antialiasing; kinds whose bounds do not hold what they
 // draw (they take one point) reach every row.
@@ -1099,7 +1130,7 @@ bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& dev
     const double pen = std::max(1.0, e.LineWidth * unitsPerPixel * (e.State == esSelected ? m.Scale : 1.0)) *
                        std::fabs(device.m22());
     // Handles are 8 pixels wide; a text may reach beyond its box by its height.
-    double margin = pen + 8.0;
+    double margin = pen + (e.State == esSelected || e.State == esSnapCandidate ? 8.0 : 2.0);
     if (e.Kind == ekText)
         margin += std::fabs(yb - ya) + 4.0;
     top = std::min(ya, yb) - margin;
@@ -1135,7 +1166,7 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
     // its own image over the picture's memory; the threads take the bands in
     // turn. Each band paints, in list order, the elements that reach it.
     const int height = image->height();
-    const int bands = std::clamp(threads * 2, 1, std::max(1, height / BandRowUnit));
+    const int bands = std::clamp(threads * 3, 1, std::max(1, height / BandRowUnit));
     const int rows = (height + bands - 1) / bands;
     const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
     const int bandCount = (height + bandRows - 1) / bandRows;

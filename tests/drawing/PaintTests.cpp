@@ -1210,3 +1210,45 @@ TEST(PaintPixelTest, AnElementSmallerThanAPixelIsThePixelItCovers)
     EXPECT_EQ(coloured, 1);
     EXPECT_EQ(image.pixel(100, 100 - 51), qRgb(255, 0, 0));
 }
+
+TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
+{
+    // Enough elements for the scan to be shared among threads: what it
+    // hands back is what one loop over the list finds.
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    GGrafika g;
+    const double w = 200 * S, h = 100 * S;
+    for (int i = 0; i < 120000; ++i) {
+        const double x = -w + 3 * w * u(rng), y = -h + 3 * h * u(rng), size = u(rng) < 0.3 ? 3.0 : 40 * u(rng);
+        GElement e = makeElement(ekLine, {{x, y}, {x + size, y + size * 0.5}});
+        if (u(rng) < 0.01)
+            e.State = esSelected;
+        g.Elements.push_back(e);
+    }
+    PaintedElements expected;
+    std::vector<std::uint32_t> lifted;
+    for (size_t i = 0; i < g.Elements.size(); ++i) {
+        const ElementBounds& b = g.Elements[i].Bounds;
+        if (g.Elements[i].State == esSelected)
+            lifted.push_back(std::uint32_t(i));
+        if (b.Left > w || b.Top > h || b.Right < 0 || b.Bottom < 0)
+            continue;
+        if (b.Right - b.Left < 6 && b.Bottom - b.Top < 6)
+            continue;
+        expected.Indices.push_back(std::uint32_t(i));
+        expected.Reach.push_back(g.Elements[i].State == esSelected ? PaintedElements::Everywhere : b);
+    }
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    KeptPictureRules kept;
+    kept.LiftSelected = true;
+    QPainter p(&image);
+    p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+    const PaintedElements painted = NarysujWidoczne(p, g, s, 0, 0, nearest(w), nearest(h), 1.0, &kept);
+    EXPECT_EQ(painted.Indices, expected.Indices);
+    EXPECT_TRUE(painted.Reach == expected.Reach);
+    EXPECT_EQ(kept.Lifted, lifted);
+}
