@@ -51,17 +51,7 @@ constexpr size_t GatherPart = 40000;
 // are drawn as one.
 bool PixelSized(const GElement& e)
 {
-    switch (e.Kind) {
-    case ekLine:
-    case ekPolyline:
-    case ekArc:
-    case ekRectangle:
-    case ekEllipse:
-    case ekPolygon:
-        return !e.Points.empty();
-    default:
-        return false;
-    }
+    return IsOutlineKind(e.Kind) && !e.Points.empty();
 }
 
 // Hatch index of a fill style, or -1 when the style is not a hatch.
@@ -1110,20 +1100,8 @@ constexpr size_t BandedFrom = 4000;
 bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& device, double unitsPerPixel,
                 double& top, double& bottom)
 {
-    switch (e.Kind) {
-    case ekPoint:
-    case ekLine:
-    case ekPolyline:
-    case ekArc:
-    case ekRectangle:
-    case ekEllipse:
-    case ekPolygon:
-    case ekText:
-    case ekDimension:
-        break;
-    default:
+    if (!IsOutlineKind(e.Kind) && e.Kind != ekPoint && e.Kind != ekText && e.Kind != ekDimension)
         return false;
-    }
     const ElementBounds& b = e.Bounds;
     const double ya = device.m22() * (m.YOffset + m.Scale * b.Top) + device.dy();
     const double yb = device.m22() * (m.YOffset + m.Scale * b.Bottom) + device.dy();

@@ -127,19 +127,11 @@ bool HitOutlineOffHandles(GElement& e, int x, int y, double zoom, int w, int han
 {
     if (e.Points.empty() || !HitOutline(e, x, y, w))
         return false;
-    switch (e.Kind) {
-    case ekLine:
-    case ekPolyline:
-    case ekArc:
-    case ekRectangle:
-    case ekEllipse:
-    case ekPolygon:
+    if (IsOutlineKind(e.Kind))
         return !HitVertexHandle(e, x, y, zoom, handleHitSize) && !HitMidpointHandle(e, x, y, zoom, handleHitSize);
-    case ekText:
+    if (e.Kind == ekText)
         return !HitVertexHandle(e, x, y, zoom, handleHitSize);
-    default:
-        return true;
-    }
+    return true;
 }
 
 bool HitVertexHandle(GElement& e, int x, int y, double zoom, int handleHitSize)
