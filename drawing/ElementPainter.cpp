@@ -218,11 +218,12 @@ void ElementPainter::useCanvasBrush()
     canvas().setBrush(b);
 }
 
-void ElementPainter::useElementBrush()
+void ElementPainter::useElementBrush(bool clearGaps)
 {
     const int hatch = hatchOf(m_look.BrushStyle);
     if (hatch >= 0)
-        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, true, hatchUnit()});
+        canvas().setBrush(
+            BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, !clearGaps, hatchUnit()});
     else
         canvas().setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
 }
@@ -391,7 +392,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
         canvas().strokePolygon(m_points.data(), n);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             fillPolygon(m_points.data(), n);
         }
         return true;
@@ -729,7 +730,7 @@ void ElementPainter::pageElement(const GElement& e)
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         if (e.FillStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             canvas().fillPolygon(m_points.data(), n);
         }
         canvas().setPen(pen);

@@ -94,5 +94,11 @@ public:
     void BuildLabelledRectangle(double scaleDenominator = 0.0);
 };
 
+// FillAux of the closed shapes an import makes. Their hatches leave the gaps
+// between the hatch lines clear, as CAD draws a pattern over what lies under it;
+// the shapes drawn in the program lay the hatch on white.
+inline constexpr int ImportedFillAux = 100;
+inline bool HatchGapsClear(const GElement& e) { return e.FillAux == ImportedFillAux; }
+
 // Width of the element's own text as the text box measures it.
 int ElementTextWidth(const GElement& e);

@@ -176,7 +176,10 @@ struct DHatch {
     std::int32_t PathCount = 0; // equals Paths.size() once read
     std::uint8_t Style = 0;
     std::uint8_t Associative = 0; // group 71: the boundary follows its source entities
+    std::uint8_t SolidFill = 0;   // group 70: 1 solid, 0 a pattern of lines
     std::vector<DGranica> Paths;
+    // Directions (degrees) of the pattern's lines, at most DxfMaxHatchPatternLines.
+    std::vector<double> PatternAngles;
     std::uint8_t PatternCode = 0; // set by Konwertuj
 
     void Konwertuj();

@@ -198,8 +198,9 @@ DHatch copyOf(const DHatch& s)
 {
     DHatch d;
     d.Layer = s.Layer; d.Color = s.Color; d.PatternName = s.PatternName; d.PathCount = s.PathCount;
-    d.Style = s.Style; d.Associative = s.Associative;
+    d.Style = s.Style; d.Associative = s.Associative; d.SolidFill = s.SolidFill;
     d.Paths = s.Paths;
+    d.PatternAngles = s.PatternAngles;
     return d;
 }
 
@@ -232,7 +233,7 @@ std::size_t heapOf(const DSpline& p)
 std::size_t heapOf(const DMText& m) { return m.Text.size() > 15 ? m.Text.size() : 0; }
 std::size_t heapOf(const DHatch& h)
 {
-    std::size_t n = h.Paths.size() * sizeof(DGranica);
+    std::size_t n = h.Paths.size() * sizeof(DGranica) + h.PatternAngles.size() * sizeof(double);
     for (const auto& p : h.Paths)
         n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt);
     return n;
@@ -538,6 +539,8 @@ bool place(const Placement& m, DMText& e, Sink&)
 }
 bool place(const Placement& m, DHatch& e, Sink&)
 {
+    for (double& a : e.PatternAngles)
+        a = m.angle(a);
     for (auto& path : e.Paths) {
         for (auto& p : path.Outline)
             p = m.place(p);

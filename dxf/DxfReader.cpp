@@ -429,6 +429,10 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
             h.Associative = std::uint8_t(v.integer);
             return true;
         }
+        if (code == 70) {
+            h.SolidFill = std::uint8_t(v.integer & 1);
+            return true;
+        }
         if (code == 91) {
             // Every path needs at least one pair after this one.
             st.PathsAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
@@ -439,8 +443,12 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         }
         return code == 10 || code == 20; // the elevation point
     }
-    if (st.Phase == kHatchTail)
-        return code != 75 && code != 330; // seed points and pattern lines
+    if (st.Phase == kHatchTail) {
+        // The directions of the pattern lines; seed points and the rest pass.
+        if (code == 53 && h.PatternAngles.size() < DxfMaxHatchPatternLines)
+            grow(c, h.PatternAngles, v.real);
+        return code != 75 && code != 330;
+    }
     switch (code) {
     case 75: case 76: case 98: // the paths are over
         finishHatchPath(c, h);

@@ -292,14 +292,15 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
 }
 
-// The curve of a spline: through its fit points when it has them, else the
-// B-spline of its control points.
+// The curve of a spline as CAD shows it: the B-spline of its control points
+// and knots when it has them (fit points are then only what it was made
+// from), else the curve through its fit points.
 void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
 {
-    if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
-        AppendFitSpline(sp, out);
-    else if (!sp.ControlPoints.empty())
+    if (!sp.ControlPoints.empty())
         AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
+    else if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
+        AppendFitSpline(sp, out);
 }
 
 // ---- texts
@@ -589,7 +590,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             g.FillColor = look.color(h.Color, h.Layer);
             g.LineWidth = 1;
             g.LineStyle = 0;
-            g.FillStyle = HatchFillStyle(h.PatternCode);
+            g.FillStyle = HatchElementFillStyle(h);
             const DGranica& path = h.Paths[p];
             // A boundary that does not follow its source entities, or whose
             // sources are not there, is the path's own geometry.

@@ -271,6 +271,16 @@ TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
             EXPECT_TRUE(calls[1].brush.opaqueBack);
         }
     }
+    // An imported shape's hatch leaves its gaps clear, on the screen and on a page.
+    rect.FillStyle = fsBDiagonal;
+    rect.FillAux = ImportedFillAux;
+    calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].brush.kind, BrushKind::Hatch);
+    EXPECT_FALSE(calls[1].brush.opaqueBack);
+    calls = record([&](ElementPainter& p) { p.DrawPage({rect}); });
+    ASSERT_FALSE(callsOf(calls, Op::FillPolygon).empty());
+    EXPECT_FALSE(callsOf(calls, Op::FillPolygon)[0]->brush.opaqueBack);
 }
 
 TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)

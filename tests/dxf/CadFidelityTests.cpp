@@ -6,13 +6,18 @@
 #include "DxfTestUtil.h"
 #include "common/TestSupport.h"
 
+#include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
+#include "dxf/DxfImport.h"
 #include "dxf/DxfToElements.h"
+#include "model/ViewPort.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -45,6 +50,11 @@ struct Oracle {
     QStringList plains;
     std::vector<TColor> colors;
     std::vector<std::size_t> colorShapes; // the shape each colour belongs to
+    struct Pattern {
+        bool solid = false;
+        std::vector<double> angles;
+    };
+    std::vector<Pattern> patterns; // of the hatches, in order
     int count = -1;
 };
 
@@ -92,6 +102,15 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             ls >> r >> g >> b;
             o.colors.push_back(TColor(r | (g << 8) | (b << 16)));
             o.colorShapes.push_back(o.shapes.size() - 1);
+        } else if (kind == "pattern") {
+            Oracle::Pattern pt;
+            int solid = 0;
+            ls >> solid;
+            pt.solid = solid != 0;
+            double a;
+            while (ls >> a)
+                pt.angles.push_back(a);
+            o.patterns.push_back(pt);
         } else if (kind == "count") {
             ls >> o.count;
         }
@@ -112,6 +131,22 @@ std::vector<GElement> Imported(const QString& file)
     std::vector<GElement> out;
     EXPECT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
     return out;
+}
+
+// The whole drawing painted as the section view paints it (y up), from the
+// sheet origin at the given zoom, nothing skipped for its size.
+QImage PaintView(GGrafika& g, int width, int height, double zoom, int scrollX = 0, int scrollY = 0)
+{
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const ViewPort port(ViewSize::FromPixels(width, height, DefaultSheetUnitsPerPixel), DefaultSheetUnitsPerPixel,
+                        zoom, scrollX, scrollY);
+    QPainter p(&img);
+    p.setTransform(port.logicalToPixel());
+    ElementPaintSettings s;
+    s.DetailReduction = 0;
+    NarysujWidoczne(p, g, s, scrollX, scrollY, port.size().sheetWidth, port.size().sheetHeight, zoom);
+    return img;
 }
 
 double DistanceToSegment(const DPunkt& p, const DPunkt& a, const DPunkt& b)
@@ -290,6 +325,16 @@ TEST_F(CadFidelity, Outlines)
     }
 }
 
+// Two fit points are the segment between them; control points and knots
+// give the curve CAD shows, whatever fit points the spline also carries.
+TEST_F(CadFidelity, SplinesAsCadShowsThem)
+{
+    LOAD("splinefit");
+    ASSERT_EQ(ours.size(), 3u);
+    ExpectShapes(oracle.shapes, ours);
+    EXPECT_EQ(ours[0].Points.size(), 2u);
+}
+
 // Elliptical arcs are those arcs; a whole ellipse stays one.
 TEST_F(CadFidelity, EllipticalArcs)
 {
@@ -388,6 +433,76 @@ TEST_F(CadFidelity, LeaderArrowhead)
     ASSERT_EQ(oracle.fills.size(), 1u);
     ExpectShapes(oracle.fills, {ours[1]});
     EXPECT_EQ(ours[1].FillStyle, 0);
+}
+
+// A pattern hatch is drawn in the direction of its lines (ANSI31 rises at
+// 45 degrees) and leaves its gaps clear: the line under it and the text
+// after it in the file stay in sight. A solid fill is solid whatever the
+// letter case of its name.
+TEST_F(CadFidelity, HatchPatterns)
+{
+    LOAD("hatchpattern");
+    std::vector<const GElement*> hatches;
+    for (const GElement& e : ours)
+        if (e.Kind == ekPolygon)
+            hatches.push_back(&e);
+    ASSERT_EQ(hatches.size(), 5u);
+    ASSERT_EQ(oracle.patterns.size(), 5u);
+    const std::vector<double> angles[] = {{45}, {45, 135}, {90}, {135, 135}, {}};
+    const int fills[] = {fsBDiagonal, fsDiagCross, fsVertical, fsFDiagonal, fsSolid};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oracle.patterns[i].angles, angles[i]);
+        EXPECT_EQ(oracle.patterns[i].solid, i == 4);
+        EXPECT_EQ(hatches[i]->FillStyle, fills[i]);
+    }
+    ExpectShapes(oracle.shapes, ours);
+
+    // On the screen: the first hatch (red) over the line (2, 6)-(18, 6) and
+    // the text at (3, 4), at zoom 1 (one drawing unit is 10 / 2.3516 pixels).
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    const int H = 500;
+    const QImage img = PaintView(g, 1000, H, 1.0);
+    auto px = [&](double x, double y) {
+        return QPoint(int(x * kUnit / DefaultSheetUnitsPerPixel), H - 1 - int(y * kUnit / DefaultSheetUnitsPerPixel));
+    };
+    auto dark = [&](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110;
+    };
+    auto red = [&](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100;
+    };
+    int lineDark = 0, lineAll = 0;
+    for (int x = px(4, 0).x(); x <= px(16, 0).x(); ++x, ++lineAll) {
+        const int y = px(0, 6).y();
+        bool seen = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            seen = seen || dark(x, y + dy);
+        lineDark += seen;
+    }
+    EXPECT_GT(lineDark, lineAll * 3 / 4) << "the line under the hatch";
+    int textDark = 0;
+    for (int y = px(0, 6).y() + 2; y <= px(0, 4).y(); ++y)
+        for (int x = px(3, 0).x(); x <= px(8, 0).x(); ++x)
+            textDark += dark(x, y);
+    EXPECT_GT(textDark, 20) << "the text after the hatch";
+    // Red hatch pixels continue up and to the right ("/"), not straight up.
+    int rising = 0, upright = 0, reds = 0;
+    for (int y = px(0, 11).y(); y <= px(0, 1).y(); ++y)
+        for (int x = px(1, 0).x(); x <= px(19, 0).x(); ++x)
+            if (red(x, y)) {
+                ++reds;
+                rising += red(x + 1, y - 1);
+                upright += red(x, y - 1);
+            }
+    EXPECT_GT(reds, 100);
+    EXPECT_GT(rising, reds * 3 / 4);
+    EXPECT_LT(upright, reds / 4);
+    if (const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS"); !keep.isEmpty())
+        img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/hatch-patterns.png"));
 }
 
 } // namespace

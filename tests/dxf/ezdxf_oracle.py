@@ -11,12 +11,14 @@
 #                                horizontal alignment, vertical shift of its baseline
 #   plain TEXT                   the text of an MTEXT
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
+#   pattern SOLID A A ...        a HATCH's solid flag and the directions of its pattern lines
 #   count N                      model-space entities after expansion
 import math
 import sys
 
 import ezdxf
 from ezdxf import path as ezpath
+from ezdxf.math import Vec3, fit_points_to_cad_cv
 from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.tools import text as eztext
 
@@ -120,6 +122,26 @@ def build(case, doc):
         doc.dimstyles.new("STRZALKA", dxfattribs={"dimasz": 1.5, "dimscale": 2})
         leader = msp.add_leader([(10, 10), (20, 15), (30, 15)], dimstyle="STRZALKA")
         leader.dxf.has_arrowhead = 1
+    elif case == "splinefit":
+        msp.add_spline(fit_points=[(0, 0), (10, 4)])  # two fit points: a straight segment
+        fit = [(0, 20), (8, 28), (16, 18), (26, 27)]
+        both = msp.add_spline(fit_points=fit)
+        both.apply_construction_tool(fit_points_to_cad_cv(fit))
+        both.fit_points = fit  # CAD keeps both
+        stale = msp.add_open_spline([(40, 0), (44, 8), (50, -3), (56, 6)])
+        stale.fit_points = [(40, 0), (41, 5), (56, 6)]  # fit points the curve no longer runs through
+    elif case == "hatchpattern":
+        def box(x, y):
+            return [(x, y), (x + 20, y), (x + 20, y + 12), (x, y + 12)]
+        msp.add_line((2, 6), (18, 6))  # under the first hatch
+        for i, (name, angle) in enumerate((("ANSI31", 0), ("ANSI37", 0), ("ANSI31", 45), ("ANSI32", 90))):
+            h = msp.add_hatch()
+            h.set_pattern_fill(name, color=1 + i, scale=0.5, angle=angle)
+            h.paths.add_polyline_path(box(30 * i, 0), is_closed=True)
+        solid = msp.add_hatch(color=2)
+        solid.dxf.pattern_name = "Solid"
+        solid.paths.add_polyline_path(box(0, 30), is_closed=True)
+        msp.add_text("97.18", dxfattribs={"height": 2, "insert": (3, 4)})  # after the hatch in the file
     else:
         raise SystemExit("unknown case " + case)
 
@@ -172,6 +194,11 @@ def report(doc):
             elif t == "HATCH":
                 for p in ezpath.from_hatch(v):
                     out("poly 1", points(p.flattening(FLAT)))
+                lines = v.pattern.lines if v.pattern and not v.dxf.solid_fill else []
+                out("pattern", v.dxf.solid_fill, *("%.6f" % l.angle for l in lines))
+            elif t == "SPLINE" and v.control_point_count() == 0 and v.fit_point_count() == 2:
+                # ezdxf cannot interpolate two points; CAD shows the segment.
+                out("poly 0", points(Vec3(p) for p in v.fit_points))
             else:
                 try:
                     p = ezpath.make_path(v)
