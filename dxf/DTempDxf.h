@@ -59,9 +59,14 @@ struct DXLine {
 struct DRay : DXLine {};
 
 // A POLYLINE's point 0 is the POLYLINE record's own point; its vertices follow.
+// A polyface mesh (flag 64) keeps its faces apart: the 1-based numbers of up
+// to four vertices each, negative where the edge from that vertex is hidden,
+// 0 for none.
+using DFace = std::array<std::int32_t, 4>;
 struct DPolyline {
     DxfStr Handle, LineType, Layer;
     std::vector<DVertex> Points;
+    std::vector<DFace> Faces;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
     std::uint8_t Flags = 0;
@@ -344,6 +349,13 @@ public:
     std::uint8_t DxfEntityType = dxIgnored;
     bool InBlock = false;
     bool InVertex = false; // pairs of a VERTEX record
+    // The VERTEX being read: its flags (70), face numbers (71..74) and the
+    // polyline's point count before it.
+    struct VertexState {
+        std::int64_t Flags = 0;
+        DFace Face{};
+        std::size_t PointsBefore = 0;
+    } Vertex;
     std::int32_t DxfBlockIndex = -1;
     std::array<std::int32_t, 19> DxfTypeCounters{};
     std::vector<std::array<std::int32_t, 18>> DxfBlockCounters; // 0..15 entities, 17 inserts

@@ -116,6 +116,7 @@ template <class P> P copyPoly(const P& s)
     d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
     d.Flags = s.Flags;
     d.Points = s.Points;
+    d.Faces = s.Faces;
     return d;
 }
 DPolyline copyOf(const DPolyline& s) { return copyPoly(s); }
@@ -221,7 +222,7 @@ void copyForDimension(DEntities& d, const DEntities& s)
 // ---------------------------------------------------------------- what copies cost
 
 template <class T> std::size_t heapOf(const T&) { return 0; }
-std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt); }
+std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt) + p.Faces.size() * sizeof(DFace); }
 std::size_t heapOf(const DLeader& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DSolid& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DMLine& p) { return (p.Points.size() + p.MiterDirections.size()) * sizeof(DPunkt); }

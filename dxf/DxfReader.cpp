@@ -756,12 +756,27 @@ void* entityAt(DEntities& e, int type, std::int32_t i)
     }
 }
 
+// A face record of a polyface mesh gives no point of the outline: its
+// point goes, its vertex numbers make a face.
+void finishVertex(DxfReadContext& c)
+{
+    auto& pl = obj<DPolyline>(c);
+    const std::int64_t f = c.Vertex.Flags;
+    if (!(pl.Flags & 64) || !(f & 128) || (f & 64))
+        return;
+    if (pl.Points.size() > c.Vertex.PointsBefore)
+        pl.Points.resize(c.Vertex.PointsBefore);
+    grow(c, pl.Faces, c.Vertex.Face);
+}
+
 // What the pairs of an object leave to be checked when the object ends.
 void finishObject(DxfReadContext& c)
 {
     if (!c.Current)
         return;
-    if (c.DxfEntityType == dxHatch) {
+    if (c.InVertex) {
+        finishVertex(c);
+    } else if (c.DxfEntityType == dxHatch) {
         auto& h = obj<DHatch>(c);
         if (c.Hatch.Phase == kHatchPaths)
             finishHatchPath(c, h);
@@ -1113,6 +1128,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 // Continues the POLYLINE right before it; a stray VERTEX is dropped.
                 if (polylineOpen && c.DxfEntityType == dxPolyline && c.Current) {
                     c.InVertex = true;
+                    c.Vertex = DxfReadContext::VertexState{};
+                    c.Vertex.PointsBefore = obj<DPolyline>(c).Points.size();
                 } else {
                     c.DxfEntityType = dxIgnored;
                     c.Current = nullptr;
@@ -1176,6 +1193,19 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         }
         if (!c.Current || p.Code < 0 || p.Code >= 1072)
             continue;
+        if (c.InVertex && p.Code >= 70 && p.Code <= 74) {
+            // The vertex's own flags and face numbers; its polyline keeps its flags.
+            std::int64_t n = 0;
+            if (!DxfParseInt(p.Value, n)) {
+                ok = false;
+                break;
+            }
+            if (p.Code == 70)
+                c.Vertex.Flags = n;
+            else
+                c.Vertex.Face[std::size_t(p.Code - 71)] = clamp32(n);
+            continue;
+        }
         const int s = p.Code < 400 ? table.slot[p.Code] : -1;
         if (c.DxfEntityType == dxHatch) {
             // The boundary's pairs have a parser of their own.

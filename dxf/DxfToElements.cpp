@@ -303,6 +303,50 @@ void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
         AppendFitSpline(sp, out);
 }
 
+// The visible edges of a polyface mesh's faces, as CAD draws them: each run
+// of edges that follow one another round a face, a whole face closed on
+// itself. Vertex numbers count the mesh's vertices from 1 (Points[1] on).
+// False as soon as `take` refuses a run.
+template <class Take>
+bool PolyfaceEdges(const DPolyline& e, Take&& take)
+{
+    std::vector<DPunkt> run;
+    const std::size_t vertices = e.Points.size() - 1;
+    for (const DFace& f : e.Faces) {
+        int n = 0;
+        while (n < 4 && f[std::size_t(n)] != 0)
+            ++n;
+        if (n < 2)
+            continue;
+        auto at = [&](int k) -> const DVertex* {
+            const std::int64_t v = std::abs(std::int64_t(f[std::size_t(k % n)]));
+            return v >= 1 && std::size_t(v) <= vertices ? &e.Points[std::size_t(v)] : nullptr;
+        };
+        auto shown = [&](int k) { return f[std::size_t(k % n)] > 0 && at(k) && at(k + 1); };
+        // Start after a hidden edge, so that a run is never cut in two.
+        int start = 0;
+        while (start < n && shown(start))
+            ++start;
+        start = start == n ? 0 : start + 1;
+        run.clear();
+        for (int i = 0; i < n; ++i) {
+            const int k = start + i;
+            if (shown(k)) {
+                if (run.empty())
+                    run.push_back(DPunkt{at(k)->x, at(k)->y});
+                run.push_back(DPunkt{at(k + 1)->x, at(k + 1)->y});
+            } else if (!run.empty()) {
+                if (!take(run))
+                    return false;
+                run.clear();
+            }
+        }
+        if (!run.empty() && !take(run))
+            return false;
+    }
+    return true;
+}
+
 // ---- texts
 
 void TextBox(GElement& g, const DPunkt& p0, double width, double height)
@@ -841,6 +885,13 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     auto polyline = [&](const DPolyline& e, bool ownPoint) {
         if (e.Points.size() <= (ownPoint ? 1u : 0u))
             return true; // no vertices
+        if (ownPoint && (e.Flags & 64))
+            return PolyfaceEdges(e, [&](const std::vector<DPunkt>& run) {
+                GElement& g = LineElement(out, 3, e, look);
+                Unfilled(g);
+                g.Points = run;
+                return settle();
+            });
         const bool polygon = e.Flags == 1 || e.Flags == 129;
         GElement& g = LineElement(out, polygon ? 6 : 3, e, look);
         Unfilled(g);

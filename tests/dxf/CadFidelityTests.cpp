@@ -335,6 +335,27 @@ TEST_F(CadFidelity, SplinesAsCadShowsThem)
     EXPECT_EQ(ours[0].Points.size(), 2u);
 }
 
+// A polyface mesh shows the visible edges of its faces and nothing else: no
+// line to the origin from its face records, no hidden edge.
+TEST_F(CadFidelity, PolyfaceMeshEdges)
+{
+    LOAD("polyface");
+    ASSERT_EQ(oracle.shapes.size(), 8u);
+    ASSERT_FALSE(ours.empty());
+    ExpectShapes(oracle.shapes, ours, false);
+    for (const GElement& e : ours)
+        for (std::size_t i = 0; i + 1 < e.Points.size(); ++i) {
+            const DPunkt a = e.Points[i], b = e.Points[i + 1];
+            for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                const DPunkt p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+                double best = 1e300;
+                for (const RefShape& r : oracle.shapes)
+                    best = std::min(best, DistanceToOutline(p, r.points, false));
+                EXPECT_LE(best, kTolerance) << p.x << ", " << p.y;
+            }
+        }
+}
+
 // Elliptical arcs are those arcs; a whole ellipse stays one.
 TEST_F(CadFidelity, EllipticalArcs)
 {

@@ -150,6 +150,28 @@ TEST(DxfReader, PolylineWithVertices)
     EXPECT_EQ(p.LineWeight, 0);
 }
 
+// The face records of a polyface mesh are faces, not points, wherever their
+// flags stand among their pairs; an ordinary polyline keeps every vertex.
+TEST(DxfReader, PolyfaceFaceRecords)
+{
+    auto r = ReadFields("0|POLYLINE|70|64|10|0|20|0|"
+                        "0|VERTEX|10|5|20|5|70|192|0|VERTEX|10|9|20|5|70|192|0|VERTEX|10|9|20|9|70|192|"
+                        "0|VERTEX|10|0|20|0|70|128|71|1|72|2|73|-3|"
+                        "0|VERTEX|70|128|71|3|72|1|10|0|20|0|"
+                        "0|SEQEND|0|POLYLINE|70|0|10|0|20|0|0|VERTEX|70|128|71|1|10|1|20|1|0|SEQEND|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const auto& p = r.Buffer->Entities.Polylines;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].Flags, 64);
+    ASSERT_EQ(p[0].Points.size(), 4u); // its own point and the three mesh vertices
+    EXPECT_EQ(p[0].Points[3].y, 9);
+    ASSERT_EQ(p[0].Faces.size(), 2u);
+    EXPECT_EQ(p[0].Faces[0], (DFace{1, 2, -3, 0}));
+    EXPECT_EQ(p[0].Faces[1], (DFace{3, 1, 0, 0}));
+    EXPECT_EQ(p[1].Points.size(), 2u);
+    EXPECT_TRUE(p[1].Faces.empty());
+}
+
 TEST(DxfReader, StrayVertexIsDropped)
 {
     auto r = ReadFields("0|VERTEX|10|1|20|2|0|LINE|10|5|0|VERTEX|10|9|20|9|0|POLYLINE|10|0|20|0|0|SEQEND|"

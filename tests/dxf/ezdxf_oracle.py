@@ -5,7 +5,8 @@
 #   python3 ezdxf_oracle.py CASE OUT.dxf
 #
 # Lines printed (drawing units):
-#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1)
+#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1); each visible
+#                                edge of a polyface mesh
 #   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
 #   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
@@ -142,6 +143,15 @@ def build(case, doc):
         solid.dxf.pattern_name = "Solid"
         solid.paths.add_polyline_path(box(0, 30), is_closed=True)
         msp.add_text("97.18", dxfattribs={"height": 2, "insert": (3, 4)})  # after the hatch in the file
+    elif case == "polyface":
+        pf = msp.add_polyface()
+        pf.append_face([(50, 50, 0), (60, 50, 0), (60, 60, 0), (50, 60, 0)])
+        pf.append_face([(60, 50, 0), (70, 50, 1), (70, 60, 2)])
+        pf.append_face([(60, 50, 0), (70, 60, 2), (60, 60, 0)])
+        pf.optimize()
+        faces = [v for v in pf.vertices if v.is_face_record]
+        faces[1].dxf.vtx2 = -faces[1].dxf.vtx2  # the diagonal between the triangles is hidden
+        faces[2].dxf.vtx0 = -faces[2].dxf.vtx0
     else:
         raise SystemExit("unknown case " + case)
 
@@ -196,6 +206,15 @@ def report(doc):
                     out("poly 1", points(p.flattening(FLAT)))
                 lines = v.pattern.lines if v.pattern and not v.dxf.solid_fill else []
                 out("pattern", v.dxf.solid_fill, *("%.6f" % l.angle for l in lines))
+            elif t == "POLYLINE" and v.is_poly_face_mesh:
+                # Each visible edge of each face (a negative vertex number hides its edge).
+                mesh = [x.dxf.location for x in v.vertices if x.is_poly_face_mesh_vertex]
+                for face in (x for x in v.vertices if x.is_face_record):
+                    idx = [face.dxf.get("vtx%d" % i, 0) for i in range(4)]
+                    n = len([i for i in idx if i != 0])
+                    for k in range(n):
+                        if idx[k] > 0:
+                            out("poly 0", points([mesh[abs(idx[k]) - 1], mesh[abs(idx[(k + 1) % n]) - 1]]))
             elif t == "SPLINE" and v.control_point_count() == 0 and v.fit_point_count() == 2:
                 # ezdxf cannot interpolate two points; CAD shows the segment.
                 out("poly 0", points(Vec3(p) for p in v.fit_points))
