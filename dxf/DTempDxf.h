@@ -141,7 +141,8 @@ struct DEllipse {
     std::int32_t Color = 0;
 };
 
-// Rotation in tenths of a degree.
+// Rotation in tenths of a degree. A block attribute (ATTRIB) is a text too;
+// Hidden: its invisible flag is set.
 struct DText {
     DxfStr Text, Handle, Style, Layer;
     DPunkt Position, AlignPoint;
@@ -149,6 +150,7 @@ struct DText {
     std::int32_t Color = 0;
     std::int16_t HorizontalAlign = 0, VerticalAlign = 0;
     double Oblique = 0;
+    bool Hidden = false;
 };
 
 struct DMText {
@@ -190,13 +192,17 @@ struct DHatch {
     void Konwertuj();
 };
 
-// TDxfEntityType codes; DIMSTYLE entries and $MEASUREMENT follow the given ones.
+// TDxfEntityType codes; DIMSTYLE entries, $MEASUREMENT and block attributes
+// follow the given ones. An attribute is read by its own group rules into a
+// text (dxText's arrays and counters).
 enum TDxfEntityType : std::uint8_t {
     dxPoint = 0, dxLine, dxXLine, dxRay, dxPolyline, dxLWPolyline, dxLeader, dxSolid, dxMLine,
     dxSpline, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch,
     dxDimension = 16, dxInsert = 17, dxLayer = 18, dxBlock = 19, dxExtMin = 20, dxExtMax = 21,
-    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24
+    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24, dxAttrib = 25
 };
+// The array and counter an entity type is kept in.
+constexpr std::uint8_t DxfStoredType(std::uint8_t type) { return type == dxAttrib ? std::uint8_t(dxText) : type; }
 
 // One set of entities; the array in place k holds entity type k.
 struct DEntities {

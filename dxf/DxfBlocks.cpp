@@ -183,7 +183,7 @@ DText copyOf(const DText& s)
 {
     DText d;
     d.Text = s.Text; d.Style = s.Style; d.Layer = s.Layer; d.Rotation = s.Rotation; d.Color = s.Color;
-    d.HorizontalAlign = s.HorizontalAlign; d.VerticalAlign = s.VerticalAlign;
+    d.HorizontalAlign = s.HorizontalAlign; d.VerticalAlign = s.VerticalAlign; d.Hidden = s.Hidden;
     d.Position = s.Position; d.AlignPoint = s.AlignPoint; d.Height = s.Height;
     return d;
 }

@@ -65,6 +65,7 @@ WordInfo classifyWord(std::string_view w)
         if (w == "CIRCLE") return {dxCircle, dxCircle};
         if (w == "INSERT") return {dxInsert, dxInsert};
         if (w == "VERTEX") return {kWordVertex, kWordVertex};
+        if (w == "ATTRIB") return {dxAttrib, dxAttrib};
         if (w == "ENDBLK") return {kWordEndBlk, kWordEndBlk};
         break;
     case 7:
@@ -129,7 +130,7 @@ constexpr GroupInfo kGroups[] = {
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
 constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
-constexpr int kTypeCount = 25; // type codes 0..24 can own a handler
+constexpr int kTypeCount = 26; // type codes 0..25 can own a handler
 
 template <int K> struct ClassOf;
 template <> struct ClassOf<dxPoint> { using T = DPoint; };
@@ -148,6 +149,7 @@ template <> struct ClassOf<dxEllipse> { using T = DEllipse; };
 template <> struct ClassOf<dxText> { using T = DText; };
 template <> struct ClassOf<dxMText> { using T = DMText; };
 template <> struct ClassOf<dxHatch> { using T = DHatch; };
+template <> struct ClassOf<dxAttrib> { using T = DText; };
 
 template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current); }
 
@@ -283,9 +285,13 @@ void hMTextPart(DxfReadContext& c, const DxfValue& v)
 // Group 67 = 1: the object belongs to paper space.
 void hPaperSpace(DxfReadContext& c, const DxfValue& v)
 {
-    if (v.integer == 1 && !c.InBlock && c.DxfEntityType <= dxInsert)
-        grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(c.DxfEntityType, c.DxfTypeCounters[c.DxfEntityType]));
+    const std::uint8_t type = DxfStoredType(c.DxfEntityType);
+    if (v.integer == 1 && !c.InBlock && type <= dxInsert)
+        grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(type, c.DxfTypeCounters[type]));
 }
+
+// ATTRIB 70: bit 1, the attribute is not shown.
+void hAttribFlags(DxfReadContext& c, const DxfValue& v) { obj<DText>(c).Hidden = (v.integer & 1) != 0; }
 
 // LWPOLYLINE 90: its vertex count, so that the list is made once (each
 // vertex needs two pairs that follow).
@@ -578,6 +584,7 @@ HandlerTable::HandlerTable()
     addEntity<dxPolyline>(); addEntity<dxLWPolyline>(); addEntity<dxLeader>(); addEntity<dxSolid>();
     addEntity<dxMLine>(); addEntity<dxSpline>(); addEntity<dxArc>(); addEntity<dxCircle>();
     addEntity<dxEllipse>(); addEntity<dxText>(); addEntity<dxMText>(); addEntity<dxHatch>();
+    addEntity<dxAttrib>();
 
     constexpr bool Out = true, In = true, No = false;
 
@@ -602,6 +609,7 @@ HandlerTable::HandlerTable()
     add(62, dxInsert, &hColor<DInsert>);
     for (int k = dxPoint; k <= dxInsert; ++k)
         add(67, k, &hPaperSpace, Out, No);
+    add(67, dxAttrib, &hPaperSpace, Out, No);
     add(62, dxLayer, &hI32<DLayer, &DLayer::Color>, Out, No);
     add(62, dxBlock, &hI32<DBlock, &DBlock::Color>, No, In);
 
@@ -714,6 +722,21 @@ HandlerTable::HandlerTable()
     add(71, dxMText, &hU8<DMText, &DMText::Attachment>);
     add(72, dxText, &hI16<DText, &DText::HorizontalAlign>);
     add(73, dxText, &hI16<DText, &DText::VerticalAlign>);
+
+    // Block attributes: a text's groups, but the vertical alignment is 74
+    // (73 is the field length) and 70 holds the invisible flag.
+    add(1, dxAttrib, &hStr<DText, &DText::Text>);
+    add(7, dxAttrib, &hStr<DText, &DText::Style>);
+    add(10, dxAttrib, &hXY<DText, &DText::Position, false, false>);
+    add(20, dxAttrib, &hXY<DText, &DText::Position, true, false>);
+    add(11, dxAttrib, &hXY<DText, &DText::AlignPoint, false, true>);
+    add(21, dxAttrib, &hXY<DText, &DText::AlignPoint, true, true>);
+    add(40, dxAttrib, &hRealU<DText, &DText::Height>);
+    add(50, dxAttrib, &hReal10<DText, &DText::Rotation>);
+    add(51, dxAttrib, &hReal<DText, &DText::Oblique>);
+    add(70, dxAttrib, &hAttribFlags);
+    add(72, dxAttrib, &hI16<DText, &DText::HorizontalAlign>);
+    add(74, dxAttrib, &hI16<DText, &DText::VerticalAlign>);
 
     // Hatch boundaries are read by hatchPair.
     add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
@@ -995,10 +1018,11 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
         } else if (w.outside == kWordEndBlk) {
             c.InBlock = false;
         } else if (c.InBlock) {
-            if (w.inside <= dxHatch || w.inside == dxInsert)
-                ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][w.inside];
-        } else if (w.outside <= dxLayer) {
-            ++c.DxfTypeCounters[w.outside];
+            const std::uint8_t type = DxfStoredType(w.inside);
+            if (type <= dxHatch || type == dxInsert)
+                ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+        } else if (DxfStoredType(w.outside) <= dxLayer) {
+            ++c.DxfTypeCounters[DxfStoredType(w.outside)];
         }
     }
     if (st == DxfPairReader::Malformed) {
@@ -1137,8 +1161,9 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 }
                 continue;
             }
-            const std::uint8_t type = c.InBlock ? w.inside : w.outside;
-            c.DxfEntityType = type;
+            const std::uint8_t word = c.InBlock ? w.inside : w.outside;
+            const std::uint8_t type = DxfStoredType(word);
+            c.DxfEntityType = word;
             c.Current = nullptr;
             polylineOpen = type == dxPolyline;
             c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
@@ -1193,6 +1218,13 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         }
         if (!c.Current || p.Code < 0 || p.Code >= 1072)
             continue;
+        if (p.Code == 101 && c.DxfEntityType == dxAttrib) {
+            // An attribute's embedded multi-line text repeats its groups: the
+            // attribute keeps what it said of itself before.
+            c.Current = nullptr;
+            c.DxfEntityType = dxIgnored;
+            continue;
+        }
         if (c.InVertex && p.Code >= 70 && p.Code <= 74) {
             // The vertex's own flags and face numbers; its polyline keeps its flags.
             std::int64_t n = 0;

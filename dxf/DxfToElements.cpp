@@ -769,7 +769,9 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
     for (const auto& x : e.Arcs) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Circles) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Ellipses) b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y));
-    for (const auto& x : e.Texts) b.add(x.Position);
+    for (const auto& x : e.Texts)
+        if (!x.Hidden)
+            b.add(x.Position);
     for (const auto& x : e.MTexts) b.add(x.Position);
     for (const auto& x : e.Hatches)
         for (const auto& p : x.Paths)
@@ -995,6 +997,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     }
     done(E.Arcs);
     for (const DText& e : E.Texts) {
+        if (e.Hidden)
+            continue;
         ConvertText(e, look, o, out);
         if (!settle())
             return false;

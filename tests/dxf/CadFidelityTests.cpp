@@ -379,6 +379,27 @@ TEST_F(CadFidelity, LongMText)
     EXPECT_EQ(lines.join(QLatin1Char(' ')), oracle.plains[0]);
 }
 
+// The width a text element is drawn with (sheet units).
+double DrawnWidth(const GElement& e)
+{
+    const int drawn = nearest(e.TextHeightReal * DefaultSheetUnitsPerPixel);
+    return TextWidthInFont(e.Text, QString::fromLatin1(DefaultElementFontName), drawn, e.Italic != 0, e.FontWeight, 0);
+}
+
+// The text element starts its baseline where the text, as it is drawn, puts
+// its alignment point where CAD has it, and runs at CAD's angle and height.
+void ExpectTextPlaced(const GElement& e, const RefText& t)
+{
+    EXPECT_EQ(e.Text, t.text);
+    const double w = DrawnWidth(e);
+    const double dx = -0.5 * t.halign * w, dy = t.shiftY * kUnit;
+    const double a = t.rotation * std::numbers::pi / 180.0;
+    EXPECT_NEAR(e.Points[0].x, t.at.x + dx * std::cos(a) - dy * std::sin(a), kTolerance);
+    EXPECT_NEAR(e.Points[0].y, t.at.y + dx * std::sin(a) + dy * std::cos(a), kTolerance);
+    EXPECT_EQ(e.Orientation, NormalizedTenths(t.rotation * 10));
+    EXPECT_NEAR(e.TextHeightReal, 0.7 * t.height * kUnit, 1e-6);
+}
+
 // Aligned texts hang from their alignment point: the baseline starts where
 // the text, as it is drawn, puts that point where CAD has it.
 TEST_F(CadFidelity, TextAlignment)
@@ -387,16 +408,27 @@ TEST_F(CadFidelity, TextAlignment)
     ASSERT_EQ(ours.size(), oracle.texts.size());
     for (std::size_t i = 0; i < ours.size(); ++i) {
         SCOPED_TRACE(i);
-        const GElement& e = ours[i];
-        const RefText& t = oracle.texts[i];
-        const int drawn = nearest(e.TextHeightReal * DefaultSheetUnitsPerPixel);
-        const double w = TextWidthInFont(e.Text, QString::fromLatin1(DefaultElementFontName), drawn, e.Italic != 0,
-                                         e.FontWeight, 0);
-        const double dx = -0.5 * t.halign * w, dy = t.shiftY * kUnit;
-        const double a = t.rotation * std::numbers::pi / 180.0;
-        EXPECT_NEAR(e.Points[0].x, t.at.x + dx * std::cos(a) - dy * std::sin(a), kTolerance);
-        EXPECT_NEAR(e.Points[0].y, t.at.y + dx * std::sin(a) + dy * std::cos(a), kTolerance);
+        ExpectTextPlaced(ours[i], oracle.texts[i]);
     }
+}
+
+// The attributes that follow an insert show their values where CAD shows
+// them, in their own height, angle and alignment; an invisible one and the
+// definitions in the block do not.
+TEST_F(CadFidelity, BlockAttributes)
+{
+    LOAD("attribs");
+    std::vector<const GElement*> texts;
+    for (const GElement& e : ours)
+        if (e.Kind == ekText)
+            texts.push_back(&e);
+    ASSERT_EQ(oracle.texts.size(), 5u);
+    ASSERT_EQ(texts.size(), oracle.texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+    ExpectShapes(oracle.shapes, ours);
 }
 
 // %%p is the plus-minus sign; %%u and %%o switch and leave nothing.

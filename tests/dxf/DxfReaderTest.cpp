@@ -172,6 +172,32 @@ TEST(DxfReader, PolyfaceFaceRecords)
     EXPECT_TRUE(p[1].Faces.empty());
 }
 
+// Block attributes are texts with their own groups: 74 aligns vertically,
+// 73 (the field length) does not, 70 hides; what an embedded multi-line
+// text repeats after group 101 is not theirs; one in paper space is left out.
+TEST(DxfReader, AttributesAreTexts)
+{
+    auto r = ReadFields("0|SECTION|2|ENTITIES|0|INSERT|2|B|66|1|10|0|20|0|"
+                        "0|ATTRIB|1|97.18|2|RZ|10|1|20|2|11|3|21|4|40|2|50|90|72|2|73|5|74|3|"
+                        "0|ATTRIB|1|ukryty|10|5|20|5|40|1|70|1|"
+                        "0|ATTRIB|1|Opis|10|6|20|6|40|1|101|Embedded Object|10|99|20|99|1|inny|"
+                        "0|ATTRIB|67|1|1|arkusz|10|7|20|7|40|1|"
+                        "0|SEQEND|0|TEXT|1|T|40|1|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const auto& t = r.Buffer->Entities.Texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].Text, "97.18");
+    EXPECT_EQ(t[0].AlignPoint.y, 4);
+    EXPECT_EQ(t[0].Rotation, 900);
+    EXPECT_EQ(t[0].HorizontalAlign, 2);
+    EXPECT_EQ(t[0].VerticalAlign, 3);
+    EXPECT_FALSE(t[0].Hidden);
+    EXPECT_TRUE(t[1].Hidden);
+    EXPECT_EQ(t[2].Text, "Opis");
+    EXPECT_EQ(t[2].Position.x, 6);
+    EXPECT_EQ(t[3].Text, "T");
+}
+
 TEST(DxfReader, StrayVertexIsDropped)
 {
     auto r = ReadFields("0|VERTEX|10|1|20|2|0|LINE|10|5|0|VERTEX|10|9|20|9|0|POLYLINE|10|0|20|0|0|SEQEND|"
@@ -337,7 +363,7 @@ TEST(DxfReader, InsertDefaultsAndOnlyTopLevelReferences)
 
 TEST(DxfReader, UnsupportedEntitiesLeaveNoTrace)
 {
-    auto r = ReadFields("0|3DFACE|10|1|0|ATTRIB|1|x|0|VIEWPORT|10|1|0|IMAGE|10|1|0|LINE|10|4|0|EOF");
+    auto r = ReadFields("0|3DFACE|10|1|0|ATTDEF|1|x|0|VIEWPORT|10|1|0|IMAGE|10|1|0|LINE|10|4|0|EOF");
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Buffer->Entities.total(), 1u);
 }

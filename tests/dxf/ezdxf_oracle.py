@@ -8,7 +8,7 @@
 #   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1); each visible
 #                                edge of a polyface mesh
 #   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
-#   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT: alignment point, unified
+#   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT or ATTRIB: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
 #   plain TEXT                   the text of an MTEXT
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
@@ -152,6 +152,20 @@ def build(case, doc):
         faces = [v for v in pf.vertices if v.is_face_record]
         faces[1].dxf.vtx2 = -faces[1].dxf.vtx2  # the diagonal between the triangles is hidden
         faces[2].dxf.vtx0 = -faces[2].dxf.vtx0
+    elif case == "attribs":
+        blk = doc.blocks.new("PIKIETA")
+        blk.add_circle((0, 0), 0.3)
+        blk.add_attdef("RZEDNA", (0.5, 0.2), dxfattribs={"height": 1.2})
+        blk.add_attdef("NR", (0.5, -1.5), dxfattribs={"height": 0.8})
+        blk.add_attdef("UKRYTY", (0.5, -3), dxfattribs={"height": 0.8, "flags": 1})  # invisible
+        one = msp.add_blockref("PIKIETA", (20, 30))
+        one.add_auto_attribs({"RZEDNA": "97.18", "NR": "12", "UKRYTY": "x"})
+        opis = one.add_attrib("OPIS", "Studnia", (25, 25), dxfattribs={"height": 1, "rotation": 15})
+        opis.dxf.halign = 1
+        opis.dxf.valign = 2
+        opis.dxf.align_point = (26, 26)
+        two = msp.add_blockref("PIKIETA", (40, 35), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+        two.add_auto_attribs({"RZEDNA": "98.40", "NR": "13", "UKRYTY": "y"})
     else:
         raise SystemExit("unknown case " + case)
 
@@ -173,6 +187,10 @@ def expand(entity, ctx):
             ctx.push_state(ctx.resolve_all(ref))
             for v in ref.virtual_entities():
                 yield from expand(v, ctx)
+            # Its attributes show their values, unless invisible.
+            for a in ref.attribs:
+                if not a.is_invisible:
+                    yield a
             ctx.pop_state()
     elif entity.dxftype() == "LEADER":
         yield from entity.virtual_entities()
@@ -190,7 +208,7 @@ def report(doc):
             t = v.dxftype()
             if t in ("SOLID", "TRACE"):
                 out("fill", points(v.wcs_vertices()))
-            elif t == "TEXT":
+            elif t in ("TEXT", "ATTRIB"):
                 halign, valign = eztext.unified_alignment(v)
                 cap = v.dxf.height
                 desc = cap * 0.333
