@@ -244,7 +244,20 @@ struct DDimStyle {
     double Scale = 0;      // DIMSCALE (40)
 };
 
+// The plane of an entity's own coordinates (its OCS, by the arbitrary axis
+// rule from its extrusion direction, groups 210/220/230) as the drawing sees
+// it from above: where the plane's x and y axes and its elevation (scaled)
+// land in the drawing's x and y.
+struct DxfPlane {
+    DPunkt X{1.0, 0.0}, Y{0.0, 1.0}, Shift;
+    bool identity() const { return X == DPunkt{1.0, 0.0} && Y == DPunkt{0.0, 1.0} && Shift == DPunkt{}; }
+    // The plane of an extrusion direction and elevation; identity for a
+    // direction that has no length or is not finite.
+    static DxfPlane OfExtrusion(double nx, double ny, double nz, double elevation);
+};
+
 // Rows and columns: an array of copies (70, 71, 44, 45); spacings scaled.
+// Position, rotation and spacings are in the insert's own plane.
 struct DInsert {
     DxfStr BlockName, Layer;
     DPunkt Position;
@@ -252,6 +265,16 @@ struct DInsert {
     std::int32_t Color = 0;
     std::int32_t Columns = 1, Rows = 1;
     double ColumnSpacing = 0, RowSpacing = 0;
+    DxfPlane Plane;
+};
+
+// An object whose coordinates are in a plane of its own: where it is kept
+// (block -1 at the top level, stored type, index) and its plane.
+struct DxfPlaneMark {
+    std::int32_t Block = -1;
+    std::uint8_t Type = 0;
+    std::int32_t Index = 0;
+    DxfPlane Plane;
 };
 
 struct DBlock {
@@ -268,6 +291,23 @@ struct DDimension {
     std::int32_t Color = 0;
     std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
 };
+
+// Removes the entries at the given places (ascending) from a list, keeping
+// the order of the rest.
+template <class V> void DropMarked(V& v, const std::vector<std::int32_t>& marked)
+{
+    std::size_t w = 0, m = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+        while (m < marked.size() && marked[m] < std::int32_t(r))
+            ++m;
+        if (m < marked.size() && marked[m] == std::int32_t(r))
+            continue;
+        if (w != r)
+            v[w] = std::move(v[r]);
+        ++w;
+    }
+    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
+}
 
 // Memory one import may take (dxf/Limits.h). Every part of the import that
 // makes something the file asks for charges it here first.
@@ -338,6 +378,11 @@ public:
     bool PrzepiszZBlokow();
     // Appends the dimensions' copies to the top-level arrays.
     void PrzepiszDoObiektow();
+    // Brings the objects read in planes of their own into the drawing's x
+    // and y (inserts keep their plane for the expansion). False when what
+    // the change makes (circles seen aslant become ellipses) does not fit
+    // the budget.
+    bool ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget& budget);
 };
 
 // Reader state shared by the passes and the group-code handlers.
@@ -372,6 +417,12 @@ public:
     bool SawEntitiesSection = false;
     // Top-level objects of paper space (group 67 = 1): type and index.
     std::vector<std::pair<std::uint8_t, std::int32_t>> PaperSpace;
+    // The extrusion direction and elevation of the object being read, and
+    // the objects read in planes of their own.
+    struct Extrusion {
+        double X = 0, Y = 0, Z = 1, Elevation = 0;
+    } Ocs;
+    std::vector<DxfPlaneMark> Planes;
     // State of the hatch boundary being read.
     struct HatchState {
         std::int64_t PathsAnnounced = 0, SourcesAnnounced = 0;

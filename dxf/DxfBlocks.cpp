@@ -309,6 +309,22 @@ struct Placement {
         p.AngleOffset = (mx ? 180.0 : 0.0) + r;
         return p;
     }
+    // The affine map x -> (a x + b y + tx, c x + d y + ty), its angle map
+    // worked out when it is a similarity.
+    static Placement ofMatrix(double a, double b, double c, double d, double tx, double ty)
+    {
+        Placement p;
+        p.a = a; p.b = b; p.c = c; p.d = d; p.tx = tx; p.ty = ty;
+        const double sx = std::hypot(a, c), sy = std::hypot(b, d);
+        const double tol = 1e-12 * std::max(sx, sy);
+        p.Similar = std::fabs(sx - sy) <= tol && std::fabs(a * b + c * d) <= tol * std::max(sx, sy);
+        p.Scale = (sx + sy) / 2.0;
+        p.AngleSign = a * d - b * c < 0 ? -1 : 1;
+        p.AngleOffset = std::atan2(c, a) * 180.0 / std::numbers::pi;
+        return p;
+    }
+    // An object's own plane seen from above.
+    static Placement ofPlane(const DxfPlane& q) { return ofMatrix(q.X.x, q.Y.x, q.X.y, q.Y.y, q.Shift.x, q.Shift.y); }
     // This placement followed by outer.
     Placement then(const Placement& o) const
     {
@@ -509,6 +525,42 @@ bool place(const Placement& m, DEllipse& e, Sink&)
     }
     return finite(e.Centre) && finite(e.MajorAxis) && std::isfinite(e.AxisRatio);
 }
+// A text under a mirror: CAD draws its letters mirrored. The element draws
+// letters as they read, so the text runs the other way along its baseline,
+// from the other end of the place CAD gives it: the opposite horizontal
+// alignment, upright as CAD's. Aligned and fitted texts swap their two points.
+void readableMirror(DText& e)
+{
+    e.Rotation += 1800.0;
+    switch (e.HorizontalAlign) {
+    case 0:
+        if (e.VerticalAlign == 0)
+            e.AlignPoint = e.Position; // the right end now hangs from the insertion point
+        e.HorizontalAlign = 2;
+        break;
+    case 2:
+        e.Position = e.AlignPoint;
+        e.HorizontalAlign = 0;
+        break;
+    case 3:
+    case 5:
+        std::swap(e.Position, e.AlignPoint);
+        break;
+    default:
+        break;
+    }
+}
+// The same for an MTEXT: left and right attachments change places.
+void readableMirror(DMText& e)
+{
+    if (e.Direction.x != 0 || e.Direction.y != 0)
+        e.Direction = DPunkt{-e.Direction.x, -e.Direction.y};
+    else
+        e.Rotation += 1800.0;
+    if (e.Attachment >= 1 && e.Attachment <= 9 && e.Attachment % 3 != 2)
+        e.Attachment = std::uint8_t(e.Attachment % 3 == 1 ? e.Attachment + 2 : e.Attachment - 2);
+}
+
 // Texts turn and scale with their insert: the height follows the text's
 // upward direction, the angle its baseline.
 bool place(const Placement& m, DText& e, Sink&)
@@ -518,6 +570,8 @@ bool place(const Placement& m, DText& e, Sink&)
     const double deg = e.Rotation / 10.0;
     e.Height *= m.stretch(deg + 90.0);
     e.Rotation = m.angle(deg) * 10.0;
+    if (m.mirrors())
+        readableMirror(e);
     return finite(e.Position) && finite(e.AlignPoint) && std::isfinite(e.Height) && std::isfinite(e.Rotation);
 }
 bool place(const Placement& m, DMText& e, Sink&)
@@ -535,6 +589,8 @@ bool place(const Placement& m, DMText& e, Sink&)
     } else {
         e.Rotation = m.angle(deg) * 10.0;
     }
+    if (m.mirrors())
+        readableMirror(e);
     return finite(e.Position) && std::isfinite(e.Height) && std::isfinite(e.RectWidth) && std::isfinite(e.Rotation)
            && finite(e.Direction);
 }
@@ -638,6 +694,8 @@ public:
         for (std::int32_t r = 0; r < rows; ++r)
             for (std::int32_t col = 0; col < cols; ++col) {
                 Placement m = Placement::ofInsert(ins, block.BasePoint, col * ins.ColumnSpacing, r * ins.RowSpacing);
+                if (!ins.Plane.identity())
+                    m = m.then(Placement::ofPlane(ins.Plane));
                 if (outer)
                     m = m.then(*outer);
                 placeBlock(block, m, depth, byBlock);
@@ -675,6 +733,130 @@ private:
 };
 
 } // namespace
+
+// ---------------------------------------------------------------- own planes
+
+DxfPlane DxfPlane::OfExtrusion(double nx, double ny, double nz, double elevation)
+{
+    DxfPlane p;
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(elevation))
+        return p;
+    nx /= len;
+    ny /= len;
+    nz /= len;
+    // The arbitrary axis rule: the plane's x axis is the world's y axis
+    // crossed with the normal when the normal is near the world's z axis,
+    // else the world's z axis crossed with it; its y axis is the normal
+    // crossed with its x axis.
+    double ax = -ny, ay = nx, az = 0.0;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+        ax = nz;
+        ay = 0.0;
+        az = -nx;
+    }
+    const double al = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= al;
+    ay /= al;
+    az /= al;
+    p.X = DPunkt{ax, ay};
+    p.Y = DPunkt{ny * az - nz * ay, nz * ax - nx * az};
+    p.Shift = DPunkt{elevation * nx, elevation * ny};
+    return p;
+}
+
+namespace {
+
+// An ELLIPSE is drawn in the drawing's plane already; its extrusion says
+// which way its parameter turns: the minor axis is the normal crossed with
+// the major one, as the drawing sees it.
+void toDrawingPlane(const DxfPlane& q, DEllipse& e)
+{
+    const double nz = q.X.x * q.Y.y - q.X.y * q.Y.x; // the normal's z
+    const DPunkt u = e.MajorAxis;
+    const DPunkt v{-nz * u.y * e.AxisRatio, nz * u.x * e.AxisRatio};
+    const bool whole = EllipseSweep(e.StartParam, e.EndParam) >= 2 * std::numbers::pi;
+    ellipseOf(e.Centre, u, v, whole ? 0 : e.StartParam, whole ? 2 * std::numbers::pi : e.EndParam, e);
+}
+
+// An MTEXT's point and direction are the drawing's; a rotation without a
+// direction is in its plane, and a plane seen from behind mirrors it.
+void toDrawingPlane(const DxfPlane& q, DMText& e)
+{
+    if (e.Direction.x == 0 && e.Direction.y == 0) {
+        const double a = e.Rotation / 10.0 * std::numbers::pi / 180.0;
+        const DPunkt u{q.X.x * std::cos(a) + q.Y.x * std::sin(a), q.X.y * std::cos(a) + q.Y.y * std::sin(a)};
+        e.Rotation = std::atan2(u.y, u.x) * 1800.0 / std::numbers::pi;
+    }
+    if (q.X.x * q.Y.y - q.X.y * q.Y.x < 0)
+        readableMirror(e);
+}
+
+} // namespace
+
+bool DTempDxf::ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget& budget)
+{
+    // Circles and arcs seen aslant become ellipses; the places they leave,
+    // and those of objects that do not fit a real, are dropped afterwards.
+    std::vector<std::pair<std::pair<DEntities*, std::uint8_t>, std::int32_t>> gone;
+    for (const DxfPlaneMark& mk : marks) {
+        DEntities* ents = mk.Block < 0 ? &Entities
+                          : std::size_t(mk.Block) < Blocks.size() ? &Blocks[std::size_t(mk.Block)].Entities
+                                                                  : nullptr;
+        if (!ents || mk.Index < 0)
+            continue;
+        const Placement m = Placement::ofPlane(mk.Plane);
+        Sink sink{*ents};
+        const std::size_t ellipses = ents->Ellipses.size();
+        bool kept = true;
+        auto on = [&](auto& v) {
+            if (std::size_t(mk.Index) < v.size())
+                kept = place(m, v[std::size_t(mk.Index)], sink);
+        };
+        switch (mk.Type) {
+        case dxArc: on(ents->Arcs); break;
+        case dxCircle: on(ents->Circles); break;
+        case dxPolyline: on(ents->Polylines); break;
+        case dxLWPolyline: on(ents->LWPolylines); break;
+        case dxSolid: on(ents->Solids); break;
+        case dxText: on(ents->Texts); break;
+        case dxHatch: on(ents->Hatches); break;
+        case dxEllipse:
+            if (std::size_t(mk.Index) < ents->Ellipses.size())
+                toDrawingPlane(mk.Plane, ents->Ellipses[std::size_t(mk.Index)]);
+            break;
+        case dxMText:
+            if (std::size_t(mk.Index) < ents->MTexts.size())
+                toDrawingPlane(mk.Plane, ents->MTexts[std::size_t(mk.Index)]);
+            break;
+        default: break;
+        }
+        if (!kept)
+            gone.push_back({{ents, mk.Type}, mk.Index});
+        if (!budget.take((ents->Ellipses.size() - ellipses) * sizeof(DEllipse)))
+            return false;
+    }
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::int32_t> idx;
+    for (std::size_t i = 0; i < gone.size();) {
+        const auto key = gone[i].first;
+        idx.clear();
+        for (; i < gone.size() && gone[i].first == key; ++i)
+            idx.push_back(gone[i].second);
+        DEntities& e = *key.first;
+        switch (key.second) {
+        case dxArc: DropMarked(e.Arcs, idx); break;
+        case dxCircle: DropMarked(e.Circles, idx); break;
+        case dxPolyline: DropMarked(e.Polylines, idx); break;
+        case dxLWPolyline: DropMarked(e.LWPolylines, idx); break;
+        case dxSolid: DropMarked(e.Solids, idx); break;
+        case dxText: DropMarked(e.Texts, idx); break;
+        case dxHatch: DropMarked(e.Hatches, idx); break;
+        default: break;
+        }
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- binding and expansion
 

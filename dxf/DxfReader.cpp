@@ -116,6 +116,7 @@ constexpr GroupInfo kGroups[] = {
     {12, ValueKind::Real, true, false},   {13, ValueKind::Real, false, false},
     {20, ValueKind::Real, true, false},   {21, ValueKind::Real, false, false},
     {22, ValueKind::Real, true, false},   {23, ValueKind::Real, false, false},
+    {30, ValueKind::Real, false, true},   {38, ValueKind::Real, false, false},
     {40, ValueKind::Real, false, false},  {41, ValueKind::Real, false, false},
     {42, ValueKind::Real, false, false},  {44, ValueKind::Real, false, false},
     {45, ValueKind::Real, false, false},  {48, ValueKind::Real, false, true},
@@ -127,6 +128,8 @@ constexpr GroupInfo kGroups[] = {
     {75, ValueKind::Int, false, false},   {90, ValueKind::Int, false, false},
     {91, ValueKind::Int, false, false},
     {92, ValueKind::Int, false, false},   {97, ValueKind::Int, false, false},
+    {210, ValueKind::Real, false, false}, {220, ValueKind::Real, false, false},
+    {230, ValueKind::Real, false, false},
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
 constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
@@ -290,6 +293,14 @@ void hPaperSpace(DxfReadContext& c, const DxfValue& v)
         grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(type, c.DxfTypeCounters[type]));
 }
 
+// Extrusion direction (210, 220, 230) and elevation (30 or 38) of an object
+// whose coordinates lie in a plane of its own.
+template <int Axis> void hExtrusion(DxfReadContext& c, const DxfValue& v)
+{
+    (Axis == 0 ? c.Ocs.X : Axis == 1 ? c.Ocs.Y : c.Ocs.Z) = v.real;
+}
+void hElevation(DxfReadContext& c, const DxfValue& v) { c.Ocs.Elevation = scaled(c, v.real); }
+
 // ATTRIB 70: bit 1, the attribute is not shown.
 void hAttribFlags(DxfReadContext& c, const DxfValue& v) { obj<DText>(c).Hidden = (v.integer & 1) != 0; }
 
@@ -438,6 +449,13 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         if (code == 70) {
             h.SolidFill = std::uint8_t(v.integer & 1);
             return true;
+        }
+        switch (code) {
+        case 30: c.Ocs.Elevation = scaled(c, v.real); return true;
+        case 210: c.Ocs.X = v.real; return true;
+        case 220: c.Ocs.Y = v.real; return true;
+        case 230: c.Ocs.Z = v.real; return true;
+        default: break;
         }
         if (code == 91) {
             // Every path needs at least one pair after this one.
@@ -738,6 +756,18 @@ HandlerTable::HandlerTable()
     add(72, dxAttrib, &hI16<DText, &DText::HorizontalAlign>);
     add(74, dxAttrib, &hI16<DText, &DText::VerticalAlign>);
 
+    // Objects in planes of their own (a HATCH's are read by hatchPair).
+    for (int k : {int(dxArc), int(dxCircle), int(dxPolyline), int(dxLWPolyline), int(dxSolid), int(dxText),
+                  int(dxAttrib), int(dxInsert), int(dxEllipse), int(dxMText)}) {
+        add(210, k, &hExtrusion<0>);
+        add(220, k, &hExtrusion<1>);
+        add(230, k, &hExtrusion<2>);
+        if (k == dxLWPolyline)
+            add(38, k, &hElevation);
+        else if (k != dxEllipse && k != dxMText)
+            add(30, k, &hElevation);
+    }
+
     // Hatch boundaries are read by hatchPair.
     add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
 }
@@ -792,11 +822,54 @@ void finishVertex(DxfReadContext& c)
     grow(c, pl.Faces, c.Vertex.Face);
 }
 
+// An object read in a plane of its own is marked to be brought into the
+// drawing's plane (an insert keeps its plane); 3D polylines and meshes are
+// not planar objects.
+void finishPlane(DxfReadContext& c)
+{
+    const auto& o = c.Ocs;
+    if (o.X == 0 && o.Y == 0 && o.Z == 1 && o.Elevation == 0)
+        return;
+    const std::uint8_t type = DxfStoredType(c.DxfEntityType);
+    switch (type) {
+    case dxArc: case dxCircle: case dxLWPolyline: case dxSolid: case dxText: case dxEllipse: case dxMText:
+    case dxHatch: case dxInsert:
+        break;
+    case dxPolyline:
+        if (obj<DPolyline>(c).Flags & (8 | 16 | 64))
+            return;
+        break;
+    default:
+        return;
+    }
+    const DxfPlane plane = DxfPlane::OfExtrusion(o.X, o.Y, o.Z, o.Elevation);
+    if (plane.identity())
+        return;
+    if (type == dxInsert) {
+        obj<DInsert>(c).Plane = plane;
+        return;
+    }
+    DxfPlaneMark m;
+    m.Type = type;
+    m.Plane = plane;
+    if (c.InBlock) {
+        if (c.DxfBlockIndex < 0 || std::size_t(c.DxfBlockIndex) >= c.DxfBlockCounters.size())
+            return;
+        m.Block = c.DxfBlockIndex;
+        m.Index = c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+    } else {
+        m.Index = c.DxfTypeCounters[type];
+    }
+    grow(c, c.Planes, m);
+}
+
 // What the pairs of an object leave to be checked when the object ends.
 void finishObject(DxfReadContext& c)
 {
     if (!c.Current)
         return;
+    if (!c.InVertex)
+        finishPlane(c);
     if (c.InVertex) {
         finishVertex(c);
     } else if (c.DxfEntityType == dxHatch) {
@@ -1115,6 +1188,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     c.DxfEntityType = dxIgnored;
     c.Current = nullptr;
     c.Hatch = DxfReadContext::HatchState{};
+    c.Ocs = DxfReadContext::Extrusion{};
+    c.Planes.clear();
 
     const std::size_t totalPairs = c.PairsLeft;
     std::size_t index = 0;
@@ -1165,6 +1240,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             const std::uint8_t type = DxfStoredType(word);
             c.DxfEntityType = word;
             c.Current = nullptr;
+            c.Ocs = DxfReadContext::Extrusion{};
             polylineOpen = type == dxPolyline;
             c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
             if (c.InBlock) {
@@ -1293,21 +1369,6 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
 
 namespace {
 
-template <class V> void dropMarked(V& v, const std::vector<std::int32_t>& marked)
-{
-    std::size_t w = 0, m = 0;
-    for (std::size_t r = 0; r < v.size(); ++r) {
-        while (m < marked.size() && marked[m] < std::int32_t(r))
-            ++m;
-        if (m < marked.size() && marked[m] == std::int32_t(r))
-            continue;
-        if (w != r)
-            v[w] = std::move(v[r]);
-        ++w;
-    }
-    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
-}
-
 // Drops the top-level objects that belong to paper space.
 void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_t>>& marks)
 {
@@ -1324,24 +1385,24 @@ void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_
             continue;
         DEntities& e = b.Entities;
         switch (type) {
-        case dxPoint: dropMarked(e.Points, idx); break;
-        case dxLine: dropMarked(e.Lines, idx); break;
-        case dxXLine: dropMarked(e.XLines, idx); break;
-        case dxRay: dropMarked(e.Rays, idx); break;
-        case dxPolyline: dropMarked(e.Polylines, idx); break;
-        case dxLWPolyline: dropMarked(e.LWPolylines, idx); break;
-        case dxLeader: dropMarked(e.Leaders, idx); break;
-        case dxSolid: dropMarked(e.Solids, idx); break;
-        case dxMLine: dropMarked(e.MLines, idx); break;
-        case dxSpline: dropMarked(e.Splines, idx); break;
-        case dxArc: dropMarked(e.Arcs, idx); break;
-        case dxCircle: dropMarked(e.Circles, idx); break;
-        case dxEllipse: dropMarked(e.Ellipses, idx); break;
-        case dxText: dropMarked(e.Texts, idx); break;
-        case dxMText: dropMarked(e.MTexts, idx); break;
-        case dxHatch: dropMarked(e.Hatches, idx); break;
-        case dxDimension: dropMarked(b.Dimensions, idx); break;
-        case dxInsert: dropMarked(b.Inserts, idx); break;
+        case dxPoint: DropMarked(e.Points, idx); break;
+        case dxLine: DropMarked(e.Lines, idx); break;
+        case dxXLine: DropMarked(e.XLines, idx); break;
+        case dxRay: DropMarked(e.Rays, idx); break;
+        case dxPolyline: DropMarked(e.Polylines, idx); break;
+        case dxLWPolyline: DropMarked(e.LWPolylines, idx); break;
+        case dxLeader: DropMarked(e.Leaders, idx); break;
+        case dxSolid: DropMarked(e.Solids, idx); break;
+        case dxMLine: DropMarked(e.MLines, idx); break;
+        case dxSpline: DropMarked(e.Splines, idx); break;
+        case dxArc: DropMarked(e.Arcs, idx); break;
+        case dxCircle: DropMarked(e.Circles, idx); break;
+        case dxEllipse: DropMarked(e.Ellipses, idx); break;
+        case dxText: DropMarked(e.Texts, idx); break;
+        case dxMText: DropMarked(e.MTexts, idx); break;
+        case dxHatch: DropMarked(e.Hatches, idx); break;
+        case dxDimension: DropMarked(b.Dimensions, idx); break;
+        case dxInsert: DropMarked(b.Inserts, idx); break;
         default: break;
         }
     }
@@ -1393,6 +1454,8 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
         return fail(ctx.Error);
     if (!buf->OdczytajObiekty(ctx) && ctx.Fatal)
         return fail(ctx.Error);
+    if (!buf->ToDrawingPlane(ctx.Planes, ctx.Budget))
+        return fail(DxfBudgetMessage(ctx.Budget.Limit));
     dropPaperSpace(*buf, ctx.PaperSpace);
     // An empty file, or one cut off before its entities, is no drawing.
     if (!ctx.SawEntitiesSection && buf->Entities.total() == 0 && buf->Inserts.empty() && buf->Dimensions.empty())

@@ -39,14 +39,18 @@ struct RefShape {
 struct RefText {
     DPunkt at;
     double rotation = 0, height = 0, shiftY = 0;
-    int halign = 0;
+    int halign = 0; // an MTEXT's: its attachment
     QString text;
+    // Directions of the baseline and of up in the drawing; they turn
+    // clockwise for a text CAD draws mirrored.
+    DPunkt u{1, 0}, v{0, 1};
+    bool mirrored() const { return u.x * v.y - u.y * v.x < 0; }
 };
 struct Oracle {
     bool ok = false;
     QString file, error;
     std::vector<RefShape> shapes, fills;
-    std::vector<RefText> texts;
+    std::vector<RefText> texts, mtexts;
     QStringList plains;
     std::vector<TColor> colors;
     std::vector<std::size_t> colorShapes; // the shape each colour belongs to
@@ -72,6 +76,7 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
     }
     std::istringstream in(p.readAllStandardOutput().toStdString());
     std::string line;
+    RefText* last = nullptr; // the text a frame line belongs to
     while (std::getline(in, line)) {
         std::istringstream ls(line);
         std::string kind;
@@ -95,6 +100,19 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             t.at.y *= kUnit;
             t.text = QString::fromStdString(line.substr(bar + 1));
             o.texts.push_back(t);
+            last = &o.texts.back();
+        } else if (kind == "mtext") {
+            const std::size_t bar = line.find('|');
+            std::istringstream vs(line.substr(6, bar - 6));
+            RefText t;
+            vs >> t.at.x >> t.at.y >> t.halign >> t.height;
+            t.at.x *= kUnit;
+            t.at.y *= kUnit;
+            t.text = QString::fromStdString(line.substr(bar + 1));
+            o.mtexts.push_back(t);
+            last = &o.mtexts.back();
+        } else if (kind == "frame" && last) {
+            ls >> last->u.x >> last->u.y >> last->v.x >> last->v.y;
         } else if (kind == "plain") {
             o.plains << QString::fromStdString(line.substr(6));
         } else if (kind == "color") {
@@ -387,16 +405,22 @@ double DrawnWidth(const GElement& e)
 }
 
 // The text element starts its baseline where the text, as it is drawn, puts
-// its alignment point where CAD has it, and runs at CAD's angle and height.
+// its alignment point where CAD has it, and runs along CAD's baseline at
+// CAD's height. A text CAD draws mirrored reads the other way along the same
+// baseline, from the other end of CAD's text, upright as CAD's.
 void ExpectTextPlaced(const GElement& e, const RefText& t)
 {
     EXPECT_EQ(e.Text, t.text);
     const double w = DrawnWidth(e);
-    const double dx = -0.5 * t.halign * w, dy = t.shiftY * kUnit;
-    const double a = t.rotation * std::numbers::pi / 180.0;
-    EXPECT_NEAR(e.Points[0].x, t.at.x + dx * std::cos(a) - dy * std::sin(a), kTolerance);
-    EXPECT_NEAR(e.Points[0].y, t.at.y + dx * std::sin(a) + dy * std::cos(a), kTolerance);
-    EXPECT_EQ(e.Orientation, NormalizedTenths(t.rotation * 10));
+    const bool mirrored = t.mirrored();
+    const DPunkt d = mirrored ? DPunkt{-t.u.x, -t.u.y} : t.u;
+    const int halign = mirrored ? 2 - t.halign : t.halign;
+    const double dx = -0.5 * halign * w, dy = t.shiftY * kUnit;
+    EXPECT_NEAR(e.Points[0].x, t.at.x + dx * d.x + dy * t.v.x, kTolerance);
+    EXPECT_NEAR(e.Points[0].y, t.at.y + dx * d.y + dy * t.v.y, kTolerance);
+    EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
+    // Up is CAD's up: the baseline turned a quarter counter-clockwise.
+    EXPECT_NEAR(-d.y * t.v.x + d.x * t.v.y, 1.0, 1e-6);
     EXPECT_NEAR(e.TextHeightReal, 0.7 * t.height * kUnit, 1e-6);
 }
 
@@ -556,6 +580,68 @@ TEST_F(CadFidelity, HatchPatterns)
     EXPECT_LT(upright, reds / 4);
     if (const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS"); !keep.isEmpty())
         img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/hatch-patterns.png"));
+}
+
+// Our text elements in list order.
+std::vector<const GElement*> TextsOf(const std::vector<GElement>& ours)
+{
+    std::vector<const GElement*> texts;
+    for (const GElement& e : ours)
+        if (e.Kind == ekText)
+            texts.push_back(&e);
+    return texts;
+}
+
+// Entities whose coordinates lie in a plane of their own (extrusion 0, 0, -1
+// as CAD's mirroring writes it, and a plane seen aslant) land where CAD shows
+// them: arcs, circles, polylines with bulges, a SOLID, an elliptical arc, a
+// hatch, a text and an insert with what it holds.
+TEST_F(CadFidelity, OwnPlanesOfEntities)
+{
+    LOAD("ocs");
+    EXPECT_EQ(CountOutlines(ours), oracle.shapes.size() + oracle.fills.size());
+    ExpectShapes(oracle.shapes, ours);
+    ExpectShapes(oracle.fills, ours);
+    const auto texts = TextsOf(ours);
+    ASSERT_EQ(oracle.texts.size(), 2u);
+    ASSERT_EQ(texts.size(), oracle.texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(oracle.texts[i].mirrored());
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+}
+
+// Texts in inserts with a negative scale lie where CAD draws them mirrored,
+// reading the other way along CAD's baseline and upright as CAD's, never
+// turned upside down; MTEXT too, its attachment going to the other side.
+TEST_F(CadFidelity, TextsInMirroredInserts)
+{
+    LOAD("mirrored");
+    ExpectShapes(oracle.shapes, ours);
+    const auto texts = TextsOf(ours);
+    ASSERT_EQ(oracle.texts.size(), 6u);
+    ASSERT_EQ(oracle.mtexts.size(), 3u);
+    ASSERT_EQ(texts.size(), oracle.texts.size() + oracle.mtexts.size());
+    for (std::size_t i = 0; i < oracle.texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oracle.texts[i].mirrored(), i < 4);
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+    for (std::size_t i = 0; i < oracle.mtexts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RefText& t = oracle.mtexts[i];
+        const GElement& e = *texts[oracle.texts.size() + i];
+        EXPECT_EQ(e.Text, t.text);
+        const DPunkt d = t.mirrored() ? DPunkt{-t.u.x, -t.u.y} : t.u;
+        EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
+        if (std::fabs(d.y) > 1e-9)
+            continue; // an MTEXT's attachment shifts it unturned
+        // Attached top left, as CAD has it; mirrored, its top right end is there.
+        const double h = t.height * kUnit, w = nearest(t.text.size() * h * 0.95);
+        EXPECT_NEAR(e.Points[0].x + (t.mirrored() ? w : 0), t.at.x, kTolerance);
+        EXPECT_NEAR(e.Points[0].y, t.at.y - h, kTolerance);
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "DxfTestUtil.h"
 
 #include "dxf/DxfLinetypes.h"
+#include "dxf/DxfToElements.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,44 @@ TEST(DxfReader, AttributesAreTexts)
     EXPECT_EQ(t[2].Text, "Opis");
     EXPECT_EQ(t[2].Position.x, 6);
     EXPECT_EQ(t[3].Text, "T");
+}
+
+// Objects in a plane of their own come into the drawing's plane as read: a
+// plane seen from behind mirrors x; a direction without length, a 3D
+// polyline and a LINE stay as they are; a circle seen aslant is an ellipse.
+TEST(DxfReader, OwnPlanesComeIntoTheDrawingsPlane)
+{
+    auto r = ReadFields("0|CIRCLE|10|5|20|2|30|7|40|1|230|-1|"
+                        "0|ARC|10|5|20|2|40|1|50|0|51|90|210|0|220|0|230|-1|"
+                        "0|LWPOLYLINE|38|3|10|1|20|0|42|1|10|3|20|0|230|-1|"
+                        "0|TEXT|1|T|10|4|20|1|40|1|230|-1|"
+                        "0|CIRCLE|10|5|20|2|40|1|210|0|220|0|230|0|"
+                        "0|POLYLINE|70|8|10|0|20|0|230|-1|0|VERTEX|10|1|20|1|0|SEQEND|"
+                        "0|LINE|10|1|20|1|11|2|21|2|230|-1|"
+                        "0|CIRCLE|10|0|20|0|40|2|210|0.6|220|0|230|0.8|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const DEntities& e = r.Buffer->Entities;
+    ASSERT_EQ(e.Circles.size(), 2u);
+    EXPECT_EQ(e.Circles[0].Centre, (DPunkt{-5, 2}));
+    EXPECT_EQ(e.Circles[1].Centre, (DPunkt{5, 2}));
+    ASSERT_EQ(e.Arcs.size(), 1u);
+    EXPECT_EQ(e.Arcs[0].Centre, (DPunkt{-5, 2}));
+    auto degrees = [](double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); };
+    EXPECT_NEAR(degrees(e.Arcs[0].StartAngle), 90, 1e-9);
+    EXPECT_NEAR(degrees(e.Arcs[0].EndAngle), 180, 1e-9);
+    ASSERT_EQ(e.LWPolylines[0].Points.size(), 2u);
+    EXPECT_EQ(e.LWPolylines[0].Points[1].x, -3);
+    EXPECT_EQ(e.LWPolylines[0].Points[0].Bulge, -1); // still the lower half circle
+    EXPECT_EQ(e.Texts[0].AlignPoint, (DPunkt{-4, 1}));
+    EXPECT_EQ(e.Texts[0].HorizontalAlign, 2);
+    EXPECT_EQ(NormalizedTenths(e.Texts[0].Rotation), 0);
+    ASSERT_EQ(e.Polylines[0].Points.size(), 2u);
+    EXPECT_EQ(e.Polylines[0].Points[1].x, 1);
+    EXPECT_EQ(e.Lines[0].Start.x, 1);
+    // Normal (0.6, 0, 0.8): x axis (0.8, 0, -0.6), y axis (0, 1, 0).
+    ASSERT_EQ(e.Ellipses.size(), 1u);
+    EXPECT_NEAR(std::hypot(e.Ellipses[0].MajorAxis.x, e.Ellipses[0].MajorAxis.y), 2, 1e-9);
+    EXPECT_NEAR(e.Ellipses[0].AxisRatio, 0.8, 1e-9);
 }
 
 TEST(DxfReader, StrayVertexIsDropped)

@@ -10,7 +10,10 @@
 #   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
 #   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT or ATTRIB: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
+#   frame UX UY VX VY            after a text: the directions of its baseline and
+#                                of its up in the drawing (mirrored when they turn clockwise)
 #   plain TEXT                   the text of an MTEXT
+#   mtext X Y ATTACH HEIGHT|TEXT an MTEXT: insertion point, attachment, height
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
 #   pattern SOLID A A ...        a HATCH's solid flag and the directions of its pattern lines
 #   count N                      model-space entities after expansion
@@ -166,6 +169,39 @@ def build(case, doc):
         opis.dxf.align_point = (26, 26)
         two = msp.add_blockref("PIKIETA", (40, 35), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
         two.add_auto_attribs({"RZEDNA": "98.40", "NR": "13", "UKRYTY": "y"})
+    elif case == "ocs":
+        # What CAD's mirroring writes: the entities' own planes seen from behind.
+        flip = {"extrusion": (0, 0, -1)}
+        msp.add_arc((10, 10), 4, 20, 130, dxfattribs=flip)
+        msp.add_circle((30, 8), 3, dxfattribs=flip)
+        msp.add_lwpolyline([(40, 0, 0.5), (50, 0, 0), (50, 6, -0.3), (42, 8, 0)], format="xyb", close=True,
+                           dxfattribs=dict(flip, elevation=2))
+        msp.add_polyline2d([(60, 0), (70, 3), (66, 9)], close=True, dxfattribs=flip)
+        msp.add_solid([(0, 20), (6, 20), (0, 24), (6, 25)], dxfattribs=flip)
+        msp.add_ellipse((20, 30), major_axis=(5, 1), ratio=0.5, start_param=0.4, end_param=2.2, dxfattribs=flip)
+        h = msp.add_hatch(color=3, dxfattribs=flip)
+        h.paths.add_polyline_path([(40, 20, 0), (50, 20, 0.4), (50, 28, 0)], is_closed=True)
+        msp.add_text("Rura", dxfattribs=dict(flip, height=2, rotation=10, insert=(60, 20)))
+        blk = doc.blocks.new("ZNAK")
+        blk.add_lwpolyline([(0, 0), (4, 0), (4, 1)])
+        blk.add_arc((0, 0), 2, 0, 90)
+        blk.add_text("Z", dxfattribs={"height": 1, "insert": (1, 1)})
+        msp.add_blockref("ZNAK", (10, 40), dxfattribs=dict(flip, rotation=20, xscale=1.5, yscale=1.5))
+        # A plane seen aslant, lifted above the ground: circles are ellipses.
+        tilt = {"extrusion": (0.3, 0.2, 0.93)}
+        msp.add_circle((40, 40, 4), 3, dxfattribs=tilt)
+        msp.add_arc((60, 40, -2), 4, 30, 200, dxfattribs=tilt)
+    elif case == "mirrored":
+        blk = doc.blocks.new("OPIS")
+        blk.add_line((0, 0), (8, 0))
+        blk.add_text("Rura PE", dxfattribs={"height": 1.5, "insert": (1, 0.5)})
+        t = blk.add_text("97.18", dxfattribs={"height": 1, "insert": (8, -1.5)})
+        t.dxf.halign = 2
+        t.dxf.align_point = (8, -1.5)
+        blk.add_mtext("Studnia", dxfattribs={"insert": (0, 3), "char_height": 1, "attachment_point": 1})
+        msp.add_blockref("OPIS", (30, 20), dxfattribs={"xscale": -1, "yscale": 1})
+        msp.add_blockref("OPIS", (60, 20), dxfattribs={"xscale": 2, "yscale": -2, "rotation": 30})
+        msp.add_blockref("OPIS", (10, 20))
     else:
         raise SystemExit("unknown case " + case)
 
@@ -176,6 +212,12 @@ def out(*items):
 
 def points(pts):
     return " ".join("%.6f %.6f" % (p.x, p.y) for p in pts)
+
+
+def frame(u, v):
+    # Directions of a text's baseline and of its up, as the drawing sees them.
+    u, v = Vec3(u.x, u.y, 0).normalize(), Vec3(v.x, v.y, 0).normalize()
+    out("frame %.6f %.6f %.6f %.6f" % (u.x, u.y, v.x, v.y))
 
 
 def expand(entity, ctx):
@@ -215,10 +257,18 @@ def report(doc):
                 shift = {0: 0.0, 1: desc, 2: -cap / 2, 3: -cap, 4: -cap + (cap + desc) / 2}[valign]
                 where = v.dxf.align_point if (v.dxf.halign, v.dxf.valign) != (0, 0) and v.dxf.halign not in (3, 5) \
                     else v.dxf.insert
+                ocs = v.ocs()
+                where = ocs.to_wcs(where)
                 out("text", "%.6f %.6f %.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.rotation, v.dxf.height,
                                                                 halign, shift, v.plain_text()))
+                frame(ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation)), ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation + 90)))
             elif t == "MTEXT":
                 out("plain", v.plain_text(split=False))
+                where = v.dxf.insert
+                out("mtext", "%.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.attachment_point, v.dxf.char_height,
+                                                       v.plain_text(split=False)))
+                ucs = v.ucs()
+                frame(ucs.ux, ucs.uy)
             elif t == "HATCH":
                 for p in ezpath.from_hatch(v):
                     out("poly 1", points(p.flattening(FLAT)))
