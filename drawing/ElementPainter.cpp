@@ -602,8 +602,13 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         if (e.Painted != 0)
             e.Painted = 0;
         const ElementBounds& b = e.Bounds;
-        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
-            continue;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
+            // The bounds hold the rounded points; what is painted reaches
+            // a little past them.
+            const double r = paintReach(e, zoom);
+            if (b.Left - r > x1 || b.Top - r > y1 || b.Right + r < x0 || b.Bottom + r < y0)
+                continue;
+        }
         const double w = b.Right * zoom - b.Left * zoom;
         const double h = b.Bottom * zoom - b.Top * zoom;
         if (w < detail && h < detail)
@@ -654,6 +659,27 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         e.Painted = 1;
     }
     flush();
+}
+
+double ElementPainter::paintReach(const GElement& e, double zoom) const
+{
+    const double S = m_settings.SheetUnitsPerPixel;
+    // The widest pen a state gives (canvas units), half of it outside the
+    // outline, and a pixel of smoothing and of rounding the points.
+    int width = std::max(e.LineWidth, 2);
+    if (e.State == esMarked)
+        width = std::max(width, m_settings.MarkPenWidth);
+    double reach = width * S * (e.State == esSelected ? std::max(1.0, zoom) : 1.0) / 2 + 2 * S;
+    if (e.State == esSelected || e.State == esSnapCandidate)
+        reach += 5 * S; // handle squares round the vertices
+    if (e.Kind == ekRodJoint)
+        reach += 12; // its circle round the centre
+    // Half a unit of the bounds' own rounding; a text's letters may stand
+    // out of its box, and a turned text's box does not turn with it.
+    double r = 0.5 + reach / zoom;
+    if (e.Kind == ekText)
+        r += (e.Bounds.Bottom - e.Bounds.Top) + (e.Orientation != 0 ? e.Bounds.Right - e.Bounds.Left : 0);
+    return r;
 }
 
 void ElementPainter::NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale)

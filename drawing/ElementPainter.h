@@ -111,8 +111,9 @@ public:
 
     // GElement.Paint: one element, anti-aliased, with its state's look and handles.
     void Paint(GElement& e, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWidoczne: the elements that meet the view and are not
-    // smaller than DetailReduction in both directions; sets GElement.Painted.
+    // GGrafika.NarysujWidoczne: the elements that paint into the view (their
+    // bounds and what their pen, handles or letters reach past them) and are
+    // not smaller than DetailReduction in both directions; sets GElement.Painted.
     // View width and height are canvas units.
     void NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom);
     // GGrafika.NarysujWszystko: Paint for every element, no culling.
@@ -160,6 +161,8 @@ private:
     void useCanvasBrush();
     void useElementBrush(bool clearGaps); // the closed-shape brush: hatch or solid
     double hatchUnit() const;
+    // How far past its bounds (sheet units) an element may be painted at a zoom.
+    double paintReach(const GElement& e, double zoom) const;
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);

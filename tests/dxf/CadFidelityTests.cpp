@@ -4,20 +4,17 @@
 // (tests/dxf/ezdxf_oracle.py), imports it and compares, to one sheet unit.
 
 #include "DxfTestUtil.h"
+#include "ViewPaint.h"
 #include "common/TestSupport.h"
 
-#include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfImport.h"
 #include "dxf/DxfToElements.h"
-#include "model/ViewPort.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -149,22 +146,6 @@ std::vector<GElement> Imported(const QString& file)
     std::vector<GElement> out;
     EXPECT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
     return out;
-}
-
-// The whole drawing painted as the section view paints it (y up), from the
-// sheet origin at the given zoom, nothing skipped for its size.
-QImage PaintView(GGrafika& g, int width, int height, double zoom, int scrollX = 0, int scrollY = 0)
-{
-    QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    const ViewPort port(ViewSize::FromPixels(width, height, DefaultSheetUnitsPerPixel), DefaultSheetUnitsPerPixel,
-                        zoom, scrollX, scrollY);
-    QPainter p(&img);
-    p.setTransform(port.logicalToPixel());
-    ElementPaintSettings s;
-    s.DetailReduction = 0;
-    NarysujWidoczne(p, g, s, scrollX, scrollY, port.size().sheetWidth, port.size().sheetHeight, zoom);
-    return img;
 }
 
 double DistanceToSegment(const DPunkt& p, const DPunkt& a, const DPunkt& b)
@@ -642,6 +623,22 @@ TEST_F(CadFidelity, TextsInMirroredInserts)
         EXPECT_NEAR(e.Points[0].x + (t.mirrored() ? w : 0), t.at.x, kTolerance);
         EXPECT_NEAR(e.Points[0].y, t.at.y - h, kTolerance);
     }
+}
+
+// A converted PDF page read as the PDF route reads it: the small shapes (the
+// dots of i) are drawn by the view at every scroll position, also where the
+// view's edge passes through them, as painting every element draws them.
+TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
+{
+    LOAD("pagedots");
+    ASSERT_EQ(ours.size(), 960u);
+    ExpectShapes(oracle.shapes, ours);
+    DxfImportOptions o = ImportOptions(kUnit);
+    o.ReadLinetypes = false;
+    DxfImport import(o);
+    GGrafika g = ReadDxfDrawing(oracle.file, import, false);
+    for (double zoom : {1.5, 2.5, 4.0})
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), QString());
 }
 
 } // namespace

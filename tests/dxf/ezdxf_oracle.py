@@ -202,6 +202,16 @@ def build(case, doc):
         msp.add_blockref("OPIS", (30, 20), dxfattribs={"xscale": -1, "yscale": 1})
         msp.add_blockref("OPIS", (60, 20), dxfattribs={"xscale": 2, "yscale": -2, "rotation": 30})
         msp.add_blockref("OPIS", (10, 20))
+    elif case == "pagedots":
+        # A converted PDF page: glyphs as closed polylines, the dots of i
+        # small ones above their stems, at every fraction of a unit.
+        def rect(x, y, w, h):
+            msp.add_polyline2d([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], close=True)
+        for row in range(20):
+            for col in range(24):
+                x, y = 2 + col * 1.13 + row * 0.037, 2 + row * 2.71
+                rect(x, y, 0.32, 1.6)
+                rect(x + 0.01 * col, y + 2.0, 0.31, 0.36)
     else:
         raise SystemExit("unknown case " + case)
 
