@@ -638,7 +638,7 @@ TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
     DxfImport import(o);
     GGrafika g = ReadDxfDrawing(oracle.file, import, false);
     for (double zoom : {1.5, 2.5, 4.0})
-        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), QString());
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
 }
 
 } // namespace

@@ -630,7 +630,7 @@ TEST_F(ImportFixture, PdfRouteSmallShapesAtEveryScrollPosition)
     GGrafika& g = doc.Background.Vector;
     ASSERT_GT(g.Elements.size(), 200u);
     for (double zoom : {2.0, 4.0})
-        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), QString());
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
 }
 
 // Elements whose pen or letters reach past their bounds: thick lines and
@@ -650,7 +650,7 @@ TEST_F(ImportFixture, ViewDrawsWhatReachesIntoIt)
               BackgroundImportResult::Imported);
     GGrafika& g = doc.Background.Vector;
     for (double zoom : {0.7, 1.3, 3.0})
-        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 40), QString());
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 40), "");
 }
 
 // Whether a buffer holds anything the conversion draws with points.

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cmath>
+#include <string>
 
 // The drawing at a zoom and scroll offsets, nothing skipped for its size:
 // the visible-elements pass, or (culled false) every element painted.
@@ -38,7 +39,7 @@ inline QImage PaintView(GGrafika& g, int width, int height, double zoom, int scr
 // Scroll positions (steps in sheet units, not a multiple of a unit at the
 // zoom) across the drawing's extents: the view paints what painting every
 // element paints. Empty when it does at every position, else where it did not.
-inline QString CullingLeavesNothingOut(GGrafika& g, double zoom, int steps = 24)
+inline std::string CullingLeavesNothingOut(GGrafika& g, double zoom, int steps = 24)
 {
     const int w = 320, h = 240;
     for (int k = 0; k < steps; ++k) {
@@ -46,7 +47,7 @@ inline QString CullingLeavesNothingOut(GGrafika& g, double zoom, int steps = 24)
         const int sx = -int(std::floor((g.Min.x + (g.Max.x - g.Min.x) * t) * zoom));
         const int sy = -int(std::floor((g.Min.y + (g.Max.y - g.Min.y) * std::fmod(t * 7.0, 1.0)) * zoom));
         if (PaintView(g, w, h, zoom, sx, sy, true) != PaintView(g, w, h, zoom, sx, sy, false))
-            return QStringLiteral("zoom %1, offsets %2, %3").arg(zoom).arg(sx).arg(sy);
+            return QStringLiteral("zoom %1, offsets %2, %3").arg(zoom).arg(sx).arg(sy).toStdString();
     }
     return {};
 }
