@@ -438,21 +438,27 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
         g.LineColor = color;
         TextHeight(g, h, o.TextHeightFactor);
         g.Escapement = g.Orientation = rot;
-        DPunkt p0{t.Position.x, t.Position.y - double(i) * h * 1.3};
+        // The line's place in the text's own frame: lines below one
+        // another, shifted by the attachment; turned with the text.
+        DPunkt d{0.0, -double(i) * h * 1.3};
         const double len = double(line.size());
         const double w = nearest(len * h * 0.95);
         switch (t.Attachment) {
-        case 1: p0.y -= h; break;
-        case 2: p0.y -= h; p0.x -= w / 2; break;
-        case 3: p0.y -= h; p0.x -= w; break;
-        case 4: p0.y -= h / 2; break;
-        case 5: p0.y -= h / 2; p0.x -= w / 2; break;
-        case 6: p0.y -= h / 2; p0.x -= w; break;
-        case 8: p0.x -= w / 2; break;
-        case 9: p0.x -= w; break;
+        case 1: d.y -= h; break;
+        case 2: d.y -= h; d.x -= w / 2; break;
+        case 3: d.y -= h; d.x -= w; break;
+        case 4: d.y -= h / 2; break;
+        case 5: d.y -= h / 2; d.x -= w / 2; break;
+        case 6: d.y -= h / 2; d.x -= w; break;
+        case 8: d.x -= w / 2; break;
+        case 9: d.x -= w; break;
         default: break;
         }
-        TextBox(g, p0, len * h, h);
+        if (rot != 0) {
+            const double a = rot / 10.0 * kPi / 180.0;
+            d = DPunkt{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        }
+        TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, len * h, h);
         out.push_back(std::move(g));
     }
 }

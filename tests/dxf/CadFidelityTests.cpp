@@ -595,7 +595,8 @@ TEST_F(CadFidelity, OwnPlanesOfEntities)
 
 // Texts in inserts with a negative scale lie where CAD draws them mirrored,
 // reading the other way along CAD's baseline and upright as CAD's, never
-// turned upside down; MTEXT too, its attachment going to the other side.
+// turned upside down; MTEXT too, its attachment going to the other side and
+// turning with the text.
 TEST_F(CadFidelity, TextsInMirroredInserts)
 {
     LOAD("mirrored");
@@ -616,12 +617,12 @@ TEST_F(CadFidelity, TextsInMirroredInserts)
         EXPECT_EQ(e.Text, t.text);
         const DPunkt d = t.mirrored() ? DPunkt{-t.u.x, -t.u.y} : t.u;
         EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
-        if (std::fabs(d.y) > 1e-9)
-            continue; // an MTEXT's attachment shifts it unturned
-        // Attached top left, as CAD has it; mirrored, its top right end is there.
+        // Attached top left, as CAD has it; mirrored, its top right end is
+        // there (the width as the import estimates it).
         const double h = t.height * kUnit, w = nearest(t.text.size() * h * 0.95);
-        EXPECT_NEAR(e.Points[0].x + (t.mirrored() ? w : 0), t.at.x, kTolerance);
-        EXPECT_NEAR(e.Points[0].y, t.at.y - h, kTolerance);
+        const double along = t.mirrored() ? -w : 0;
+        EXPECT_NEAR(e.Points[0].x, t.at.x + along * d.x - h * t.v.x, kTolerance);
+        EXPECT_NEAR(e.Points[0].y, t.at.y + along * d.y - h * t.v.y, kTolerance);
     }
 }
 
