@@ -611,7 +611,12 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         }
         const double w = b.Right * zoom - b.Left * zoom;
         const double h = b.Bottom * zoom - b.Top * zoom;
-        if (w < detail && h < detail)
+        // Rounded bounds may be up to a unit larger or smaller than the
+        // points they hold: near the threshold the points decide, so that
+        // shapes of one size (the dots of a page's letters) are all drawn or
+        // all left out, wherever they lie.
+        const double size = std::max(w, h);
+        if (size + zoom < detail || (size - zoom < detail && belowDetail(e, zoom, detail)))
             continue;
         const bool spanning = b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1;
         if (spanning && firstSpanning == count)
@@ -659,6 +664,14 @@ void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int 
         e.Painted = 1;
     }
     flush();
+}
+
+bool ElementPainter::belowDetail(const GElement& e, double zoom, double detail)
+{
+    DPunkt lo, hi;
+    if (!e.PointExtent(e.Points.read(m_read), lo, hi))
+        return true;
+    return (hi.x - lo.x) * zoom < detail && (hi.y - lo.y) * zoom < detail;
 }
 
 double ElementPainter::paintReach(const GElement& e, double zoom) const

@@ -113,7 +113,8 @@ public:
     void Paint(GElement& e, int xOffset, int yOffset, double scale);
     // GGrafika.NarysujWidoczne: the elements that paint into the view (their
     // bounds and what their pen, handles or letters reach past them) and are
-    // not smaller than DetailReduction in both directions; sets GElement.Painted.
+    // not smaller than DetailReduction in both directions (by their points
+    // where the rounded bounds leave it open); sets GElement.Painted.
     // View width and height are canvas units.
     void NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom);
     // GGrafika.NarysujWszystko: Paint for every element, no culling.
@@ -163,6 +164,8 @@ private:
     double hatchUnit() const;
     // How far past its bounds (sheet units) an element may be painted at a zoom.
     double paintReach(const GElement& e, double zoom) const;
+    // The extent of the element's points is below the detail threshold on the canvas.
+    bool belowDetail(const GElement& e, double zoom, double detail);
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);

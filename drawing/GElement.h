@@ -82,6 +82,9 @@ public:
     void UpdateCentre();
     // The same from the points as Points.read gave them.
     void UpdateBounds(const DPunkt* points);
+    // The extremes of the points the bounds take, before rounding; false
+    // without points or with a point that is not a number.
+    bool PointExtent(const DPunkt* points, DPunkt& min, DPunkt& max) const;
     void UpdateCentre(const DPunkt* points);
     void BuildVertexHandles();
     void BuildMidpointHandles();

@@ -447,6 +447,26 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     EXPECT_EQ(g.Elements[2].Painted, 1);
 }
 
+// Shapes of one size are skipped for their size, or drawn, alike wherever
+// they lie: the rounded bounds of two squares 2.9 wide are 3 and 2 wide.
+TEST(VisiblePassTest, DetailReductionTakesTheSizeOfThePoints)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    auto square = [](double x) {
+        return makeElement(ekPolygon, {{x, 10}, {x + 2.9, 10}, {x + 2.9, 12.9}, {x, 12.9}});
+    };
+    GGrafika g;
+    g.Elements = {square(0.45), square(0.55)};
+    ASSERT_EQ(g.Elements[0].Bounds.Right - g.Elements[0].Bounds.Left, 3);
+    ASSERT_EQ(g.Elements[1].Bounds.Right - g.Elements[1].Bounds.Left, 2);
+    for (const auto& [zoom, painted] : {std::pair{2.0, 0}, std::pair{2.1, 1}}) {
+        record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, zoom); }, s);
+        EXPECT_EQ(g.Elements[0].Painted, painted) << zoom;
+        EXPECT_EQ(g.Elements[1].Painted, painted) << zoom;
+    }
+}
+
 TEST(VisiblePassTest, BatchesKeepTheListOrder)
 {
     // Solid lines of one pen are batched; anything else in between ends the

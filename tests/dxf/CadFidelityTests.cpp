@@ -628,7 +628,8 @@ TEST_F(CadFidelity, TextsInMirroredInserts)
 
 // A converted PDF page read as the PDF route reads it: the small shapes (the
 // dots of i) are drawn by the view at every scroll position, also where the
-// view's edge passes through them, as painting every element draws them.
+// view's edge passes through them, as painting every element draws them; the
+// detail threshold takes them by their size, not by their rounded bounds.
 TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
 {
     LOAD("pagedots");
@@ -640,6 +641,9 @@ TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
     GGrafika g = ReadDxfDrawing(oracle.file, import, false);
     for (double zoom : {1.5, 2.5, 4.0})
         EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
+    // With the detail threshold: the dots are left out, or drawn, all alike.
+    for (double zoom : {1.9, 2.2, 2.6})
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 24, 6), "");
 }
 
 } // namespace

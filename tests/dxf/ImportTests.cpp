@@ -629,8 +629,10 @@ TEST_F(ImportFixture, PdfRouteSmallShapesAtEveryScrollPosition)
         << messages.join(QLatin1Char('|')).toStdString();
     GGrafika& g = doc.Background.Vector;
     ASSERT_GT(g.Elements.size(), 200u);
-    for (double zoom : {2.0, 4.0})
+    for (double zoom : {2.0, 4.0}) {
         EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 24, 6), "");
+    }
 }
 
 // Elements whose pen or letters reach past their bounds: thick lines and
