@@ -204,6 +204,23 @@ enum TDxfEntityType : std::uint8_t {
 // The array and counter an entity type is kept in.
 constexpr std::uint8_t DxfStoredType(std::uint8_t type) { return type == dxAttrib ? std::uint8_t(dxText) : type; }
 
+// Removes the entries at the given places (ascending) from a list, keeping
+// the order of the rest.
+template <class V> void DropMarked(V& v, const std::vector<std::int32_t>& marked)
+{
+    std::size_t w = 0, m = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+        while (m < marked.size() && marked[m] < std::int32_t(r))
+            ++m;
+        if (m < marked.size() && marked[m] == std::int32_t(r))
+            continue;
+        if (w != r)
+            v[w] = std::move(v[r]);
+        ++w;
+    }
+    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
+}
+
 // One set of entities; the array in place k holds entity type k.
 struct DEntities {
     DxfArray<DPoint> Points;
@@ -230,6 +247,8 @@ struct DEntities {
     std::size_t pointCount() const;
     // Sizes array k to n zeroed entities.
     void resize(int type, std::size_t n);
+    // Removes the entities of array k at the given places (ascending).
+    void drop(int type, const std::vector<std::int32_t>& places);
 };
 
 struct DLayer {
@@ -291,23 +310,6 @@ struct DDimension {
     std::int32_t Color = 0;
     std::unique_ptr<DEntities> Entities; // the private copy of its block, once bound
 };
-
-// Removes the entries at the given places (ascending) from a list, keeping
-// the order of the rest.
-template <class V> void DropMarked(V& v, const std::vector<std::int32_t>& marked)
-{
-    std::size_t w = 0, m = 0;
-    for (std::size_t r = 0; r < v.size(); ++r) {
-        while (m < marked.size() && marked[m] < std::int32_t(r))
-            ++m;
-        if (m < marked.size() && marked[m] == std::int32_t(r))
-            continue;
-        if (w != r)
-            v[w] = std::move(v[r]);
-        ++w;
-    }
-    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
-}
 
 // Memory one import may take (dxf/Limits.h). Every part of the import that
 // makes something the file asks for charges it here first.

@@ -67,6 +67,15 @@ std::size_t DEntities::pointCount() const
     return n;
 }
 
+void DEntities::drop(int type, const std::vector<std::int32_t>& places)
+{
+    int k = 0;
+    forEachArray(*this, [&](auto& v) {
+        if (k++ == type)
+            DropMarked(v, places);
+    });
+}
+
 void DEntities::resize(int type, std::size_t n)
 {
     int k = 0;
@@ -843,17 +852,7 @@ bool DTempDxf::ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget&
         idx.clear();
         for (; i < gone.size() && gone[i].first == key; ++i)
             idx.push_back(gone[i].second);
-        DEntities& e = *key.first;
-        switch (key.second) {
-        case dxArc: DropMarked(e.Arcs, idx); break;
-        case dxCircle: DropMarked(e.Circles, idx); break;
-        case dxPolyline: DropMarked(e.Polylines, idx); break;
-        case dxLWPolyline: DropMarked(e.LWPolylines, idx); break;
-        case dxSolid: DropMarked(e.Solids, idx); break;
-        case dxText: DropMarked(e.Texts, idx); break;
-        case dxHatch: DropMarked(e.Hatches, idx); break;
-        default: break;
-        }
+        key.first->drop(key.second, idx);
     }
     return true;
 }

@@ -741,19 +741,13 @@ HandlerTable::HandlerTable()
     add(72, dxText, &hI16<DText, &DText::HorizontalAlign>);
     add(73, dxText, &hI16<DText, &DText::VerticalAlign>);
 
-    // Block attributes: a text's groups, but the vertical alignment is 74
-    // (73 is the field length) and 70 holds the invisible flag.
-    add(1, dxAttrib, &hStr<DText, &DText::Text>);
-    add(7, dxAttrib, &hStr<DText, &DText::Style>);
-    add(10, dxAttrib, &hXY<DText, &DText::Position, false, false>);
-    add(20, dxAttrib, &hXY<DText, &DText::Position, true, false>);
-    add(11, dxAttrib, &hXY<DText, &DText::AlignPoint, false, true>);
-    add(21, dxAttrib, &hXY<DText, &DText::AlignPoint, true, true>);
-    add(40, dxAttrib, &hRealU<DText, &DText::Height>);
-    add(50, dxAttrib, &hReal10<DText, &DText::Rotation>);
+    // Block attributes: a text's groups (their oblique angle in blocks too),
+    // but the vertical alignment is 74 (73 is the field length) and 70 holds
+    // the invisible flag.
+    for (int g : {1, 7, 10, 20, 11, 21, 40, 50, 72})
+        add(g, dxAttrib, h[0][slot[g]][dxText]);
     add(51, dxAttrib, &hReal<DText, &DText::Oblique>);
     add(70, dxAttrib, &hAttribFlags);
-    add(72, dxAttrib, &hI16<DText, &DText::HorizontalAlign>);
     add(74, dxAttrib, &hI16<DText, &DText::VerticalAlign>);
 
     // Objects in planes of their own (a HATCH's are read by hatchPair).
@@ -1383,28 +1377,12 @@ void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_
                 idx.push_back(i);
         if (idx.empty())
             continue;
-        DEntities& e = b.Entities;
-        switch (type) {
-        case dxPoint: DropMarked(e.Points, idx); break;
-        case dxLine: DropMarked(e.Lines, idx); break;
-        case dxXLine: DropMarked(e.XLines, idx); break;
-        case dxRay: DropMarked(e.Rays, idx); break;
-        case dxPolyline: DropMarked(e.Polylines, idx); break;
-        case dxLWPolyline: DropMarked(e.LWPolylines, idx); break;
-        case dxLeader: DropMarked(e.Leaders, idx); break;
-        case dxSolid: DropMarked(e.Solids, idx); break;
-        case dxMLine: DropMarked(e.MLines, idx); break;
-        case dxSpline: DropMarked(e.Splines, idx); break;
-        case dxArc: DropMarked(e.Arcs, idx); break;
-        case dxCircle: DropMarked(e.Circles, idx); break;
-        case dxEllipse: DropMarked(e.Ellipses, idx); break;
-        case dxText: DropMarked(e.Texts, idx); break;
-        case dxMText: DropMarked(e.MTexts, idx); break;
-        case dxHatch: DropMarked(e.Hatches, idx); break;
-        case dxDimension: DropMarked(b.Dimensions, idx); break;
-        case dxInsert: DropMarked(b.Inserts, idx); break;
-        default: break;
-        }
+        if (type <= dxHatch)
+            b.Entities.drop(type, idx);
+        else if (type == dxDimension)
+            DropMarked(b.Dimensions, idx);
+        else if (type == dxInsert)
+            DropMarked(b.Inserts, idx);
     }
 }
 

@@ -186,6 +186,16 @@ double Apart(const RefShape& ref, const GElement& e, bool bothWays = true)
 
 bool Outline(const GElement& e) { return e.Kind != ekText; }
 
+// Our elements of one kind, in list order.
+std::vector<const GElement*> OfKind(const std::vector<GElement>& ours, int kind)
+{
+    std::vector<const GElement*> found;
+    for (const GElement& e : ours)
+        if (e.Kind == kind)
+            found.push_back(&e);
+    return found;
+}
+
 // Every reference shape has an element of ours that lies on it within the tolerance.
 void ExpectShapes(const std::vector<RefShape>& refs, const std::vector<GElement>& ours, bool bothWays = true)
 {
@@ -423,10 +433,7 @@ TEST_F(CadFidelity, TextAlignment)
 TEST_F(CadFidelity, BlockAttributes)
 {
     LOAD("attribs");
-    std::vector<const GElement*> texts;
-    for (const GElement& e : ours)
-        if (e.Kind == ekText)
-            texts.push_back(&e);
+    const auto texts = OfKind(ours, ekText);
     ASSERT_EQ(oracle.texts.size(), 5u);
     ASSERT_EQ(texts.size(), oracle.texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -500,10 +507,7 @@ TEST_F(CadFidelity, LeaderArrowhead)
 TEST_F(CadFidelity, HatchPatterns)
 {
     LOAD("hatchpattern");
-    std::vector<const GElement*> hatches;
-    for (const GElement& e : ours)
-        if (e.Kind == ekPolygon)
-            hatches.push_back(&e);
+    const auto hatches = OfKind(ours, ekPolygon);
     ASSERT_EQ(hatches.size(), 5u);
     ASSERT_EQ(oracle.patterns.size(), 5u);
     const std::vector<double> angles[] = {{45}, {45, 135}, {90}, {135, 135}, {}};
@@ -563,16 +567,6 @@ TEST_F(CadFidelity, HatchPatterns)
         img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/hatch-patterns.png"));
 }
 
-// Our text elements in list order.
-std::vector<const GElement*> TextsOf(const std::vector<GElement>& ours)
-{
-    std::vector<const GElement*> texts;
-    for (const GElement& e : ours)
-        if (e.Kind == ekText)
-            texts.push_back(&e);
-    return texts;
-}
-
 // Entities whose coordinates lie in a plane of their own (extrusion 0, 0, -1
 // as CAD's mirroring writes it, and a plane seen aslant) land where CAD shows
 // them: arcs, circles, polylines with bulges, a SOLID, an elliptical arc, a
@@ -583,7 +577,7 @@ TEST_F(CadFidelity, OwnPlanesOfEntities)
     EXPECT_EQ(CountOutlines(ours), oracle.shapes.size() + oracle.fills.size());
     ExpectShapes(oracle.shapes, ours);
     ExpectShapes(oracle.fills, ours);
-    const auto texts = TextsOf(ours);
+    const auto texts = OfKind(ours, ekText);
     ASSERT_EQ(oracle.texts.size(), 2u);
     ASSERT_EQ(texts.size(), oracle.texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -601,7 +595,7 @@ TEST_F(CadFidelity, TextsInMirroredInserts)
 {
     LOAD("mirrored");
     ExpectShapes(oracle.shapes, ours);
-    const auto texts = TextsOf(ours);
+    const auto texts = OfKind(ours, ekText);
     ASSERT_EQ(oracle.texts.size(), 6u);
     ASSERT_EQ(oracle.mtexts.size(), 3u);
     ASSERT_EQ(texts.size(), oracle.texts.size() + oracle.mtexts.size());

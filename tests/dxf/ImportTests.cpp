@@ -610,9 +610,8 @@ TEST_F(ImportFixture, PdfWithoutVectorGraphics)
 // every element does.
 TEST_F(ImportFixture, PdfRouteSmallShapesAtEveryScrollPosition)
 {
-    for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+    if (!HaveTools({"pdfinfo", "pdftops", "pstoedit"}))
+        GTEST_SKIP() << "poppler-utils or pstoedit is not installed";
     const QString pdf = dir.filePath(QStringLiteral("tekst.pdf"));
     {
         QPdfWriter w(pdf);
