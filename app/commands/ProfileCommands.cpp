@@ -223,7 +223,10 @@ void InstallProfileTools(TFORMA& form)
     view.RegisterTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
 
     ProfilePanel* panel = form.PanelProfil;
-    panel->onClose = [&form] { Profil_Pasek_ZamknijClick(form); };
+    // The title bar's "×" closes the profile as "Zamknij" does: the panel
+    // alone hidden would leave no way back to the section view, and with it
+    // no way to the menu "Pliki" and Save.
+    panel->onClose = [&form] { RunGuarded("profile panel", [&] { Profil_ZamknijClick(form); }); };
     auto wire = [&form, panel](QAbstractButton* b, auto signal, void (*handler)(TFORMA&)) {
         QObject::connect(b, signal, panel, [&form, handler] { RunGuarded("profile panel", [&] { handler(form); }); });
     };
