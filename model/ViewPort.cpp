@@ -2,6 +2,7 @@
 
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
+#include "model/NodeRodPainting.h"
 #include "model/ZoomSteps.h"
 
 #include <algorithm>
@@ -16,6 +17,17 @@ ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
     s.sheetHeight = nearest(s.height * unitsPerPixel);
     s.extraRows = unitsPerPixel > 0 ? nearest(s.height / unitsPerPixel) : 0;
     return s;
+}
+
+QRect FitArea(const QRect& visible, double unitsPerPixel)
+{
+    // A few pixels of white beyond the drawing's outermost lines.
+    constexpr int marginPixels = 4;
+    if (!(unitsPerPixel > 0))
+        return visible;
+    const int inset = marginPixels + int(std::ceil(NodeMarkReach / unitsPerPixel));
+    const QRect area = visible.adjusted(inset, inset, -inset, -inset);
+    return area.width() > 2 * inset && area.height() > 2 * inset ? area : visible;
 }
 
 QTransform ViewPort::logicalToPixel() const

@@ -44,6 +44,12 @@ struct FitResult {
     int scrollY = 0;
 };
 
+// The pixels a fit fills: the visible ones less, on every side, a small
+// margin and the reach of the node marks (which keep their pixel size at any
+// zoom, so a node on the extents' edge would be cut in half); the visible
+// pixels themselves when the view is too small to spare that.
+QRect FitArea(const QRect& visible, double unitsPerPixel);
+
 class ViewPort {
 public:
     ViewPort() = default;

@@ -101,7 +101,7 @@ void MENU_Powiekszenie_DopasujClick(TFORMA& form)
         // The view as it is now, also after the window was made smaller.
         if (v->Box()->width() != s.Size.width || v->Box()->height() != s.Size.height)
             form.CreateViewBitmaps();
-        return v->Port().fitted(v->VisibleRect(), s.Width, s.Height);
+        return v->Port().fitted(FitArea(v->VisibleRect(), v->Port().unitsPerPixel()), s.Width, s.Height);
     };
     if (form.SectionVisible()) {
         RedrawBatch batch(form.Gate());

@@ -15,6 +15,7 @@
 #include "app/commands/ZoomCommands.h"
 #include "app/tools/ToolContext.h"
 #include "drawing/Numbers.h"
+#include "model/NodeRodPainting.h"
 #include "model/ReferenceTools.h"
 
 #include <QAction>
@@ -39,8 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -249,20 +252,24 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     d.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
     MENU_Powiekszenie_DopasujClick(*form);
-    // The drawing spans the 799 pixels from the first column to the last.
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
-    // The sheet's bottom edge on the bottom row of the view, not one below.
+    // The drawing spans the 799 pixels from the first column to the last but
+    // a margin of 10 on either side (4 and the 6 of a node mark).
+    EXPECT_NEAR(d.Section.Zoom, 779.0 / 1600.0, 0.002);
+    // The sheet's bottom edge above the bottom row by the margin.
     EXPECT_EQ(form->MAPA_scbPio->value(), d.Section.ScrollY);
-    EXPECT_EQ(d.SectionPort().elementToPixel(0, 0).y(), form->MAPA_pbxMapa->height() - 1);
-    EXPECT_EQ(ZoomText(), QStringLiteral("50%"));
+    EXPECT_EQ(d.SectionPort().elementToPixel(0, 0).y(), form->MAPA_pbxMapa->height() - 1 - 10);
+    EXPECT_EQ(ZoomText(), QStringLiteral("49%"));
     EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
 
     // A paint box of no size never divides by it nor sets a zoom of 0.
     form->MAPA_pbxMapa->resize(0, 0);
     MENU_Powiekszenie_DopasujClick(*form);
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
+    EXPECT_NEAR(d.Section.Zoom, 779.0 / 1600.0, 0.002);
 }
 
+// The fitted drawing lies on seen pixels (not under the tool bar or a scroll
+// bar) with its node marks whole and a white margin around them, whatever
+// the zoom the fit comes to (here 30 % to 144 %).
 TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
 {
     Document& d = form->doc();
@@ -277,15 +284,19 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
         {"wide", QSize(800, 400), 9000, 300, true},
         {"high, window made smaller", QSize(500, 250), 2000, 4000, false},
         {"wide, window made smaller", QSize(640, 300), 9000, 300, true},
+        {"wide at 144 %", QSize(800, 400), 1268, 300, true},
+        {"high at 144 %", QSize(800, 400), 1250, 568, false},
     };
     const int toolBarBottom = form->MAPA_pbxMapa->mapFrom(form->TOLM->parentWidget(),
                                                           form->TOLM->geometry().bottomLeft()).y();
     ASSERT_GT(toolBarBottom, 10);
+    const int margin = 4, reach = int(std::ceil(NodeMarkReach / d.SheetUnitsPerPixel));
     for (const Case& c : cases) {
         d.DesignRods.clear();
         auto rod = std::make_unique<TOdcinek>();
         rod->EndNode.X = c.w;
         rod->EndNode.Y = c.h;
+        rod->LayerClass = 0;
         d.DesignRods.push_back(std::move(rod));
         form->MAPA_pbxMapa->resize(c.box);
         MENU_Powiekszenie_DopasujClick(*form);
@@ -298,13 +309,30 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
         EXPECT_EQ(seen.right(), c.box.width() - 1) << c.name;
         const QPoint low = d.SectionPort().elementToPixel(0, 0);
         const QPoint high = d.SectionPort().elementToPixel(c.w, c.h);
-        // Not under the tool bar, not under a scroll bar.
-        EXPECT_TRUE(seen.contains(low)) << c.name;
-        EXPECT_TRUE(seen.contains(high)) << c.name << " " << high.x() << "," << high.y();
+        // Both nodes whole, and the margin beyond them.
+        const QRect inside = seen.adjusted(margin, margin, -margin, -margin);
+        for (const QPoint& node : {low, high})
+            EXPECT_TRUE(inside.contains(QRect(node - QPoint(reach, reach), node + QPoint(reach, reach))))
+                << c.name << " " << node.x() << "," << node.y();
+        // Filling the limiting direction but for the margin and the mark.
         if (c.byWidth)
-            EXPECT_GE(high.x(), seen.right() - 1) << c.name;
+            EXPECT_LE(inside.right() - reach - high.x(), 1) << c.name;
         else
-            EXPECT_LE(high.y(), seen.top() + 1) << c.name;
+            EXPECT_LE(high.y() - reach - inside.top(), 1) << c.name;
+        if (std::string(c.name).find("144") != std::string::npos)
+            EXPECT_EQ(ZoomText(), QStringLiteral("144%")) << c.name;
+        // On the screen: the margin's pixels are white but for the symbol of
+        // the origin (a view mark, not the drawing), the node marks drawn.
+        const int originSymbol = int(std::ceil(90 / d.SheetUnitsPerPixel));
+        const QImage picture = form->MAPA_pbxMapa->grabPicture();
+        int inked = 0;
+        for (int x = seen.left(); x <= seen.right(); ++x)
+            for (int y = seen.top(); y <= seen.bottom(); ++y)
+                if (!inside.contains(x, y) && (QPoint(x, y) - low).manhattanLength() > 2 * originSymbol
+                    && picture.pixel(x, y) != qRgb(255, 255, 255))
+                    ++inked;
+        EXPECT_EQ(inked, 0) << c.name;
+        EXPECT_NE(picture.pixel(high), qRgb(255, 255, 255)) << c.name;
     }
 }
 

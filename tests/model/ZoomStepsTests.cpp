@@ -1,10 +1,13 @@
 // Zoom arithmetic of the views: ladders, list, wheel bands, recentring, fit
 // and dynamic zoom.
 
+#include "model/NodeRodPainting.h"
 #include "model/ViewPort.h"
 #include "model/ZoomSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(ZoomLadder, StepsFromTheSpecifiedPoints)
 {
@@ -121,6 +124,40 @@ TEST(Fit, TheExtentsLandOnTheVisiblePixels)
             EXPECT_LE(std::abs(leftGap - rightGap), 1) << c.name;
         }
     }
+}
+
+// The fit's area leaves every side a margin beyond the node marks: a node on
+// any corner of the extents shows whole with a few white pixels around it.
+TEST(Fit, TheAreaSparesTheNodeMarksAndAMargin)
+{
+    constexpr double upp = 2.3516;
+    const int reach = int(std::ceil(NodeMarkReach / upp));  // 6 pixels
+    struct Case {
+        const char* name;
+        QRect visible;
+        int boxW, boxH;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"wide and low", QRect(0, 0, 800, 400), 800, 400, 3763, 24},
+        {"high", QRect(0, 31, 800, 369), 800, 400, 900, 5000},
+        {"about 144 %", QRect(0, 27, 1317, 611), 1317, 638, 2100, 900},
+        {"river crossing at 1 m", QRect(0, 30, 1578, 852), 1578, 882, 2500000, 300000},
+    };
+    for (const Case& c : cases) {
+        const QRect area = FitArea(c.visible, upp);
+        EXPECT_EQ(area, c.visible.adjusted(4 + reach, 4 + reach, -4 - reach, -4 - reach)) << c.name;
+        const ViewSize size = ViewSize::FromPixels(c.boxW, c.boxH, upp);
+        const ViewPort port = *ViewPort(size, upp, 1.0, 0, 0).fitted(area, c.width, c.height);
+        for (const QPoint& node : {port.elementToPixel(0, 0), port.elementToPixel(c.width, c.height),
+                                   port.elementToPixel(0, c.height), port.elementToPixel(c.width, 0)}) {
+            const QRect mark(node - QPoint(reach, reach), node + QPoint(reach, reach));
+            EXPECT_TRUE(c.visible.adjusted(4, 4, -4, -4).contains(mark))
+                << c.name << " " << node.x() << "," << node.y();
+        }
+    }
+    // A view too small to spare the margins is filled as it is.
+    EXPECT_EQ(FitArea(QRect(0, 0, 30, 300), upp), QRect(0, 0, 30, 300));
 }
 
 TEST(Fit, TinyDrawingStaysWithinTheZoomRange)
