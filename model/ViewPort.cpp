@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
 {
@@ -85,6 +88,22 @@ ViewPort ViewPort::zoomedAboutCentre(double newZoom) const
     v.m_scrollX = RecentreOffset(m_size.sheetWidth / 2, m_scrollX, ratio);
     v.m_scrollY = RecentreOffset(m_size.sheetHeight / 2, m_scrollY, ratio);
     return v;
+}
+
+double ViewPort::smallestZoom() const
+{
+    // The element point at the centre stays; the view's half-extent grows as
+    // the zoom shrinks and must stay within the range beside it.
+    constexpr double range = double(std::numeric_limits<std::int32_t>::max());
+    double smallest = 0.0;
+    for (const auto [half, offset] : {std::pair{m_size.sheetWidth / 2, m_scrollX},
+                                      std::pair{m_size.sheetHeight / 2, m_scrollY}}) {
+        const double centre = std::fabs((double(half) - offset) / m_zoom);
+        if (!(centre < range))
+            return m_zoom;
+        smallest = std::max(smallest, double(std::max(half, 1)) / (range - centre));
+    }
+    return std::min(smallest, m_zoom);
 }
 
 ViewPort ViewPort::panned(int fromXs, int fromYs, int toXs, int toYs) const

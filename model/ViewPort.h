@@ -85,6 +85,10 @@ public:
 
     // The port at another zoom with the sheet point at the view centre kept in place.
     ViewPort zoomedAboutCentre(double newZoom) const;
+    // The smallest zoom at which the view, zoomed about its centre, still maps
+    // every pixel within the coordinate range (32-bit element units); the
+    // zoom itself when the view is there already.
+    double smallestZoom() const;
     // The port moved with the cursor from the scaled pixel (fromXs, fromYs) to (toXs, toYs).
     ViewPort panned(int fromXs, int fromYs, int toXs, int toYs) const;
     // The port whose zoom and offsets fit extents (sheet units at zoom 1,

@@ -64,7 +64,7 @@ void MENU_Powiekszenie_PomniejszClick(TFORMA& form)
 {
     RedrawBatch batch(form.Gate());
     if (DrawingView* v = form.VisibleView())
-        v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom), RangeOrder::Last);
+        v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom, v->Port().smallestZoom()), RangeOrder::Last);
 }
 
 void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)

@@ -336,6 +336,55 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
     }
 }
 
+// A river section drawn at a 1 m unit fits at 0.14 %: the box says so in two
+// digits, and the zoom commands double and halve it from there, out to the
+// smallest zoom whose pixels still map within the coordinate range.
+TEST_F(MainWindowTest, BelowOnePercentTheZoomButtonsDoubleAndHalve)
+{
+    Document& d = form->doc();
+    SetDecimalSeparator(QLatin1Char(','));
+    auto rod = std::make_unique<TOdcinek>();
+    rod->EndNode.X = 1300000;  // 130 m at 10000 sheet units a metre
+    rod->EndNode.Y = 60000;
+    d.DesignRods.push_back(std::move(rod));
+    MENU_Powiekszenie_DopasujClick(*form);
+    const double fitted = d.Section.Zoom;
+    ASSERT_NEAR(fitted, 0.0014, 0.00005);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,14%"));
+
+    QToolButton* in = form->ToolButton(QStringLiteral("TOLM_btnZoomPowieksz"));
+    QToolButton* out = form->ToolButton(QStringLiteral("TOLM_btnZoomPomniejsz"));
+    in->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 2 * fitted);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,28%"));
+    out->click();
+    out->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, fitted / 2);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,070%"));
+
+    int steps = 0;
+    for (double before = 0; before != d.Section.Zoom; ++steps) {
+        before = d.Section.Zoom;
+        out->click();
+        ASSERT_LT(steps, 40);
+    }
+    EXPECT_GT(steps, 5);
+    const ViewPort port = d.SectionPort();
+    EXPECT_DOUBLE_EQ(port.zoom(), port.smallestZoom());
+    EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(799, 399)}) {
+        const MousePosition m = port.fromPixel(corner.x(), corner.y());
+        EXPECT_LE(std::fabs(m.elemX), 2147483647.0);
+        EXPECT_LE(std::fabs(m.elemY), 2147483647.0);
+    }
+    // The wheel out leaves it there; the zoom in climbs back.
+    form->FormMouseWheel(-120);
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, port.zoom());
+    in->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 2 * port.zoom());
+    SetDecimalSeparator(QLatin1Char('.'));
+}
+
 TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
 {
     form->MAPA->hide();
