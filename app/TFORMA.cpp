@@ -302,7 +302,7 @@ void TFORMA::BindCommands()
     ShowCurrentLayer(*this);
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
-    InstallScaleBoxes(*this);
+    InstallZoomAndScaleBoxes(*this);
     InstallDrawingTools(*this);
     InstallHelpPanels(*this);
     InstallManholePanels(*this);

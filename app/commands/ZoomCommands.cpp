@@ -183,8 +183,17 @@ void TOLM_cmbSkaPioChange(TFORMA& form)
     form.RedrawSectionView();
 }
 
-void InstallScaleBoxes(TFORMA& form)
+void InstallZoomAndScaleBoxes(TFORMA& form)
 {
+    // A text that is no zoom of the list ("abc", "0", "99999999") changed nothing.
+    if (QComboBox* zoom = form.TOLM_cmbZoom; zoom && zoom->lineEdit()) {
+        QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, zoom, [&form, zoom] {
+            RunGuarded("zoom box", [&] {
+                if (zoom->currentText() != ZoomText(form.doc().Section.Zoom))
+                    form.ShowZoomText(form.doc().Section.Zoom);
+            });
+        });
+    }
     const std::pair<QComboBox*, double Document::*> boxes[] = {
         {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
         {form.TOLM_cmbSkaPio, &Document::VerticalScale},

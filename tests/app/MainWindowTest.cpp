@@ -431,6 +431,9 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
         const char* shown;
     };
     const Case cases[] = {
+        // What is typed, never an item it begins ("10", "25", "75").
+        {"1", true, 1.0, "1"},          {"2", false, 2.0, "2"},        {"7", true, 7.0, "7"},
+        {"500", true, 500.0, "500"},
         {"abc", true, 500.0, "500"},  {"", false, 500.0, "500"},     {"0", true, 500.0, "500"},
         {"-5", false, 500.0, "500"},  {"250,5", true, 250.5, "250,5"}, {"x", false, 250.5, "250,5"},
         // Each key applies what it leaves: "7" is in force when "7x" is not a number.
@@ -440,12 +443,16 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
     QLineEdit* edit = box->lineEdit();
     ASSERT_TRUE(edit);
     ASSERT_EQ(box->currentText(), QStringLiteral("500"));
+    QApplication::setActiveWindow(form.get());
     for (const Case& c : cases) {
+        edit->setFocus();
+        QApplication::processEvents();
         edit->selectAll();
         QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         QApplication::sendEvent(edit, &backspace);  // the user empties the box
+        // With the key codes, as a keyboard sends them (a completion acts on them).
         for (QChar ch : QString::fromLatin1(c.typed)) {
-            QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
             QApplication::sendEvent(edit, &k);
         }
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
@@ -460,6 +467,48 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
     }
     SetDecimalSeparator('.');
+}
+
+// The zoom box as the scale boxes: a text that is no zoom of its list gives
+// way, on Enter or when the box loses the focus, to the zoom in force.
+TEST_F(MainWindowTest, ZoomBoxShowsOnlyTheZoomInForce)
+{
+    struct Case {
+        const char* typed;
+        bool byEnter;  // else the box loses the focus
+        double zoom;   // in force afterwards
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", true, 1.0, "100%"},      {"0", false, 1.0, "100%"},      {"99999999", true, 1.0, "100%"},
+        {"150%", true, 1.5, "150%"},     {"2", true, 1.5, "150%"},       {"37%", false, 1.5, "150%"},
+        {"", true, 1.5, "150%"},         {"50%", false, 0.5, "50%"},
+    };
+    QComboBox* box = form->TOLM_cmbZoom;
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_TRUE(edit);
+    QApplication::setActiveWindow(form.get());
+    for (const Case& c : cases) {
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(edit, &backspace);
+        for (QChar ch : QString::fromLatin1(c.typed)) {
+            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &k);
+        }
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
+        if (c.byEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(edit, &enter);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+        }
+        EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, c.zoom) << c.typed;
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
 }
 
 // Panel 3 holds the cursor position of a large survey map in the font in use.
