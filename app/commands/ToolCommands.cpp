@@ -21,8 +21,10 @@ void CancelTools(TFORMA& form)
     for (QToolButton* b : form.TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         if (b->isCheckable() && b != angles && b != hidden)
             b->setChecked(false);
+    // The tools' panels; the rod entry by values is no tool and keeps its
+    // panel, with what was typed into it, open.
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
-                             "PanelPrzesuw", "PanelNach", "PanelReal", "Panel_WprZ"})
+                             "PanelPrzesuw", "PanelNach", "PanelReal"})
         form.Panel(QString::fromLatin1(name))->hide();
     // A stroke of the rod tool left unfinished goes with the tool.
     AbandonRodStroke(form.doc(), form.MAPA->Input());

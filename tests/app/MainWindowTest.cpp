@@ -602,16 +602,23 @@ TEST_F(MainWindowTest, CancelToolsKeepsTheAngleButton)
 {
     QToolButton* angles = form->ToolButton(QStringLiteral("TOLM_check_Katy"));
     QToolButton* zoom = form->ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"));
+    const char* const toolPanels[] = {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje",
+                                      "EdycOdcinkow", "PanelPrzesuw", "PanelNach", "PanelReal"};
     for (bool pressed : {true, false}) {
         angles->setChecked(pressed);
         zoom->setChecked(true);
-        form->Panel(QStringLiteral("PanelOpcje"))->show();
+        for (const char* name : toolPanels)
+            form->Panel(QString::fromLatin1(name))->show();
+        form->Panel(QStringLiteral("Panel_WprZ"))->show();
         form->doc().Section.ToolMode = TToolMode::DrawRods;
         form->MAPA_pbxMapa->setCursorIndex(21);
         CancelTools(*form);
         EXPECT_EQ(angles->isChecked(), pressed);
         EXPECT_FALSE(zoom->isChecked());
-        EXPECT_TRUE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
+        // The eight panels of the tools go; the rod entry by values stays.
+        for (const char* name : toolPanels)
+            EXPECT_TRUE(form->Panel(QString::fromLatin1(name))->isHidden()) << name;
+        EXPECT_FALSE(form->Panel(QStringLiteral("Panel_WprZ"))->isHidden());
         EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
         EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
     }

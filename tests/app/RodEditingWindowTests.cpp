@@ -366,8 +366,10 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     EXPECT_TRUE(child<QGroupBox>("GB_WprZPunktW")->isEnabled());
     EXPECT_TRUE(endY->text().isEmpty());
     EXPECT_EQ(startX->text(), QStringLiteral("19.15"));
-    // Another tool closes the panel.
+    // Another tool leaves the panel open; its button closes it.
     run("MENU_Odcinki_WyborCiagu");
+    EXPECT_FALSE(panel->isHidden());
+    child<QPushButton>("PanelWprZ_BZamknij")->click();
     EXPECT_TRUE(panel->isHidden());
     // Realizacja is refused at opening.
     run("MenuTrybyReal");
@@ -381,6 +383,31 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
 // Three moves and four undos through the panel: along the trajectory by
 // 50 cm, the whole layer up and left by 1,0 m; each undo steps back, the last
 // keeps the state of the opening.
+// Starting a tool leaves the rod entry panel open with what was typed into it.
+TEST_F(RodEditingWindow, ToolsLeaveTheRodEntryPanelWithItsValues)
+{
+    run("Menu_Narz_WprZ");
+    RodEntryPanel* panel = form->Panel_WprZ;
+    ASSERT_FALSE(panel->isHidden());
+    auto* startX = child<QLineEdit>("LE_PunktW_X");
+    auto* startY = child<QLineEdit>("LE_PunktW_Y");
+    auto* endY = child<QLineEdit>("LE_RzednKonca");
+    startX->setText(QStringLiteral("12.5"));
+    startY->setText(QStringLiteral("101.25"));
+    endY->setText(QStringLiteral("100.75"));
+    for (const char* item : {"MenuOdcinkiWprowadz", "MENU_Odcinki_WyborCiagu", "MenuStudnieParam", "MenuWprRzWej",
+                             "MenuPrzesun", "MenuRealizacja", "MENU_Powiekszenie_Dynamiczne", "MenuOpcje"}) {
+        run(item);
+        EXPECT_FALSE(panel->isHidden()) << item;
+        EXPECT_EQ(startX->text(), QStringLiteral("12.5")) << item;
+        EXPECT_EQ(startY->text(), QStringLiteral("101.25")) << item;
+        EXPECT_EQ(endY->text(), QStringLiteral("100.75")) << item;
+    }
+    // Its own buttons still close it.
+    child<QPushButton>("PanelWprZ_BZamknij")->click();
+    EXPECT_TRUE(panel->isHidden());
+}
+
 TEST_F(RodEditingWindow, RodMoverMovesAndUndoes)
 {
     addRods(0, {{1, 0.0, {100, 500}, {192, 500}}, {2, 0.0, {192, 500}, {284, 500}}, {3, 0.0, {284, 500}, {376, 500}}});
