@@ -80,6 +80,8 @@ AnnotationTextStyle TextWindowStyle(TFORMA& form)
 void AnnotationSwitch(TFORMA& form, QCheckBox* self, QCheckBox* other, TToolMode mode, int cursor)
 {
     Document& d = form.doc();
+    // Neither annotation tool has a help line: the one of the tool before goes.
+    form.SetStatusText(0, QString());
     if (!self->isChecked()) {
         d.Profile.ToolMode = TToolMode::None;
         form.PROF_pbxProfil->setCursorIndex(0);
@@ -177,6 +179,8 @@ void Profil_ZamknijClick(TFORMA& form)
     Document& d = form.doc();
     CloseProfile(d);
     d.ProfileMode = false;
+    // No tool is left in either view, nor its help line.
+    form.SetStatusText(0, QString());
     form.PROF->hide();
     form.MAPA->show();
     d.Profile.ToolMode = TToolMode::None;

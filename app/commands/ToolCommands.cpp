@@ -26,8 +26,11 @@ void CancelTools(TFORMA& form)
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
                              "PanelPrzesuw", "PanelNach", "PanelReal"})
         form.Panel(QString::fromLatin1(name))->hide();
-    // A stroke of the rod tool left unfinished goes with the tool.
+    // A stroke of the rod tool left unfinished goes with the tool, and the
+    // help line and the bend radius with whatever tool it was.
     AbandonRodStroke(form.doc(), form.MAPA->Input());
+    form.SetStatusText(0, QString());
+    form.SetStatusText(4, QString());
     form.doc().Section.ToolMode = TToolMode::None;
     form.MAPA_pbxMapa->setCursorIndex(0);
 }

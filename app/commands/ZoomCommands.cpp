@@ -82,9 +82,9 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
         v->State().ToolMode = TToolMode::None;
         return;
     }
-    form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     if (section)
         CancelTools(form);
+    form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     ReleaseDrawingButtons(form);
     button->setChecked(true);
     v->Box()->setCursorIndex(DynamicZoomCursor);

@@ -23,6 +23,7 @@ void RodDrawTool::press(ToolContext& c, const ViewMouse& m)
         return;
     case RodPressResult::StrokeFinished:
         c.SetStatus(3, QString());
+        c.SetStatus(4, QString());
         c.UpdateScrollBars();
         break;
     default:

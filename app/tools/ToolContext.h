@@ -96,6 +96,9 @@ public:
     void ZoomAboutCentre(double zoom) const;
     // Ends the work of the view's tools (the main window's CancelTools).
     void EndTool() const;
+    // A one-pick tool is done: the tool before it resumes with its cursor
+    // and its help line.
+    void ResumeSavedTool() const;
     // Every element index kept between events forgotten (the view's and its
     // tools'), after the drawing lost or reordered elements.
     void ResetIndexes() const;
