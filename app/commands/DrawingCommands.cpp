@@ -358,6 +358,8 @@ void EscapeKeyDown(TFORMA& form)
             for (GElement& e : doc.Background.Vector.Elements)
                 e.State = 0;
         form.RedrawSectionView();
+        // A rod stroke stays open: it shows again as it followed the cursor.
+        form.MAPA->ShowToolAgain();
     }
     if (form.ProfileVisible()) {
         for (GElement& e : doc.ProfileDrawing.Elements)

@@ -119,6 +119,9 @@ public:
     virtual void drag(ToolContext&, const ViewMouse&) {}     // move, left held
     virtual void release(ToolContext&, const ViewMouse&) {}  // left release
     virtual void doubleClick(ToolContext&) {}
+    // The view's picture was made anew by a command that leaves the tool as
+    // it is (Esc): the tool shows again what it shows over the picture.
+    virtual void showAgain(ToolContext&) {}
     // Forgets the element indexes the tool keeps between events (delete,
     // undo, crop, New, Open).
     virtual void resetIndexes() {}

@@ -324,6 +324,57 @@ TEST_F(RodDrawingWindow, TheHelpLineBelongsToTheToolInUse)
     }
 }
 
+// Esc during a stroke deselects but leaves the stroke open: the screen goes
+// on showing it, rod, joint marks and label as before, and it follows the
+// cursor after. With no stroke open, Esc shows no rod tool marks at all.
+TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
+{
+    addBackground();
+    Document& d = form->doc();
+    drawRods(QPoint(100, 300), QPoint(200, 290));
+    const std::size_t chain = d.DesignRods.size();
+    const TWezel& end = d.DesignRods.back()->EndNode;
+    const QPoint ep = d.SectionPort().elementToPixel(end.X, end.Y);
+    struct Case {
+        const char* name;
+        bool strokeOpen;
+        bool rodSelected;  // a rod selected before Esc: the Esc deselects it
+    };
+    const Case cases[] = {{"stroke open", true, false},
+                          {"stroke open, a rod selected", true, true},
+                          {"no stroke", false, false}};
+    for (const Case& c : cases) {
+        if (c.strokeOpen) {
+            click(ep.x(), ep.y());
+            hover(450, 330);
+            ASSERT_EQ(box->overlayCount(), 1) << c.name;  // the label
+        }
+        const QImage before = box->grabPicture();
+        const std::size_t marks = d.RodJointMarks.Elements.size();
+        const QString status4 = form->StatusText(4);
+        d.DesignRods.front()->Selected = c.rodSelected;
+        form->FormKeyDown(Qt::Key_Escape);
+        EXPECT_FALSE(d.DesignRods.front()->Selected) << c.name;
+        EXPECT_EQ(form->MAPA->Input().ClickCount, c.strokeOpen ? 1 : 0) << c.name;
+        EXPECT_EQ(d.CurrentRod.Active, c.strokeOpen) << c.name;
+        EXPECT_EQ(d.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_EQ(box->overlayCount(), c.strokeOpen ? 1 : 0) << c.name;
+        EXPECT_EQ(form->StatusText(4), status4) << c.name;
+        if (!c.rodSelected)
+            EXPECT_TRUE(box->grabPicture() == before) << c.name;
+        if (!c.strokeOpen)
+            continue;
+        // And it goes on following the cursor.
+        hover(600, 340);
+        EXPECT_GT(d.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_TRUE(d.CurrentRod.Active) << c.name;
+        EXPECT_EQ(box->overlayCount(), 1) << c.name;
+        click(600, 340);  // ends the stroke
+        d.DesignRods.resize(chain);
+        form->RedrawSectionView();
+    }
+}
+
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
 {
     addBackground();
