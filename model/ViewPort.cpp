@@ -147,7 +147,7 @@ std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int ex
     const double zx = (across - roundingRoom) / extentWidth;
     const double zy = (down - roundingRoom) / extentHeight;
     FitResult r;
-    r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
+    r.zoom = std::clamp(zy < zx ? zy : zx, MinFitZoom, MaxZoom);
     // Centred across; the sheet's bottom edge on the bottom row.
     r.scrollX = nearest(visible.left() * unitsPerPixel + (across - nearest(extentWidth * r.zoom)) * 0.5);
     r.scrollY = int(std::ceil(sheetHeight - visible.bottom() * unitsPerPixel));

@@ -111,6 +111,6 @@ int RecentreOffset(int centre, int offset, double ratio);
 // Fit of extents (sheet units at zoom 1, from the origin) into the visible
 // pixels of a view whose sheet is sheetHeight units high: both edges of the
 // extents on seen pixels, centred across, the bottom edge on the bottom row,
-// the zoom within MinZoom .. MaxZoom. Nothing when either has no size.
+// the zoom within MinFitZoom .. MaxZoom. Nothing when either has no size.
 std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int extentWidth, int extentHeight,
                                    double unitsPerPixel);

@@ -202,6 +202,8 @@ TEST(Fit, TheAreaSparesTheNodeMarksAndAMargin)
         {"high", QRect(0, 31, 800, 369), 800, 400, 900, 5000},
         {"about 144 %", QRect(0, 27, 1317, 611), 1317, 638, 2100, 900},
         {"river crossing at 1 m", QRect(0, 30, 1578, 852), 1578, 882, 2500000, 300000},
+        // Below MinZoom: 420 m drawn in metres.
+        {"420 m crossing at 1 m", QRect(0, 30, 1578, 852), 1578, 882, 4200000, 450000},
     };
     for (const Case& c : cases) {
         const QRect area = FitArea(c.visible, upp);
@@ -224,6 +226,13 @@ TEST(Fit, TinyDrawingStaysWithinTheZoomRange)
     const auto fit = FitToView(QRect(0, 0, 1600, 1000), 2352, 1, 1, 2.3516);
     ASSERT_TRUE(fit);
     EXPECT_DOUBLE_EQ(fit->zoom, MaxZoom);
+    // A long drawing goes below MinZoom, an absurd one no further than MinFitZoom.
+    const auto crossing = FitToView(QRect(0, 0, 1600, 1000), 2352, 4200000, 450000, 2.3516);
+    ASSERT_TRUE(crossing);
+    EXPECT_NEAR(crossing->zoom, 1599 * 2.3516 / 4200000, 1e-6);
+    const auto absurd = FitToView(QRect(0, 0, 1600, 1000), 2352, 2000000000, 1, 2.3516);
+    ASSERT_TRUE(absurd);
+    EXPECT_DOUBLE_EQ(absurd->zoom, MinFitZoom);
 }
 
 TEST(DynamicZoom, StepsOfTheDrag)
