@@ -61,6 +61,32 @@ protected:
     }
     QString ZoomText() const { return form->TOLM_cmbZoom->currentText(); }
 
+    // Types into a box's field as the user does: the field emptied, every key
+    // with the key code a keyboard sends (a completion acts on those), then
+    // Enter or the focus leaving. Returns the field's text before that end.
+    QString typeIntoBox(QLineEdit* edit, const char* text, bool byEnter)
+    {
+        QApplication::setActiveWindow(form.get());
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(edit, &backspace);
+        for (QChar ch : QString::fromLatin1(text)) {
+            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &k);
+        }
+        const QString typed = edit->text();
+        if (byEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(edit, &enter);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+        }
+        return typed;
+    }
+
     std::shared_ptr<int> keep;
 };
 
@@ -443,26 +469,8 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
     QLineEdit* edit = box->lineEdit();
     ASSERT_TRUE(edit);
     ASSERT_EQ(box->currentText(), QStringLiteral("500"));
-    QApplication::setActiveWindow(form.get());
     for (const Case& c : cases) {
-        edit->setFocus();
-        QApplication::processEvents();
-        edit->selectAll();
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QApplication::sendEvent(edit, &backspace);  // the user empties the box
-        // With the key codes, as a keyboard sends them (a completion acts on them).
-        for (QChar ch : QString::fromLatin1(c.typed)) {
-            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(edit, &k);
-        }
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
-        if (c.byEnter) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(edit, &enter);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(edit, &out);
-        }
+        EXPECT_EQ(typeIntoBox(edit, c.typed, c.byEnter), QString::fromLatin1(c.typed)) << c.typed;
         EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.scale) << c.typed;
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
     }
@@ -487,25 +495,8 @@ TEST_F(MainWindowTest, ZoomBoxShowsOnlyTheZoomInForce)
     QComboBox* box = form->TOLM_cmbZoom;
     QLineEdit* edit = box->lineEdit();
     ASSERT_TRUE(edit);
-    QApplication::setActiveWindow(form.get());
     for (const Case& c : cases) {
-        edit->setFocus();
-        QApplication::processEvents();
-        edit->selectAll();
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QApplication::sendEvent(edit, &backspace);
-        for (QChar ch : QString::fromLatin1(c.typed)) {
-            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(edit, &k);
-        }
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
-        if (c.byEnter) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(edit, &enter);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(edit, &out);
-        }
+        EXPECT_EQ(typeIntoBox(edit, c.typed, c.byEnter), QString::fromLatin1(c.typed)) << c.typed;
         EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, c.zoom) << c.typed;
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
     }

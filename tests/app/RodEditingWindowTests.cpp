@@ -96,6 +96,17 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
         QApplication::sendEvent(to, &press);
     }
+    // The rod entry panel opened by its menu item, and its three fields.
+    struct RodEntryFields {
+        RodEntryPanel* panel;
+        QLineEdit *startX, *startY, *endY;
+    };
+    RodEntryFields openRodEntry()
+    {
+        run("Menu_Narz_WprZ");
+        return {form->Panel_WprZ, child<QLineEdit>("LE_PunktW_X"), child<QLineEdit>("LE_PunktW_Y"),
+                child<QLineEdit>("LE_RzednKonca")};
+    }
     // A chain of four rods numbered left to right, all of different slopes.
     void fourRods()
     {
@@ -311,12 +322,8 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     d.ReferenceElevation = 100.0;
     d.ReferenceY = 5000;
     d.AxisZeroX = 0;
-    run("Menu_Narz_WprZ");
-    RodEntryPanel* panel = form->Panel_WprZ;
+    const auto [panel, startX, startY, endY] = openRodEntry();
     ASSERT_FALSE(panel->isHidden());
-    auto* startX = child<QLineEdit>("LE_PunktW_X");
-    auto* startY = child<QLineEdit>("LE_PunktW_Y");
-    auto* endY = child<QLineEdit>("LE_RzednKonca");
     auto* enter = child<QPushButton>("Panel_WprZ_Wprowadz");
 
     // Enter walks the fields: X to Y to the end level.
@@ -380,18 +387,11 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
                                              "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!"));
 }
 
-// Three moves and four undos through the panel: along the trajectory by
-// 50 cm, the whole layer up and left by 1,0 m; each undo steps back, the last
-// keeps the state of the opening.
 // Starting a tool leaves the rod entry panel open with what was typed into it.
 TEST_F(RodEditingWindow, ToolsLeaveTheRodEntryPanelWithItsValues)
 {
-    run("Menu_Narz_WprZ");
-    RodEntryPanel* panel = form->Panel_WprZ;
+    const auto [panel, startX, startY, endY] = openRodEntry();
     ASSERT_FALSE(panel->isHidden());
-    auto* startX = child<QLineEdit>("LE_PunktW_X");
-    auto* startY = child<QLineEdit>("LE_PunktW_Y");
-    auto* endY = child<QLineEdit>("LE_RzednKonca");
     startX->setText(QStringLiteral("12.5"));
     startY->setText(QStringLiteral("101.25"));
     endY->setText(QStringLiteral("100.75"));
@@ -408,6 +408,9 @@ TEST_F(RodEditingWindow, ToolsLeaveTheRodEntryPanelWithItsValues)
     EXPECT_TRUE(panel->isHidden());
 }
 
+// Three moves and four undos through the panel: along the trajectory by
+// 50 cm, the whole layer up and left by 1,0 m; each undo steps back, the last
+// keeps the state of the opening.
 TEST_F(RodEditingWindow, RodMoverMovesAndUndoes)
 {
     addRods(0, {{1, 0.0, {100, 500}, {192, 500}}, {2, 0.0, {192, 500}, {284, 500}}, {3, 0.0, {284, 500}, {376, 500}}});
