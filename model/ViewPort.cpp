@@ -127,6 +127,18 @@ std::optional<ViewPort> ViewPort::fitted(const QRect& visible, int extentWidth, 
     return v;
 }
 
+std::optional<ViewPort> ViewPort::fitted(const QRect& visible, int minX, int minY, int maxX, int maxY) const
+{
+    std::optional<ViewPort> v = fitted(visible, AddSaturated(maxX, -std::int64_t(minX)),
+                                       AddSaturated(maxY, -std::int64_t(minY)));
+    if (!v)
+        return v;
+    // The span was fitted as if it began at the origin: its start goes there.
+    v->m_scrollX = AddSaturated(v->m_scrollX, -nearest64(v->m_zoom * minX));
+    v->m_scrollY = AddSaturated(v->m_scrollY, -nearest64(v->m_zoom * minY));
+    return v;
+}
+
 int RecentreOffset(int centre, int offset, double ratio)
 {
     return centre - nearest((double(centre) - offset) * ratio);

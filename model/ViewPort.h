@@ -95,6 +95,9 @@ public:
     // from the origin) into the visible pixels of the paint box; nothing when
     // either has no size. The port's size must be the paint box's current one.
     std::optional<ViewPort> fitted(const QRect& visible, int extentWidth, int extentHeight) const;
+    // The same for extents from (minX, minY), neither above 0, to (maxX,
+    // maxY): what lies left of or below the origin is fitted too.
+    std::optional<ViewPort> fitted(const QRect& visible, int minX, int minY, int maxX, int maxY) const;
 
 private:
     ViewSize m_size;

@@ -101,7 +101,8 @@ void MENU_Powiekszenie_DopasujClick(TFORMA& form)
         // The view as it is now, also after the window was made smaller.
         if (v->Box()->width() != s.Size.width || v->Box()->height() != s.Size.height)
             form.CreateViewBitmaps();
-        return v->Port().fitted(FitArea(v->VisibleRect(), v->Port().unitsPerPixel()), s.Width, s.Height);
+        return v->Port().fitted(FitArea(v->VisibleRect(), v->Port().unitsPerPixel()), s.MinX, s.MinY, s.Width,
+                                s.Height);
     };
     if (form.SectionVisible()) {
         RedrawBatch batch(form.Gate());
@@ -161,8 +162,7 @@ void TOLM_cmbZoomClick(TFORMA& form)
     RedrawBatch batch(form.Gate());
     ViewState& s = form.doc().Section;
     const double zoom = ZoomListZoom(form.TOLM_cmbZoom->currentIndex()).value_or(s.Zoom);
-    form.MAPA_scbPoz->setMaximum(nearest(s.Width * zoom));
-    form.MAPA_scbPio->setMinimum(-nearest(s.Height * zoom));
+    form.MAPA->UpdateBarRanges(zoom);
     s.TakeZoomAndScroll(form.MAPA->Port().zoomedAboutCentre(zoom));
     form.MAPA_scbPoz->setValue(-s.ScrollX);
     form.MAPA_scbPio->setValue(s.ScrollY);
