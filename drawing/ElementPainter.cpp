@@ -540,8 +540,10 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     }
     if (e.TextMode != 1)
         return;
-    // Heights stay at full width: a large text is never wrapped to a small one.
-    const std::int64_t h = nearest64(m.Scale * e.TextHeightReal);
+    // The height the box was measured with and the project file keeps, so a
+    // text fills its box and looks the same after Save and Open. Heights stay
+    // at full width: a large text is never wrapped to a small one.
+    const std::int64_t h = nearest64(m.Scale * e.TextHeight);
     if (h <= 10)
         return;
     TextSpec t;
@@ -838,7 +840,7 @@ void ElementPainter::PaintOnCanvas(GElement& e, int xOffset, int yOffset, double
 void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign)
 {
     if (e.TextMode == 0) {
-        const std::int64_t h = nearest64(m.Scale * e.TextHeightReal / 10.0);
+        const std::int64_t h = nearest64(m.Scale * e.TextHeight / 10.0);
         if (h >= 2) {
             m_look.PenWidth = e.FontWeight > 599 ? nearest(3 * m_settings.SheetUnitsPerPixel) : 1;
             DrawVectorText(m_canvas, e.Text, QPointF(m.map(e.Points[0])), e.Orientation / 10.0, clampToInt(h));
@@ -847,7 +849,7 @@ void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int c
     }
     if (e.TextMode != 1)
         return;
-    const std::int64_t h = nearest64(m.Scale * e.TextHeightReal);
+    const std::int64_t h = nearest64(m.Scale * e.TextHeight); // as the first painter
     if (h < 11)
         return;
     TextSpec t;

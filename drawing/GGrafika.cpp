@@ -569,19 +569,19 @@ bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing)
     return true;
 }
 
-DPunkt LargestPoint(const GGrafika& g)
+PointBounds PointBoundsFromOrigin(const GGrafika& g)
 {
-    DPunkt m{0.0, 0.0};
+    PointBounds b;
     std::vector<DPunkt> scratch;
     for (const GElement& e : g.Elements) {
         const DPunkt* pts = e.Points.read(scratch);
-        for (size_t i = 0; i < e.Points.size(); ++i) {
-            const DPunkt& p = pts[i];
-            if (p.x > m.x)
-                m.x = p.x;
-            if (p.y > m.y)
-                m.y = p.y;
-        }
+        for (size_t i = 0; i < e.Points.size(); ++i)
+            Widen(pts[i], b.Min, b.Max);
     }
-    return m;
+    return b;
+}
+
+DPunkt LargestPoint(const GGrafika& g)
+{
+    return PointBoundsFromOrigin(g).Max;
 }

@@ -8,6 +8,8 @@
 #include "drawing/DPunkt.h"
 #include "model/ToolMode.h"
 
+#include <QString>
+
 #include <cstdint>
 
 struct ViewInput {
@@ -37,6 +39,7 @@ struct ViewInput {
     // ---- one-pick tools: where they return after the pick
     TToolMode SavedToolMode = TToolMode::None;
     int SavedCursor = 0;
+    QString SavedHelp;             // that tool's help line
 
     // Forgets every index kept between events (delete, undo, crop, New, Open).
     void ResetIndexes()

@@ -123,8 +123,7 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         if (d.Background.HasVector) {
             d.Background.Shown = true;
             ComputeSectionExtents(d);
-            form.MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
-            form.MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
+            form.MAPA->UpdateBarRanges();
         }
         MENU_Powiekszenie_DopasujClick(form);
         CancelTools(form);

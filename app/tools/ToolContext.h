@@ -96,6 +96,9 @@ public:
     void ZoomAboutCentre(double zoom) const;
     // Ends the work of the view's tools (the main window's CancelTools).
     void EndTool() const;
+    // A one-pick tool is done: the tool before it resumes with its cursor
+    // and its help line.
+    void ResumeSavedTool() const;
     // Every element index kept between events forgotten (the view's and its
     // tools'), after the drawing lost or reordered elements.
     void ResetIndexes() const;
@@ -116,6 +119,9 @@ public:
     virtual void drag(ToolContext&, const ViewMouse&) {}     // move, left held
     virtual void release(ToolContext&, const ViewMouse&) {}  // left release
     virtual void doubleClick(ToolContext&) {}
+    // The view's picture was made anew by a command that leaves the tool as
+    // it is (Esc): the tool shows again what it shows over the picture.
+    virtual void showAgain(ToolContext&) {}
     // Forgets the element indexes the tool keeps between events (delete,
     // undo, crop, New, Open).
     virtual void resetIndexes() {}

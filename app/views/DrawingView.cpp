@@ -5,6 +5,7 @@
 #include "app/tools/ToolContext.h"
 #include "app/views/PaintBox.h"
 #include "app/views/StatusTexts.h"
+#include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
 #include "model/ViewExtents.h"
@@ -202,11 +203,15 @@ DrawingView::RangeOrder DrawingView::OrderOfChange(double oldZoom, double newZoo
     return newZoom > oldZoom ? RangeOrder::First : newZoom < oldZoom ? RangeOrder::Last : RangeOrder::None;
 }
 
-void DrawingView::UpdateBarRanges()
+void DrawingView::UpdateBarRanges() { UpdateBarRanges(State().Zoom); }
+
+void DrawingView::UpdateBarRanges(double zoom)
 {
     const ViewState& s = State();
-    m_horizontal->setMaximum(std::max(m_horizontal->minimum(), nearest(s.Width * s.Zoom)));
-    m_vertical->setMinimum(std::min(m_vertical->maximum(), -nearest(s.Height * s.Zoom)));
+    m_horizontal->setMinimum(AddSaturated(m_setup.horizontalMin, nearest64(s.MinX * zoom)));
+    m_vertical->setMaximum(AddSaturated(m_setup.verticalMax, -nearest64(s.MinY * zoom)));
+    m_horizontal->setMaximum(std::max(m_horizontal->minimum(), nearest(s.Width * zoom)));
+    m_vertical->setMinimum(std::min(m_vertical->maximum(), -nearest(s.Height * zoom)));
 }
 
 void DrawingView::SetBars(RangeOrder order)
@@ -341,6 +346,14 @@ void DrawingView::MouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
         const int cursor = PanRelease(State(), m_pan);
         if (cursor >= 0)
             m_box->setCursorIndex(cursor);
+    }
+}
+
+void DrawingView::ShowToolAgain()
+{
+    if (ViewTool* tool = Tool(State().ToolMode)) {
+        ToolContext c(*this);
+        tool->showAgain(c);
     }
 }
 

@@ -132,8 +132,11 @@ public:
     enum class RangeOrder { First, Last, None };
     // Ranges first when the view grows, last when it shrinks.
     static RangeOrder OrderOfChange(double oldZoom, double newZoom);
-    // The bars' ranges from the extents and the zoom.
+    // The bars' ranges from the extents and the view's zoom, or the zoom given:
+    // they reach the far edges of the extents, and past what lies left of or
+    // below the origin by the room the start ranges leave at the origin.
     void UpdateBarRanges();
+    void UpdateBarRanges(double zoom);
     // The bars' positions from the offsets, the ranges updated in the given order.
     void SetBars(RangeOrder order);
     void HorizontalBarChange();
@@ -160,6 +163,8 @@ public:
     void MouseMove(int x, int y, unsigned shift);
     void MouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
     void DblClick();
+    // After a command redrew the view under a tool it leaves running.
+    void ShowToolAgain();
 
 private:
     // Every event of the paint box and the bars enters here.

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <clocale>
+
 QString SourcePath(const QString& relative)
 {
     return QDir(QStringLiteral(KORVALINEX_SOURCE_DIR)).filePath(relative);
@@ -143,4 +145,17 @@ bool ProcessEndsSoon(qint64 pid)
         QThread::msleep(20);
     }
     return true;
+}
+
+ScopedProcessLocale::ScopedProcessLocale(const char* name)
+{
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    m_before = before ? before : "C";
+    m_active = std::setlocale(LC_ALL, name) != nullptr;
+}
+
+ScopedProcessLocale::~ScopedProcessLocale()
+{
+    if (m_active)
+        std::setlocale(LC_ALL, m_before.c_str());
 }

@@ -36,3 +36,22 @@ bool ProcessRunning(qint64 pid);
 // A killed process is gone within moments (the signal is delivered
 // asynchronously, more slowly on a busy machine); one left running is not.
 bool ProcessEndsSoon(qint64 pid);
+
+// The locale of a Polish desktop, as Qt sets it for the C library from LANG.
+inline constexpr const char* PolishLocale = "pl_PL.UTF-8";
+
+// Sets the C library's locale of the process (all categories) while it
+// lives and restores the one before; Active() is false when the locale is
+// not installed (nothing changed then).
+class ScopedProcessLocale {
+public:
+    explicit ScopedProcessLocale(const char* name);
+    ~ScopedProcessLocale();
+    ScopedProcessLocale(const ScopedProcessLocale&) = delete;
+    ScopedProcessLocale& operator=(const ScopedProcessLocale&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_before;
+    bool m_active = false;
+};

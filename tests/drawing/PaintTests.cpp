@@ -296,8 +296,10 @@ TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)
     EXPECT_TRUE(callsOf(calls, Op::Text).empty());
     EXPECT_EQ(callsOf(calls, Op::StrokeRect).size(), 1u) << "the handle of a selected text is still drawn";
 
-    // nearest(5.5 * 2) = 11: written, top-left at corner 1, opaque on its fill.
-    GElement text = makeText(100, 100, 50, 5.5);
+    // The height kept with the box and in the file, 6, not the exact 5.4:
+    // nearest(6 * 2) = 12, written, top-left at corner 1, opaque on its fill.
+    GElement text = makeText(100, 100, 50, 5.4);
+    text.TextHeight = 6;
     text.Escapement = 300;
     text.FontWeight = 800;
     text.Italic = 1;
@@ -305,8 +307,8 @@ TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)
     auto texts = callsOf(calls, Op::Text);
     ASSERT_EQ(texts.size(), 1u);
     const TextSpec& t = texts[0]->text;
-    EXPECT_EQ(t.height, 11);
-    EXPECT_EQ(t.topLeft, QPointF(207, 220)); // 7 + 200, 9 + nearest(211)
+    EXPECT_EQ(t.height, 12);
+    EXPECT_EQ(t.topLeft, QPointF(207, 220)); // 7 + 200, 9 + nearest(210.8)
     EXPECT_EQ(t.angleTenths, 300);
     EXPECT_EQ(t.weight, 800);
     EXPECT_TRUE(t.italic);
@@ -720,13 +722,13 @@ TEST(PaintPixelTest, SmallTextSkippedButItsBoxDrawn)
     };
     Picture small;
     GElement text = makeText(200, 200, 400, 100, esMarked);
-    text.TextHeightReal = 10; // 10 canvas units: not written
+    text.TextHeight = 10; // 10 canvas units: not written
     small.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
     EXPECT_EQ(darkInside(small), 0);
     EXPECT_LT(small.at(400, 200).red(), 100) << "the box outline is drawn";
 
     Picture large;
-    text.TextHeightReal = 90;
+    text.TextHeight = 90;
     large.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
     EXPECT_GT(darkInside(large), 20) << "a text above the limit is written inside its box";
 }
