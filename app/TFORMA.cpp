@@ -45,6 +45,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionPainting.h"
 #include "drawing/Numbers.h"
+#include "model/ZoomSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -303,7 +304,7 @@ void TFORMA::BindCommands()
     ShowCurrentLayer(*this);
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
-    InstallScaleBoxes(*this);
+    InstallZoomAndScaleBoxes(*this);
     InstallDrawingTools(*this);
     InstallHelpPanels(*this);
     InstallManholePanels(*this);
@@ -583,5 +584,5 @@ void TFORMA::UpdateScrollBars()
 
 void TFORMA::ShowZoomText(double zoom)
 {
-    ShowComboText(TOLM_cmbZoom, QString::number(nearest(zoom * 100.0)) + QLatin1Char('%'));
+    ShowComboText(TOLM_cmbZoom, ZoomText(zoom));
 }

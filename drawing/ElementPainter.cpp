@@ -37,6 +37,16 @@ int clampToInt(std::int64_t v)
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Whether the element's points (not its rounded bounds) are smaller than the
+// detail threshold both ways; `scratch` holds points worked out from a curve.
+bool BelowDetail(const GElement& e, double zoom, double detail, std::vector<DPunkt>& scratch)
+{
+    DPunkt lo, hi;
+    if (!e.PointExtent(e.Points.read(scratch), lo, hi))
+        return true;
+    return (hi.x - lo.x) * zoom < detail && (hi.y - lo.y) * zoom < detail;
+}
+
 // Threads a redraw of a large drawing spreads over: one a core.
 int PaintThreads()
 {
@@ -248,11 +258,12 @@ void ElementPainter::useCanvasBrush()
     canvas().setBrush(b);
 }
 
-void ElementPainter::useElementBrush()
+void ElementPainter::useElementBrush(bool clearGaps)
 {
     const int hatch = hatchOf(m_look.BrushStyle);
     if (hatch >= 0)
-        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, true, hatchUnit()});
+        canvas().setBrush(
+            BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, !clearGaps, hatchUnit()});
     else
         canvas().setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
 }
@@ -423,7 +434,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
         canvas().strokePolygon(m_points.data(), n);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             fillPolygon(m_points.data(), n);
         }
         return true;
@@ -624,6 +635,7 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
         std::vector<std::uint32_t> indices, lifted, liftedShown;
         std::vector<ElementBounds> reach;
         std::vector<size_t> spanning;
+        std::vector<DPunkt> scratch;
     };
     auto scan = [&](size_t from, size_t to, Part& part) {
         constexpr size_t Ahead = 24;
@@ -635,11 +647,21 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
             if (lifted)
                 part.lifted.push_back(std::uint32_t(i));
             const ElementBounds& b = e.Bounds;
-            if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
-                continue;
+            if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
+                // The bounds hold the rounded points; what is painted reaches
+                // a little past them.
+                const double r = paintReach(e, zoom);
+                if (b.Left - r > x1 || b.Top - r > y1 || b.Right + r < x0 || b.Bottom + r < y0)
+                    continue;
+            }
             const double w = b.Right * zoom - b.Left * zoom;
             const double h = b.Bottom * zoom - b.Top * zoom;
-            if (w < detail && h < detail)
+            // Rounded bounds may be up to a unit larger or smaller than the
+            // points they hold: near the threshold the points decide, so that
+            // shapes of one size (the dots of a page's letters) are all drawn or
+            // all left out, wherever they lie.
+            const double size = std::max(w, h);
+            if (size + zoom < detail || (size - zoom < detail && BelowDetail(e, zoom, detail, part.scratch)))
                 continue;
             if (lifted) {
                 part.liftedShown.push_back(std::uint32_t(i));
@@ -790,6 +812,27 @@ void ElementPainter::PaintListed(const GGrafika& g, std::span<const std::uint32_
     flush();
 }
 
+double ElementPainter::paintReach(const GElement& e, double zoom) const
+{
+    const double S = m_settings.SheetUnitsPerPixel;
+    // The widest pen a state gives (canvas units), half of it outside the
+    // outline, and a pixel of smoothing and of rounding the points.
+    int width = std::max(e.LineWidth, 2);
+    if (e.State == esMarked)
+        width = std::max(width, m_settings.MarkPenWidth);
+    double reach = width * S * (e.State == esSelected ? std::max(1.0, zoom) : 1.0) / 2 + 2 * S;
+    if (e.State == esSelected || e.State == esSnapCandidate)
+        reach += 5 * S; // handle squares round the vertices
+    if (e.Kind == ekRodJoint)
+        reach += 12; // its circle round the centre
+    // Half a unit of the bounds' own rounding; a text's letters may stand
+    // out of its box, and a turned text's box does not turn with it.
+    double r = 0.5 + reach / zoom;
+    if (e.Kind == ekText)
+        r += (e.Bounds.Bottom - e.Bounds.Top) + (e.Orientation != 0 ? e.Bounds.Right - e.Bounds.Left : 0);
+    return r;
+}
+
 void ElementPainter::NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale)
 {
     for (const GElement& e : g.Elements)
@@ -864,7 +907,7 @@ void ElementPainter::pageElement(const GElement& e)
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         if (e.FillStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             canvas().fillPolygon(m_points.data(), n);
         }
         canvas().setPen(pen);
@@ -1094,25 +1137,20 @@ constexpr int BandRowUnit = 8;
 // Below this many elements to paint one thread does it sooner.
 constexpr size_t BandedFrom = 4000;
 
-// The device rows an element may touch: its bounds mapped, widened by its
-// pen, handles and antialiasing; kinds whose bounds do not hold what they
-// draw (they take one point) reach every row.
-bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& device, double unitsPerPixel,
-                double& top, double& bottom)
+// The device rows an element may touch: its bounds widened by how far past
+// them it paints (`reach`, sheet units) and a pixel of smoothing; kinds whose
+// bounds do not hold what they draw (they take one point) reach every row.
+bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& device, double reach, double& top,
+                double& bottom)
 {
-    if (!IsOutlineKind(e.Kind) && e.Kind != ekPoint && e.Kind != ekText && e.Kind != ekDimension)
+    if (!IsOutlineKind(e.Kind) && e.Kind != ekPoint && e.Kind != ekText && e.Kind != ekDimension
+        && e.Kind != ekRodJoint)
         return false;
     const ElementBounds& b = e.Bounds;
-    const double ya = device.m22() * (m.YOffset + m.Scale * b.Top) + device.dy();
-    const double yb = device.m22() * (m.YOffset + m.Scale * b.Bottom) + device.dy();
-    const double pen = std::max(1.0, e.LineWidth * unitsPerPixel * (e.State == esSelected ? m.Scale : 1.0)) *
-                       std::fabs(device.m22());
-    // Handles are 8 pixels wide; a text may reach beyond its box by its height.
-    double margin = pen + (e.State == esSelected || e.State == esSnapCandidate ? 8.0 : 2.0);
-    if (e.Kind == ekText)
-        margin += std::fabs(yb - ya) + 4.0;
-    top = std::min(ya, yb) - margin;
-    bottom = std::max(ya, yb) + margin;
+    const double ya = device.m22() * (m.YOffset + m.Scale * (b.Top - reach)) + device.dy();
+    const double yb = device.m22() * (m.YOffset + m.Scale * (b.Bottom + reach)) + device.dy();
+    top = std::min(ya, yb) - 1.0;
+    bottom = std::max(ya, yb) + 1.0;
     return std::isfinite(top) && std::isfinite(bottom);
 }
 
@@ -1155,7 +1193,7 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
     const CanvasMapping m{xOffset, yOffset, zoom};
     for (size_t k = 0; k < items.size(); ++k) {
         double top = 0, bottom = 0;
-        if (!DeviceRows(*items[k], m, dt, s.SheetUnitsPerPixel, top, bottom)) {
+        if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
             reach[k] = {0, std::uint16_t(bandCount - 1)};
             continue;
         }

@@ -198,8 +198,10 @@ private:
     void queueLines(const PenSpec& pen); // the segments in m_lines
     void useCanvasPen();
     void useCanvasBrush();
-    void useElementBrush(); // the closed-shape brush: hatch or solid
+    void useElementBrush(bool clearGaps); // the closed-shape brush: hatch or solid
     double hatchUnit() const;
+    // How far past its bounds (sheet units) an element may be painted at a zoom.
+    double paintReach(const GElement& e, double zoom) const;
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);

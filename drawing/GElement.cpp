@@ -123,14 +123,12 @@ void GElement::UpdateCentre()
     UpdateCentre(Points.read(scratch));
 }
 
-void GElement::UpdateBounds(const DPunkt* p)
+bool GElement::PointExtent(const DPunkt* p, DPunkt& min, DPunkt& max) const
 {
     if (Points.empty())
-        return;
+        return false;
     const int want = BoundsPointCount(Kind);
     const size_t n = want < 0 ? Points.size() : std::min(Points.size(), size_t(want));
-    // Rounding keeps the order of values, so the rounded extremes are the
-    // extremes of the rounded points: four roundings instead of two a point.
     double l = p[0].x, r = l, t = p[0].y, b = t;
     bool numbers = !std::isnan(l) && !std::isnan(t);
     for (size_t i = 1; i < n; ++i) {
@@ -141,10 +139,24 @@ void GElement::UpdateBounds(const DPunkt* p)
         t = std::min(t, y);
         b = std::max(b, y);
     }
-    if (numbers) {
-        Bounds = ElementBounds{nearest(l), nearest(t), nearest(r), nearest(b)};
+    min = DPunkt{l, t};
+    max = DPunkt{r, b};
+    return numbers;
+}
+
+void GElement::UpdateBounds(const DPunkt* p)
+{
+    if (Points.empty())
+        return;
+    // Rounding keeps the order of values, so the rounded extremes are the
+    // extremes of the rounded points: four roundings instead of two a point.
+    DPunkt lo, hi;
+    if (PointExtent(p, lo, hi)) {
+        Bounds = ElementBounds{nearest(lo.x), nearest(lo.y), nearest(hi.x), nearest(hi.y)};
         return;
     }
+    const int want = BoundsPointCount(Kind);
+    const size_t n = want < 0 ? Points.size() : std::min(Points.size(), size_t(want));
     int left = nearest(p[0].x), right = left;
     int top = nearest(p[0].y), bottom = top;
     for (size_t i = 1; i < n; ++i) {

@@ -81,6 +81,9 @@ public:
     void UpdateCentre();
     // The same from the points as Points.read gave them.
     void UpdateBounds(const DPunkt* points);
+    // The extremes of the points the bounds take, before rounding; false
+    // without points or with a point that is not a number.
+    bool PointExtent(const DPunkt* points, DPunkt& min, DPunkt& max) const;
     void UpdateCentre(const DPunkt* points);
     // The handle caches from the points (the ellipse's centre too).
     void BuildVertexHandles();
@@ -98,6 +101,12 @@ public:
 // `out`, the element left as it is (painters only read).
 void VertexHandlesOf(const GElement& e, std::vector<DPunkt>& out);
 void MidpointHandlesOf(const GElement& e, std::vector<DPunkt>& out);
+
+// FillAux of the closed shapes an import makes. Their hatches leave the gaps
+// between the hatch lines clear, as CAD draws a pattern over what lies under it;
+// the shapes drawn in the program lay the hatch on white.
+inline constexpr int ImportedFillAux = 100;
+inline bool HatchGapsClear(const GElement& e) { return e.FillAux == ImportedFillAux; }
 
 // Width of the element's own text as the text box measures it.
 int ElementTextWidth(const GElement& e);

@@ -482,7 +482,7 @@ void ImportTakeOver::element(GElement& S)
         takeLine();
         E.FillColor = S.FillColor;
         E.FillStyle = S.FillStyle;
-        E.FillAux = 100;
+        E.FillAux = ImportedFillAux;
         // The outline is worked out from the centre when it is read.
         if (E.Kind == ekEllipse) {
             E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), 60);

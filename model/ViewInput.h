@@ -9,6 +9,8 @@
 #include "drawing/PaintedElements.h"
 #include "model/ToolMode.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,7 @@ struct ViewInput {
     // ---- one-pick tools: where they return after the pick
     TToolMode SavedToolMode = TToolMode::None;
     int SavedCursor = 0;
+    QString SavedHelp;             // that tool's help line
 
     // Forgets every index kept between events (delete, undo, crop, New, Open).
     void ResetIndexes()

@@ -17,12 +17,10 @@ void DistanceZeroTool::hover(ToolContext& c, const ViewMouse& m)
 
 void DistanceZeroTool::press(ToolContext& c, const ViewMouse& m)
 {
-    if (c.IsSection()) {
+    if (c.IsSection())
         DistanceZeroPress(c.Doc(), c.Input(), m.x, m.y, m.pos.elemX);
-    } else {
+    else
         ProfileDistanceZeroPress(c.Doc(), c.Input(), m.x, m.y, m.pos.elemX);
-        c.View().ToolMode = c.Input().SavedToolMode;
-    }
+    c.ResumeSavedTool();
     c.Redraw();
-    c.SetCursor(c.Input().SavedCursor);
 }

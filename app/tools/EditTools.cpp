@@ -258,6 +258,5 @@ void InsertCopyTool::release(ToolContext& c, const ViewMouse& m)
     c.View().ToolMode = TToolMode::None;
     c.Redraw();
     // The tool before the copy resumes with the copies selected.
-    c.SetCursor(c.Input().SavedCursor);
-    c.View().ToolMode = c.Input().SavedToolMode;
+    c.ResumeSavedTool();
 }

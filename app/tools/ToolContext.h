@@ -99,6 +99,9 @@ public:
     void PreviewZoomAboutCentre(double zoom) const;
     // Ends the work of the view's tools (the main window's CancelTools).
     void EndTool() const;
+    // A one-pick tool is done: the tool before it resumes with its cursor
+    // and its help line.
+    void ResumeSavedTool() const;
     // Every element index kept between events forgotten (the view's and its
     // tools'), after the drawing lost or reordered elements.
     void ResetIndexes() const;
@@ -122,6 +125,9 @@ public:
     // The tool moves the selected elements now: the view's kept picture
     // leaves them out and they are painted over it at every move.
     virtual bool liftsSelection() const { return false; }
+    // The view's picture was made anew by a command that leaves the tool as
+    // it is (Esc): the tool shows again what it shows over the picture.
+    virtual void showAgain(ToolContext&) {}
     // Forgets the element indexes the tool keeps between events (delete,
     // undo, crop, New, Open).
     virtual void resetIndexes() {}

@@ -429,6 +429,14 @@ void DrawingView::MouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
     }
 }
 
+void DrawingView::ShowToolAgain()
+{
+    if (ViewTool* tool = Tool(State().ToolMode)) {
+        ToolContext c(*this);
+        tool->showAgain(c);
+    }
+}
+
 void DrawingView::DblClick()
 {
     if (ViewTool* tool = Tool(State().ToolMode)) {

@@ -169,6 +169,8 @@ public:
     void MouseMove(int x, int y, unsigned shift);
     void MouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
     void DblClick();
+    // After a command redrew the view under a tool it leaves running.
+    void ShowToolAgain();
 
 private:
     // Every event of the paint box and the bars enters here.

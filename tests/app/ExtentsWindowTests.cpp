@@ -5,6 +5,7 @@
 #include "common/TestElements.h"
 #include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
+#include "model/ViewPort.h"
 
 #include <QScrollBar>
 
@@ -38,7 +39,8 @@ TEST_F(SectionExtentsWindow, FitAndTheScrollBarsReachWhatLiesLeftOfAndBelowTheOr
     const QPoint high = doc().SectionPort().elementToPixel(4000, 2000);
     EXPECT_TRUE(seen.contains(low)) << low.x() << "," << low.y();
     EXPECT_TRUE(seen.contains(high)) << high.x() << "," << high.y();
-    EXPECT_EQ(low.y(), seen.bottom());
+    // The lowest point on the bottom row of the fit, a margin above the view's.
+    EXPECT_EQ(low.y(), FitArea(seen, doc().SheetUnitsPerPixel).bottom());
 
     // Zoomed in, the bars go as far past the line and the rod as they go past
     // the origin of a drawing that starts there.

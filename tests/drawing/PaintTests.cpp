@@ -313,6 +313,16 @@ TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
             EXPECT_TRUE(calls[1].brush.opaqueBack);
         }
     }
+    // An imported shape's hatch leaves its gaps clear, on the screen and on a page.
+    rect.FillStyle = fsBDiagonal;
+    rect.FillAux = ImportedFillAux;
+    calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].brush.kind, BrushKind::Hatch);
+    EXPECT_FALSE(calls[1].brush.opaqueBack);
+    calls = record([&](ElementPainter& p) { p.DrawPage({rect}); });
+    ASSERT_FALSE(callsOf(calls, Op::FillPolygon).empty());
+    EXPECT_FALSE(callsOf(calls, Op::FillPolygon)[0]->brush.opaqueBack);
 }
 
 TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)
@@ -478,6 +488,27 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     s.DetailReduction = 26;
     pass(0, 1.0);
     EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{2}));
+}
+
+// Shapes of one size are skipped for their size, or drawn, alike wherever
+// they lie: the rounded bounds of two squares 2.9 wide are 3 and 2 wide.
+TEST(VisiblePassTest, DetailReductionTakesTheSizeOfThePoints)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    auto square = [](double x) {
+        return makeElement(ekPolygon, {{x, 10}, {x + 2.9, 10}, {x + 2.9, 12.9}, {x, 12.9}});
+    };
+    GGrafika g;
+    g.Elements = {square(0.45), square(0.55)};
+    ASSERT_EQ(g.Elements[0].Bounds.Right - g.Elements[0].Bounds.Left, 3);
+    ASSERT_EQ(g.Elements[1].Bounds.Right - g.Elements[1].Bounds.Left, 2);
+    for (const auto& [zoom, drawn] : {std::pair{2.0, false}, std::pair{2.1, true}}) {
+        PaintedElements painted;
+        record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, zoom); }, s);
+        EXPECT_EQ(painted.Contains(0), drawn) << zoom;
+        EXPECT_EQ(painted.Contains(1), drawn) << zoom;
+    }
 }
 
 TEST(VisiblePassTest, BatchesKeepTheListOrder)
@@ -1221,25 +1252,30 @@ TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
     std::uniform_real_distribution<double> u(0.0, 1.0);
     GGrafika g;
     const double w = 200 * S, h = 100 * S;
+    // Each element well inside the view or far outside it, and clearly above
+    // or below the detail threshold, so that what counts is plain.
+    std::vector<bool> shown;
     for (int i = 0; i < 120000; ++i) {
-        const double x = -w + 3 * w * u(rng), y = -h + 3 * h * u(rng), size = u(rng) < 0.3 ? 3.0 : 40 * u(rng);
+        const bool inside = u(rng) < 0.3, tiny = u(rng) < 0.3;
+        const double x = inside ? 50 + (w - 150) * u(rng) : 3 * w + w * u(rng);
+        const double y = inside ? 50 + (h - 150) * u(rng) : h * u(rng);
+        const double size = tiny ? 2.0 : 20 + 40 * u(rng);
         GElement e = makeElement(ekLine, {{x, y}, {x + size, y + size * 0.5}});
         if (u(rng) < 0.01)
             e.State = esSelected;
         g.Elements.push_back(e);
+        shown.push_back(inside && !tiny);
     }
     PaintedElements expected;
     std::vector<std::uint32_t> lifted;
     for (size_t i = 0; i < g.Elements.size(); ++i) {
-        const ElementBounds& b = g.Elements[i].Bounds;
-        if (g.Elements[i].State == esSelected)
+        const bool selected = g.Elements[i].State == esSelected;
+        if (selected)
             lifted.push_back(std::uint32_t(i));
-        if (b.Left > w || b.Top > h || b.Right < 0 || b.Bottom < 0)
-            continue;
-        if (b.Right - b.Left < 6 && b.Bottom - b.Top < 6)
+        if (!shown[i])
             continue;
         expected.Indices.push_back(std::uint32_t(i));
-        expected.Reach.push_back(g.Elements[i].State == esSelected ? PaintedElements::Everywhere : b);
+        expected.Reach.push_back(selected ? PaintedElements::Everywhere : g.Elements[i].Bounds);
     }
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -40,7 +40,7 @@ protected:
         rod->EndNode.Y = 500;
         doc.DesignRods.push_back(std::move(rod));
         doc.Section.ToolMode = TToolMode::DrawRods;
-        StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33);
+        StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33, QString());
     }
 };
 
@@ -114,7 +114,7 @@ TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
 TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 {
     doc.Section.ToolMode = TToolMode::None;
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0, QString());
     // The press keeps the fraction of the zoomed position.
     DistanceZeroPress(doc, input, 10, 10, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
@@ -138,17 +138,18 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
 {
     // Started from the rod tool (SetUp), then again with the pick cursor showing.
-    StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 34);
+    StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 34, QString());
     EXPECT_EQ(input.SavedToolMode, TToolMode::DrawRods);
     EXPECT_EQ(input.SavedCursor, 33);
     ASSERT_TRUE(ReferenceLevelPress(doc, input, 10, 10, 300, QStringLiteral("5")));
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
 
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 33);
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 10);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 33, QStringLiteral("POMOC: rods"));
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 10, QString());
     DistanceZeroPress(doc, input, 10, 10, 1.0);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(input.SavedCursor, 33);
+    EXPECT_EQ(input.SavedHelp, QStringLiteral("POMOC: rods"));
 }
 
 TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
