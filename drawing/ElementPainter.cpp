@@ -383,6 +383,14 @@ void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, doubl
     ApplyStateLook(e, m_state, m_settings, scale, m_look);
     m_dashes = &StateDashes(e, m_state);
     const CanvasMapping m{xOffset, yOffset, scale};
+    const ElementBounds& b = e.Bounds;
+    const double pixel = m_settings.SheetUnitsPerPixel;
+    if (b.Right * scale - b.Left * scale < pixel && b.Bottom * scale - b.Top * scale < pixel && PixelSized(e)
+        && m_state != esSelected && m_state != esSnapCandidate) {
+        // Smaller than a pixel (and no handles): the pixel it covers, in its pen's colour.
+        canvas().setPixel(m.point(DPunkt{(b.Left + b.Right) * 0.5, (b.Top + b.Bottom) * 0.5}), m_look.PenColor);
+        return;
+    }
     if (paintKind(e, m))
         paintHandles(e, m);
 }
@@ -758,23 +766,13 @@ void ElementPainter::paintVisible(std::span<const GElement* const> items, const 
 {
     m_fillClip = clip;
     constexpr size_t Ahead = 24;
-    const double pixel = m_settings.SheetUnitsPerPixel;
-    const CanvasMapping m{xOffset, yOffset, zoom};
     for (size_t k = 0; k < items.size(); ++k) {
         if (k + Ahead < items.size())
             __builtin_prefetch(items[k + Ahead]);
         const GElement& e = *items[k];
         // In a kept picture the marks of the mouse are left to the view.
         const bool resting = kept && (e.State == esHovered || e.State == esSnapCandidate);
-        const int state = resting ? int(esNormal) : -1;
-        const ElementBounds& b = e.Bounds;
-        if (b.Right * zoom - b.Left * zoom < pixel && b.Bottom * zoom - b.Top * zoom < pixel && PixelSized(e)) {
-            // Smaller than a pixel: the pixel it covers, in its pen's colour.
-            ApplyStateLook(e, state >= 0 ? state : e.State, m_settings, zoom, m_look);
-            canvas().setPixel(m.point(DPunkt{(b.Left + b.Right) * 0.5, (b.Top + b.Bottom) * 0.5}), m_look.PenColor);
-            continue;
-        }
-        paintOne(e, xOffset, yOffset, zoom, state);
+        paintOne(e, xOffset, yOffset, zoom, resting ? int(esNormal) : -1);
     }
     flush();
     m_fillClip = QRectF();
