@@ -25,6 +25,16 @@ void ForEachInState(Elements& elements, int state, F&& f)
     }
 }
 
+// f for each listed element (places ascending) in `state`; places past the
+// end of the list are passed over.
+template <class Elements, class F>
+void ForEachListedInState(Elements& elements, std::span<const std::uint32_t> among, int state, F&& f)
+{
+    for (const std::uint32_t i : among)
+        if (i < elements.size() && elements[i].State == state)
+            f(elements[i]);
+}
+
 // Highest point index that positions an element of this kind: a rounded
 // rectangle's point 2 is a size, not a position.
 size_t HighPositionIndex(const GElement& e)
@@ -111,24 +121,40 @@ void GGrafika::UstalMinMax()
     Centre.y = (Max.y + Min.y) * 0.5;
 }
 
-void GGrafika::UstalRozmZazn()
+namespace {
+
+// The selection extents over the selected elements `each` visits.
+template <class Visit>
+void SelectionExtents(GGrafika& g, Visit each)
 {
-    if (Elements.empty())
+    if (g.Elements.empty())
         return;
-    SelectionMin.x = SelectionMin.y = ExtentsMinStart;
-    SelectionMax.x = SelectionMax.y = 0.0;
+    g.SelectionMin.x = g.SelectionMin.y = ExtentsMinStart;
+    g.SelectionMax.x = g.SelectionMax.y = 0.0;
     std::vector<DPunkt> scratch;
-    ForEachInState(Elements, esSelected, [&](const GElement& e) {
+    each([&](const GElement& e) {
         if (e.Points.empty())
             return;
         const size_t n = e.Kind == ekText ? std::min<size_t>(3, e.Points.size() - 1)
                                           : e.Points.size() - 1;
         const DPunkt* p = e.Points.read(scratch);
         for (size_t i = 0; i <= n; ++i)
-            Widen(p[i], SelectionMin, SelectionMax);
+            Widen(p[i], g.SelectionMin, g.SelectionMax);
     });
-    SelectionSize.x = SelectionMax.x - SelectionMin.x;
-    SelectionSize.y = SelectionMax.y - SelectionMin.y;
+    g.SelectionSize.x = g.SelectionMax.x - g.SelectionMin.x;
+    g.SelectionSize.y = g.SelectionMax.y - g.SelectionMin.y;
+}
+
+} // namespace
+
+void GGrafika::UstalRozmZazn()
+{
+    SelectionExtents(*this, [this](auto&& f) { ForEachInState(Elements, esSelected, f); });
+}
+
+void GGrafika::UstalRozmZazn(std::span<const std::uint32_t> among)
+{
+    SelectionExtents(*this, [&](auto&& f) { ForEachListedInState(Elements, among, esSelected, f); });
 }
 
 void GGrafika::ObetnijMinimum()
@@ -179,26 +205,24 @@ void DegreeCosSin(int degrees, double& c, double& s)
     }
 }
 
-// Rotates the picked elements together about the centre of their joint box.
-// With carryCentres the stored centres turn with the points and arcs turn
-// their angles, so that nothing has to be recomputed afterwards.
-template <class Pick>
-void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool carryCentres)
+// Rotates the elements `each` visits together about the centre of their
+// joint box. With carryCentres the stored centres turn with the points and
+// arcs turn their angles, so that nothing has to be recomputed afterwards.
+template <class Visit>
+void RotateElements(int angle, Visit each, bool carryCentres)
 {
     const int a16 = angle & 0xFFFF;
     DPunkt mn{10000000.0, 10000000.0};
     DPunkt mx{-10000000.0, -10000000.0};
     std::vector<DPunkt> scratch;
-    for (GElement& e : elements) {
-        if (!pick(e))
-            continue;
+    each([&](GElement& e) {
         e.Angle = (a16 + e.Angle) & 0xFFFF;
         if (e.Angle > 360)
             e.Angle -= 360;
         const DPunkt* p = e.Points.read(scratch);
         for (size_t i = 0; i < e.Points.size(); ++i)
             Widen(p[i], mn, mx);
-    }
+    });
     const double cx = (mx.x + mn.x) * 0.5;
     const double cy = (mx.y + mn.y) * 0.5;
     double ca = 1.0, sa = 0.0;
@@ -208,9 +232,7 @@ void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool 
         p.x = cx + ca * dx - sa * dy;
         p.y = cy + sa * dx + ca * dy;
     };
-    for (GElement& e : elements) {
-        if (!pick(e))
-            continue;
+    each([&](GElement& e) {
         e.Points.rotate(cx, cy, ca, sa);
         if (e.Kind == ekText) {
             e.Orientation = (e.Orientation + 10 * a16) & 0xFFFF;
@@ -226,19 +248,31 @@ void RotateElements(std::vector<GElement>& elements, int angle, Pick pick, bool 
             }
         }
         e.UpdateBounds();
-    }
+    });
 }
 
 } // namespace
 
 void GGrafika::Obroc(int angle, int state)
 {
-    RotateElements(Elements, angle, [state](const GElement& e) { return e.State == state; }, false);
+    RotateElements(angle, [&](auto&& f) {
+        for (GElement& e : Elements)
+            if (e.State == state)
+                f(e);
+    }, false);
+}
+
+void GGrafika::Obroc(int angle, int state, std::span<const std::uint32_t> among)
+{
+    RotateElements(angle, [&](auto&& f) { ForEachListedInState(Elements, among, state, f); }, false);
 }
 
 void GGrafika::RotateAll(int angle)
 {
-    RotateElements(Elements, angle, [](const GElement&) { return true; }, true);
+    RotateElements(angle, [&](auto&& f) {
+        for (GElement& e : Elements)
+            f(e);
+    }, true);
 }
 
 void GGrafika::PowiekszStan(int state, double factor)
@@ -246,6 +280,16 @@ void GGrafika::PowiekszStan(int state, double factor)
     if (!Finite(factor))
         return;
     ForEachInState(Elements, state, [factor](GElement& e) {
+        if (!e.Points.empty())
+            ScaleElement(e, factor);
+    });
+}
+
+void GGrafika::PowiekszStan(int state, double factor, std::span<const std::uint32_t> among)
+{
+    if (!Finite(factor))
+        return;
+    ForEachListedInState(Elements, among, state, [factor](GElement& e) {
         if (!e.Points.empty())
             ScaleElement(e, factor);
     });
@@ -299,6 +343,21 @@ void GGrafika::Przesun(int group, double dx, double dy)
     MoveElements(Elements, dx, dy, [group](const GElement& e) { return e.GroupId == group; }, false);
 }
 
+void GGrafika::Przesun(int group, double dx, double dy, std::span<const std::uint32_t> among)
+{
+    if (!Finite(dx, dy))
+        return;
+    for (const std::uint32_t i : among) {
+        if (i >= Elements.size())
+            continue;
+        GElement& e = Elements[i];
+        if (e.Points.empty() || e.GroupId != group)
+            continue;
+        e.Points.translate(dx, dy, HighPositionIndex(e) + 1);
+        e.UpdateBounds();
+    }
+}
+
 void GGrafika::MoveAll(double dx, double dy)
 {
     MoveElements(Elements, dx, dy, [](const GElement&) { return true; }, true);
@@ -315,6 +374,25 @@ void GGrafika::PrzesunStan(int state, double dx, double dy)
             e.Points.translate(dx, dy);
         e.UpdateBounds();
     }
+}
+
+void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among)
+{
+    if (!Finite(dx, dy))
+        return;
+    ForEachListedInState(Elements, among, state, [dx, dy](GElement& e) {
+        if (e.Points.empty())
+            return;
+        e.Points.translate(dx, dy);
+        e.UpdateBounds();
+    });
+}
+
+void GGrafika::UpdateAllBounds()
+{
+    for (GElement& e : Elements)
+        if (!e.Points.empty())
+            e.UpdateBounds();
 }
 
 void GGrafika::Wytnij(int left, int top, int right, int bottom)

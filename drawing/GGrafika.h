@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class GGrafika {
@@ -57,6 +59,20 @@ public:
     void PrzesunStan(int state, double dx, double dy);
     // Keeps only the elements strictly inside the rectangle, shifted by (-left, -top).
     void Wytnij(int left, int top, int right, int bottom);
+
+    // The same steps over the listed places only (ascending; places past the
+    // end are passed over), for a tool that took the places of what it works
+    // on once: a list that holds every element of the state (or group) gives
+    // those elements what the whole-list step gives them. Only the changed
+    // elements get their bounds recomputed; PrzesunStan and Przesun also
+    // recompute everyone else's, which UpdateAllBounds does once afterwards.
+    void UstalRozmZazn(std::span<const std::uint32_t> among);
+    void Obroc(int angle, int state, std::span<const std::uint32_t> among);
+    void PowiekszStan(int state, double factor, std::span<const std::uint32_t> among);
+    void Przesun(int group, double dx, double dy, std::span<const std::uint32_t> among);
+    void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among);
+    // Recomputes the bounds of every element with points.
+    void UpdateAllBounds();
 
     // Last step of the DXF import (whose other steps dxf/DxfImport.h declares):
     // moves Imported into Elements shifted by -extMin, completes line widths,

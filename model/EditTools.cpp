@@ -76,6 +76,24 @@ bool AnySelected(const GGrafika* drawing)
                        [](const GElement& e) { return e.State == esSelected; });
 }
 
+ElementPlaces SelectedPlaces(const GGrafika& drawing)
+{
+    ElementPlaces places;
+    for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
+        if (drawing.Elements[i].State == esSelected)
+            places.push_back(std::uint32_t(i));
+    return places;
+}
+
+ElementPlaces GroupPlaces(const GGrafika& drawing, int group)
+{
+    ElementPlaces places;
+    for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
+        if (drawing.Elements[i].GroupId == group)
+            places.push_back(std::uint32_t(i));
+    return places;
+}
+
 // ---------------------------------------------------------------- select tool
 
 void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
@@ -215,9 +233,12 @@ SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
     return c;
 }
 
-QString SelectionSizeText(const Document& doc, GGrafika& drawing)
+QString SelectionSizeText(const Document& doc, GGrafika& drawing, const ElementPlaces* selected)
 {
-    drawing.UstalRozmZazn();
+    if (selected)
+        drawing.UstalRozmZazn(*selected);
+    else
+        drawing.UstalRozmZazn();
     const DPunkt& s = drawing.SelectionSize;
     return QStringLiteral("dX:") + FormatFloat("0.00", doc.HorizontalScale * s.x / 10000.0)
            + QStringLiteral("  dY:") + FormatFloat("0.00", doc.VerticalScale * s.y / 10000.0);
@@ -291,7 +312,8 @@ DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
 
 }  // namespace
 
-DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom)
+DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                      const ElementPlaces* selected)
 {
     GElement* grabbed = Grabbed(drawing, input);
     DPunkt d;
@@ -301,7 +323,10 @@ DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const 
     } else {
         d = CursorMotion(input, p, zoom);
     }
-    drawing.PrzesunStan(esSelected, d.x, d.y);
+    if (selected)
+        drawing.PrzesunStan(esSelected, d.x, d.y, *selected);
+    else
+        drawing.PrzesunStan(esSelected, d.x, d.y);
     DragMeasures m;
     if (grabbed) {
         grabbed->BuildVertexHandles();
@@ -338,21 +363,33 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 
 // ---------------------------------------------------------------- scale and rotate
 
-void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor)
+void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected)
 {
-    drawing.UstalRozmZazn();
+    auto extents = [&] {
+        if (selected)
+            drawing.UstalRozmZazn(*selected);
+        else
+            drawing.UstalRozmZazn();
+    };
+    auto scale = [&](double f) {
+        if (selected)
+            drawing.PowiekszStan(esSelected, f, *selected);
+        else
+            drawing.PowiekszStan(esSelected, f);
+        factor *= f;
+    };
+    extents();
     const DPunkt m0 = drawing.SelectionMin;
-    if (ys < lastYs) {
-        drawing.PowiekszStan(esSelected, 1.005);
-        factor *= 1.005;
-    }
-    if (ys > lastYs) {
-        drawing.PowiekszStan(esSelected, 0.995);
-        factor *= 0.995;
-    }
-    drawing.UstalRozmZazn();
+    if (ys < lastYs)
+        scale(1.005);
+    if (ys > lastYs)
+        scale(0.995);
+    extents();
     const DPunkt m1 = drawing.SelectionMin;
-    drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y);
+    if (selected)
+        drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y, *selected);
+    else
+        drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y);
 }
 
 void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
@@ -371,14 +408,20 @@ void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
     }
 }
 
-void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle)
+void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected)
 {
+    auto turn = [&](int degrees) {
+        if (selected)
+            drawing.Obroc(degrees, esSelected, *selected);
+        else
+            drawing.Obroc(degrees, esSelected);
+    };
     if (ys < lastYs) {
-        drawing.Obroc(359, esSelected);
+        turn(359);
         angle -= 1.0;
     }
     if (ys > lastYs) {
-        drawing.Obroc(1, esSelected);
+        turn(1);
         angle += 1.0;
     }
 }
@@ -419,12 +462,18 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
 
 namespace {
 
-// The centre of the joint box of the group's elements that have points.
-bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy)
+// The centre of the joint box of the group's elements that have points;
+// `places`: where to look, when known.
+bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy, const ElementPlaces* places = nullptr)
 {
     bool any = false;
     long long left = 0, right = 0, top = 0, bottom = 0;
-    for (const GElement& e : drawing.Elements) {
+    const std::size_t n = places ? places->size() : drawing.Elements.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = places ? (*places)[k] : k;
+        if (i >= drawing.Elements.size())
+            continue;
+        const GElement& e = drawing.Elements[i];
         if (e.GroupId != group || e.Points.empty())
             continue;
         if (!any) {
@@ -444,11 +493,16 @@ bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy)
 
 }  // namespace
 
-void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y)
+void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies)
 {
+    const int group = doc.CopyGroupCounter;
     double cx = 0.0, cy = 0.0;
-    if (GroupCentre(drawing, doc.CopyGroupCounter, cx, cy))
-        drawing.Przesun(doc.CopyGroupCounter, x - cx, y - cy);
+    if (!GroupCentre(drawing, group, cx, cy, copies))
+        return;
+    if (copies)
+        drawing.Przesun(group, x - cx, y - cy, *copies);
+    else
+        drawing.Przesun(group, x - cx, y - cy);
 }
 
 void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const ToolPointer& p, bool section)

@@ -13,8 +13,20 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 // Some element of the drawing is selected (state 4); false without a drawing.
 bool AnySelected(const GGrafika* drawing);
+
+// Places of elements in a drawing, ascending. A tool that moves the selection
+// takes the places of the selected elements once, when it lifts them; the
+// steps below then work on those alone (null: they look through the whole
+// drawing), and the bounds of the others are recomputed once at the release.
+using ElementPlaces = std::vector<std::uint32_t>;
+ElementPlaces SelectedPlaces(const GGrafika& drawing);
+// The places of the elements of one copy group.
+ElementPlaces GroupPlaces(const GGrafika& drawing, int group);
 
 // ---- select tool (mode 100)
 
@@ -64,7 +76,7 @@ struct SelectionCount {
 SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input);
 
 // "dX:" width "  dY:" height of the selection in metres by the two scales ("0.00").
-QString SelectionSizeText(const Document& doc, GGrafika& drawing);
+QString SelectionSizeText(const Document& doc, GGrafika& drawing, const ElementPlaces* selected = nullptr);
 
 // EditElement becomes a copy of the edited element, when there is one.
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input);
@@ -86,7 +98,8 @@ struct DragMeasures {
 // The drag: the selection moves so that a grabbed handle comes under the
 // cursor (shift exactly {left}), otherwise by the cursor's motion since the
 // last event (Ctrl: along one axis). Returns the measures at the cursor.
-DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom);
+DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                      const ElementPlaces* selected = nullptr);
 // The release: a grabbed handle lands exactly on the snap point when that
 // applies (Ctrl: along one axis); the view's extents, snap candidates back to 0.
 void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section);
@@ -95,14 +108,14 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 
 // One scale step: up (ys below the last ys) by 1.005, down by 0.995, about
 // the selection's lower-left corner, which stays in place. `factor` follows.
-void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor);
+void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected = nullptr);
 // The scale tool's release: every selected arc gets its outline from its
 // three handles again (the middle one nudged while they give no arc, within
 // the shared bound; the scaled points stay when none is found).
 void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc);
 // One rotate step about the selection's box centre: up one degree clockwise,
 // down one counter-clockwise. `angle` (degrees, counter-clockwise) follows.
-void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle);
+void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected = nullptr);
 // "S:" 1.051 and "K:" 10 "°" at the cursor ("-0" never shown).
 QString ScaleText(double factor);
 QString RotationText(double angle);
@@ -117,8 +130,9 @@ void TurnSelectionQuarter(Document& doc, GGrafika& drawing, bool section);
 // with the next CopyGroupCounter as its group (after the undo copy). False
 // when nothing is selected.
 bool CopySelection(Document& doc, GGrafika& drawing, bool section);
-// The copies follow the cursor at (x, y) by the centre of their joint box.
-void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y);
+// The copies follow the cursor at (x, y) by the centre of their joint box;
+// `copies`: the places of their group (GroupPlaces), when taken.
+void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies = nullptr);
 // The placement: with snapping on, the box centre goes to the snap point (when
 // it applies) or to the rounded cursor; the copies become selected elements
 // of group 0; the view's extents.

@@ -61,8 +61,8 @@ void TakeArcOutline(GElement& e, ArcState& a)
 
 }  // namespace
 
-bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
-                    bool section, HandleDragWork& work, DPunkt& moved)
+bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
+                    DPunkt& moved)
 {
     GElement* grabbed = GrabbedElement(drawing, input);
     if (!grabbed)
@@ -153,7 +153,6 @@ bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const To
                 TurnTextBox(e);
         }
     }
-    ComputeViewExtents(doc, section);
     e.UpdateBounds();
     e.BuildVertexHandles();
     const DPunkt now = e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(std::min<int>(h, int(e.VertexHandles.size()) - 1))];

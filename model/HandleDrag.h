@@ -19,11 +19,13 @@ struct HandleDragWork {
 // One drag step of the grabbed handle (HandleElementIndex, HandleIndex) to the
 // event: the element changes its shape by its kind; with {left, Ctrl} the
 // handle moves along one axis by the cursor's motion, a line's end with
-// {left, Shift} slides along the line. Bounds and the view's extents follow.
+// {left, Shift} slides along the line. Its bounds follow; the view's extents
+// are the caller's, once at the end of the drag (a pass over the whole
+// drawing at every move would not keep up with the mouse).
 // Returns false, changing nothing, when the grabbed element or handle is gone.
 // `moved` receives the handle's displacement since the press (a text's first point).
-bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
-                    bool section, HandleDragWork& work, DPunkt& moved);
+bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
+                    DPunkt& moved);
 
 // The release with the snap point applying: the dragged handle takes the snap
 // point (with {Ctrl} only the coordinate of the motion's axis; a line's end

@@ -41,10 +41,34 @@ GGrafika* EditTool::elements(ToolContext& c)
     return g && !g->Elements.empty() ? g : nullptr;
 }
 
-void EditTool::showSize(ToolContext& c, GGrafika& g) const
+void EditTool::showSize(ToolContext& c, GGrafika& g, const ElementPlaces* selected) const
 {
     if (m_hooks->showSize)
-        m_hooks->showSize(SelectionSizeText(c.Doc(), g));
+        m_hooks->showSize(SelectionSizeText(c.Doc(), g, selected));
+}
+
+void EditTool::takeLifted(GGrafika& g, int group)
+{
+    m_lifted = group == NoGroup ? SelectedPlaces(g) : GroupPlaces(g, group);
+    m_liftedGroup = group;
+    m_liftedTaken = true;
+    m_stepped = false;
+}
+
+const ElementPlaces& EditTool::lifted(GGrafika& g, int group)
+{
+    // Places a shorter list no longer has are taken again.
+    if (!m_liftedTaken || group != m_liftedGroup || (!m_lifted.empty() && m_lifted.back() >= g.Elements.size()))
+        takeLifted(g, group);
+    m_stepped = true;
+    return m_lifted;
+}
+
+void EditTool::dropLifted()
+{
+    m_lifted.clear();
+    m_liftedTaken = false;
+    m_stepped = false;
 }
 
 void EditTool::endTransform(ToolContext& c, GGrafika& g) const
@@ -85,9 +109,10 @@ void SelectTool::press(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     m_reshaping = c.Input().HandleUnderCursor && SelectGrabHandle(c.Doc(), *g, c.Input());
-    if (m_reshaping)
+    if (m_reshaping) {
         m_drag = HandleDragWork{};
-    else
+        takeLifted(*g);
+    } else
         SelectPress(c.Doc(), *g, c.View().Zoom, m.pos.roundedElemX, m.pos.roundedElemY);
     c.Redraw();
 }
@@ -104,23 +129,29 @@ void SelectTool::drag(ToolContext& c, const ViewMouse& m)
         return;
     }
     DPunkt moved;
-    if (!HandleDragStep(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, c.IsSection(), m_drag, moved)) {
+    const ElementPlaces& selected = lifted(*g);
+    if (!HandleDragStep(*g, c.Input(), m.pointer(), c.View().Zoom, m_drag, moved)) {
         c.RedrawOver();
         return;
     }
     c.RedrawOver();
     ShowDragMarker(c, DragSnapSearch(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
     DrawCursorMeasures(c, m, moved.x, moved.y, MeasureSide::Left);
-    showSize(c, *g);
+    showSize(c, *g, &selected);
 }
 
 void SelectTool::release(ToolContext& c, const ViewMouse& m)
 {
     m_reshaping = false;
+    const bool reshaped = stepped();
+    dropLifted();
     GGrafika* g = c.Drawing();
     if (!g)
         return;
     Document& d = c.Doc();
+    // The extents the drag's steps left as they were.
+    if (reshaped)
+        ComputeViewExtents(d, c.IsSection());
     const SelectionCount count = SelectRelease(d, *g, c.Input());
     c.Redraw();
     EditPanelHooks& h = *m_hooks;
@@ -162,8 +193,11 @@ void MoveTool::hover(ToolContext& c, const ViewMouse& m)
 void MoveTool::press(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
-    if (g && c.Input().HandleUnderCursor)
+    if (!g)
+        return;
+    if (c.Input().HandleUnderCursor)
         GrabHandle(*g, c.Input(), false);
+    takeLifted(*g);
 }
 
 void MoveTool::drag(ToolContext& c, const ViewMouse& m)
@@ -172,7 +206,7 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     MarkCandidate(c, m);
-    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom);
+    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, &lifted(*g));
     c.RedrawOver();
     ShowDragMarker(c, DragSnapSearch(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
     DrawCursorMeasures(c, m, moved.dx, moved.dy, MeasureSide::Left);
@@ -181,8 +215,13 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
 void MoveTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
+    const bool moved = stepped();
+    dropLifted();
     if (!g)
         return;
+    // The steps recomputed the bounds of the moved elements only.
+    if (moved)
+        g->UpdateAllBounds();
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());
     c.UpdateScrollBars();
     c.Redraw();
@@ -190,22 +229,35 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
 
 // ---------------------------------------------------------------- scale and rotate
 
+void ScaleTool::press(ToolContext& c, const ViewMouse&)
+{
+    if (GGrafika* g = elements(c))
+        takeLifted(*g);
+}
+
 void ScaleTool::drag(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
     if (!g)
         return;
-    ScaleStep(*g, m.pos.ys, c.Input().LastSheetY, LiveScaleFactor);
+    const ElementPlaces& selected = lifted(*g);
+    ScaleStep(*g, m.pos.ys, c.Input().LastSheetY, LiveScaleFactor, &selected);
     c.RedrawOver();
     DrawCursorText(c, m, ScaleText(LiveScaleFactor));
-    showSize(c, *g);
+    showSize(c, *g, &selected);
 }
 
 void ScaleTool::release(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
+    const bool scaled = stepped();
+    dropLifted();
     if (!g)
         return;
+    // Each step moved the selection back to its corner, which recomputes
+    // every element's bounds; the steps did that for the selection alone.
+    if (scaled)
+        g->UpdateAllBounds();
     RecomputeSelectedArcs(*g, m_arc);
     endTransform(c, *g);
     const GElement& e = c.Doc().EditElement;
@@ -215,20 +267,28 @@ void ScaleTool::release(ToolContext& c, const ViewMouse&)
     c.Redraw();
 }
 
+void RotateTool::press(ToolContext& c, const ViewMouse&)
+{
+    if (GGrafika* g = elements(c))
+        takeLifted(*g);
+}
+
 void RotateTool::drag(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
     if (!g)
         return;
-    RotateStep(*g, m.pos.ys, c.Input().LastSheetY, LiveRotationAngle);
+    const ElementPlaces& selected = lifted(*g);
+    RotateStep(*g, m.pos.ys, c.Input().LastSheetY, LiveRotationAngle, &selected);
     c.RedrawOver();
     DrawCursorText(c, m, RotationText(LiveRotationAngle));
-    showSize(c, *g);
+    showSize(c, *g, &selected);
 }
 
 void RotateTool::release(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
+    dropLifted();
     if (!g)
         return;
     endTransform(c, *g);
@@ -243,7 +303,8 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     MarkCandidate(c, m, true);
-    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY);
+    // The copies of a copy command are found once.
+    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY, &lifted(*g, c.Doc().CopyGroupCounter));
     c.RedrawOver();
     DrawSnapMarkers(c, m, true);
 }
@@ -251,8 +312,14 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
 void InsertCopyTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
+    const bool followed = stepped();
+    dropLifted();
     if (!g)
         return;
+    // Each step moved the copies' group, which recomputes every element's
+    // bounds; the steps did that for the copies alone.
+    if (followed)
+        g->UpdateAllBounds();
     PlaceCopies(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());
     c.SetCursor(0);
     c.View().ToolMode = TToolMode::None;

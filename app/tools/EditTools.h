@@ -32,7 +32,17 @@ public:
 protected:
     // The drawing when it has elements; null otherwise.
     static GGrafika* elements(ToolContext& c);
-    void showSize(ToolContext& c, GGrafika& g) const;
+    void showSize(ToolContext& c, GGrafika& g, const ElementPlaces* selected = nullptr) const;
+    // The places of the selected elements (or of a copy group's elements),
+    // taken when the tool lifts them (its press, or its first step without
+    // one) and kept until its release, so that a step does not look through
+    // the whole drawing. A step asks for them: it is a step made.
+    void takeLifted(GGrafika& g, int group = NoGroup);
+    const ElementPlaces& lifted(GGrafika& g, int group = NoGroup);
+    // The release: the places go. A step was made since the press.
+    void dropLifted();
+    bool stepped() const { return m_stepped; }
+    void resetIndexes() override { dropLifted(); }
     // The release of the move, scale and rotate tools: extents, scroll bars,
     // EditElement from the edited element.
     void endTransform(ToolContext& c, GGrafika& g) const;
@@ -40,6 +50,11 @@ protected:
     static void showHandleSquare(ToolContext& c, bool shown);
 
     std::shared_ptr<EditPanelHooks> m_hooks;
+    static constexpr int NoGroup = -1;
+    ElementPlaces m_lifted;
+    int m_liftedGroup = NoGroup;
+    bool m_liftedTaken = false;
+    bool m_stepped = false;
 };
 
 class SelectTool : public EditTool {
@@ -71,6 +86,7 @@ class ScaleTool : public EditTool {
 public:
     using EditTool::EditTool;
     bool liftsSelection() const override { return true; }
+    void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
     // LiveScaleFactor: 1 at the start, shown at the cursor.
@@ -84,6 +100,7 @@ class RotateTool : public EditTool {
 public:
     using EditTool::EditTool;
     bool liftsSelection() const override { return true; }
+    void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
     // LiveRotationAngle: degrees, 0 at the start, shown at the cursor.

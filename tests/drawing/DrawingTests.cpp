@@ -290,6 +290,62 @@ TEST(GGrafikaPrzesunStan, MovesEveryPointOfTheStateAndRecomputesAllBounds)
     EXPECT_EQ(g.Elements[0].Points[1].x, 12.5);
 }
 
+TEST(GGrafikaListedSteps, GiveTheDrawingTheWholeListStepsGive)
+{
+    // A tool takes the places of the selection (or of a copy group) once and
+    // steps over those; one bounds pass at the end makes up for the others'
+    // bounds, which the whole-list moves recompute. Element 3 has stale
+    // bounds, element 4 is a selected text, element 5 a selected one of a group.
+    auto drawing = [] {
+        GGrafika g = With({Make(ekLine, {P(0, 0), P(10, 5)}, esSelected),
+                           Make(ekRoundRect, {P(20, 20), P(40, 30), P(3, 3)}, esNormal, 7),
+                           Make(ekPolyline, {P(-5, 8), P(6, -2), P(9, 9)}, esSelected, 7),
+                           Make(ekLine, {P(100, 100), P(101, 101)}),
+                           Make(ekText, {P(50, 60), P(50, 70), P(80, 70), P(80, 60), P(999, 999)}, esSelected),
+                           Make(ekArc, {P(1, 1), P(2, 3), P(4, 1)}, esSelected, 7)});
+        g.Elements[3].Bounds = ElementBounds{9, 9, 9, 9};
+        g.Elements[4].Orientation = 3500;
+        return g;
+    };
+    const std::vector<std::uint32_t> selected = {0, 2, 4, 5};
+    const std::vector<std::uint32_t> group = {1, 2, 5, 77}; // a place past the end is passed over
+    GGrafika whole = drawing(), listed = drawing();
+    whole.UstalRozmZazn();
+    listed.UstalRozmZazn(selected);
+    EXPECT_EQ(listed.SelectionMin.x, whole.SelectionMin.x);
+    EXPECT_EQ(listed.SelectionSize.y, whole.SelectionSize.y);
+    for (int k = 0; k < 3; ++k) {
+        whole.PrzesunStan(esSelected, 2.5, -1.25);
+        listed.PrzesunStan(esSelected, 2.5, -1.25, selected);
+        whole.PowiekszStan(esSelected, 1.005);
+        listed.PowiekszStan(esSelected, 1.005, selected);
+        whole.Obroc(359, esSelected);
+        listed.Obroc(359, esSelected, selected);
+        whole.Przesun(7, -3.5, 4);
+        listed.Przesun(7, -3.5, 4, group);
+    }
+    // The changed ones have their bounds at every step, the others at the end.
+    for (const std::size_t i : {0, 1, 2, 4, 5})
+        EXPECT_EQ(listed.Elements[i].Bounds, whole.Elements[i].Bounds) << i;
+    EXPECT_EQ(listed.Elements[3].Bounds, (ElementBounds{9, 9, 9, 9}));
+    listed.UpdateAllBounds();
+    whole.UstalRozmZazn();
+    listed.UstalRozmZazn(selected);
+    for (std::size_t i = 0; i < whole.Elements.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GElement& a = whole.Elements[i];
+        const GElement& b = listed.Elements[i];
+        EXPECT_TRUE(a.Points == b.Points);
+        EXPECT_EQ(a.Bounds, b.Bounds);
+        EXPECT_EQ(a.Angle, b.Angle);
+        EXPECT_EQ(a.Orientation, b.Orientation);
+        EXPECT_EQ(a.Radii.x, b.Radii.x);
+        EXPECT_EQ(a.TextHeight, b.TextHeight);
+    }
+    EXPECT_EQ(listed.SelectionMin.x, whole.SelectionMin.x);
+    EXPECT_EQ(listed.SelectionMax.y, whole.SelectionMax.y);
+}
+
 TEST(GGrafikaWytnij, KeepsOnlyElementsStrictlyInsideShiftedToTheCorner)
 {
     struct Case {

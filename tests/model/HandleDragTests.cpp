@@ -66,7 +66,7 @@ protected:
         p.px = input.DownX + int(cursor.x - startX());
         p.py = input.DownY - int(cursor.y - startY());
         DPunkt moved;
-        EXPECT_TRUE(HandleDragStep(doc, g(), input, p, 1.0, true, work, moved));
+        EXPECT_TRUE(HandleDragStep(g(), input, p, 1.0, work, moved));
         input.LastSheetX = p.pos.xs;
         input.LastSheetY = p.pos.ys;
         return moved;
@@ -271,6 +271,6 @@ TEST_F(HandleDragTest, AGrabbedElementGoneMeansNoDrag)
     ToolPointer p;
     p.shift = ssLeft;
     DPunkt moved;
-    EXPECT_FALSE(HandleDragStep(doc, g(), input, p, 1.0, true, work, moved));
+    EXPECT_FALSE(HandleDragStep(g(), input, p, 1.0, work, moved));
     HandleSnapFinish(g(), input, p, work);  // nothing to do, nothing read
 }
