@@ -8,6 +8,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "common/WindowFixture.h"
+#include "model/ViewExtents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,6 +159,49 @@ TEST_F(ToolMovesWindow, AHoverMarkLeavesNoTraceAndAMovedSelectionNoGhost)
     EXPECT_EQ(moved.pixel(650, 200), qRgb(255, 255, 255));
     release(150, 300);
     EXPECT_TRUE(moved == form->MAPA->Bitmap());
+}
+
+TEST_F(ToolMovesWindow, ADragStepsOverWhatItMovesAndTheReleaseMakesUpBoundsAndExtents)
+{
+    // The moves touch only what moves; after the release the elements have
+    // the bounds and the view the extents they had when every move went over
+    // the whole drawing. The rectangle's bounds are stale to begin with: a
+    // move or scale of the selection recomputes them, a handle drag does not.
+    struct Drag {
+        const char* name;
+        std::function<void()> begin;
+        bool allBounds;
+    };
+    const Drag drags[] = {
+        {"move", [&] { tool("TOLP_TabPrzesun"); press(420, 280); }, true},
+        {"scale", [&] { tool("TOLP_TabSkaluj"); press(420, 280); }, true},
+        {"handle drag", [&] { hover(700, 200); press(700, 200); }, false},
+    };
+    for (const auto& [name, begin, allBounds] : drags) {
+        SCOPED_TRACE(name);
+        GGrafika& g = doc().Background.Vector;
+        g.Elements[2].Bounds = ElementBounds{1, 2, 3, 4};
+        selectFirstLine();
+        begin();
+        for (int k = 1; k <= 6; ++k)
+            dragTo(430 + 40 * k, 260 - 30 * k);
+        EXPECT_NE(g.Elements[0].Points[1].x, original[0].Points[1].x);
+        release(700, 80);
+        GGrafika fresh = g;
+        fresh.UpdateAllBounds();
+        const ElementBounds stale{1, 2, 3, 4};
+        for (std::size_t i = 0; i < g.Elements.size(); ++i)
+            EXPECT_EQ(g.Elements[i].Bounds, allBounds || i != 2 ? fresh.Elements[i].Bounds : stale) << i;
+        const ViewState shown = doc().Section;
+        ComputeSectionExtents(doc());
+        EXPECT_EQ(shown.Width, doc().Section.Width);
+        EXPECT_EQ(shown.Height, doc().Section.Height);
+        EXPECT_EQ(shown.MinX, doc().Section.MinX);
+        CancelTools(*form);
+        g.Elements = original;
+        form->MAPA->ResetIndexes();
+        form->RedrawSectionView();
+    }
 }
 
 TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledAndPaintsAtTheRelease)
