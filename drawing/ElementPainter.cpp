@@ -2,6 +2,7 @@
 
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
+#include "drawing/ParallelRun.h"
 #include "drawing/PolygonClip.h"
 
 #include <QPainter>
@@ -10,10 +11,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -47,15 +46,8 @@ bool BelowDetail(const GElement& e, double zoom, double detail, std::vector<DPun
     return (hi.x - lo.x) * zoom < detail && (hi.y - lo.y) * zoom < detail;
 }
 
-// Threads a redraw of a large drawing spreads over: one a core.
-int PaintThreads()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 16u));
-}
-
 // Elements the visible-elements pass scans on one thread at least.
-constexpr size_t GatherPart = 40000;
+constexpr size_t GatherPart = 20000;
 
 // Kinds that shrink to their outline's colour: smaller than a pixel they
 // are drawn as one.
@@ -615,7 +607,7 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
 }
 
 PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
-                                       double zoom, KeptPictureRules* kept, size_t& start)
+                                       double zoom, KeptPictureRules* kept, size_t& start, WorkCrew* crew)
 {
     PaintedElements painted;
     m_visible.clear();
@@ -645,54 +637,58 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
         std::vector<size_t> spanning;
         std::vector<DPunkt> scratch;
     };
-    auto scan = [&](size_t from, size_t to, Part& part) {
-        constexpr size_t Ahead = 24;
+    auto consider = [&](size_t i, Part& part) {
+        const GElement& e = first[i];
+        const bool lifted = lift && e.State == esSelected;
+        if (lifted)
+            part.lifted.push_back(std::uint32_t(i));
+        const ElementBounds& b = e.Bounds;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
+            // The bounds hold the rounded points; what is painted reaches
+            // a little past them.
+            const double r = paintReach(e, zoom);
+            if (b.Left - r > x1 || b.Top - r > y1 || b.Right + r < x0 || b.Bottom + r < y0)
+                return;
+        }
+        const double w = b.Right * zoom - b.Left * zoom;
+        const double h = b.Bottom * zoom - b.Top * zoom;
+        // Rounded bounds may be up to a unit larger or smaller than the
+        // points they hold: near the threshold the points decide, so that
+        // shapes of one size (the dots of a page's letters) are all drawn or
+        // all left out, wherever they lie.
+        const double size = std::max(w, h);
+        if (size + zoom < detail || (size - zoom < detail && BelowDetail(e, zoom, detail, part.scratch)))
+            return;
+        if (lifted) {
+            part.liftedShown.push_back(std::uint32_t(i));
+            return;
+        }
+        if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
+            part.spanning.push_back(part.visible.size());
+        part.visible.push_back(&e);
+        part.indices.push_back(std::uint32_t(i));
+        part.reach.push_back(b);
+    };
+    // A large drawing is scanned in parts on several threads, joined in order.
+    constexpr size_t Ahead = 24;
+    const size_t parts = std::clamp<size_t>(count / GatherPart, 1, size_t(PaintThreads()));
+    std::vector<Part> scanned(parts);
+    std::optional<WorkCrew> own;
+    if (!crew && parts > 1)
+        crew = &own.emplace(int(parts) - 1);
+    auto scan = [&](int k) {
+        const size_t from = count * size_t(k) / parts, to = count * size_t(k + 1) / parts;
+        Part& part = scanned[size_t(k)];
         for (size_t i = from; i < to; ++i) {
             if (i + Ahead < to)
                 __builtin_prefetch(&first[i + Ahead].Bounds);
-            const GElement& e = first[i];
-            const bool lifted = lift && e.State == esSelected;
-            if (lifted)
-                part.lifted.push_back(std::uint32_t(i));
-            const ElementBounds& b = e.Bounds;
-            if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
-                // The bounds hold the rounded points; what is painted reaches
-                // a little past them.
-                const double r = paintReach(e, zoom);
-                if (b.Left - r > x1 || b.Top - r > y1 || b.Right + r < x0 || b.Bottom + r < y0)
-                    continue;
-            }
-            const double w = b.Right * zoom - b.Left * zoom;
-            const double h = b.Bottom * zoom - b.Top * zoom;
-            // Rounded bounds may be up to a unit larger or smaller than the
-            // points they hold: near the threshold the points decide, so that
-            // shapes of one size (the dots of a page's letters) are all drawn or
-            // all left out, wherever they lie.
-            const double size = std::max(w, h);
-            if (size + zoom < detail || (size - zoom < detail && BelowDetail(e, zoom, detail, part.scratch)))
-                continue;
-            if (lifted) {
-                part.liftedShown.push_back(std::uint32_t(i));
-                continue;
-            }
-            if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
-                part.spanning.push_back(part.visible.size());
-            part.visible.push_back(&e);
-            part.indices.push_back(std::uint32_t(i));
-            part.reach.push_back(b);
+            consider(i, part);
         }
     };
-    // A large drawing is scanned in parts on several threads, joined in order.
-    const size_t parts = std::clamp<size_t>(count / GatherPart, 1, size_t(PaintThreads()));
-    std::vector<Part> scanned(parts);
-    {
-        std::vector<std::thread> helpers;
-        for (size_t k = 1; k < parts; ++k)
-            helpers.emplace_back([&, k] { scan(count * k / parts, count * (k + 1) / parts, scanned[k]); });
-        scan(0, count / parts, scanned[0]);
-        for (std::thread& t : helpers)
-            t.join();
-    }
+    if (crew)
+        crew->run(int(parts), scan);
+    else
+        scan(0);
     m_spanning.clear();
     for (Part& part : scanned) {
         for (size_t pos : part.spanning)
@@ -762,11 +758,14 @@ QRectF ElementPainter::fillClip(int viewWidth, int viewHeight) const
 }
 
 void ElementPainter::paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept,
-                                  int xOffset, int yOffset, double zoom)
+                                  int xOffset, int yOffset, double zoom, const BandRows* rows, int band)
 {
     m_fillClip = clip;
     constexpr size_t Ahead = 24;
     for (size_t k = 0; k < items.size(); ++k) {
+        // A band paints the elements that reach its rows.
+        if (rows && (rows[k].first > band || rows[k].last < band))
+            continue;
         if (k + Ahead < items.size())
             __builtin_prefetch(items[k + Ahead]);
         const GElement& e = *items[k];
@@ -1133,7 +1132,7 @@ namespace {
 // lays its hatches as one picture would.
 constexpr int BandRowUnit = 8;
 // Below this many elements to paint one thread does it sooner.
-constexpr size_t BandedFrom = 4000;
+constexpr size_t BandedFrom = 500;
 
 // The device rows an element may touch: its bounds widened by how far past
 // them it paints (`reach`, sheet units) and a pixel of smoothing; kinds whose
@@ -1168,8 +1167,10 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
     ElementPainter planner(canvas, s);
     if (!bandable)
         return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
+    // The threads of this pass: started by its first spread-out step, ended with it.
+    WorkCrew crew(threads - 1);
     size_t start = 0;
-    PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start);
+    PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start, &crew);
     const std::span<const GElement* const> items = std::span<const GElement* const>(planner.m_visible).subspan(start);
     const QRectF clip = planner.fillClip(viewWidth, viewHeight);
     if (items.size() < BandedFrom) {
@@ -1184,58 +1185,37 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
     const int rows = (height + bands - 1) / bands;
     const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
     const int bandCount = (height + bandRows - 1) / bandRows;
-    struct Reach {
-        std::uint16_t first, last;
-    };
-    std::vector<Reach> reach(items.size());
+    std::vector<ElementPainter::BandRows> reach(items.size());
     const CanvasMapping m{xOffset, yOffset, zoom};
-    for (size_t k = 0; k < items.size(); ++k) {
-        double top = 0, bottom = 0;
-        if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
-            reach[k] = {0, std::uint16_t(bandCount - 1)};
-            continue;
+    constexpr int RowsPart = 8192;
+    const int rowParts = int((items.size() + RowsPart - 1) / RowsPart);
+    crew.run(rowParts, [&](int part) {
+        const size_t end = std::min(items.size(), size_t(part + 1) * RowsPart);
+        for (size_t k = size_t(part) * RowsPart; k < end; ++k) {
+            double top = 0, bottom = 0;
+            if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
+                reach[k] = {0, std::uint16_t(bandCount - 1)};
+                continue;
+            }
+            const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
+            const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
+            reach[k] = {std::uint16_t(a), std::uint16_t(b)};
         }
-        const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
-        const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
-        reach[k] = {std::uint16_t(a), std::uint16_t(b)};
-    }
+    });
     uchar* bits = image->bits();
     const qsizetype perLine = image->bytesPerLine();
     const QImage::Format format = image->format();
     const QPainter::RenderHints hints = painter.renderHints();
-    std::atomic<int> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        std::vector<const GElement*> mine;
-        for (int band = next++; band < bandCount; band = next++) {
-            try {
-                const int y0 = band * bandRows;
-                QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
-                mine.clear();
-                for (size_t k = 0; k < items.size(); ++k)
-                    if (reach[k].first <= band && band <= reach[k].last)
-                        mine.push_back(items[k]);
-                QPainter p(&part);
-                p.setRenderHints(hints);
-                p.setTransform(dt * QTransform::fromTranslate(0, -y0));
-                QPainterCanvas bandCanvas(p);
-                ElementPainter bandPainter(bandCanvas, s);
-                bandPainter.paintVisible(mine, clip, kept != nullptr, xOffset, yOffset, zoom);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                failure = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, bandCount); ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    crew.run(bandCount, [&](int band) {
+        const int y0 = band * bandRows;
+        QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
+        QPainter p(&part);
+        p.setRenderHints(hints);
+        p.setTransform(dt * QTransform::fromTranslate(0, -y0));
+        QPainterCanvas bandCanvas(p);
+        ElementPainter bandPainter(bandCanvas, s);
+        bandPainter.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom, reach.data(), band);
+    });
     return painted;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QPainter;
+class WorkCrew;
 
 // How a page (the PDF sheets) takes the elements, where the screen's rules
 // differ. A page draws every element in its normal look, whatever its display
@@ -170,11 +171,17 @@ private:
     void paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state = -1);
     // The visible-elements pass in two steps: the elements to paint, in
     // order from `start` on, into m_visible (returns what counts as painted),
-    // then the painting of some of them.
+    // then the painting of some of them. The scan of a large drawing is
+    // spread over `crew`, or over threads of its own without one.
     PaintedElements gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom,
-                           KeptPictureRules* kept, size_t& start);
+                           KeptPictureRules* kept, size_t& start, WorkCrew* crew = nullptr);
+    // The first and last band each item reaches; with `rows`, only the items
+    // that reach `band` are painted.
+    struct BandRows {
+        std::uint16_t first, last;
+    };
     void paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept, int xOffset,
-                      int yOffset, double zoom);
+                      int yOffset, double zoom, const BandRows* rows = nullptr, int band = 0);
     QRectF fillClip(int viewWidth, int viewHeight) const;
     friend PaintedElements NarysujWidoczne(QPainter&, const GGrafika&, const ElementPaintSettings&, int, int, int,
                                            int, double, KeptPictureRules*);

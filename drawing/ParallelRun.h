@@ -1,0 +1,46 @@
+#pragma once
+// Work spread over the cores for one pass of painting. The crew's threads
+// are started by its first spread-out job and stay for its later ones, so a
+// redraw pays one thread start however many steps it spreads; they end with
+// the crew, so nothing outlives the pass.
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Threads a redraw spreads over: one a core.
+int PaintThreads();
+
+class WorkCrew {
+public:
+    // At most `helpers` threads besides the calling one.
+    explicit WorkCrew(int helpers);
+    ~WorkCrew();
+    WorkCrew(const WorkCrew&) = delete;
+    WorkCrew& operator=(const WorkCrew&) = delete;
+
+    // Runs task(0) .. task(count - 1), each once, on the calling thread and
+    // the helpers; returns when every task has run. The first exception a
+    // task throws is thrown here, after the others ended.
+    void run(int count, const std::function<void(int)>& task);
+
+private:
+    void help();
+    void work();
+
+    int m_helpers;
+    std::vector<std::thread> m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_task = nullptr;
+    int m_count = 0;
+    int m_next = 0;
+    int m_busy = 0;          // helpers inside the present job
+    unsigned m_job = 0;      // which job the helpers are to join
+    bool m_stop = false;
+    std::exception_ptr m_failure;
+};
