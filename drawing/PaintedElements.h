@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,19 @@ struct PaintedElements {
     // moves) reaches everywhere. Empty: not known, every one is near.
     std::vector<ElementBounds> Reach;
 
+    // Where the bounds lie (FileByPlace): the places in Reach, cell by cell;
+    // those that reach over many cells are listed apart.
+    struct Cells {
+        std::size_t filed = 0;            // the length of the list filed
+        std::int64_t left = 0, top = 0;   // corner of the first cell
+        std::int64_t side = 1;            // of a cell, sheet units
+        std::int64_t columns = 0, rows = 0;
+        std::vector<std::uint32_t> starts; // per cell its first item, and one past the last
+        std::vector<std::uint32_t> items;
+        std::vector<std::uint32_t> wide;
+    };
+    std::shared_ptr<const Cells> Filed;
+
     bool Contains(std::size_t index) const
     {
         return std::binary_search(Indices.begin(), Indices.end(), std::uint32_t(index));
@@ -31,26 +45,19 @@ struct PaintedElements {
     {
         Indices.clear();
         Reach.clear();
+        Filed.reset();
     }
 
     static constexpr ElementBounds Everywhere{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
 
     // The painted places below `count` whose bounds come within `reach` of
     // (x, y), in list order, into `out`.
-    void Near(std::size_t count, int x, int y, int reach, std::vector<std::uint32_t>& out) const
-    {
-        out.clear();
-        const std::int64_t r = std::max(reach, 0);
-        const bool known = Reach.size() == Indices.size();
-        for (std::size_t k = 0; k < Indices.size() && Indices[k] < count; ++k) {
-            if (known) {
-                const ElementBounds& b = Reach[k];
-                if (x < b.Left - r || x > b.Right + r || y < b.Top - r || y > b.Bottom + r)
-                    continue;
-            }
-            out.push_back(Indices[k]);
-        }
-    }
+    void Near(std::size_t count, int x, int y, int reach, std::vector<std::uint32_t>& out) const;
+
+    // Files the bounds in cells of the sheet, so that Near, which the tools
+    // ask on every mouse move, reads only those round the cursor. Kept until
+    // the next call; a list of another length than the filed one is read whole.
+    void FileByPlace();
 
     // Every element of a list of `count` (tests, and drawings shown whole).
     static PaintedElements All(std::size_t count)

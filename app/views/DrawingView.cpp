@@ -203,6 +203,7 @@ void DrawingView::Redraw(Picture kind)
         m_kept.LiftSelected = key.lifted;
         m_kept.Lifted.clear();
         m_input.Painted = PaintDrawing ? PaintDrawing(p, port, m_kept) : PaintedElements{};
+        m_input.Painted.FileByPlace();
         m_input.Marked = m_kept.Marked;
         m_drawingKey = key;
     }

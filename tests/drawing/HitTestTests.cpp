@@ -1,6 +1,7 @@
 #include "drawing/HitTest.h"
 
 #include "common/TestElements.h"
+#include "drawing/PaintedElements.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +199,45 @@ TEST(HandleSearchTest, FirstHandleInOrderOrNone)
     ellipse.MidpointHandles = {{450, 300}};
     EXPECT_TRUE(IsNoHandle(FindMidpointHandle(ellipse, 450, 300, 1.0, 10)));
     EXPECT_FALSE(HitMidpointHandle(ellipse, 450, 300, 1.0, 10));
+}
+
+// The places near a point are the same whether the painted bounds were filed
+// in cells or not: small and long elements, ones that reach everywhere,
+// points beyond every element, and a list that lost elements since the pass.
+TEST(PaintedNearTest, FiledCellsFindWhatALookAtEachFinds)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(range));
+    };
+    PaintedElements painted;
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+        if (next(3) == 0)
+            continue; // not painted
+        painted.Indices.push_back(i);
+        if (next(500) == 0) {
+            painted.Reach.push_back(PaintedElements::Everywhere);
+            continue;
+        }
+        const int x = next(1000000) - 200000, y = next(600000);
+        const int w = next(10) == 0 ? next(400000) : next(3000);
+        const int h = next(10) == 0 ? next(300000) : next(3000);
+        painted.Reach.push_back({x, y, x + w, y + h});
+    }
+    PaintedElements filed = painted;
+    filed.FileByPlace();
+    ASSERT_TRUE(filed.Filed);
+    std::vector<std::uint32_t> a, b;
+    std::size_t found = 0;
+    for (int q = 0; q < 400; ++q) {
+        const int x = next(1400000) - 400000, y = next(1000000) - 200000;
+        const int reach = next(4) == 0 ? next(50000) : next(200);
+        const std::size_t count = q % 5 == 0 ? 12000 : 20000;
+        painted.Near(count, x, y, reach, a);
+        filed.Near(count, x, y, reach, b);
+        EXPECT_EQ(a, b) << "at " << x << ", " << y << " within " << reach;
+        found += a.size();
+    }
+    EXPECT_GT(found, 400u * 20); // the queries found more than the everywhere ones
 }
