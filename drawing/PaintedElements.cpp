@@ -34,13 +34,8 @@ void PaintedElements::Near(std::size_t count, int x, int y, int reach, std::vect
     // The places in the cells the square of side 2r round (x, y) meets, and
     // the wide ones; sorted, they keep the list's order.
     std::vector<std::uint32_t> seen(cells->wide);
-    const auto column = [&](std::int64_t v) {
-        return std::clamp<std::int64_t>((v - cells->left) / cells->side, 0, cells->columns - 1);
-    };
-    const auto row = [&](std::int64_t v) {
-        return std::clamp<std::int64_t>((v - cells->top) / cells->side, 0, cells->rows - 1);
-    };
-    const std::int64_t c0 = column(x - r), c1 = column(x + r), r0 = row(y - r), r1 = row(y + r);
+    const std::int64_t c0 = cells->column(x - r), c1 = cells->column(x + r);
+    const std::int64_t r0 = cells->row(y - r), r1 = cells->row(y + r);
     for (std::int64_t cy = r0; cy <= r1; ++cy) {
         const std::size_t first = std::size_t(cy * cells->columns);
         seen.insert(seen.end(), cells->items.begin() + cells->starts[first + std::size_t(c0)],
@@ -87,20 +82,16 @@ void PaintedElements::FileByPlace()
     cells->top = y0;
     cells->columns = std::int64_t(width / double(cells->side)) + 1;
     cells->rows = std::int64_t(height / double(cells->side)) + 1;
-    const auto column = [&](std::int64_t v) {
-        return std::clamp<std::int64_t>((v - cells->left) / cells->side, 0, cells->columns - 1);
-    };
-    const auto row = [&](std::int64_t v) {
-        return std::clamp<std::int64_t>((v - cells->top) / cells->side, 0, cells->rows - 1);
-    };
     // Counted first, then laid out cell by cell.
     const std::size_t cellCount = std::size_t(cells->columns * cells->rows);
     cells->starts.assign(cellCount + 1, 0);
     auto each = [&](auto&& place) {
         for (std::size_t k = 0; k < n; ++k) {
             const ElementBounds& b = Reach[k];
-            const std::int64_t c0 = column(std::min(b.Left, b.Right)), c1 = column(std::max(b.Left, b.Right));
-            const std::int64_t r0 = row(std::min(b.Top, b.Bottom)), r1 = row(std::max(b.Top, b.Bottom));
+            const std::int64_t c0 = cells->column(std::min(b.Left, b.Right));
+            const std::int64_t c1 = cells->column(std::max(b.Left, b.Right));
+            const std::int64_t r0 = cells->row(std::min(b.Top, b.Bottom));
+            const std::int64_t r1 = cells->row(std::max(b.Top, b.Bottom));
             if (b == Everywhere || (c1 - c0 + 1) * (r1 - r0 + 1) > MostCellsOfOne) {
                 place(k, -1);
                 continue;

@@ -32,6 +32,12 @@ struct PaintedElements {
         std::vector<std::uint32_t> starts; // per cell its first item, and one past the last
         std::vector<std::uint32_t> items;
         std::vector<std::uint32_t> wide;
+        // The column and the row of a place, those at the edges taking in what lies beyond.
+        std::int64_t column(std::int64_t x) const
+        {
+            return std::clamp<std::int64_t>((x - left) / side, 0, columns - 1);
+        }
+        std::int64_t row(std::int64_t y) const { return std::clamp<std::int64_t>((y - top) / side, 0, rows - 1); }
     };
     std::shared_ptr<const Cells> Filed;
 
