@@ -8,9 +8,9 @@ namespace {
 constexpr std::size_t FileFrom = 4096;
 // Cells of the grid at the most along a side, and about how many elements a cell holds.
 constexpr std::int64_t MostCellsAlong = 1024;
-constexpr double ElementsPerCell = 4.0;
+constexpr double ElementsPerCell = 8.0;
 // An element over more cells than this is listed apart.
-constexpr std::int64_t MostCellsOfOne = 16;
+constexpr std::int64_t MostCellsOfOne = 64;
 
 bool Within(const ElementBounds& b, std::int64_t x, std::int64_t y, std::int64_t r)
 {
@@ -31,9 +31,10 @@ void PaintedElements::Near(std::size_t count, int x, int y, int reach, std::vect
                 out.push_back(Indices[k]);
         return;
     }
-    // The places in the cells the square of side 2r round (x, y) meets, and
-    // the wide ones; sorted, they keep the list's order.
-    std::vector<std::uint32_t> seen(cells->wide);
+    // The places in the cells the square of side 2r round (x, y) meets,
+    // sorted, then merged with the wide ones (sorted as filed): the list's
+    // order.
+    std::vector<std::uint32_t> seen;
     const std::int64_t c0 = cells->column(x - r), c1 = cells->column(x + r);
     const std::int64_t r0 = cells->row(y - r), r1 = cells->row(y + r);
     for (std::int64_t cy = r0; cy <= r1; ++cy) {
@@ -43,7 +44,10 @@ void PaintedElements::Near(std::size_t count, int x, int y, int reach, std::vect
     }
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-    for (const std::uint32_t k : seen) {
+    const std::vector<std::uint32_t>& wide = cells->wide;
+    std::size_t a = 0, w = 0;
+    while (a < seen.size() || w < wide.size()) {
+        const std::uint32_t k = w == wide.size() || (a < seen.size() && seen[a] < wide[w]) ? seen[a++] : wide[w++];
         if (Indices[k] >= count)
             break;
         if (Within(Reach[k], x, y, r))
