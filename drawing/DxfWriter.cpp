@@ -325,7 +325,7 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
                           std::int32_t& handleCounter, QString* error)
 {
     QByteArray tmpl;
-    if (!ReadWholeFile(templatePath, tmpl)) {
+    if (!ReadWholeFile(templatePath, tmpl, MaxResourceFileBytes)) {
         if (error)
             *error = QStringLiteral("Brak pliku szablonu ") + templatePath;
         return false;

@@ -393,7 +393,7 @@ std::string_view AsView(const QByteArray& bytes) { return {bytes.constData(), st
 QByteArray ReadFileOrThrow(const QString& fileName)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes))
+    if (!ReadWholeFile(fileName, bytes, MaxDrawingFileBytes))
         throw FileFormatError("cannot read " + fileName.toStdString());
     return bytes;
 }

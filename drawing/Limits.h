@@ -17,8 +17,22 @@ inline constexpr long double MaxArcRadius = 1.0e9L;
 // before it gives an arc up.
 inline constexpr int MaxArcRecalcRetries = 100;
 
+// ---- memory of the machine
+// One read or import of an outside file may take at most this share of the
+// physical memory (the rest is the system's and the other programs').
+inline constexpr std::size_t MachineMemoryShareDivisor = 2;
+// The share when the system does not tell its memory.
+inline constexpr std::size_t UnknownMachineMemoryShare = std::size_t(1) << 30;
+
+// ---- files the readers open: regular files only, each up to its size
+// Element-block (qgf) files.
+inline constexpr std::size_t MaxDrawingFileBytes = std::size_t(1) << 30;
+// Files the program keeps in its folder: the DXF template, the translations.
+inline constexpr std::size_t MaxResourceFileBytes = std::size_t(1) << 20;
+
 // ---- element-block and project files
-// Memory the line readers may fill from one input, counted before they allocate.
+// Memory the line readers may fill from one input, counted before they
+// allocate; never more than the machine's share (LineReader::MemoryLimit).
 inline constexpr std::size_t MaxReadMemory = std::size_t(4) << 30;
 // Geometry beyond this many sheet units is refused as absurd (doubles stop
 // holding whole sheet units exactly not far above it).
@@ -32,6 +46,9 @@ inline constexpr int WmfMaxTextChars = WmfMaxTextBytes - 1;
 // Memory the staged and converted elements of one read may take; a metafile
 // that would take more is refused.
 inline constexpr std::size_t WmfMemoryBudget = std::size_t(256) << 20;
+// Largest metafile read: every record stages at most one element, which
+// takes more than the record's bytes.
+inline constexpr std::size_t MaxMetafileBytes = WmfMemoryBudget / 4;
 // Segments of an arc or a pie: one per 0.1 radian of its span, within these.
 inline constexpr int WmfMinArcSegments = 4;
 inline constexpr int WmfMaxArcSegments = 64;  // a whole turn at 0.1 radian steps, made even

@@ -719,7 +719,7 @@ void CzytajWMFBytes(GGrafika& g, std::string_view bytes)
 void CzytajWMF(GGrafika& g, const QString& fileName)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes))
+    if (!ReadWholeFile(fileName, bytes, MaxMetafileBytes))
         throw FileFormatError("Błąd odczytu pliku WMF!");
     CzytajWMFBytes(g, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

@@ -3,6 +3,7 @@
 // becomes a drawing element. Plain data; every object starts zeroed.
 
 #include "drawing/DPunkt.h"
+#include "drawing/TextIO.h"
 #include "dxf/DxfMemory.h"
 #include "dxf/Limits.h"
 
@@ -259,7 +260,7 @@ struct DDimension {
 // makes something the file asks for charges it here first.
 class DxfBudget {
 public:
-    explicit DxfBudget(std::size_t limit = DxfImportAllowanceBytes) : Limit(limit) {}
+    explicit DxfBudget(std::size_t limit = DxfImportMinimumBytes) : Limit(limit) {}
     // False, and the budget is spent, when the bytes do not fit.
     bool take(std::size_t bytes)
     {
@@ -277,11 +278,14 @@ public:
     bool Over = false;
 };
 
+// The budget of importing a file of this size on this machine.
+std::size_t DxfImportBudget(std::size_t fileBytes);
+
 // Values the reader takes from the bore model and the memory it may use.
 struct DxfReadParams {
     double BackgroundUnitFactor = 10.0;
     double DxfWeightUnit = 15.0;
-    // Bytes the import may take; 0: DxfImportBudgetFor the data's size.
+    // Bytes the import may take; 0: DxfImportBudget of the data's size.
     std::size_t BudgetBytes = 0;
 };
 
@@ -395,11 +399,10 @@ DxfReadResult ReadDxfData(DxfBytes data, const DxfReadParams& params = {},
                           DxfLinetypes* linetypes = nullptr);
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params = {},
                           DxfLinetypes* linetypes = nullptr);
-// A file's bytes read whole into memory; false when it cannot be opened
-// (opened set false) or when it changed while it was read.
-// Tests change the file in afterFirstChunk.
-bool ReadDxfFileBytes(const QString& fileName, DxfBytes& out, bool& opened,
-                      const std::function<void()>& afterFirstChunk = {});
+// A regular file of at most maxBytes read whole into memory; ReadFailed when
+// it changed while it was read. Tests change the file in afterFirstChunk.
+FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
+                                const std::function<void()>& afterFirstChunk = {});
 
 // The "drawing too large" message of a spent budget.
 QString DxfBudgetMessage(std::size_t limitBytes);

@@ -676,7 +676,7 @@ private:
 
 bool DTempDxf::PrzepiszZBlokow()
 {
-    DxfBudget budget(DxfImportBudgetFor(Data.size()));
+    DxfBudget budget(DxfImportBudget(Data.size()));
     return PrzepiszZBlokow(budget);
 }
 

@@ -19,7 +19,7 @@ struct DxfImportOptions {
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     // The DXF route reads the file's LTYPE table; the PDF route does not.
     bool ReadLinetypes = true;
-    // Bytes the import may take; 0: DxfImportBudgetFor the file's size.
+    // Bytes the import may take; 0: DxfImportBudget of the file's size.
     std::size_t BudgetBytes = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "dxf/DxfSpline.h"
 
 #include "drawing/Cp1250.h"
+#include "drawing/MachineMemory.h"
 #include "drawing/TextIO.h"
 #include "model/BackgroundUnit.h"
 
@@ -844,7 +845,7 @@ void DetectDxfCodec(std::string_view data, DxfCodec& codec, QString& name)
 
 DxfReadContext::DxfReadContext(std::string_view data, const DxfReadParams& params, DTempDxf* buffer)
     : Data(DxfSkipBom(data)), Params(params),
-      Budget(params.BudgetBytes ? params.BudgetBytes : DxfImportBudgetFor(data.size())), Buffer(buffer)
+      Budget(params.BudgetBytes ? params.BudgetBytes : DxfImportBudget(data.size())), Buffer(buffer)
 {
     DetectDxfCodec(Data, Codec, CodecName);
 }
@@ -874,6 +875,8 @@ DxfStr DTempDxf::keep(std::string text)
     Strings.push_back(std::move(text));
     return Strings.back();
 }
+
+std::size_t DxfImportBudget(std::size_t fileBytes) { return DxfImportBudgetFor(fileBytes, MachineMemoryShare()); }
 
 QString DxfBudgetMessage(std::size_t limitBytes)
 {
@@ -1303,7 +1306,7 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
 
     DxfReadParams p = params;
     if (p.BudgetBytes == 0)
-        p.BudgetBytes = DxfImportBudgetFor(fileBytes);
+        p.BudgetBytes = DxfImportBudget(fileBytes);
     buf->UnitFactor = p.BackgroundUnitFactor;
     DxfReadContext ctx(data, p, buf.get());
     auto fail = [&](const QString& message) {
@@ -1342,20 +1345,18 @@ DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, 
     return ReadDxfData(DxfBytes::copy(data), params, linetypes);
 }
 
-bool ReadDxfFileBytes(const QString& fileName, DxfBytes& out, bool& opened,
-                      const std::function<void()>& afterFirstChunk)
+FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
+                                const std::function<void()>& afterFirstChunk)
 {
     out = DxfBytes();
-    QFile file(fileName);
-    opened = file.open(QIODevice::ReadOnly);
-    if (!opened)
-        return false;
+    QFile file;
+    qint64 size = 0;
+    // Only a regular file, and no larger than the import may take.
+    if (const FileReadStatus st = OpenRegularFile(fileName, maxBytes, file, size); st != FileReadStatus::Ok)
+        return st;
     // Read, not mapped: a file cut short or rewritten meanwhile (a pulled
     // stick, a program saving over it) must end in a message, not a crash.
     const QDateTime modified = QFileInfo(fileName).lastModified();
-    const qint64 size = file.size();
-    if (size < 0 || std::uint64_t(size) > DxfMaxFileBytes)
-        return false;
     out = DxfBytes(std::size_t(size));
     qint64 done = 0;
     constexpr qint64 chunk = qint64(1) << 20;
@@ -1372,22 +1373,24 @@ bool ReadDxfFileBytes(const QString& fileName, DxfBytes& out, bool& opened,
     const QFileInfo after(fileName);
     if (done != size || longer || after.size() != size || after.lastModified() != modified) {
         out = DxfBytes();
-        return false;
+        return FileReadStatus::ReadFailed;
     }
-    return true;
+    return FileReadStatus::Ok;
 }
 
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
+    // A file larger than any budget of this import could take is refused
+    // before it is read.
+    const std::size_t most = std::min(DxfMaxFileBytes, params.BudgetBytes ? params.BudgetBytes : MachineMemoryShare());
     DxfBytes bytes;
-    bool opened = false;
-    if (!ReadDxfFileBytes(fileName, bytes, opened)) {
+    const FileReadStatus st = ReadDxfFileBytes(fileName, bytes, most);
+    if (st != FileReadStatus::Ok) {
         DxfReadResult res;
-        const qint64 size = QFileInfo(fileName).size();
-        if (opened && size > 0 && std::uint64_t(size) > DxfMaxFileBytes)
-            res.Error = DxfBudgetMessage(DxfMaxFileBytes);
+        if (st == FileReadStatus::TooLarge)
+            res.Error = DxfBudgetMessage(most);
         else
-            res.Error = QString::fromUtf8(opened ? kMsgRead : kMsgCountBlocks);
+            res.Error = QString::fromUtf8(st == FileReadStatus::CannotOpen ? kMsgCountBlocks : kMsgRead);
         return res;
     }
     return ReadDxfData(std::move(bytes), params, linetypes);

@@ -374,7 +374,7 @@ TEST(ElementBlock, ValuesBeyondTheirFieldAreNotWritten)
         EXPECT_FALSE(ZapiszMGF(bad, path, &error));
         EXPECT_FALSE(error.isEmpty());
         QByteArray kept;
-        ASSERT_TRUE(ReadWholeFile(path, kept));
+        ASSERT_TRUE(ReadWholeFile(path, kept, MaxDrawingFileBytes));
         EXPECT_EQ(kept.toStdString(), old);
     }
 }
