@@ -1,7 +1,10 @@
 #include "dxf/BackgroundImport.h"
 
 #include "dxf/DxfImport.h"
+#include "dxf/Limits.h"
 #include "drawing/Numbers.h"
+#include "drawing/TextIO.h"
+#include "model/BackgroundUnit.h"
 #include "model/Document.h"
 
 #include <QDir>
@@ -51,6 +54,28 @@ bool LooksLikeCompleteDxf(const QString& path)
     return f.readAll().contains("EOF");
 }
 
+// A copy of a regular file of at most maxBytes; anything else is refused at
+// once (a FIFO named x.pdf, a link to a device).
+bool CopyRegularFile(const QString& from, const QString& to, std::size_t maxBytes)
+{
+    QFile in;
+    qint64 size = 0;
+    if (OpenRegularFile(from, maxBytes, in, size) != FileReadStatus::Ok)
+        return false;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray chunk(qint64(1) << 20, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = in.read(chunk.data(), std::min<qint64>(chunk.size(), size - done));
+        if (n <= 0 || out.write(chunk.constData(), n) != n)
+            break;
+        done += n;
+    }
+    return done == size && out.flush();
+}
+
 QString LowerAsciiExtension(const QString& fileName)
 {
     const int slash = int(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
@@ -73,15 +98,18 @@ void Show(const BackgroundImportHooks& h, const QString& m)
 DxfImportOptions ImportOptions(const Document& doc, bool readLinetypes)
 {
     DxfImportOptions o;
-    o.BackgroundUnitFactor = doc.BackgroundUnitFactor;
+    // Every import reads in the first unit ("1 mm"); the document takes it
+    // with the drawing, not before.
+    o.BackgroundUnitFactor = BackgroundUnitFactors[0];
     o.TextHeightFactor = doc.DxfTextHeightFactor;
     o.SheetUnitsPerPixel = doc.SheetUnitsPerPixel;
     o.ReadLinetypes = readLinetypes;
     return o;
 }
 
-void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName)
+void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName, double unitFactor)
 {
+    doc.BackgroundUnitFactor = unitFactor;
     doc.Background.Vector = std::move(drawing);
     doc.Background.HasVector = true;
     doc.Background.VectorShown = true;
@@ -288,7 +316,6 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
 
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
 {
-    doc.BackgroundUnitFactor = 10.0;
     doc.Section.ToolMode = TToolMode::None;
     const QString ext = LowerAsciiExtension(fileName);
 
@@ -298,7 +325,7 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             GGrafika g = ReadDxfDrawing(fileName, import, true);
             for (const QString& w : import.Warnings)
                 Show(hooks, w);
-            PutInPlace(doc, std::move(g), fileName);
+            PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {
             Show(hooks, e.Message);
@@ -318,7 +345,7 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         ~Cleanup() { QFile::remove(path); }
     } cleanup{work};
     RemoveIfPresent(work);
-    if (!QFile::copy(fileName, work)) {
+    if (!CopyRegularFile(fileName, work, PdfMaxFileBytes)) {
         Show(hooks, Msg(kPdfFileError));
         return BackgroundImportResult::Failed;
     }
@@ -363,7 +390,7 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             Show(hooks, Msg(kPdfNoVector));
             return BackgroundImportResult::Failed;
         }
-        PutInPlace(doc, std::move(g), work);
+        PutInPlace(doc, std::move(g), work, import.Options.BackgroundUnitFactor);
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {
         Show(hooks, e.OverBudget ? e.Message : Msg(kPdfGraphicsError));

@@ -82,8 +82,9 @@ enum class BackgroundImportResult {
     Ignored,   // neither .dxf nor .pdf
 };
 
-// The import command's work: resets the background unit to 1 mm and the
-// section tool, reads the file by its extension and, on success, puts the
-// drawing in place of the old background, sets BackgroundScale 1,
-// BackgroundFileName (the work copy on the PDF route) and clears BackgroundUndo.
+// The import command's work: resets the section tool, reads the file by its
+// extension in the unit "1 mm" and, on success only, puts the drawing in
+// place of the old background with that unit, sets BackgroundScale 1,
+// BackgroundFileName (the work copy on the PDF route) and clears
+// BackgroundUndo. A refused, cancelled or ignored import changes nothing else.
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks);

@@ -90,9 +90,6 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 
     const QString fileName = ChooseFile(&form);
     if (!fileName.isEmpty()) {
-        // Every import starts in the first unit ("1 mm").
-        d.BackgroundUnitFactor = BackgroundUnitFactors[0];
-        form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
         // The rod tool ends here: its unfinished stroke must not count in the new extents.
         AbandonRodStroke(d, form.MAPA->Input());
         WaitPanel* wait = form.Panel_ImportDXF;
@@ -114,19 +111,20 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
+            // The drawing came in the first unit ("1 mm"); a refused import
+            // leaves the unit and the drawing as they were.
+            form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
             // Nothing of the drawing before may come back through an undo.
             d.BackgroundUndo.Inicjuj();
             form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             ShowBackgroundHiddenMark(form, false);
-        }
-        if (d.Background.HasVector) {
             d.Background.Shown = true;
             ComputeSectionExtents(d);
             form.MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
             form.MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
+            MENU_Powiekszenie_DopasujClick(form);
         }
-        MENU_Powiekszenie_DopasujClick(form);
         CancelTools(form);
         CloseDrawingToolbar(form);
         wait->SetCancellable(false);

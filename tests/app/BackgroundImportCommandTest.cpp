@@ -119,26 +119,58 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     EXPECT_EQ(painted.back(), 2u);
 }
 
-TEST_F(BackgroundImportCommand, CancelAndFailureKeepTheOldBackground)
+// A cancelled or refused import changes nothing: the background, its unit
+// (a later change of the unit rescales from the unit in use), the caption
+// and the view stay as they were.
+TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
 {
     choose(write("a.dxf", kDxf));
     run();
-    ASSERT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
-    const QString caption = form->windowTitle();
-
-    choose(QString()); // dialog cancelled
+    Document& d = form->doc();
+    ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
+    const DPunkt imported = d.Background.Vector.Elements[0].Points[1];
+    // The unit "1 cm" in use: the drawing ten times larger.
     unit()->setCurrentIndex(1);
-    run();
-    EXPECT_EQ(unit()->currentIndex(), 1);
-    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
+    ASSERT_EQ(d.BackgroundUnitFactor, 100);
+    ASSERT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+    const QString caption = form->windowTitle();
+    const double zoom = d.Section.Zoom;
+    const int scrollX = d.Section.ScrollX;
 
-    choose(write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)));
-    run();
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
-    EXPECT_TRUE(form->doc().Background.HasVector);
-    EXPECT_EQ(form->windowTitle(), caption);
-    EXPECT_EQ(unit()->currentIndex(), 0);
+    const std::vector<HostileFile> hostile =
+        MakeHostileFiles(dir.filePath(QStringLiteral("hostile")), QStringLiteral("c.dxf"), 1 << 20);
+    struct Case {
+        const char* what;
+        QString file;
+        bool message;
+    };
+    std::vector<Case> cases = {
+        {"dialog cancelled", QString(), false},
+        {"binary DXF", write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)), true},
+        {"FIFO", hostile[0].path, true},
+        {"neither DXF nor PDF", write("c.txt", kDxf), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        choose(c.file);
+        run();
+        EXPECT_EQ(messages.size(), c.message ? 1 : 0);
+        EXPECT_TRUE(d.Background.HasVector);
+        ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
+        EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+        EXPECT_EQ(d.BackgroundUnitFactor, 100);
+        EXPECT_EQ(unit()->currentIndex(), 1);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(d.Section.Zoom, zoom);
+        EXPECT_EQ(d.Section.ScrollX, scrollX);
+    }
+    // Back to "1 mm": the drawing as it was imported.
+    unit()->setCurrentIndex(0);
+    form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
+    EXPECT_EQ(d.BackgroundUnitFactor, 10);
+    EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, imported.x);
 }
 
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)

@@ -37,6 +37,9 @@ void WriteFile(const QString& path, const std::string& bytes)
     f.write(bytes.data(), qint64(bytes.size()));
 }
 
+// Entries of the work folder other than those named.
+QStringList Leftovers(const QString& workDir, const QStringList& expected = {});
+
 struct ImportFixture : ::testing::Test {
     QTemporaryDir dir;
     QTemporaryDir work;
@@ -127,13 +130,33 @@ TEST_F(ImportFixture, FailedOrIgnoredImportKeepsOldBackground)
         EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
         EXPECT_TRUE(oldBackgroundKept()) << c.name;
         EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 1u) << c.name;
-        EXPECT_EQ(doc.BackgroundUnitFactor, 10) << c.name;
+        // Nor does the unit change: it goes with the drawing.
+        EXPECT_EQ(doc.BackgroundUnitFactor, 10000) << c.name;
     }
-    messages.clear();
-    EXPECT_EQ(ImportBackground(doc, dir.filePath(QStringLiteral("missing.dxf")), hooks),
-              BackgroundImportResult::Failed);
-    EXPECT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(oldBackgroundKept());
+}
+
+// Paths that are no regular file, or a file larger than the import may ever
+// read, are refused at once on both routes: never waited on, never read
+// without end. The old background and its unit stay.
+TEST_F(ImportFixture, OnlyRegularFilesAreImported)
+{
+    for (const char* name : {"x.dxf", "x.pdf"}) {
+        const std::vector<HostileFile> hostile =
+            MakeHostileFiles(dir.filePath(QString::fromLatin1(name) + QStringLiteral("-cases")),
+                             QString::fromLatin1(name), (long long)DxfMaxFileBytes + 1);
+        ASSERT_EQ(hostile.size(), 5u);
+        for (const HostileFile& h : hostile) {
+            SCOPED_TRACE(std::string(name) + ": " + h.what);
+            messages.clear();
+            EXPECT_EQ(ImportBackground(doc, h.path, hooks), BackgroundImportResult::Failed);
+            ASSERT_EQ(messages.size(), 1);
+            if (std::string(h.what) == "too large" && std::string(name) == "x.dxf")
+                EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży")));
+            EXPECT_TRUE(oldBackgroundKept());
+            EXPECT_EQ(doc.BackgroundUnitFactor, 10000);
+            EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+        }
+    }
 }
 
 TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
@@ -216,15 +239,12 @@ TEST_F(ImportFixture, FileChangedWhileReadIsRefused)
     for (const auto& c : cases) {
         WriteFile(path, data);
         DxfBytes bytes;
-        bool opened = false;
-        EXPECT_FALSE(ReadDxfFileBytes(path, bytes, opened, c.change)) << c.what;
-        EXPECT_TRUE(opened);
+        EXPECT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes, c.change), FileReadStatus::ReadFailed) << c.what;
         EXPECT_EQ(bytes.size(), 0u);
     }
     WriteFile(path, data);
     DxfBytes bytes;
-    bool opened = false;
-    ASSERT_TRUE(ReadDxfFileBytes(path, bytes, opened));
+    ASSERT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes), FileReadStatus::Ok);
     EXPECT_EQ(bytes.view(), data);
 
     // The same while another program keeps rewriting the file: every import
@@ -445,8 +465,7 @@ QString WriteStuckConverter(const QDir& dir)
     return path;
 }
 
-// Entries of the work folder other than those named.
-QStringList Leftovers(const QString& workDir, const QStringList& expected = {})
+QStringList Leftovers(const QString& workDir, const QStringList& expected)
 {
     QStringList left;
     QDirIterator it(workDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
