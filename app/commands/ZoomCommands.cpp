@@ -189,7 +189,10 @@ void InstallScaleBoxes(TFORMA& form)
         {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
         {form.TOLM_cmbSkaPio, &Document::VerticalScale},
     };
-    for (const auto& [box, scale] : boxes) {
+    for (const auto& entry : boxes) {
+        // Named copies: the fuzz targets' compiler cannot capture structured bindings.
+        QComboBox* const box = entry.first;
+        double Document::*const scale = entry.second;
         if (!box || !box->lineEdit())
             continue;
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [&form, box, scale] {

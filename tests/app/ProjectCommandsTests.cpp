@@ -6,9 +6,11 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
 #include "common/TestSupport.h"
+#include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
 
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,6 +339,40 @@ TEST_F(ProjectCommandsTest, OpenPaintsOnce)
         SectionPainters().moveArrows = {};
         ASSERT_EQ(paints.size(), 1u) << r.name;
         EXPECT_EQ(paints[0], doc().Background.Vector.Elements.size()) << r.name;
+    }
+}
+
+// A project whose rods lie at the ends of the coordinate range and whose
+// terrain reaches the file's limit opens and is painted fitted, zoomed in as
+// far as it goes and at the original zoom (under the sanitizers no sum of
+// the painters overflows).
+TEST_F(ProjectCommandsTest, EdgesOfTheCoordinateRangeOpenAndPaint)
+{
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    Document d;
+    AddChain(d.DesignRods, 0, d.DesignColor, 0, 0, {-10});
+    d.DesignRods.push_back(MakeRod(2, 0, d.DesignColor, {hi, hi}, {lo, lo}));
+    d.CorrectionRods.push_back(MakeRod(1, 1, d.CorrectionColor, {lo, hi}, {hi, lo}));
+    GElement terrain;
+    terrain.Kind = ekPolyline;
+    terrain.Points = {{-MaxFileCoordinate, -MaxFileCoordinate}, {0, 0}, {MaxFileCoordinate, MaxFileCoordinate}};
+    terrain.UpdateBounds();
+    d.TerrainDrawing.Elements.push_back(terrain);
+    d.TerrainDefined = true;
+    const QString path = Path(QStringLiteral("edges.kvx"));
+    ASSERT_TRUE(WriteProjectFile(d, path));
+    Open(path);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(doc().DesignRods.size(), 2u);
+    EXPECT_EQ(doc().DesignRods[1]->StartNode.X, hi);
+    for (const char* handler : {"MENU_Powiekszenie_DopasujClick", "MENU_Powiekszenie_OryginalneClick"}) {
+        ASSERT_TRUE(form->RunHandler(QString::fromLatin1(handler))) << handler;
+        form->RedrawSectionView();
+        for (int i = 0; i < 20; ++i)
+            MENU_Powiekszenie_PowiekszClick(*form);
+        form->RedrawSectionView();
+        EXPECT_FALSE(form->grab().isNull());
     }
 }
 
