@@ -30,6 +30,11 @@ inline constexpr std::size_t DxfPaintBytesPerElement = 4 * sizeof(void*);
 inline constexpr std::size_t DxfMaxFileBytes = std::size_t(1) << 30;
 // Largest PDF the PDF route copies into its work folder.
 inline constexpr std::size_t PdfMaxFileBytes = DxfMaxFileBytes;
+// What the converters of one page may write into the work folder together
+// (PostScript, DXF, their temporary files): the DXF must stay readable.
+inline constexpr std::size_t PdfWorkFolderMaxBytes = DxfMaxFileBytes / 2;
+// Time limit of the converters of one page together.
+inline constexpr int PdfConversionTimeoutMs = 180000;
 
 // Points of one element made by the import.
 inline constexpr std::size_t DxfMaxElementPoints = std::size_t(MaxElementPoints);

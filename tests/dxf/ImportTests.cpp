@@ -559,6 +559,64 @@ TEST_F(ImportFixture, CancelledConversionKeepsTheOldBackgroundAndNoWorkFiles)
     EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
 }
 
+// A stand-in program: a shell script of the given body in dir.
+QString WriteScript(const QDir& dir, const char* name, const char* body)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.write(body);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// The converters of one page share one time limit and one cap on the work
+// files they write; past either the conversion ends with its message, leaves
+// no work file and keeps the old background.
+TEST_F(ImportFixture, OneLimitAndOneWorkFolderCapForTheWholeConversion)
+{
+    const QDir tools(dir.path());
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    WriteFile(pdf, "%PDF-1.4 stand-in");
+    const QString started = dir.filePath(QStringLiteral("pstoedit-started"));
+    // pdfinfo and pdftops each take 1.5 s, within a limit of 2 s each but not
+    // together: under one limit pdftops is ended and pstoedit never starts.
+    hooks.Tools.PdfInfo = WriteScript(tools, "slow-pdfinfo", "sleep 1.5\necho 'Pages: 1'\n");
+    hooks.Tools.PdfToPs = WriteScript(tools, "slow-pdftops", "sleep 1.5\necho '%!PS' > \"$6\"\n");
+    hooks.Tools.PsToEdit = WriteScript(
+        tools, "marking-pstoedit",
+        QByteArray("touch '" + QFile::encodeName(started) + "'\nprintf '0\\nEOF\\n' > \"$5\"\n").constData());
+    hooks.Tools.TimeoutMs = 2000;
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu grafiki wektorowej PDF")});
+    EXPECT_FALSE(QFile::exists(started));
+    EXPECT_TRUE(oldBackgroundKept());
+    EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+
+    // A converter that writes more than the cap, in its temporary folder
+    // (as Ghostscript does) or as its output, is ended at the cap.
+    hooks.Tools.PdfInfo = WriteScript(tools, "pdfinfo", "echo 'Pages: 1'\n");
+    hooks.Tools.PdfToPs = WriteScript(tools, "pdftops", "echo '%!PS' > \"$6\"\n");
+    hooks.Tools.TimeoutMs = 60000;
+    hooks.Tools.WorkFolderMaxBytes = std::size_t(4) << 20;
+    for (const char* body : {"head -c 67108864 /dev/zero > \"$TMPDIR/gs-temp\"\nsleep 60\n",
+                             "head -c 67108864 /dev/zero > \"$5\"\nsleep 60\n"}) {
+        SCOPED_TRACE(body);
+        messages.clear();
+        hooks.Tools.PsToEdit = WriteScript(tools, "writing-pstoedit", body);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(messages, QStringList{PdfWorkFilesMessage(hooks.Tools.WorkFolderMaxBytes)});
+        EXPECT_TRUE(messages.value(0).contains(QStringLiteral(" 4 MB")));
+        EXPECT_TRUE(oldBackgroundKept());
+        EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+    }
+}
+
 TEST_F(ImportFixture, PdfRouteImportsTheChosenPage)
 {
     for (const char* tool : {"pdfinfo", "pdftops", "pstoedit"})
