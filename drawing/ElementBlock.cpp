@@ -67,9 +67,10 @@ float ReadShortReal(LineReader& in)
     return float(v);
 }
 
+// A text line, cut to the length a text keeps.
 QString ReadText(LineReader& in)
 {
-    const std::string_view s = in.require();
+    const std::string_view s = Utf8Prefix(in.require());
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 

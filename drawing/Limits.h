@@ -53,6 +53,13 @@ inline constexpr std::size_t MaxMetafileBytes = WmfMemoryBudget / 4;
 inline constexpr int WmfMinArcSegments = 4;
 inline constexpr int WmfMaxArcSegments = 64;  // a whole turn at 0.1 radian steps, made even
 
+// ---- texts
+// Bytes (UTF-8) of one text that the readers keep; the rest is cut, between
+// two characters. Readers of the original counted in 16 bits; DXF itself holds
+// at most 2049 bytes in one value, so no text CAD writes is cut, while a
+// hostile one cannot make the measuring and painting of texts take without end.
+inline constexpr std::size_t MaxTextBytes = 65535;
+
 // ---- painting texts
 // Memory of the cache of text pictures; one picture takes at most an eighth.
 inline constexpr std::ptrdiff_t TextCacheBytes = std::ptrdiff_t(64) * 1024 * 1024;

@@ -16,6 +16,19 @@
 #include <unistd.h>
 #endif
 
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    // Back over the continuation bytes (10xxxxxx) of the cut character, of
+    // which a character has at most three.
+    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t n = maxBytes;
+    for (int k = 0; k < 3 && n > 0 && continuation(n); ++k)
+        --n;
+    return text.substr(0, continuation(n) ? maxBytes : n);
+}
+
 bool LineReader::next(std::string_view& line)
 {
     if (m_pos >= m_buf.size())

@@ -93,6 +93,10 @@ private:
 // Replaces CR and LF by blanks so that a text stays on one line.
 QString OneLine(const QString& text);
 
+// The longest beginning of a UTF-8 text of at most maxBytes that ends
+// between two characters (readers keep MaxTextBytes of a text).
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes = MaxTextBytes);
+
 // How opening or reading a file whole ended.
 enum class FileReadStatus {
     Ok,

@@ -194,6 +194,13 @@ template <class T, DxfStr T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = c.text(v.text);
 }
+// A text that is shown keeps MaxTextBytes: cut in the file's bytes (a byte
+// gives at least one character in every code page; one more shows where the
+// last kept character ends), then between characters once decoded.
+template <class T, DxfStr T::*F> void hShownText(DxfReadContext& c, const DxfValue& v)
+{
+    obj<T>(c).*F = Utf8Prefix(c.text(v.text.substr(0, MaxTextBytes + 1)));
+}
 template <class T, std::int32_t T::*F> void hI32(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = clamp32(v.integer);
@@ -273,12 +280,17 @@ void hHeaderY(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Cur
 void hMeasurement(DxfReadContext& c, const DxfValue& v) { *static_cast<std::int32_t*>(c.Current) = clamp32(v.integer); }
 
 // MTEXT: group 3 chunks come before the final group 1, all in order.
+// The whole text keeps MaxTextBytes, as a TEXT does.
 void hMTextPart(DxfReadContext& c, const DxfValue& v)
 {
     auto& m = obj<DMText>(c);
-    const std::string part = c.decode(v.text);
-    if (charge(c, part.size()))
-        m.Text += part;
+    const std::size_t room = MaxTextBytes - std::min(m.Text.size(), MaxTextBytes);
+    if (room == 0)
+        return;
+    const std::string part = c.decode(v.text.substr(0, room + 1));
+    const std::string_view kept = Utf8Prefix(part, room);
+    if (charge(c, kept.size()))
+        m.Text += kept;
 }
 
 // Group 67 = 1: the object belongs to paper space.
@@ -575,11 +587,11 @@ HandlerTable::HandlerTable()
     constexpr bool Out = true, In = true, No = false;
 
     // Texts and names.
-    add(1, dxText, &hStr<DText, &DText::Text>);
+    add(1, dxText, &hShownText<DText, &DText::Text>);
     add(1, dxMText, &hMTextPart);
     add(3, dxMText, &hMTextPart);
     add(3, dxLeader, &hStr<DLeader, &DLeader::DimStyle>);
-    add(1, dxDimension, &hStr<DDimension, &DDimension::Text>, Out, No);
+    add(1, dxDimension, &hShownText<DDimension, &DDimension::Text>, Out, No);
     add(2, dxHatch, &hStr<DHatch, &DHatch::PatternName>);
     add(2, dxDimension, &hStr<DDimension, &DDimension::BlockName>, Out, No);
     add(2, dxInsert, &hStr<DInsert, &DInsert::BlockName>);

@@ -180,6 +180,48 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
     EXPECT_EQ(e[2].FillAux, 100);
 }
 
+// A text of a megabyte keeps MaxTextBytes, cut between two characters, in a
+// TEXT, in the chunks of an MTEXT and in a UTF-8 file whose characters take
+// two bytes; the rest of the drawing is imported as it is.
+TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
+{
+    const std::string megabyte(std::size_t(1) << 20, 'a');
+    std::string zet; // "ż" is two bytes in UTF-8
+    for (int i = 0; i < 40000; ++i)
+        zet += "\xC5\xBC";
+    std::string chunks;
+    for (int i = 0; i < 4000; ++i)
+        chunks += "3|" + std::string(250, 'b') + "|";
+    const std::string line = "0|LINE|10|0|20|0|11|10|21|10|";
+    const struct {
+        const char* name;
+        std::string fields;
+        std::string kept; // the text of the text element
+    } cases[] = {
+        {"text.dxf", "0|SECTION|2|ENTITIES|" + line + "0|TEXT|10|0|20|0|40|2|1|" + megabyte + "|0|ENDSEC|0|EOF",
+         std::string(MaxTextBytes, 'a')},
+        {"utf8.dxf",
+         "0|SECTION|2|HEADER|9|$ACADVER|1|AC1021|0|ENDSEC|0|SECTION|2|ENTITIES|" + line + "0|TEXT|10|0|20|0|40|2|1|"
+             + zet + "|0|ENDSEC|0|EOF",
+         zet.substr(0, MaxTextBytes - 1)},
+        {"mtext.dxf", "0|SECTION|2|ENTITIES|" + line + "0|MTEXT|10|0|20|0|40|2|" + chunks + "1|c|0|ENDSEC|0|EOF",
+         std::string(MaxTextBytes, 'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ASSERT_EQ(ImportBackground(doc, file(QString::fromLatin1(c.name), c.fields), hooks),
+                  BackgroundImportResult::Imported);
+        const auto& e = doc.Background.Vector.Elements;
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].Kind, ekLine);
+        EXPECT_EQ(e[1].Kind, ekText);
+        const std::string text = e[1].Text.toStdString();
+        EXPECT_EQ(text.size(), c.kept.size());
+        EXPECT_TRUE(text == c.kept) << text.substr(0, 16) << " ... " << text.substr(text.size() - 16);
+    }
+}
+
 // An empty file, or one cut off before any entity section, is no drawing:
 // refused with the read message, the old background stays.
 TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)

@@ -5,6 +5,7 @@
 #include "common/RodFixtures.h"
 #include "common/TestElements.h"
 #include "common/TestSupport.h"
+#include "drawing/ElementBlock.h"
 #include "model/Limits.h"
 #include "model/ManholeTypes.h"
 #include "model/ProjectFile.h"
@@ -106,6 +107,36 @@ TEST(HostileCounts, ClaimsBeyondTheRestOfTheFileFailAtTheirLine)
             EXPECT_TRUE(r.Detail.endsWith(QString::fromStdString(where))) << r.Detail.toStdString();
         }
     }
+}
+
+// A text line longer than a text keeps is cut between two characters when
+// read, in a project's background and in an element-block file alike.
+TEST(HostileTexts, LongTextLinesAreCutWhenRead)
+{
+    QString zet; // "ż" takes two bytes in UTF-8
+    zet.fill(QChar(0x017C), 40000);
+    GElement text = MakeElement(ekText, {{0, 0}, {0, 10}, {100, 10}, {100, 0}});
+    text.Text = zet;
+    text.FontName = QStringLiteral("Arial Narrow");
+    Document doc;
+    doc.Background.Vector.Elements.push_back(text);
+    doc.Background.HasVector = true;
+    const std::string project = ProjectFileBytes(doc);
+    GGrafika g;
+    g.Elements.push_back(text);
+    const std::string block = ElementBlockBytes(g);
+    ASSERT_GT(project.size(), 2 * 40000u);
+
+    const QString kept = zet.left(int(MaxTextBytes / 2));
+    ProjectFileData read;
+    ASSERT_TRUE(ParseProjectFile(project, read).ok());
+    ASSERT_EQ(read.Background.Elements.size(), 1u);
+    EXPECT_EQ(read.Background.Elements[0].Text.size(), kept.size());
+    EXPECT_TRUE(read.Background.Elements[0].Text == kept);
+    GGrafika fromBlock;
+    ASSERT_TRUE(CzytajMGFBytes(fromBlock, block));
+    ASSERT_EQ(fromBlock.Elements.size(), 1u);
+    EXPECT_TRUE(fromBlock.Elements[0].Text == kept);
 }
 
 } // namespace
