@@ -264,13 +264,20 @@ public:
     // False, and the budget is spent, when the bytes do not fit.
     bool take(std::size_t bytes)
     {
-        if (bytes > Limit - std::min(Used, Limit)) {
-            Used = Limit;
-            Over = true;
+        if (!fits(bytes)) {
+            spend();
             return false;
         }
         Used += bytes;
         return true;
+    }
+    // Whether the bytes would fit, without taking them.
+    bool fits(std::size_t bytes) const { return bytes <= Limit - std::min(Used, Limit); }
+    // The import is refused: nothing more fits.
+    void spend()
+    {
+        Used = Limit;
+        Over = true;
     }
     bool over() const { return Over; }
 

@@ -7,6 +7,7 @@
 #include "dxf/DxfSpline.h"
 
 #include "drawing/Cp1250.h"
+#include "drawing/GElement.h"
 #include "drawing/MachineMemory.h"
 #include "drawing/TextIO.h"
 #include "model/BackgroundUnit.h"
@@ -981,6 +982,13 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
         sectionWord = p.Value == "SECTION";
         const WordInfo w = classifyWord(p.Value);
         if (w.outside == kWordBlock) {
+            // The counters grow with the file: charged as they grow (twice
+            // over, for the list's spare room).
+            if (!c.Budget.take(2 * sizeof(c.DxfBlockCounters[0]))) {
+                c.Fatal = true;
+                c.Error = DxfBudgetMessage(c.Budget.Limit);
+                return false;
+            }
             c.InBlock = true;
             ++c.DxfBlockIndex;
             c.DxfBlockCounters.push_back({});
@@ -1006,13 +1014,21 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
         sizeof(DPoint), sizeof(DLine), sizeof(DXLine), sizeof(DRay), sizeof(DPolyline), sizeof(DLWPolyline),
         sizeof(DLeader), sizeof(DSolid), sizeof(DMLine), sizeof(DSpline), sizeof(DArc), sizeof(DCircle),
         sizeof(DEllipse), sizeof(DText), sizeof(DMText), sizeof(DHatch), sizeof(DDimension), sizeof(DInsert)};
-    std::size_t bytes = c.DxfBlockCounters.size() * (sizeof(DBlock) + sizeof(c.DxfBlockCounters[0]))
+    std::size_t bytes = c.DxfBlockCounters.size() * sizeof(DBlock)
                         + std::size_t(c.DxfTypeCounters[dxLayer]) * sizeof(DLayer);
     for (int k = 0; k <= dxInsert; ++k)
         bytes += std::size_t(c.DxfTypeCounters[std::size_t(k)]) * entityBytes[k];
     for (const auto& b : c.DxfBlockCounters)
         for (int k = 0; k <= dxInsert; ++k)
             bytes += std::size_t(b[std::size_t(k)]) * entityBytes[k];
+    // Each entity outside the blocks becomes at least one element, painted
+    // once: a drawing whose elements cannot fit is refused before its
+    // entities are made (they are charged when they are made).
+    std::size_t elements = 0;
+    for (int k = 0; k <= dxHatch; ++k)
+        elements += std::size_t(c.DxfTypeCounters[std::size_t(k)]);
+    if (!c.Budget.fits(bytes + elements * (sizeof(GElement) + DxfPaintBytesPerElement)))
+        c.Budget.spend();
     if (!c.Budget.take(bytes)) {
         c.Fatal = true;
         c.Error = DxfBudgetMessage(c.Budget.Limit);

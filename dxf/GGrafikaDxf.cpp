@@ -42,11 +42,21 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
         g.Elements.clear();
         o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
     }
-    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget)) {
+    auto overBudget = [&] {
         g.Imported.clear();
         im.Buffer.reset();
-        throw DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
-    }
+        return DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
+    };
+    // What painting the drawing once adds, charged before the elements are
+    // made: one element an entity, those beyond once they are made.
+    const std::size_t entities = im.Buffer->Entities.total();
+    if (!im.Budget.take(entities * DxfPaintBytesPerElement))
+        throw overBudget();
+    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget))
+        throw overBudget();
+    if (const std::size_t made = g.Imported.size(); made > entities
+        && !im.Budget.take((made - entities) * DxfPaintBytesPerElement))
+        throw overBudget();
     if (t) {
         im.Buffer.reset();
         g.Elements = std::move(g.Imported);
