@@ -64,13 +64,13 @@ std::unique_ptr<TOdcinek> MakeRod(int number, int layer, TColor color, IntPoint 
     rod->Number = number;
     rod->LayerClass = std::uint16_t(layer);
     rod->Length = 4.0;
-    rod->Slope = b.y == a.y ? 0.0 : 100.0 * double(a.y - b.y) / double(b.x - a.x);
+    rod->Slope = b.y == a.y ? 0.0 : 100.0 * (double(a.y) - b.y) / (double(b.x) - a.x);
     rod->StartNode.X = a.x;
     rod->StartNode.Y = a.y;
     rod->EndNode.X = b.x;
     rod->EndNode.Y = b.y;
-    rod->MidX = (a.x + b.x) / 2;
-    rod->MidY = (a.y + b.y) / 2;
+    rod->MidX = int((std::int64_t(a.x) + b.x) / 2);
+    rod->MidY = int((std::int64_t(a.y) + b.y) / 2);
     return rod;
 }
 
