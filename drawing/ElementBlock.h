@@ -48,6 +48,13 @@ int MinimumPointsForKind(int kind);
 // The 60-point outline of an ellipse from its centre, radii and angle.
 void RebuildEllipseOutline(GElement& e);
 
+// Whether every value of the element fits the records as they are written:
+// coordinates, centre, radii and arc radius within MaxFileCoordinate (beyond
+// it the writer would clamp them), byte and 16-bit attributes within their
+// range (beyond it the writer refuses them). What is imported must fit, so
+// that what is shown is what is saved.
+bool FitsElementFiles(const GElement& e);
+
 // One record. Throws FileFormatError when a value does not fit its field (a
 // byte or 16-bit attribute out of range); it is never cut to its low bits.
 void WriteElementRecord(LineWriter& out, const GElement& e, ElementRecordLayout layout);

@@ -53,6 +53,17 @@ inline constexpr std::size_t MaxMetafileBytes = WmfMemoryBudget / 4;
 inline constexpr int WmfMinArcSegments = 4;
 inline constexpr int WmfMaxArcSegments = 64;  // a whole turn at 0.1 radian steps, made even
 
+// ---- scale of a drawing
+// An element reaching this many times farther from the centre of a drawing
+// than its elements do (the median of their reaches, at least MinScaleReach
+// sheet units) is far out of the drawing's scale: a stray coordinate of
+// 1e300 or a text 1e30 high, never a site plan's stray point at the origin of
+// its grid (some ten thousand times the plan's size).
+inline constexpr double FarOutOfScaleFactor = 1e6;
+inline constexpr double MinScaleReach = 1e3;
+// The scale is judged from at most this many elements, spread over the drawing.
+inline constexpr std::size_t MaxScaleSamples = 4096;
+
 // ---- texts
 // Bytes (UTF-8) of one text that the readers keep; the rest is cut, between
 // two characters. Readers of the original counted in 16 bits; DXF itself holds

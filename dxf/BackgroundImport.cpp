@@ -364,6 +364,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             GGrafika g = ReadDxfDrawing(fileName, import, true);
             for (const QString& w : import.Warnings)
                 Show(hooks, w);
+            if (import.LeftOut != 0)
+                Show(hooks, LeftOutElementsMessage(import.LeftOut));
             PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {
@@ -435,6 +437,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             Show(hooks, Msg(kPdfNoVector));
             return BackgroundImportResult::Failed;
         }
+        if (import.LeftOut != 0)
+            Show(hooks, LeftOutElementsMessage(import.LeftOut));
         PutInPlace(doc, std::move(g), work, import.Options.BackgroundUnitFactor);
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {

@@ -1,5 +1,6 @@
 #include "dxf/DxfToElements.h"
 
+#include "drawing/DrawingScale.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
@@ -692,13 +693,24 @@ std::vector<std::string> SplitMTextLines(const std::string& T, double height, do
     return lines;
 }
 
-bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
+namespace {
+
+// Calls `f` with the box of every entity that has geometry, in the order of the kinds.
+template <class F> void ForEachEntityBox(const DTempDxf& buf, F f)
 {
     Box b;
+    auto each = [&](const auto& array, auto&& add) {
+        for (const auto& x : array) {
+            b = Box{};
+            add(x);
+            if (b.Any)
+                f(b);
+        }
+    };
     const DEntities& e = buf.Entities;
-    for (const auto& x : e.Lines) { b.add(x.Start); b.add(x.End); }
-    for (const auto& x : e.XLines) b.add(x.BasePoint);
-    for (const auto& x : e.Rays) b.add(x.BasePoint);
+    each(e.Lines, [&](const DLine& x) { b.add(x.Start); b.add(x.End); });
+    each(e.XLines, [&](const DXLine& x) { b.add(x.BasePoint); });
+    each(e.Rays, [&](const DRay& x) { b.add(x.BasePoint); });
     // Bulged segments reach past their vertices.
     std::vector<DPunkt> outline;
     auto polyline = [&](const DPolyline& x, std::size_t from) {
@@ -713,26 +725,48 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
             b.addAll(outline);
         }
     };
-    for (const auto& x : e.Polylines)
+    each(e.Polylines, [&](const DPolyline& x) {
         if (!x.Points.empty())
             polyline(x, 1);
-    for (const auto& x : e.LWPolylines) polyline(x, 0);
-    for (const auto& x : e.Leaders) b.addAll(x.Points);
-    for (const auto& x : e.Solids) b.addAll(x.Points);
-    for (const auto& x : e.MLines) b.addAll(x.Points);
-    for (const auto& x : e.Splines) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
-    for (const auto& x : e.Arcs) b.add(x.Centre, x.Radius);
-    for (const auto& x : e.Circles) b.add(x.Centre, x.Radius);
-    for (const auto& x : e.Ellipses) b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y));
-    for (const auto& x : e.Texts) b.add(x.Position);
-    for (const auto& x : e.MTexts) b.add(x.Position);
-    for (const auto& x : e.Hatches)
+    });
+    each(e.LWPolylines, [&](const DLWPolyline& x) { polyline(x, 0); });
+    each(e.Leaders, [&](const DLeader& x) { b.addAll(x.Points); });
+    each(e.Solids, [&](const DSolid& x) { b.addAll(x.Points); });
+    each(e.MLines, [&](const DMLine& x) { b.addAll(x.Points); });
+    each(e.Splines, [&](const DSpline& x) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); });
+    each(e.Arcs, [&](const DArc& x) { b.add(x.Centre, x.Radius); });
+    each(e.Circles, [&](const DCircle& x) { b.add(x.Centre, x.Radius); });
+    each(e.Ellipses, [&](const DEllipse& x) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); });
+    each(e.Texts, [&](const DText& x) { b.add(x.Position); });
+    each(e.MTexts, [&](const DMText& x) { b.add(x.Position); });
+    each(e.Hatches, [&](const DHatch& x) {
         for (const auto& p : x.Paths)
             b.addAll(p.Outline);
-    if (!b.Any)
+    });
+}
+
+ScaleBox ScaleBoxOf(const Box& b) { return ScaleBox{b.Min.x, b.Min.y, b.Max.x, b.Max.y}; }
+
+} // namespace
+
+bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
+{
+    // The entities far out of the scale of the rest are left out by the
+    // import: they must not decide where the drawing's origin lies.
+    DrawingScale scale(buf.Entities.total());
+    ForEachEntityBox(buf, [&](const Box& b) { scale.offer(ScaleBoxOf(b)); });
+    scale.finish();
+    Box all;
+    ForEachEntityBox(buf, [&](const Box& b) {
+        if (!scale.far(ScaleBoxOf(b))) {
+            all.add(b.Min);
+            all.add(b.Max);
+        }
+    });
+    if (!all.Any)
         return false;
-    min = b.Min;
-    max = b.Max;
+    min = all.Min;
+    max = all.Max;
     return true;
 }
 

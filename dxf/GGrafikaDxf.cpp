@@ -2,6 +2,8 @@
 
 #include "dxf/DxfImport.h"
 
+#include "drawing/DrawingScale.h"
+#include "drawing/ElementBlock.h"
 #include "drawing/Numbers.h"
 #include "dxf/DxfToElements.h"
 
@@ -77,6 +79,81 @@ void PrzepiszDXF(GGrafika& g, DxfImport& im)
     g.PrzepiszDXF(extMin, im.Options.SheetUnitsPerPixel);
 }
 
+namespace {
+
+// ObetnijMinimum and the centres in one walk over the elements, each
+// element's points shifted, bounded and averaged while they are at hand.
+void ShiftToOrigin(GGrafika& g)
+{
+    const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
+    const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
+    std::vector<DPunkt> scratch;
+    for (GElement& e : g.Elements) {
+        if (shift && !e.Points.empty()) {
+            // A rounded rectangle's point 2 is a size, not a position.
+            const std::size_t high = e.Points.size() - 1;
+            const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
+            e.Points.translate(-dx, -dy, n + 1);
+            const DPunkt* p = e.Points.read(scratch);
+            e.UpdateBounds(p);
+            e.UpdateCentre(p);
+        } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
+            e.UpdateCentre();
+        }
+        // Other unmoved points keep the mean the take-over found of them.
+    }
+    if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
+        // The extents move with the points.
+        g.Min.x -= dx; g.Min.y -= dy;
+        g.Max.x -= dx; g.Max.y -= dy;
+        g.Centre.x -= dx; g.Centre.y -= dy;
+        g.Width = nearest(g.Max.x);
+        g.Height = nearest(g.Max.y);
+    }
+}
+
+// Leaves out the elements for which `out` holds, keeping the order of the
+// rest, and works the extents out again when any went; how many went.
+template <class Out> std::size_t LeaveOut(GGrafika& g, Out out)
+{
+    const auto kept = std::remove_if(g.Elements.begin(), g.Elements.end(), out);
+    const std::size_t gone = std::size_t(g.Elements.end() - kept);
+    if (gone == 0)
+        return 0;
+    g.Elements.erase(kept, g.Elements.end());
+    if (g.Elements.empty()) {
+        g.Min = g.Max = g.Centre = DPunkt{};
+        g.Width = g.Height = 0;
+    } else {
+        g.UstalMinMax();
+    }
+    return gone;
+}
+
+// The elements far out of the scale of the rest.
+std::size_t LeaveOutFarOutOfScale(GGrafika& g)
+{
+    DrawingScale scale(g.Elements.size());
+    ScaleBox box;
+    for (const GElement& e : g.Elements)
+        if (ElementScaleBox(e, box))
+            scale.offer(box);
+    scale.finish();
+    return LeaveOut(g, [&](const GElement& e) {
+        ScaleBox b;
+        return ElementScaleBox(e, b) && scale.far(b);
+    });
+}
+
+} // namespace
+
+QString LeftOutElementsMessage(std::size_t count)
+{
+    return QString::fromUtf8("Pominięto elementy rysunku leżące daleko poza skalą reszty rysunku lub poza zakresem "
+                             "współrzędnych pliku projektu (liczba: %1).")
+        .arg(qulonglong(count));
+}
+
 GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
 {
     GGrafika g;
@@ -87,34 +164,17 @@ GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrig
     // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
     // while it is at hand.
     ConvertBuffer(g, im, true);
-    if (shiftToOrigin) {
-        const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
-        // ObetnijMinimum and the centres in one walk over the elements, each
-        // element's points shifted, bounded and averaged while they are at hand.
-        const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
-        std::vector<DPunkt> scratch;
-        for (GElement& e : g.Elements) {
-            if (shift && !e.Points.empty()) {
-                // A rounded rectangle's point 2 is a size, not a position.
-                const std::size_t high = e.Points.size() - 1;
-                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
-                e.Points.translate(-dx, -dy, n + 1);
-                const DPunkt* p = e.Points.read(scratch);
-                e.UpdateBounds(p);
-                e.UpdateCentre(p);
-            } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
-                e.UpdateCentre();
-            }
-            // Other unmoved points keep the mean the take-over found of them.
-        }
-        if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
-            // The extents move with the points.
-            g.Min.x -= dx; g.Min.y -= dy;
-            g.Max.x -= dx; g.Max.y -= dy;
-            g.Centre.x -= dx; g.Centre.y -= dy;
-            g.Width = nearest(g.Max.x);
-            g.Height = nearest(g.Max.y);
-        }
+    // An element far out of the scale of the rest would make the drawing a
+    // dot in the fit; it is judged before the shift, which the rest decides.
+    im.LeftOut = LeaveOutFarOutOfScale(g);
+    if (shiftToOrigin)
+        ShiftToOrigin(g);
+    // What the project file cannot hold (where it would be saved) is not
+    // shown either: what is shown is what is saved.
+    if (const std::size_t n = LeaveOut(g, [](const GElement& e) { return !FitsElementFiles(e); })) {
+        im.LeftOut += n;
+        if (shiftToOrigin)
+            ShiftToOrigin(g);
     }
     return g;
 }

@@ -7,6 +7,8 @@
 #include "dxf/BackgroundImport.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfToElements.h"
+#include "drawing/ElementBlock.h"
+#include "model/ProjectFile.h"
 #include "model/Document.h"
 
 #include <QDir>
@@ -220,6 +222,53 @@ TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
         EXPECT_EQ(text.size(), c.kept.size());
         EXPECT_TRUE(text == c.kept) << text.substr(0, 16) << " ... " << text.substr(text.size() - 16);
     }
+}
+
+// What the import keeps, the project file can hold: a coordinate beyond the
+// file's limit leaves its element out, as an element far out of the scale of
+// the rest does (a coordinate of 1e300, a text 1e30 high), with one warning
+// naming how many. The drawing saved and read back is the drawing shown.
+TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
+{
+    const std::string plan = "0|LINE|10|0|20|0|11|100|21|50|0|LINE|10|0|20|50|11|100|21|0|";
+    const struct {
+        const char* name;
+        std::string entities;
+        std::size_t kept, leftOut;
+    } cases[] = {
+        // 1e15 mm is 1e16 sheet units; too few elements to tell a scale from.
+        {"far.dxf", "0|LINE|10|0|20|0|11|1e15|21|0|0|LINE|10|0|20|0|11|10|21|10|", 1, 1},
+        {"scale.dxf", plan + "0|LINE|10|0|20|0|11|10|21|10|0|CIRCLE|10|1e300|20|0|40|1|", 3, 1},
+        {"both.dxf", plan + "0|CIRCLE|10|1e300|20|0|40|1|0|TEXT|10|0|20|0|40|1e30|1|X|0|LINE|10|0|20|0|11|1|21|1|", 3,
+         2},
+        // A stray line ten thousand times the plan's size away is part of the drawing, as in CAD.
+        {"kept.dxf", plan + "0|LINE|10|0|20|0|11|1e6|21|0|", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString p = file(QString::fromLatin1(c.name), "0|SECTION|2|ENTITIES|" + c.entities + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        const auto& shown = doc.Background.Vector.Elements;
+        EXPECT_EQ(shown.size(), c.kept);
+        if (c.leftOut == 0)
+            EXPECT_TRUE(messages.isEmpty());
+        else
+            EXPECT_EQ(messages, QStringList{LeftOutElementsMessage(c.leftOut)});
+        for (const GElement& e : shown)
+            EXPECT_TRUE(FitsElementFiles(e));
+        // The extents, which the fit shows, are those of what was kept.
+        EXPECT_LE(doc.Background.Vector.Max.x, MaxFileCoordinate);
+        ProjectFileData read;
+        ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(doc), read).ok());
+        ASSERT_EQ(read.Background.Elements.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].Kind == ekEllipse)
+                continue; // its outline is built again from centre and radii
+            EXPECT_EQ(read.Background.Elements[i].Points.toVector(), shown[i].Points.toVector()) << i;
+        }
+    }
+    EXPECT_TRUE(LeftOutElementsMessage(3).contains(QStringLiteral("(liczba: 3)")));
 }
 
 // An empty file, or one cut off before any entity section, is no drawing:

@@ -120,6 +120,15 @@ def build(case, doc):
         doc.dimstyles.new("STRZALKA", dxfattribs={"dimasz": 1.5, "dimscale": 2})
         leader = msp.add_leader([(10, 10), (20, 15), (30, 15)], dimstyle="STRZALKA")
         leader.dxf.has_arrowhead = 1
+    elif case == "outofscale":
+        # A plan, a text 1e30 high on it, and lines reaching 1e300 either way.
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 50)])
+        msp.add_line((0, 0), (100, 50))
+        msp.add_circle((50, 25), 10)
+        msp.add_text("Plan", dxfattribs={"height": 2.5, "insert": (10, 10)})
+        msp.add_text("Napis", dxfattribs={"height": 1e30, "insert": (20, 20)})
+        msp.add_line((30, 30), (1e300, 1e300))
+        msp.add_line((-1e300, 0), (-1e300, 10))
     else:
         raise SystemExit("unknown case " + case)
 
