@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 
 struct DxfImportOptions {
@@ -59,5 +60,7 @@ void PrzepiszDXF(GGrafika& drawing, DxfImport& import);
 // (counted in LeftOut). `shiftToOrigin` moves a positive minimum to 0 and
 // recomputes the centres (the DXF route). Throws DxfImportError (or std::bad_alloc).
 GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& import, bool shiftToOrigin);
+// The same over a file's bytes held in memory.
+GGrafika ReadDxfDrawingData(std::string_view data, DxfImport& import, bool shiftToOrigin);
 // The warning that names how many elements were left out.
 QString LeftOutElementsMessage(std::size_t count);

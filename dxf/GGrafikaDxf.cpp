@@ -11,19 +11,33 @@
 #include <cmath>
 #include <optional>
 
-void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
+namespace {
+
+DxfReadParams ReadParams(const DxfImport& im)
 {
     DxfReadParams params;
     params.BackgroundUnitFactor = im.Options.BackgroundUnitFactor;
     params.DxfWeightUnit = im.Linetypes.DxfWeightUnit;
     params.BudgetBytes = im.Options.BudgetBytes;
-    DxfReadResult r = ReadDxfFile(fileName, params, im.Options.ReadLinetypes ? &im.Linetypes : nullptr);
+    return params;
+}
+
+// The read's buffer and what it took, or its message.
+void TakeRead(DxfImport& im, DxfReadResult&& r)
+{
     im.Warnings = r.Warnings;
     if (!r.Ok || !r.Buffer)
         throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error,
                              r.Budget.over());
     im.Budget = r.Budget;
     im.Buffer = std::move(r.Buffer);
+}
+
+} // namespace
+
+void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
+{
+    TakeRead(im, ReadDxfFile(fileName, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
 }
 
 namespace {
@@ -154,13 +168,13 @@ QString LeftOutElementsMessage(std::size_t count)
         .arg(qulonglong(count));
 }
 
-GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
+namespace {
+
+// The steps of ReadDxfDrawing after the read.
+GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
 {
     GGrafika g;
     g.Inicjuj();
-    // The points of the drawing come from huge-page chunks.
-    const PointList::BulkScope bulk;
-    CzytajDXF(g, im, fileName);
     // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
     // while it is at hand.
     ConvertBuffer(g, im, true);
@@ -177,4 +191,21 @@ GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrig
             ShiftToOrigin(g);
     }
     return g;
+}
+
+} // namespace
+
+GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
+{
+    // The points of the drawing come from huge-page chunks.
+    const PointList::BulkScope bulk;
+    TakeRead(im, ReadDxfFile(fileName, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
+    return DrawingOfRead(im, shiftToOrigin);
+}
+
+GGrafika ReadDxfDrawingData(std::string_view data, DxfImport& im, bool shiftToOrigin)
+{
+    const PointList::BulkScope bulk;
+    TakeRead(im, ReadDxfBuffer(data, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
+    return DrawingOfRead(im, shiftToOrigin);
 }
