@@ -52,6 +52,18 @@ TEST(RegularFiles, OnlyRegularFilesWithinTheLimitAreRead)
 
 // The element-block file, the metafile and the DXF template each refuse such
 // paths with their own failure.
+// The reader throws its read error and leaves the drawing empty.
+bool ThrowsLeavingEmpty(void (*read)(GGrafika&, const QString&), const QString& path)
+{
+    GGrafika g;
+    try {
+        read(g, path);
+    } catch (const FileFormatError&) {
+        return g.Elements.empty() && g.Imported.empty();
+    }
+    return false;
+}
+
 TEST(RegularFiles, DrawingReadersRefuseOtherFiles)
 {
     QTemporaryDir dir;
@@ -62,25 +74,8 @@ TEST(RegularFiles, DrawingReadersRefuseOtherFiles)
         std::function<bool(const QString&)> refused;
     } readers[] = {
         {"x.qgf", (long long)MaxDrawingFileBytes + 1,
-         [](const QString& p) {
-             GGrafika g;
-             try {
-                 CzytajMGF(g, p);
-             } catch (const FileFormatError&) {
-                 return g.Elements.empty();
-             }
-             return false;
-         }},
-        {"x.wmf", (long long)MaxMetafileBytes + 1,
-         [](const QString& p) {
-             GGrafika g;
-             try {
-                 CzytajWMF(g, p);
-             } catch (const FileFormatError&) {
-                 return g.Imported.empty();
-             }
-             return false;
-         }},
+         [](const QString& p) { return ThrowsLeavingEmpty([](GGrafika& g, const QString& f) { CzytajMGF(g, f); }, p); }},
+        {"x.wmf", (long long)MaxMetafileBytes + 1, [](const QString& p) { return ThrowsLeavingEmpty(&CzytajWMF, p); }},
         {"DXF.txt", (long long)MaxResourceFileBytes + 1,
          [&dir](const QString& p) {
              GGrafika g;
