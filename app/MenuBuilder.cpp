@@ -34,6 +34,8 @@ QComboBox* BuildList(const ToolRow& row, QToolBar* bar, const std::function<void
     c->setObjectName(QString::fromLatin1(row.name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what applies: no completion to an item it begins ("1" to "10").
+    c->setCompleter(nullptr);
     c->addItems(QString::fromLatin1(row.items).split(QLatin1Char('|')));
     c->setCurrentIndex(row.selected);
     c->setMinimumContentsLength(5);

@@ -45,6 +45,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionPainting.h"
 #include "drawing/Numbers.h"
+#include "model/ZoomSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -229,7 +230,9 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { PaintSectionDrawing(p, port, doc()); };
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintSectionDrawing(p, port, doc(), kept);
+    };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
         PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);
@@ -301,7 +304,7 @@ void TFORMA::BindCommands()
     ShowCurrentLayer(*this);
     InstallExecutionTable(*this);
     InstallProfileTools(*this);
-    InstallScaleBoxes(*this);
+    InstallZoomAndScaleBoxes(*this);
     InstallDrawingTools(*this);
     InstallHelpPanels(*this);
     InstallManholePanels(*this);
@@ -581,5 +584,5 @@ void TFORMA::UpdateScrollBars()
 
 void TFORMA::ShowZoomText(double zoom)
 {
-    ShowComboText(TOLM_cmbZoom, QString::number(nearest(zoom * 100.0)) + QLatin1Char('%'));
+    ShowComboText(TOLM_cmbZoom, ZoomText(zoom));
 }

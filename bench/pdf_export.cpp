@@ -86,9 +86,8 @@ int main(int argc, char** argv)
     doc.Background.VectorShown = true;
     doc.Background.Vector = MakePlanDrawing(ElementCount, SheetW, SheetH, false);
     const std::vector<BareItem> bare = BareItems(doc.Background.Vector.Elements);
-    int widthPx = 0, heightPx = 0;
-    SectionPdfExtents(doc, widthPx, heightPx);
-    const PdfPageSize page = PdfPageSizeFor(widthPx, heightPx);
+    const PdfPageExtents extents = SectionPdfExtents(doc);
+    const PdfPageSize page = PdfPageSizeFor(extents.WidthPx, extents.HeightPx);
 
     const QString oursFile = dir.filePath(QStringLiteral("ours.pdf"));
     const QString bareFile = dir.filePath(QStringLiteral("bare.pdf"));

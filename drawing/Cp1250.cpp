@@ -37,24 +37,80 @@ const std::unordered_map<char16_t, unsigned char>& reverseTable()
     return table;
 }
 
+// The byte of a character of the code page; false for one outside it.
+bool Cp1250Byte(char16_t u, char& byte)
+{
+    if (u < 0x80) {
+        byte = char(u);
+        return true;
+    }
+    const auto& rev = reverseTable();
+    const auto it = rev.find(u);
+    if (it == rev.end())
+        return false;
+    byte = char(it->second);
+    return true;
+}
+
+// The character at i, a surrogate pair taken as one (i then moves to its
+// second half); 0 for a lone surrogate.
+char32_t CodePointAt(const QString& text, qsizetype& i)
+{
+    const char16_t u = text.at(i).unicode();
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(u, text.at(++i).unicode());
+    return QChar::isSurrogate(u) ? 0 : u;
+}
+
+void AppendDxfEscape(std::string& out, char32_t code)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    out += "\\U+";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out.push_back(digits[(code >> shift) & 0xF]);
+}
+
 } // namespace
 
 std::string ToCp1250(const QString& text)
 {
     std::string out;
     out.reserve(std::size_t(text.size()));
-    const auto& rev = reverseTable();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char byte;
+        if (Cp1250Byte(text.at(i).unicode(), byte)) {
+            out.push_back(byte);
+        } else {
+            CodePointAt(text, i); // a surrogate pair gives one '?'
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+std::string ToCp1250DxfText(const QString& text)
+{
+    std::string out;
+    out.reserve(std::size_t(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out.push_back(char(u));
+        // A backslash that a reader would take for the start of an escape is
+        // escaped itself, so the text comes back as it was.
+        if (u == u'\\' && i + 2 < text.size() && text.at(i + 1).toUpper() == QLatin1Char('U')
+            && text.at(i + 2) == QLatin1Char('+')) {
+            AppendDxfEscape(out, U'\\');
             continue;
         }
-        // A surrogate pair is one character outside the code page.
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        const auto it = rev.find(u);
-        out.push_back(it == rev.end() ? '?' : char(it->second));
+        char byte;
+        if (Cp1250Byte(u, byte)) {
+            out.push_back(byte);
+            continue;
+        }
+        const char32_t code = CodePointAt(text, i);
+        if (code == 0 || code > 0xFFFF)
+            out.push_back('?'); // the escape holds 16 bits only
+        else
+            AppendDxfEscape(out, code);
     }
     return out;
 }

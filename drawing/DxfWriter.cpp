@@ -199,7 +199,7 @@ void WriteEntity(LineWriter& out, const GElement& e, std::int32_t& counter, doub
         }
         Pair(out, "40", E(h));
         Pair(out, "50", E((long double)e.Orientation / 10.0L));
-        Pair(out, "1", ToCp1250(OneLine(e.Text)));
+        Pair(out, "1", ToCp1250DxfText(OneLine(e.Text)));
         if (e.FontWeight == 800 && e.Italic == 0)
             Pair(out, "7", "Pogrubiony");
         else if (e.FontWeight < 800 && e.Italic == 1)
@@ -280,22 +280,37 @@ void DopiszDoDXF(const GGrafika& g, LineWriter& out, std::int32_t& handleCounter
             WriteEntity(out, e, handleCounter, xOffset, yOffset);
 }
 
-std::string ComposeDxfFromTemplate(std::string_view templateBytes, const GGrafika& g, double extWidth,
-                                   double extHeight, std::int64_t handleSeed, std::int32_t& handleCounter)
+std::string ComposeDxfFromTemplate(std::string_view templateBytes, const GGrafika& g, const DxfExtents& extents,
+                                   std::int64_t handleSeed, std::int32_t& handleCounter)
 {
     LineReader in(templateBytes);
     LineWriter out;
-    CopyThrough(in, out, "$EXTMAX");
+    auto writeCorner = [&out](double x, double y) {
+        out.line("10");
+        out.line(E((long double)x / 10.0L));
+        out.line("20");
+        out.line(E((long double)y / 10.0L));
+    };
+    // Up to $EXTMAX; a $EXTMIN met on the way takes what lies below 0.
+    const bool belowOrigin = extents.MinX < 0.0 || extents.MinY < 0.0;
+    std::string_view line;
+    bool atMax = false;
+    while (!atMax && in.next(line)) {
+        out.line(line);
+        atMax = line == "$EXTMAX";
+        if (line == "$EXTMIN" && belowOrigin) {
+            SkipTemplateLines(in, 4);
+            writeCorner(extents.MinX, extents.MinY);
+        }
+    }
+    if (!atMax)
+        throw FileFormatError("the DXF template has no line $EXTMAX");
     SkipTemplateLines(in, 4);
-    out.line("10");
-    out.line(E((long double)extWidth / 10.0L));
-    out.line("20");
-    out.line(E((long double)extHeight / 10.0L));
+    writeCorner(extents.MaxX, extents.MaxY);
     CopyThrough(in, out, "$HANDSEED");
     SkipTemplateLines(in, 2);
     out.line("  5");
     out.line(DxfHandleText(std::uint32_t(handleSeed)));
-    std::string_view line;
     bool ended = false;
     while (in.next(line)) {
         if (line == DxfTemplateEndMarker) {
@@ -321,8 +336,8 @@ std::string ComposeDxfFromTemplate(std::string_view templateBytes, const GGrafik
 }
 
 bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, const GGrafika& g,
-                          double extWidth, double extHeight, std::int64_t handleSeed,
-                          std::int32_t& handleCounter, QString* error)
+                          const DxfExtents& extents, std::int64_t handleSeed, std::int32_t& handleCounter,
+                          QString* error)
 {
     QByteArray tmpl;
     if (!ReadWholeFile(templatePath, tmpl, MaxResourceFileBytes)) {
@@ -333,8 +348,8 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
     std::int32_t counter = handleCounter;
     std::string data;
     try {
-        data = ComposeDxfFromTemplate(std::string_view(tmpl.constData(), std::size_t(tmpl.size())), g, extWidth,
-                                      extHeight, handleSeed, counter);
+        data = ComposeDxfFromTemplate(std::string_view(tmpl.constData(), std::size_t(tmpl.size())), g, extents,
+                                      handleSeed, counter);
     } catch (const FileFormatError&) {
         if (error)
             *error = QStringLiteral("Uszkodzony plik szablonu ") + templatePath;
@@ -350,9 +365,9 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
 }
 
 bool ExportProfileDxf(const QString& fileName, const QString& programDir, const GGrafika& profileDrawing,
-                      std::int32_t profileWidth, std::int32_t profileHeight, QString* error)
+                      const DxfExtents& profileExtents, QString* error)
 {
     const std::int64_t seed = std::int64_t(DxfHandleCounter) + std::int64_t(profileDrawing.Elements.size()) + 1;
     return WriteDxfFromTemplate(QDir(programDir).filePath(QString::fromLatin1(DxfTemplateFileName)), fileName,
-                                profileDrawing, profileWidth, profileHeight, seed, DxfHandleCounter, error);
+                                profileDrawing, profileExtents, seed, DxfHandleCounter, error);
 }

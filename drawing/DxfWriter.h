@@ -31,26 +31,38 @@ std::string DxfHandleText(std::uint32_t handle);
 
 // Appends one entity per element of the drawing, in list order; kinds without
 // an entity, elements without the points their kind needs and ellipses of no
-// size are skipped and use no handle. Texts are written in code page 1250.
+// size are skipped and use no handle. Texts are written in code page 1250,
+// characters outside it as the escape \U+XXXX.
 void DopiszDoDXF(const GGrafika& g, LineWriter& out, std::int32_t& handleCounter,
                  double xOffset = 0.0, double yOffset = 0.0);
 
-// The whole file from template bytes: $EXTMAX becomes (extWidth / 10,
-// extHeight / 10), $HANDSEED handleSeed, then ENTITIES, ENDSEC and EOF. Throws
-// FileFormatError when the template lacks a marker (nothing is produced).
-std::string ComposeDxfFromTemplate(std::string_view templateBytes, const GGrafika& g, double extWidth,
-                                   double extHeight, std::int64_t handleSeed, std::int32_t& handleCounter);
+// The extents a file's header gives, sheet units: $EXTMAX the largest x and
+// y, $EXTMIN the smallest when one of them lies below 0 (otherwise the
+// template's own $EXTMIN stays as it is).
+struct DxfExtents {
+    double MaxX = 0.0;
+    double MaxY = 0.0;
+    double MinX = 0.0;
+    double MinY = 0.0;
+};
+
+// The whole file from template bytes: $EXTMAX becomes (MaxX / 10, MaxY / 10),
+// $EXTMIN (MinX / 10, MinY / 10) when either is below 0, $HANDSEED handleSeed,
+// then ENTITIES, ENDSEC and EOF. Throws FileFormatError when the template
+// lacks a marker (nothing is produced).
+std::string ComposeDxfFromTemplate(std::string_view templateBytes, const GGrafika& g, const DxfExtents& extents,
+                                   std::int64_t handleSeed, std::int32_t& handleCounter);
 
 // The same from the template file to a file written safely. On failure
 // (false) the output is not created or left as it was, the counter keeps its
 // value and `error` tells why.
 bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, const GGrafika& g,
-                          double extWidth, double extHeight, std::int64_t handleSeed,
-                          std::int32_t& handleCounter, QString* error = nullptr);
+                          const DxfExtents& extents, std::int64_t handleSeed, std::int32_t& handleCounter,
+                          QString* error = nullptr);
 
-// The profile DXF export: template from programDir, $EXTMAX from the profile
-// extents (ComputeProfileExtents first), seed DxfHandleCounter + element count
-// + 1. The caller sets DxfHandleCounter (ProfileDxfHandleStart) before; on
-// return it holds the last handle written.
+// The profile DXF export: template from programDir, the profile extents
+// (ComputeProfileExtents first), seed DxfHandleCounter + element count + 1.
+// The caller sets DxfHandleCounter (ProfileDxfHandleStart) before; on return
+// it holds the last handle written.
 bool ExportProfileDxf(const QString& fileName, const QString& programDir, const GGrafika& profileDrawing,
-                      std::int32_t profileWidth, std::int32_t profileHeight, QString* error = nullptr);
+                      const DxfExtents& profileExtents, QString* error = nullptr);

@@ -24,8 +24,10 @@ bool ExportSelectionDxf(const QString& fileName, const QString& programDir, cons
                         const GGrafika& source, QString* error)
 {
     DxfHandleCounter = SelectionDxfHandleStart;
-    const DPunkt extent = LargestPoint(source);
+    const PointBounds b = PointBoundsFromOrigin(source);
+    const DxfExtents extents{double(nearest(b.Max.x)), double(nearest(b.Max.y)), double(nearest(b.Min.x)),
+                             double(nearest(b.Min.y))};
     const std::int64_t seed = std::int64_t(SelectionDxfHandleStart) + 1 + std::int64_t(source.Elements.size());
     return WriteDxfFromTemplate(QDir(programDir).filePath(QString::fromLatin1(DxfTemplateFileName)), fileName,
-                                selection, nearest(extent.x), nearest(extent.y), seed, DxfHandleCounter, error);
+                                selection, extents, seed, DxfHandleCounter, error);
 }

@@ -14,6 +14,7 @@ GGrafika TakeSelectionForExport(GGrafika& source);
 
 // The buffer as DXF through programDir's template: DxfHandleCounter becomes
 // 2000 and ends at the last handle written; $EXTMAX is the largest point of
-// `source`, $HANDSEED 2001 + its element count, so it passes every handle.
+// `source` (and $EXTMIN its smallest, when below 0), $HANDSEED 2001 + its
+// element count, so it passes every handle.
 bool ExportSelectionDxf(const QString& fileName, const QString& programDir, const GGrafika& selection,
                         const GGrafika& source, QString* error = nullptr);

@@ -104,6 +104,12 @@ void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo);
 // drawing empties the drawing; with no copy taken nothing changes: false.
 bool RestoreUndoCopy(const GGrafika& undo, GGrafika& drawing);
 
-// The largest x and y of all points of the drawing, from 0 (extents of the
-// profile and of exported drawings).
+// The smallest and the largest x and y of all points of the drawing, from 0:
+// Min is never above 0 and Max never below (extents of the profile and of
+// exported drawings).
+struct PointBounds {
+    DPunkt Min{0.0, 0.0};
+    DPunkt Max{0.0, 0.0};
+};
+PointBounds PointBoundsFromOrigin(const GGrafika& g);
 DPunkt LargestPoint(const GGrafika& g);

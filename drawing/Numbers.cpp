@@ -279,3 +279,16 @@ double StrToFloatAnySep(const QString& text)
         throw ConvertError("\"" + text.toStdString() + "\" nie jest poprawną liczbą");
     return v;
 }
+
+ThreadCLocale::ThreadCLocale()
+    : m_c(newlocale(LC_ALL_MASK, "C", locale_t(0))), m_previous(m_c ? uselocale(m_c) : locale_t(0))
+{
+}
+
+ThreadCLocale::~ThreadCLocale()
+{
+    if (!m_c)
+        return;
+    uselocale(m_previous);
+    freelocale(m_c);
+}

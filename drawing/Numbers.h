@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <clocale>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -57,3 +58,20 @@ QString FormatFloatDecimals(int decimals, double v, bool keepNegativeZero = fals
 // Throws ConvertError on anything else that is not a finite number.
 double StrToFloatAnySep(const QString& text);
 bool TryStrToFloatAnySep(const QString& text, double& out);
+
+// The C library's formatting and parsing on this thread follow the "C" locale
+// while the object lives. Qt sets the process locale from the environment, so
+// a Polish desktop would give decimal commas to a library that prints its
+// numbers with printf (libxlsxwriter). Thread-local: the process locale and
+// other threads are not touched.
+class ThreadCLocale {
+public:
+    ThreadCLocale();
+    ~ThreadCLocale();
+    ThreadCLocale(const ThreadCLocale&) = delete;
+    ThreadCLocale& operator=(const ThreadCLocale&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous;
+};

@@ -75,6 +75,7 @@ int main(int argc, char** argv)
         return Fail("cannot write", output);
     {
         QPdfWriter pdf(&out);
+        pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setResolution(300);

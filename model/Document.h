@@ -62,9 +62,11 @@ struct ViewState {
     double Zoom = 1.0;
     std::int32_t ScrollX = 0;     // sheet units
     std::int32_t ScrollY = 0;
-    std::int32_t Width = 0;       // extents, sheet units
+    std::int32_t Width = 0;       // extents, sheet units: the largest x and y, from 0
     std::int32_t Height = 0;
-    std::int32_t WidthPx = 0;     // extents, pixels at zoom 1
+    std::int32_t MinX = 0;        // the smallest x and y when below 0, else 0
+    std::int32_t MinY = 0;
+    std::int32_t WidthPx = 0;     // MinX .. Width and MinY .. Height, pixels at zoom 1
     std::int32_t HeightPx = 0;
     ViewSize Size;                // paint box, fixed when the view pictures are made
 

@@ -30,6 +30,11 @@ inline constexpr double MaxSetting = 1e9;
 // The zoom of both views.
 inline constexpr double MinZoom = 0.001;
 inline constexpr double MaxZoom = 100.0;
+// A fit goes below MinZoom as far as a drawing needs: a crossing of a few
+// hundred metres drawn in metres (10000 sheet units each) fits at about
+// 0.1 %. At this zoom a view 9000 pixels wide still maps within the 32-bit
+// coordinates.
+inline constexpr double MinFitZoom = 1e-5;
 // Track bar range of both detail levels.
 inline constexpr int DetailReductionMin = 2;
 inline constexpr int DetailReductionMax = 30;

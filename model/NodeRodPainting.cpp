@@ -22,7 +22,7 @@ void circle(PaintCanvas& canvas, const TWezel& node, int xOffset, int yOffset, d
     canvas.setAntialiasing(true);
     PenSpec pen;
     pen.color = Black;
-    pen.width = 2;
+    pen.width = NodeMarkOutlineWidth;
     canvas.setPen(pen);
     canvas.strokeEllipse(box);
     // The fill comes after the outline and covers its inner half.
@@ -60,16 +60,16 @@ void NarysujWod(PaintCanvas& canvas, const TWezel& node, const ElementPaintSetti
 {
     // A layer class outside 0 .. 2 gets the fixed fallback colour.
     if (node.Shown)
-        circle(canvas, node, xOffset, yOffset, zoom, 12, Grey);
+        circle(canvas, node, xOffset, yOffset, zoom, NodeMarkLargeRadius, Grey);
     else
-        circle(canvas, node, xOffset, yOffset, zoom, 10, LayerColorOf(s.LayerColors, node.LayerClass));
+        circle(canvas, node, xOffset, yOffset, zoom, NodeMarkRadius, LayerColorOf(s.LayerColors, node.LayerClass));
 }
 
 void NarysujNajechane(PaintCanvas& canvas, const TWezel& node, const ElementPaintSettings&, int xOffset,
                       int yOffset, double zoom)
 {
     if (node.Hovered)
-        circle(canvas, node, xOffset, yOffset, zoom, 12, Silver);
+        circle(canvas, node, xOffset, yOffset, zoom, NodeMarkLargeRadius, Silver);
 }
 
 void NarysujWod(PaintCanvas& canvas, const TOdcinek& rod, const ElementPaintSettings& s, int xOffset, int yOffset,

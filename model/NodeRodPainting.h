@@ -13,6 +13,13 @@ class QPainter;
 
 // Alpha of a rod's line.
 inline constexpr int RodLineAlpha = 140;
+// Node marks, canvas units: the normal and the marked or hovered radius, and
+// the outline's width. They keep this size at any zoom.
+inline constexpr int NodeMarkRadius = 10;
+inline constexpr int NodeMarkLargeRadius = 12;
+inline constexpr int NodeMarkOutlineWidth = 2;
+// How far a node mark reaches beyond its node, outline included.
+inline constexpr int NodeMarkReach = NodeMarkLargeRadius + NodeMarkOutlineWidth / 2;
 
 // The painting settings the document holds (layer colours, marks, detail).
 ElementPaintSettings PaintSettingsOf(const Document& doc);

@@ -4,13 +4,14 @@
 #include "model/RodChain.h"
 #include "model/SnapSearch.h"
 
-void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor)
+void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor, const QString& help)
 {
     // Started again before its pick: remembering itself would make the
     // one-pick tool stay after the pick.
     if (view.ToolMode != mode) {
         input.SavedToolMode = view.ToolMode;
         input.SavedCursor = cursor;
+        input.SavedHelp = help;
     }
     view.ToolMode = mode;
 }

@@ -8,9 +8,10 @@
 
 #include <QString>
 
-// Remembers the view's mode and the cursor to go back to and sets the pick
-// mode; a start while the pick mode is on already keeps what was remembered.
-void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor);
+// Remembers the view's mode, the cursor and the help line to go back to and
+// sets the pick mode; a start while the pick mode is on already keeps what
+// was remembered.
+void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cursor, const QString& help);
 
 // Reference-level press at pixel (px, py), rounded element y,
 // with the text of the level field. The text is converted first: when it is

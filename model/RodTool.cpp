@@ -14,11 +14,9 @@ namespace {
 
 constexpr double DegPerRad = 180.0 / std::numbers::pi;
 
-// |trunc(q)| within 0 .. MaxStrokeRodCount; -1 when q is not a number.
+// |trunc(q)| of a finite q, within 0 .. MaxStrokeRodCount.
 int rodCountOf(double q)
 {
-    if (std::isnan(q))
-        return -1;
     const double a = std::fabs(q);
     if (a >= double(MaxStrokeRodCount))
         return MaxStrokeRodCount;
@@ -62,22 +60,12 @@ double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double vertic
     return a + 360.0;
 }
 
-double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, double rodLength,
-                     double horizontalScale)
+double RodBendRadius(double prevSlope, double strokeSlope, double rodLength)
 {
-    if (!(prevSpan > 0.0))
-        return 0.0;
-    double a1 = std::atan(prevSlope / 100.0) * 57.29578;
-    double a2 = std::atan(strokeSlope / 100.0) * 57.29578;
-    if ((a1 < 0 && a2 < 0) || a1 == 0) {
-        const double t = a1;
-        a1 = -a2;
-        a2 = -t;
-    }
-    const double h = (a1 - a2) * 0.5;
-    const double m = a1 - h;
-    const double c = std::cos(m * 0.01745329) * rodLength + horizontalScale * prevSpan / 10000.0;
-    const double r = std::fabs(c / (2.0 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329)));
+    // The arc through three joints of rods of length L whose inclinations
+    // differ by theta: each rod is a chord, so R = L / (2 sin(theta / 2)).
+    const double theta = std::fabs(std::atan(prevSlope / 100.0) - std::atan(strokeSlope / 100.0));
+    const double r = rodLength / (2.0 * std::sin(theta / 2.0));
     // No bend (a division by nothing) or hardly any: the rod runs straight on.
     if (!std::isfinite(r) || r > StraightBendRadius)
         return std::numeric_limits<double>::infinity();
@@ -213,18 +201,21 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     const double sx = current.StartNode.X, sy = current.StartNode.Y;
     const double dxw = std::fabs(in.elemX - sx), dyw = std::fabs(in.elemY - sy);
     int n = stroke.PendingRodCount;
-    if (dxw > 1 && dyw > 1) {
+    if (dxw > 1 || dyw > 1) {
         // cos 90 and sin 180 leave a residue near 1e-16; counting against it
         // would lay the most rods for a cursor beside the start.
         const double countCos = std::fabs(cosA) < 1e-12 ? 0.0 : cosA;
         const double countSin = std::fabs(sinA) < 1e-12 ? 0.0 : sinA;
         const double alongX = dxw / (lx * countCos), alongY = dyw / (ly * countSin);
-        const double first = dxw >= dyw ? alongX : alongY;
-        const double other = dxw >= dyw ? alongY : alongX;
-        // A zero divisor (rods laid flat or upright across the cursor) counts along the other axis.
-        const int c = rodCountOf(std::isfinite(first) ? first : other);
-        if (c >= 0)
-            n = c;
+        // Counted along the axis the cursor is farther along; when the rods
+        // run across it (a zero divisor), along the other axis if the cursor
+        // is away along that one too, else the count stays.
+        const bool xFirst = dxw >= dyw;
+        double q = xFirst ? alongX : alongY;
+        if (!std::isfinite(q) && (xFirst ? dyw : dxw) > 1)
+            q = xFirst ? alongY : alongX;
+        if (std::isfinite(q))
+            n = rodCountOf(q);
     }
     n = std::clamp(n, 1, MaxStrokeRodCount);
     stroke.PendingRodCount = n;
@@ -247,8 +238,10 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     if (TryStrToFloatAnySep(FormatFloat("0.0", stroke.StrokeSlope), shown))
         current.Slope = shown;
 
-    stroke.BendRadius = RodBendRadius(stroke.PrevRodSlope, stroke.PrevRodSpan, stroke.StrokeSlope, doc.RodLength,
-                                     doc.HorizontalScale);
+    // A free start has no previous rod to bend from.
+    stroke.BendRadius = stroke.PrevRodDirection == 0
+                            ? 0.0
+                            : RodBendRadius(stroke.PrevRodSlope, stroke.StrokeSlope, doc.RodLength);
 
     const bool turnsBack = (dxp >= 0 && stroke.PrevRodDirection == -1) || (dxp < 0 && stroke.PrevRodDirection == 1);
     if (!turnsBack)

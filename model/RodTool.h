@@ -83,17 +83,16 @@ int RodsFromJointMarks(Document& doc, const RodStroke& stroke);
 double RodSpanX(const Document& doc);
 double RodSpanY(const Document& doc);
 
-// Bend radius in metres between a previous rod of slope prevSlope (per cent)
-// and x extent prevSpan (sheet units) and a stroke of slope strokeSlope; 0
-// when there is no previous rod, infinity for a straight or nearly straight
+// Bend radius in metres of the arc through the joints of rods of length
+// rodLength when the inclination changes from prevSlope to strokeSlope (per
+// cent): L / (2 sin(theta / 2)); infinity for a straight or nearly straight
 // continuation (no bend, or a radius above StraightBendRadius).
-double RodBendRadius(double prevSlope, double prevSpan, double strokeSlope, double rodLength,
-                     double horizontalScale);
+double RodBendRadius(double prevSlope, double strokeSlope, double rodLength);
 
-// Direction in degrees (0 .. <360, counter-clockwise from +x) of a pixel
-// displacement, in real proportions.
 // A bend radius as the label and the status bar show it: "0.0" layout and
 // the unit, or "∞" alone for a straight continuation.
 QString BendRadiusText(double radius, const QString& unit);
 
+// Direction in degrees (0 .. <360, counter-clockwise from +x) of a pixel
+// displacement, in real proportions.
 double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale);

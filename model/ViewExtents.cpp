@@ -20,41 +20,49 @@ std::int32_t toPixels(double sheetUnits, double sheetUnitsPerPixel)
 
 void ComputeSectionExtents(Document& doc)
 {
-    double w = 0.0, h = 0.0;
+    // From the sheet origin, reaching below 0 where something lies there.
+    double w = 0.0, h = 0.0, minX = 0.0, minY = 0.0;
     auto widen = [&](double x, double y) {
-        if (x > w)
-            w = x;
-        if (y > h)
-            h = y;
+        w = std::max(w, x);
+        h = std::max(h, y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+    };
+    auto widenBy = [&](GGrafika& g) {
+        g.UstalMinMax();
+        widen(g.Width, g.Height);
+        widen(g.Min.x, g.Min.y);
     };
     GGrafika& background = doc.Background.Vector;
     // A hidden background is not measured: fitting then fits the rods and marks.
-    if (doc.Background.HasVector && doc.Background.VectorShown && !background.Elements.empty()) {
-        background.UstalMinMax();
-        widen(background.Width, background.Height);
-    }
+    if (doc.Background.HasVector && doc.Background.VectorShown && !background.Elements.empty())
+        widenBy(background);
     for (const auto& rod : doc.DesignRods) {
         widen(rod->StartNode.X, rod->StartNode.Y);
         widen(rod->EndNode.X, rod->EndNode.Y);
     }
-    if (!doc.RodJointMarks.Elements.empty()) {
-        doc.RodJointMarks.UstalMinMax();
-        widen(doc.RodJointMarks.Width, doc.RodJointMarks.Height);
-    }
-    doc.Section.Width = nearest(w);
-    doc.Section.Height = nearest(h);
-    doc.Section.WidthPx = toPixels(doc.Section.Width, doc.SheetUnitsPerPixel);
-    doc.Section.HeightPx = toPixels(doc.Section.Height, doc.SheetUnitsPerPixel);
+    if (!doc.RodJointMarks.Elements.empty())
+        widenBy(doc.RodJointMarks);
+    // The section's pixels come from the rounded extents.
+    SetViewExtents(doc.Section, nearest(w), nearest(h), nearest(minX), nearest(minY), doc.SheetUnitsPerPixel);
 }
 
 void ComputeProfileExtents(Document& doc)
 {
-    const DPunkt m = LargestPoint(doc.ProfileDrawing);
-    doc.Profile.Width = nearest(m.x);
-    doc.Profile.Height = nearest(m.y);
-    // The unrounded extents are divided.
-    doc.Profile.WidthPx = toPixels(m.x, doc.SheetUnitsPerPixel);
-    doc.Profile.HeightPx = toPixels(m.y, doc.SheetUnitsPerPixel);
+    const PointBounds b = PointBoundsFromOrigin(doc.ProfileDrawing);
+    SetViewExtents(doc.Profile, b.Max.x, b.Max.y, b.Min.x, b.Min.y, doc.SheetUnitsPerPixel);
+}
+
+void SetViewExtents(ViewState& view, double maxX, double maxY, double minX, double minY, double sheetUnitsPerPixel)
+{
+    minX = std::min(minX, 0.0);
+    minY = std::min(minY, 0.0);
+    view.Width = nearest(maxX);
+    view.Height = nearest(maxY);
+    view.MinX = nearest(minX);
+    view.MinY = nearest(minY);
+    view.WidthPx = toPixels(maxX - minX, sheetUnitsPerPixel);
+    view.HeightPx = toPixels(maxY - minY, sheetUnitsPerPixel);
 }
 
 void CropSectionToSelection(Document& doc)
@@ -66,10 +74,8 @@ void CropSectionToSelection(Document& doc)
         return;
     const std::int64_t width = std::llabs(x1 - x0);
     const std::int64_t height = std::llabs(y1 - y0);
-    doc.Section.Width = AddSaturated(width, 0);
-    doc.Section.Height = AddSaturated(height, 0);
-    doc.Section.WidthPx = toPixels(double(width), doc.SheetUnitsPerPixel);
-    doc.Section.HeightPx = toPixels(double(height), doc.SheetUnitsPerPixel);
+    // What is kept moves to the origin.
+    SetViewExtents(doc.Section, double(width), double(height), 0.0, 0.0, doc.SheetUnitsPerPixel);
     if (!doc.Background.HasVector)
         return;
     const int left = int(x0);

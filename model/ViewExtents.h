@@ -4,12 +4,16 @@
 
 #include "model/Document.h"
 
-// Section.Width/Height (and the pixel values) from the background drawing, the
-// Projekt rods and the rod-joint marks; they grow from 0 only.
+// The extents of the section (the background drawing, the Projekt rods and
+// the rod-joint marks) and of the profile (the points of its drawing): the
+// largest x and y from 0 in Width/Height, the smallest in MinX/MinY when
+// something lies left of or below the sheet origin (0 otherwise), and the
+// whole span in pixels at zoom 1 in WidthPx/HeightPx.
 void ComputeSectionExtents(Document& doc);
-// Profile.Width/Height (and the pixel values): the largest x and y of the
-// profile drawing's points, from 0.
 void ComputeProfileExtents(Document& doc);
+// Sets a view's extents from the largest and smallest x and y (a smallest
+// value above 0 counts as 0).
+void SetViewExtents(ViewState& view, double maxX, double maxY, double minX, double minY, double sheetUnitsPerPixel);
 // Makes the section sheet the rectangle SelectionBounds (already ordered) and,
 // with a background drawing, crops it and the rod-joint marks to it. A
 // rectangle without width or height changes nothing.

@@ -2,10 +2,14 @@
 
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
+#include "model/NodeRodPainting.h"
 #include "model/ZoomSteps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
 {
@@ -16,6 +20,17 @@ ViewSize ViewSize::FromPixels(int width, int height, double unitsPerPixel)
     s.sheetHeight = nearest(s.height * unitsPerPixel);
     s.extraRows = unitsPerPixel > 0 ? nearest(s.height / unitsPerPixel) : 0;
     return s;
+}
+
+QRect FitArea(const QRect& visible, double unitsPerPixel)
+{
+    // A few pixels of white beyond the drawing's outermost lines.
+    constexpr int marginPixels = 4;
+    if (!(unitsPerPixel > 0))
+        return visible;
+    const int inset = marginPixels + int(std::ceil(NodeMarkReach / unitsPerPixel));
+    const QRect area = visible.adjusted(inset, inset, -inset, -inset);
+    return area.width() > 2 * inset && area.height() > 2 * inset ? area : visible;
 }
 
 QTransform ViewPort::logicalToPixel() const
@@ -75,6 +90,22 @@ ViewPort ViewPort::zoomedAboutCentre(double newZoom) const
     return v;
 }
 
+double ViewPort::smallestZoom() const
+{
+    // The element point at the centre stays; the view's half-extent grows as
+    // the zoom shrinks and must stay within the range beside it.
+    constexpr double range = double(std::numeric_limits<std::int32_t>::max());
+    double smallest = 0.0;
+    for (const auto [half, offset] : {std::pair{m_size.sheetWidth / 2, m_scrollX},
+                                      std::pair{m_size.sheetHeight / 2, m_scrollY}}) {
+        const double centre = std::fabs((double(half) - offset) / m_zoom);
+        if (!(centre < range))
+            return m_zoom;
+        smallest = std::max(smallest, double(std::max(half, 1)) / (range - centre));
+    }
+    return std::min(smallest, m_zoom);
+}
+
 ViewPort ViewPort::panned(int fromXs, int fromYs, int toXs, int toYs) const
 {
     // Sheet y grows upwards, pixel rows downwards.
@@ -93,6 +124,18 @@ std::optional<ViewPort> ViewPort::fitted(const QRect& visible, int extentWidth, 
     v.m_zoom = fit->zoom;
     v.m_scrollX = fit->scrollX;
     v.m_scrollY = fit->scrollY;
+    return v;
+}
+
+std::optional<ViewPort> ViewPort::fitted(const QRect& visible, int minX, int minY, int maxX, int maxY) const
+{
+    std::optional<ViewPort> v = fitted(visible, AddSaturated(maxX, -std::int64_t(minX)),
+                                       AddSaturated(maxY, -std::int64_t(minY)));
+    if (!v)
+        return v;
+    // The span was fitted as if it began at the origin: its start goes there.
+    v->m_scrollX = AddSaturated(v->m_scrollX, -nearest64(v->m_zoom * minX));
+    v->m_scrollY = AddSaturated(v->m_scrollY, -nearest64(v->m_zoom * minY));
     return v;
 }
 
@@ -116,7 +159,7 @@ std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int ex
     const double zx = (across - roundingRoom) / extentWidth;
     const double zy = (down - roundingRoom) / extentHeight;
     FitResult r;
-    r.zoom = std::clamp(zy < zx ? zy : zx, MinZoom, MaxZoom);
+    r.zoom = std::clamp(zy < zx ? zy : zx, MinFitZoom, MaxZoom);
     // Centred across; the sheet's bottom edge on the bottom row.
     r.scrollX = nearest(visible.left() * unitsPerPixel + (across - nearest(extentWidth * r.zoom)) * 0.5);
     r.scrollY = int(std::ceil(sheetHeight - visible.bottom() * unitsPerPixel));

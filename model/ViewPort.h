@@ -44,6 +44,12 @@ struct FitResult {
     int scrollY = 0;
 };
 
+// The pixels a fit fills: the visible ones less, on every side, a small
+// margin and the reach of the node marks (which keep their pixel size at any
+// zoom, so a node on the extents' edge would be cut in half); the visible
+// pixels themselves when the view is too small to spare that.
+QRect FitArea(const QRect& visible, double unitsPerPixel);
+
 class ViewPort {
 public:
     ViewPort() = default;
@@ -79,12 +85,19 @@ public:
 
     // The port at another zoom with the sheet point at the view centre kept in place.
     ViewPort zoomedAboutCentre(double newZoom) const;
+    // The smallest zoom at which the view, zoomed about its centre, still maps
+    // every pixel within the coordinate range (32-bit element units); the
+    // zoom itself when the view is there already.
+    double smallestZoom() const;
     // The port moved with the cursor from the scaled pixel (fromXs, fromYs) to (toXs, toYs).
     ViewPort panned(int fromXs, int fromYs, int toXs, int toYs) const;
     // The port whose zoom and offsets fit extents (sheet units at zoom 1,
     // from the origin) into the visible pixels of the paint box; nothing when
     // either has no size. The port's size must be the paint box's current one.
     std::optional<ViewPort> fitted(const QRect& visible, int extentWidth, int extentHeight) const;
+    // The same for extents from (minX, minY), neither above 0, to (maxX,
+    // maxY): what lies left of or below the origin is fitted too.
+    std::optional<ViewPort> fitted(const QRect& visible, int minX, int minY, int maxX, int maxY) const;
 
 private:
     ViewSize m_size;
@@ -101,6 +114,6 @@ int RecentreOffset(int centre, int offset, double ratio);
 // Fit of extents (sheet units at zoom 1, from the origin) into the visible
 // pixels of a view whose sheet is sheetHeight units high: both edges of the
 // extents on seen pixels, centred across, the bottom edge on the bottom row,
-// the zoom within MinZoom .. MaxZoom. Nothing when either has no size.
+// the zoom within MinFitZoom .. MaxZoom. Nothing when either has no size.
 std::optional<FitResult> FitToView(const QRect& visible, int sheetHeight, int extentWidth, int extentHeight,
                                    double unitsPerPixel);

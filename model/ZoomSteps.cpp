@@ -52,8 +52,34 @@ int ZoomPercent(double zoom)
     return std::clamp(nearest(zoom * 100.0), 0, 65535);
 }
 
-double ZoomInStep(double zoom) { return Climb(kZoomIn, zoom); }
-double ZoomOutStep(double zoom) { return Climb(kZoomOut, zoom); }
+QString ZoomText(double zoom)
+{
+    const double percent = zoom * 100.0;
+    // 0.995 % and above read as 1 % in two digits too.
+    if (!(percent > 0.0) || percent >= 0.995)
+        return QString::number(ZoomPercent(zoom)) + QLatin1Char('%');
+    // Two significant digits; one decimal fewer when they round up to 100.
+    int decimals = 1 - int(std::floor(std::log10(percent)));
+    if (std::nearbyint(percent * std::pow(10.0, decimals)) >= 100.0)
+        --decimals;
+    return FormatFloatDecimals(decimals, percent) + QLatin1Char('%');
+}
+
+double ZoomInStep(double zoom)
+{
+    // The first rung would jump from any zoom below 1 % straight to 2 %.
+    if (zoom > 0.0 && zoom < 0.01)
+        return 2.0 * zoom;
+    return Climb(kZoomIn, zoom);
+}
+
+double ZoomOutStep(double zoom, double smallest)
+{
+    // The ladder ends at 1 %: below it the zoom halves, down to the smallest.
+    if (ZoomPercent(zoom) <= kZoomOut.front().upToPercent)
+        return zoom > smallest ? std::max(zoom / 2.0, smallest) : zoom;
+    return Climb(kZoomOut, zoom);
+}
 
 std::optional<double> ZoomListZoom(int index)
 {
@@ -76,7 +102,8 @@ double WheelZoom(double zoom, int delta, bool profileView)
     else
         step = profileView ? 0.1 : 0.5;
     const double z = delta > 0 ? zoom + step : zoom - step;
-    return std::clamp(z, MinZoom, MaxZoom);
+    // A zoom the zoom-out command took below MinZoom is not raised by a step out.
+    return std::clamp(z, std::min(MinZoom, zoom), MaxZoom);
 }
 
 namespace {
@@ -97,5 +124,5 @@ double DynamicZoomStep(double zoom, int xs, int ys, int lastXs, int lastYs, bool
         z += DynamicStepSize(z, fine);
     if (xs < lastXs || ys > lastYs)
         z -= DynamicStepSize(z, fine);
-    return std::clamp(z, MinZoom, MaxZoom);
+    return std::clamp(z, std::min(MinZoom, zoom), MaxZoom);
 }

@@ -66,7 +66,7 @@ bool PdfSheet::finish(QByteArray& bytes)
     return ended && !bytes.isEmpty();
 }
 
-std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem)
+std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem, QPoint origin)
 {
     const PdfPageSize page = PdfPageSizeFor(widthPx, heightPx);
     problem = PdfPageProblem(page);
@@ -82,6 +82,7 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
     sheet->m_buffer->open(QIODevice::WriteOnly);
     sheet->m_writer = std::make_unique<QPdfWriter>(sheet->m_buffer.get());
     QPdfWriter& writer = *sheet->m_writer;
+    writer.setPdfVersion(PdfFileVersion);
     // Exactly the computed size: a near standard size must not be taken for it.
     const QPageSize size(QSizeF(page.WidthPt, page.HeightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF()));
@@ -90,12 +91,17 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
         problem = PdfSheetProblem::WriterFailed;
         return nullptr;
     }
-    // Sheet units (0.1 mm, y upwards from the sheet origin) to the writer's
-    // device units (y downwards from the top of the page).
+    // Hatch patterns follow the brush's own transform, which spaces them as on
+    // the screen; the writer would otherwise lay them in its device units
+    // (1200 dpi), a grey of lines a fifth of a millimetre apart.
+    sheet->m_painter->setRenderHint(QPainter::NonCosmeticBrushPatterns);
+    // Sheet units (0.1 mm, y upwards from `origin`) to the writer's device
+    // units (y downwards from the top of the page).
     const double perMm = writer.resolution() / MmPerInch;
     const double pageHeightMm = page.HeightPt * MmPerInch / PointsPerInch;
-    sheet->m_painter->setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm, PdfMarginMm * perMm,
-                                              (pageHeightMm - PdfMarginMm) * perMm));
+    sheet->m_painter->setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm,
+                                              (PdfMarginMm - 0.1 * origin.x()) * perMm,
+                                              (pageHeightMm - PdfMarginMm + 0.1 * origin.y()) * perMm));
     sheet->m_ownCanvas = std::make_unique<QPainterCanvas>(*sheet->m_painter);
     sheet->m_canvas = sheet->m_ownCanvas.get();
     return sheet;

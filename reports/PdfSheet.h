@@ -15,6 +15,8 @@
 #include "drawing/PaintCanvas.h"
 
 #include <QByteArray>
+#include <QPagedPaintDevice>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,9 @@
 class QBuffer;
 class QPainter;
 class QPdfWriter;
+
+// The version every PDF of the program declares: the highest Qt's writer makes.
+inline constexpr QPagedPaintDevice::PdfVersion PdfFileVersion = QPagedPaintDevice::PdfVersion_1_6;
 
 inline constexpr double PdfMillimetresPerPixel = 0.26458;
 inline constexpr int PdfMarginPixels = 30;
@@ -71,7 +76,7 @@ public:
 
 private:
     PdfSheet() = default;
-    friend std::unique_ptr<PdfSheet> CreatePdfSheet(int, int, PdfSheetProblem&);
+    friend std::unique_ptr<PdfSheet> CreatePdfSheet(int, int, PdfSheetProblem&, QPoint);
     friend std::unique_ptr<PdfSheet> CreatePdfSheet(int, int, PaintCanvas&, PdfSheetProblem&);
     friend bool SavePdfSheet(std::unique_ptr<PdfSheet>, const QString&);
     bool finish(QByteArray& bytes);
@@ -87,8 +92,11 @@ private:
 
 // The document with its one page for a view of widthPx x heightPx pixels;
 // null (with the problem) when a side would pass 5080 mm or a face is missing.
-// The page is exactly its computed size with no margins.
-std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem);
+// The page is exactly its computed size with no margins. `origin` is the
+// sheet point that lies one margin in from the bottom-left corner: the
+// sheet origin, or the lower-left corner of extents that reach below 0.
+std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProblem& problem,
+                                         QPoint origin = QPoint());
 // The same page drawn onto `canvas` (not owned); no document is made.
 std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PaintCanvas& canvas, PdfSheetProblem& problem);
 

@@ -1,8 +1,10 @@
 #include "reports/RodListingReport.h"
 
+#include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
 #include "drawing/TextMetrics.h"
 #include "reports/Limits.h"
+#include "reports/PdfSheet.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -240,6 +242,7 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
+    writer.setPdfVersion(PdfFileVersion);
     writer.setCreator(QStringLiteral("TOVRAK"));
     const ReportTemplate* layoutOf = report.Pages.front().Template;
     writer.setPageLayout(ReportPageLayout(*layoutOf));
@@ -336,6 +339,9 @@ double RowHeightFromMm(double mm)
 
 bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 {
+    // The library prints its numbers (cell values, widths, margins) with
+    // printf: under the user's locale a sheet would hold "104,3".
+    const ThreadCLocale cNumbers;
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         return false;

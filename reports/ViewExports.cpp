@@ -81,18 +81,21 @@ ElementPaintSettings SectionRodRules(const ElementPaintSettings& settings)
     return rules;
 }
 
-void SectionPdfExtents(Document& doc, int& widthPx, int& heightPx)
+PdfPageExtents SectionPdfExtents(Document& doc)
 {
     ComputeSectionExtents(doc);
-    double w = doc.Section.Width, h = doc.Section.Height;
+    double w = doc.Section.Width, h = doc.Section.Height, minX = doc.Section.MinX, minY = doc.Section.MinY;
     auto widen = [&](double x, double y) {
         w = std::max(w, x);
         h = std::max(h, y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
     };
     GGrafika& background = doc.Background.Vector;
     if (doc.Background.HasVector && !background.Elements.empty()) {
         background.UstalMinMax();
         widen(background.Width, background.Height);
+        widen(background.Min.x, background.Min.y);
     }
     for (int layer = 0; layer < RodLayerCount; ++layer) {
         if (doc.LayerHidden[std::size_t(layer)])
@@ -103,8 +106,11 @@ void SectionPdfExtents(Document& doc, int& widthPx, int& heightPx)
         }
     }
     const double upp = doc.SheetUnitsPerPixel > 0 ? doc.SheetUnitsPerPixel : DefaultSheetUnitsPerPixel;
-    widthPx = std::max(doc.Section.WidthPx, nearest(nearest(w) / upp));
-    heightPx = std::max(doc.Section.HeightPx, nearest(nearest(h) / upp));
+    PdfPageExtents page;
+    page.Origin = QPoint(nearest(minX), nearest(minY));
+    page.WidthPx = std::max(doc.Section.WidthPx, nearest((double(nearest(w)) - page.Origin.x()) / upp));
+    page.HeightPx = std::max(doc.Section.HeightPx, nearest((double(nearest(h)) - page.Origin.y()) / upp));
+    return page;
 }
 
 void DrawSectionRodNumbers(PdfSheet& sheet, const Document& doc)
@@ -163,12 +169,12 @@ void DrawSectionPage(PdfSheet& sheet, const Document& doc)
 
 namespace {
 
-ViewPdfOutcome ExportPage(Document& doc, int widthPx, int heightPx, const QString& fileName,
+ViewPdfOutcome ExportPage(Document& doc, const PdfPageExtents& extents, const QString& fileName,
                           void (*draw)(PdfSheet&, const Document&))
 {
     ViewPdfOutcome out;
-    out.Page = PdfPageSizeFor(widthPx, heightPx);
-    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(widthPx, heightPx, out.Problem);
+    out.Page = PdfPageSizeFor(extents.WidthPx, extents.HeightPx);
+    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(extents.WidthPx, extents.HeightPx, out.Problem, extents.Origin);
     if (!sheet)
         return out;
     sheet->Settings = PaintSettingsOf(doc);
@@ -187,15 +193,14 @@ void DrawProfilePage(PdfSheet& sheet, const Document& doc)
 
 ViewPdfOutcome ExportSectionPdf(Document& doc, const QString& fileName)
 {
-    int widthPx = 0, heightPx = 0;
-    SectionPdfExtents(doc, widthPx, heightPx);
-    return ExportPage(doc, widthPx, heightPx, fileName, DrawSectionPage);
+    return ExportPage(doc, SectionPdfExtents(doc), fileName, DrawSectionPage);
 }
 
 ViewPdfOutcome ExportProfilePdf(Document& doc, const QString& fileName)
 {
     ComputeProfileExtents(doc);
-    return ExportPage(doc, doc.Profile.WidthPx, doc.Profile.HeightPx, fileName, DrawProfilePage);
+    const ViewState& p = doc.Profile;
+    return ExportPage(doc, PdfPageExtents{p.WidthPx, p.HeightPx, QPoint(p.MinX, p.MinY)}, fileName, DrawProfilePage);
 }
 
 bool ExportProfileDxfFile(Document& doc, const QString& fileName, QString* error)
@@ -203,6 +208,7 @@ bool ExportProfileDxfFile(Document& doc, const QString& fileName, QString* error
     RecalcArcs(doc.ProfileDrawing);
     DxfHandleCounter = ProfileDxfHandleStart;
     ComputeProfileExtents(doc);
-    return ExportProfileDxf(fileName, doc.ProgramDir, doc.ProfileDrawing, doc.Profile.Width, doc.Profile.Height,
+    const ViewState& p = doc.Profile;
+    return ExportProfileDxf(fileName, doc.ProgramDir, doc.ProfileDrawing, DxfExtents{double(p.Width), double(p.Height), double(p.MinX), double(p.MinY)},
                             error);
 }

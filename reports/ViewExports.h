@@ -5,6 +5,7 @@
 #include "model/Document.h"
 #include "reports/PdfSheet.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -31,10 +32,18 @@ std::vector<GElement> StageSectionRods(const Document& doc);
 // The page rules of the staged rods: lines 0.5 mm per unit of width, marks
 // circles of 1 mm with a black rim of 0.1 mm.
 ElementPaintSettings SectionRodRules(const ElementPaintSettings& settings);
-// The section page's extents in pixels at zoom 1: ComputeSectionExtents
-// (which it runs), widened to the background drawing even when it is hidden
-// and to the rods of every layer not hidden, so the page covers all it draws.
-void SectionPdfExtents(Document& doc, int& widthPx, int& heightPx);
+// What a view's page covers: its extents in pixels at zoom 1 and the sheet
+// point at their lower-left corner (the origin unless something lies left of
+// or below it).
+struct PdfPageExtents {
+    int WidthPx = 0;
+    int HeightPx = 0;
+    QPoint Origin;
+};
+// The section page's extents: ComputeSectionExtents (which it runs), widened
+// to the background drawing even when it is hidden and to the rods of every
+// layer not hidden, so the page covers all it draws.
+PdfPageExtents SectionPdfExtents(Document& doc);
 // The rod numbers of the layers not hidden, unless "Ukryj numery żerdzi":
 // each on a white box 2 mm high, in the layer colour, "Arial Narrow" 10 pt,
 // from 1 mm below the rod's midpoint and left by the label offset.

@@ -47,8 +47,8 @@ void Menu_UkryjMapeClick(TFORMA& form)
 
 void MenuObetnijPodkladClick(TFORMA& form)
 {
-    form.SetStatusText(0, FixedText(Messages::CropHelp));
     CancelTools(form);
+    form.SetStatusText(0, FixedText(Messages::CropHelp));
     CloseDrawingToolbar(form);
     form.MAPA_pbxMapa->setCursorIndex(CropToolCursor);
     form.doc().Section.ToolMode = TToolMode::Crop;

@@ -255,7 +255,7 @@ void TOLP_TabKopiujClick(TFORMA& form)
     }
     // The copies follow the cursor until a click places them; then the tool
     // before the command resumes.
-    StartOnePickTool(v->State(), v->Input(), TToolMode::InsertCopy, v->Box()->cursorIndex());
+    StartOnePickTool(v->State(), v->Input(), TToolMode::InsertCopy, v->Box()->cursorIndex(), form.StatusText(0));
     v->Box()->setCursorIndex(SelectToolCursor);
     form.SetStatusText(0, FixedText(Messages::InsertCopyHelp));
     v->Redraw();
@@ -358,6 +358,8 @@ void EscapeKeyDown(TFORMA& form)
             for (GElement& e : doc.Background.Vector.Elements)
                 e.State = 0;
         form.RedrawSectionView();
+        // A rod stroke stays open: it shows again as it followed the cursor.
+        form.MAPA->ShowToolAgain();
     }
     if (form.ProfileVisible()) {
         for (GElement& e : doc.ProfileDrawing.Elements)

@@ -109,6 +109,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         };
         hooks.ChoosePage = [&form](int pages) { return ChoosePage(&form, pages); };
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
+        // The fit and the ends of the tools redraw once, at the end.
+        RedrawBatch batch(form.Gate());
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
             // The drawing came in the first unit ("1 mm"); a refused import
@@ -121,14 +123,16 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
             ShowBackgroundHiddenMark(form, false);
             d.Background.Shown = true;
             ComputeSectionExtents(d);
-            form.MAPA_scbPoz->setMaximum(nearest(d.Section.Width * d.Section.Zoom));
-            form.MAPA_scbPio->setMinimum(-nearest(d.Section.Height * d.Section.Zoom));
+            form.MAPA->UpdateBarRanges();
             MENU_Powiekszenie_DopasujClick(form);
         }
         CancelTools(form);
         CloseDrawingToolbar(form);
         wait->SetCancellable(false);
         wait->hide();
+        QApplication::processEvents();
+        form.RedrawSectionView();
+        return;
     }
     QApplication::processEvents();
     form.RedrawSectionView();

@@ -80,6 +80,8 @@ AnnotationTextStyle TextWindowStyle(TFORMA& form)
 void AnnotationSwitch(TFORMA& form, QCheckBox* self, QCheckBox* other, TToolMode mode, int cursor)
 {
     Document& d = form.doc();
+    // Neither annotation tool has a help line: the one of the tool before goes.
+    form.SetStatusText(0, QString());
     if (!self->isChecked()) {
         d.Profile.ToolMode = TToolMode::None;
         form.PROF_pbxProfil->setCursorIndex(0);
@@ -177,6 +179,8 @@ void Profil_ZamknijClick(TFORMA& form)
     Document& d = form.doc();
     CloseProfile(d);
     d.ProfileMode = false;
+    // No tool is left in either view, nor its help line.
+    form.SetStatusText(0, QString());
     form.PROF->hide();
     form.MAPA->show();
     d.Profile.ToolMode = TToolMode::None;
@@ -213,8 +217,11 @@ void Profil_Pasek_ZamknijClick(TFORMA& form) { form.PanelProfil->hide(); }
 void InstallProfileTools(TFORMA& form)
 {
     DrawingView& view = *form.PROF;
-    view.PaintLayers = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
-        PaintProfileLayers(p, port, form.doc());
+    view.PaintDrawing = [&form](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintProfileDrawing(p, port, form.doc(), kept);
+    };
+    view.PaintOverDrawing = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
+        PaintProfileOverDrawing(p, port, form.doc());
     };
     auto annotation = std::make_shared<LevelAnnotationTool>([&form] { return TextWindowStyle(form); });
     view.RegisterTool(TToolMode::LevelAnnotation, annotation);
@@ -223,7 +230,10 @@ void InstallProfileTools(TFORMA& form)
     view.RegisterTool(TToolMode::DynamicZoom, std::make_shared<DynamicZoomTool>());
 
     ProfilePanel* panel = form.PanelProfil;
-    panel->onClose = [&form] { Profil_Pasek_ZamknijClick(form); };
+    // The title bar's "×" closes the profile as "Zamknij" does: the panel
+    // alone hidden would leave no way back to the section view, and with it
+    // no way to the menu "Pliki" and Save.
+    panel->onClose = [&form] { RunGuarded("profile panel", [&] { Profil_ZamknijClick(form); }); };
     auto wire = [&form, panel](QAbstractButton* b, auto signal, void (*handler)(TFORMA&)) {
         QObject::connect(b, signal, panel, [&form, handler] { RunGuarded("profile panel", [&] { handler(form); }); });
     };

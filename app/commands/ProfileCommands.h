@@ -23,7 +23,7 @@ void Profil_ZamknijClick(TFORMA& form);
 // The hidden group "Usuwanie obiektów": delete the marked elements and undo.
 void Profil_UsunClick(TFORMA& form);
 void Profil_CofnijClick(TFORMA& form);
-// The title bar's "×": hides the panel only.
+// Hides the panel only; the title bar's "×" runs Profil_ZamknijClick instead.
 void Profil_Pasek_ZamknijClick(TFORMA& form);
 
 // With the profile shown every element goes back to state 0; then the redraw.

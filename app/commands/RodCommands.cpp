@@ -84,7 +84,8 @@ void MenuWprRzWejClick(TFORMA& form)
     DeselectAllRods(d);
     form.OpenPanelAtRight(form.PanelRzWej);
     form.PanelRzWej->SetLevelText(FormatFloat("0.00", d.ReferenceElevation));
-    StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::ReferenceLevel, form.MAPA_pbxMapa->cursorIndex());
+    StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::ReferenceLevel, form.MAPA_pbxMapa->cursorIndex(),
+                     form.StatusText(0));
     form.MAPA_pbxMapa->setCursorIndex(ReferenceToolCursor);
     form.RedrawSectionView();
 }
@@ -92,13 +93,19 @@ void MenuWprRzWejClick(TFORMA& form)
 void MenuEdycja_UstalP0XClick(TFORMA& form)
 {
     Document& d = form.doc();
+    // The pick has no help line; the tool it returns to gets its own back.
+    const QString help = form.StatusText(0);
     if (form.SectionVisible()) {
-        StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::DistanceZero, form.MAPA_pbxMapa->cursorIndex());
+        StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::DistanceZero, form.MAPA_pbxMapa->cursorIndex(), help);
         form.MAPA_pbxMapa->setCursorIndex(DistanceZeroCursor);
     } else if (form.ProfileVisible()) {
-        StartOnePickTool(d.Profile, form.PROF->Input(), TToolMode::DistanceZero, form.PROF_pbxProfil->cursorIndex());
+        StartOnePickTool(d.Profile, form.PROF->Input(), TToolMode::DistanceZero, form.PROF_pbxProfil->cursorIndex(),
+                         help);
         form.PROF_pbxProfil->setCursorIndex(DistanceZeroCursor);
+    } else {
+        return;
     }
+    form.SetStatusText(0, QString());
 }
 
 void Nach_ZamknijClick(TFORMA& form) { form.PanelNach->hide(); }

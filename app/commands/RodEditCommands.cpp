@@ -33,8 +33,8 @@
 void MENU_Odcinki_WyborCiaguClick(TFORMA& form)
 {
     Document& d = form.doc();
-    form.SetStatusText(0, FixedText(Messages::SelectRodsHelp));
     CancelTools(form);
+    form.SetStatusText(0, FixedText(Messages::SelectRodsHelp));
     DeselectAllRods(d);
     PressToolButton(form, "TOLM_btnWskaznikiWyborOdcinka");
     form.MAPA_pbxMapa->setCursorIndex(SelectRodsCursor);
@@ -112,8 +112,8 @@ void MenuPrzenumZerClick(TFORMA& form)
 void MENU_Wskazniki_EdycjaClick(TFORMA& form)
 {
     Document& d = form.doc();
-    form.SetStatusText(0, FixedText(Messages::PointParametersHelp));
     CancelTools(form);
+    form.SetStatusText(0, FixedText(Messages::PointParametersHelp));
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
     PressToolButton(form, "TOLM_btnWskaznikiEdycjaOdcinka");

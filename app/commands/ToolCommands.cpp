@@ -21,11 +21,16 @@ void CancelTools(TFORMA& form)
     for (QToolButton* b : form.TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         if (b->isCheckable() && b != angles && b != hidden)
             b->setChecked(false);
+    // The tools' panels; the rod entry by values is no tool and keeps its
+    // panel, with what was typed into it, open.
     for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
-                             "PanelPrzesuw", "PanelNach", "PanelReal", "Panel_WprZ"})
+                             "PanelPrzesuw", "PanelNach", "PanelReal"})
         form.Panel(QString::fromLatin1(name))->hide();
-    // A stroke of the rod tool left unfinished goes with the tool.
+    // A stroke of the rod tool left unfinished goes with the tool, and the
+    // help line and the bend radius with whatever tool it was.
     AbandonRodStroke(form.doc(), form.MAPA->Input());
+    form.SetStatusText(0, QString());
+    form.SetStatusText(4, QString());
     form.doc().Section.ToolMode = TToolMode::None;
     form.MAPA_pbxMapa->setCursorIndex(0);
 }

@@ -6,7 +6,8 @@ class TFORMA;
 
 // Ends the section view's tool: the tool buttons of TOLM up (the inclination
 // toggle and the hidden-background button show states and stay), the tool
-// panels hidden, mode 0, the arrow.
+// panels hidden, the help line and the bend radius emptied, mode 0, the
+// arrow. A tool with a help line shows it after this.
 void CancelTools(TFORMA& form);
 // Ends drawing work: the drawing toolbar, its windows and their menu checks
 // closed, snapping off; the tool modes stay.

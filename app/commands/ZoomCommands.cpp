@@ -64,7 +64,7 @@ void MENU_Powiekszenie_PomniejszClick(TFORMA& form)
 {
     RedrawBatch batch(form.Gate());
     if (DrawingView* v = form.VisibleView())
-        v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom), RangeOrder::Last);
+        v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom, v->Port().smallestZoom()), RangeOrder::Last);
 }
 
 void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
@@ -82,9 +82,9 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
         v->State().ToolMode = TToolMode::None;
         return;
     }
-    form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     if (section)
         CancelTools(form);
+    form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     ReleaseDrawingButtons(form);
     button->setChecked(true);
     v->Box()->setCursorIndex(DynamicZoomCursor);
@@ -101,7 +101,8 @@ void MENU_Powiekszenie_DopasujClick(TFORMA& form)
         // The view as it is now, also after the window was made smaller.
         if (v->Box()->width() != s.Size.width || v->Box()->height() != s.Size.height)
             form.CreateViewBitmaps();
-        return v->Port().fitted(v->VisibleRect(), s.Width, s.Height);
+        return v->Port().fitted(FitArea(v->VisibleRect(), v->Port().unitsPerPixel()), s.MinX, s.MinY, s.Width,
+                                s.Height);
     };
     if (form.SectionVisible()) {
         RedrawBatch batch(form.Gate());
@@ -161,8 +162,7 @@ void TOLM_cmbZoomClick(TFORMA& form)
     RedrawBatch batch(form.Gate());
     ViewState& s = form.doc().Section;
     const double zoom = ZoomListZoom(form.TOLM_cmbZoom->currentIndex()).value_or(s.Zoom);
-    form.MAPA_scbPoz->setMaximum(nearest(s.Width * zoom));
-    form.MAPA_scbPio->setMinimum(-nearest(s.Height * zoom));
+    form.MAPA->UpdateBarRanges(zoom);
     s.TakeZoomAndScroll(form.MAPA->Port().zoomedAboutCentre(zoom));
     form.MAPA_scbPoz->setValue(-s.ScrollX);
     form.MAPA_scbPio->setValue(s.ScrollY);
@@ -183,8 +183,17 @@ void TOLM_cmbSkaPioChange(TFORMA& form)
     form.RedrawSectionView();
 }
 
-void InstallScaleBoxes(TFORMA& form)
+void InstallZoomAndScaleBoxes(TFORMA& form)
 {
+    // A text that is no zoom of the list ("abc", "0", "99999999") changed nothing.
+    if (QComboBox* zoom = form.TOLM_cmbZoom; zoom && zoom->lineEdit()) {
+        QObject::connect(zoom->lineEdit(), &QLineEdit::editingFinished, zoom, [&form, zoom] {
+            RunGuarded("zoom box", [&] {
+                if (zoom->currentText() != ZoomText(form.doc().Section.Zoom))
+                    form.ShowZoomText(form.doc().Section.Zoom);
+            });
+        });
+    }
     const std::pair<QComboBox*, double Document::*> boxes[] = {
         {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
         {form.TOLM_cmbSkaPio, &Document::VerticalScale},

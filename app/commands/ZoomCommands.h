@@ -22,6 +22,6 @@ void TOLM_cmbZoomClick(TFORMA& form);
 // no positive number keeps the scale in use.
 void TOLM_cmbSkaPozChange(TFORMA& form);
 void TOLM_cmbSkaPioChange(TFORMA& form);
-// Enter or leaving a scale box whose text is not the scale in force shows
-// that scale again.
-void InstallScaleBoxes(TFORMA& form);
+// Enter or leaving the zoom box or a scale box whose text is not the zoom or
+// scale in force shows that one again.
+void InstallZoomAndScaleBoxes(TFORMA& form);

@@ -10,19 +10,17 @@ void DistanceZeroTool::hover(ToolContext& c, const ViewMouse& m)
     // The profile has no rod nodes to take the zero from.
     if (c.IsSection()) {
         HoverLayerNode(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-        c.Redraw();
+        c.RedrawOver();
     }
     OnePickSnapHover(c, m);
 }
 
 void DistanceZeroTool::press(ToolContext& c, const ViewMouse& m)
 {
-    if (c.IsSection()) {
+    if (c.IsSection())
         DistanceZeroPress(c.Doc(), c.Input(), m.x, m.y, m.pos.elemX);
-    } else {
+    else
         ProfileDistanceZeroPress(c.Doc(), c.Input(), m.x, m.y, m.pos.elemX);
-        c.View().ToolMode = c.Input().SavedToolMode;
-    }
+    c.ResumeSavedTool();
     c.Redraw();
-    c.SetCursor(c.Input().SavedCursor);
 }

@@ -17,6 +17,6 @@ void ReferenceLevelTool::press(ToolContext& c, const ViewMouse& m)
     }
     if (OnPicked)
         OnPicked();
+    c.ResumeSavedTool();
     c.Redraw();
-    c.SetCursor(c.Input().SavedCursor);
 }

@@ -15,6 +15,7 @@ void RodDrawTool::press(ToolContext& c, const ViewMouse& m)
         c.NotANumber(in.imposedSlopeText);
         return;
     }
+    m_lastMove.reset();
     switch (RodToolPress(c.Doc(), c.Input(), m_stroke, in)) {
     case RodPressResult::Ignored:
         return;
@@ -23,6 +24,7 @@ void RodDrawTool::press(ToolContext& c, const ViewMouse& m)
         return;
     case RodPressResult::StrokeFinished:
         c.SetStatus(3, QString());
+        c.SetStatus(4, QString());
         c.UpdateScrollBars();
         break;
     default:
@@ -36,6 +38,7 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
     // Only with no modifier key at all.
     if (m.shift != 0)
         return;
+    m_lastMove = m;
     const RodMoveFeedback fb = RodToolMove(c.Doc(), c.Input(), m_stroke, input(m));
     // Moves change the stroke and the hovered node, never the drawing.
     if (fb.hover) {
@@ -58,6 +61,15 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
     }
     c.SetStatus(3, fb.status3);
     c.SetStatus(4, fb.status4);
+}
+
+void RodDrawTool::showAgain(ToolContext& c)
+{
+    if (c.Input().ClickCount != 1 || !m_lastMove)
+        return;
+    ViewMouse m = *m_lastMove;
+    m.pos = c.Port().fromPixel(m.x, m.y);
+    hover(c, m);
 }
 
 RodToolInput RodDrawTool::input(const ViewMouse& m) const

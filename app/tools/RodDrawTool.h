@@ -8,6 +8,7 @@
 #include "model/RodTool.h"
 
 #include <functional>
+#include <optional>
 
 class RodDrawTool : public ViewTool {
 public:
@@ -22,10 +23,14 @@ public:
 
     void press(ToolContext& c, const ViewMouse& m) override;
     void hover(ToolContext& c, const ViewMouse& m) override;
+    // An open stroke follows the last cursor position again: its rod, marks
+    // and label are back over the new picture.
+    void showAgain(ToolContext& c) override;
 
 private:
     RodToolInput input(const ViewMouse& m) const;
 
     std::function<Options()> m_options;
     RodStroke m_stroke;
+    std::optional<ViewMouse> m_lastMove;  // of the open stroke
 };

@@ -41,6 +41,13 @@ QFont ToolContext::OverlayFont() const { return m_view.Box()->font(); }
 
 void ToolContext::SetStatus(int panel, const QString& text) const { m_view.Status().Set(panel, text); }
 
+void ToolContext::ResumeSavedTool() const
+{
+    View().ToolMode = Input().SavedToolMode;
+    SetCursor(Input().SavedCursor);
+    SetStatus(0, Input().SavedHelp);
+}
+
 int ToolContext::Width() const { return m_view.width(); }
 int ToolContext::Height() const { return m_view.height(); }
 int ToolContext::Cursor() const { return m_view.Box()->cursorIndex(); }
@@ -61,7 +68,7 @@ void ToolContext::SetScrollBars(int horizontal, int vertical) const
     m_view.HorizontalBar()->setValue(horizontal);
 }
 
-void ToolContext::ZoomAboutCentre(double zoom) const { m_view.ZoomAboutCentre(zoom); }
+void ToolContext::PreviewZoomAboutCentre(double zoom) const { m_view.PreviewZoomAboutCentre(zoom); }
 
 void ToolContext::EndTool() const
 {

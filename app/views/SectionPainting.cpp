@@ -34,14 +34,7 @@ void InstallSectionPainters()
     };
 }
 
-void PaintSectionLayers(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
-{
-    // The layers from back to front.
-    PaintSectionDrawing(p, map, d);
-    PaintSectionOverDrawing(p, map, d, aroundRod);
-}
-
-void PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
+PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d, KeptPictureRules& kept)
 {
     // Each painter plugs in through SectionPainters(); one not installed
     // paints nothing. The background only when a drawing exists and is shown;
@@ -49,14 +42,15 @@ void PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d)
     // rods are drawn.
     const ViewPainters& paint = SectionPainters();
     if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
-        paint.drawing(p, map, d, d.Background.Vector);
+        return paint.drawing(p, map, d, d.Background.Vector, &kept);
+    return {};
 }
 
 void PaintSectionOverDrawing(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
 {
     const ViewPainters& paint = SectionPainters();
     if (paint.drawing)
-        paint.drawing(p, map, d, d.RodJointMarks);
+        paint.drawing(p, map, d, d.RodJointMarks, nullptr);
     if (d.SelectionVisible && paint.selectionFrame)
         paint.selectionFrame(p, map, d);
     if (d.EditElement.InProgress && paint.element)

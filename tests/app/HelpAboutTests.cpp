@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
@@ -89,6 +90,7 @@ TEST_F(HelpAbout, TheBuiltGuideIsAPolishPdfNamingEveryMenuItem)
     const int pages = info.section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
     EXPECT_GE(pages, 4) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("PDF version: +1\\.6\\n")))) << info.toStdString();
 
     // Every font embedded.
     const QStringList fonts = Output("pdffonts", {GuidePdf()}, found).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

@@ -15,6 +15,7 @@
 #include "app/commands/ZoomCommands.h"
 #include "app/tools/ToolContext.h"
 #include "drawing/Numbers.h"
+#include "model/NodeRodPainting.h"
 #include "model/ReferenceTools.h"
 
 #include <QAction>
@@ -39,8 +40,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -57,6 +60,32 @@ protected:
         return count.get();
     }
     QString ZoomText() const { return form->TOLM_cmbZoom->currentText(); }
+
+    // Types into a box's field as the user does: the field emptied, every key
+    // with the key code a keyboard sends (a completion acts on those), then
+    // Enter or the focus leaving. Returns the field's text before that end.
+    QString typeIntoBox(QLineEdit* edit, const char* text, bool byEnter)
+    {
+        QApplication::setActiveWindow(form.get());
+        edit->setFocus();
+        QApplication::processEvents();
+        edit->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(edit, &backspace);
+        for (QChar ch : QString::fromLatin1(text)) {
+            QKeyEvent k(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &k);
+        }
+        const QString typed = edit->text();
+        if (byEnter) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(edit, &enter);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &out);
+        }
+        return typed;
+    }
 
     std::shared_ptr<int> keep;
 };
@@ -249,20 +278,24 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     d.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
     MENU_Powiekszenie_DopasujClick(*form);
-    // The drawing spans the 799 pixels from the first column to the last.
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
-    // The sheet's bottom edge on the bottom row of the view, not one below.
+    // The drawing spans the 799 pixels from the first column to the last but
+    // a margin of 10 on either side (4 and the 6 of a node mark).
+    EXPECT_NEAR(d.Section.Zoom, 779.0 / 1600.0, 0.002);
+    // The sheet's bottom edge above the bottom row by the margin.
     EXPECT_EQ(form->MAPA_scbPio->value(), d.Section.ScrollY);
-    EXPECT_EQ(d.SectionPort().elementToPixel(0, 0).y(), form->MAPA_pbxMapa->height() - 1);
-    EXPECT_EQ(ZoomText(), QStringLiteral("50%"));
+    EXPECT_EQ(d.SectionPort().elementToPixel(0, 0).y(), form->MAPA_pbxMapa->height() - 1 - 10);
+    EXPECT_EQ(ZoomText(), QStringLiteral("49%"));
     EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
 
     // A paint box of no size never divides by it nor sets a zoom of 0.
     form->MAPA_pbxMapa->resize(0, 0);
     MENU_Powiekszenie_DopasujClick(*form);
-    EXPECT_NEAR(d.Section.Zoom, 0.5, 0.002);
+    EXPECT_NEAR(d.Section.Zoom, 779.0 / 1600.0, 0.002);
 }
 
+// The fitted drawing lies on seen pixels (not under the tool bar or a scroll
+// bar) with its node marks whole and a white margin around them, whatever
+// the zoom the fit comes to (here 30 % to 144 %).
 TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
 {
     Document& d = form->doc();
@@ -277,15 +310,19 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
         {"wide", QSize(800, 400), 9000, 300, true},
         {"high, window made smaller", QSize(500, 250), 2000, 4000, false},
         {"wide, window made smaller", QSize(640, 300), 9000, 300, true},
+        {"wide at 144 %", QSize(800, 400), 1268, 300, true},
+        {"high at 144 %", QSize(800, 400), 1250, 568, false},
     };
     const int toolBarBottom = form->MAPA_pbxMapa->mapFrom(form->TOLM->parentWidget(),
                                                           form->TOLM->geometry().bottomLeft()).y();
     ASSERT_GT(toolBarBottom, 10);
+    const int margin = 4, reach = int(std::ceil(NodeMarkReach / d.SheetUnitsPerPixel));
     for (const Case& c : cases) {
         d.DesignRods.clear();
         auto rod = std::make_unique<TOdcinek>();
         rod->EndNode.X = c.w;
         rod->EndNode.Y = c.h;
+        rod->LayerClass = 0;
         d.DesignRods.push_back(std::move(rod));
         form->MAPA_pbxMapa->resize(c.box);
         MENU_Powiekszenie_DopasujClick(*form);
@@ -298,14 +335,80 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
         EXPECT_EQ(seen.right(), c.box.width() - 1) << c.name;
         const QPoint low = d.SectionPort().elementToPixel(0, 0);
         const QPoint high = d.SectionPort().elementToPixel(c.w, c.h);
-        // Not under the tool bar, not under a scroll bar.
-        EXPECT_TRUE(seen.contains(low)) << c.name;
-        EXPECT_TRUE(seen.contains(high)) << c.name << " " << high.x() << "," << high.y();
+        // Both nodes whole, and the margin beyond them.
+        const QRect inside = seen.adjusted(margin, margin, -margin, -margin);
+        for (const QPoint& node : {low, high})
+            EXPECT_TRUE(inside.contains(QRect(node - QPoint(reach, reach), node + QPoint(reach, reach))))
+                << c.name << " " << node.x() << "," << node.y();
+        // Filling the limiting direction but for the margin and the mark.
         if (c.byWidth)
-            EXPECT_GE(high.x(), seen.right() - 1) << c.name;
+            EXPECT_LE(inside.right() - reach - high.x(), 1) << c.name;
         else
-            EXPECT_LE(high.y(), seen.top() + 1) << c.name;
+            EXPECT_LE(high.y() - reach - inside.top(), 1) << c.name;
+        if (std::string(c.name).find("144") != std::string::npos)
+            EXPECT_EQ(ZoomText(), QStringLiteral("144%")) << c.name;
+        // On the screen: the margin's pixels are white but for the symbol of
+        // the origin (a view mark, not the drawing), the node marks drawn.
+        const int originSymbol = int(std::ceil(90 / d.SheetUnitsPerPixel));
+        const QImage picture = form->MAPA_pbxMapa->grabPicture();
+        int inked = 0;
+        for (int x = seen.left(); x <= seen.right(); ++x)
+            for (int y = seen.top(); y <= seen.bottom(); ++y)
+                if (!inside.contains(x, y) && (QPoint(x, y) - low).manhattanLength() > 2 * originSymbol
+                    && picture.pixel(x, y) != qRgb(255, 255, 255))
+                    ++inked;
+        EXPECT_EQ(inked, 0) << c.name;
+        EXPECT_NE(picture.pixel(high), qRgb(255, 255, 255)) << c.name;
     }
+}
+
+// A river section drawn at a 1 m unit fits at 0.14 %: the box says so in two
+// digits, and the zoom commands double and halve it from there, out to the
+// smallest zoom whose pixels still map within the coordinate range.
+TEST_F(MainWindowTest, BelowOnePercentTheZoomButtonsDoubleAndHalve)
+{
+    Document& d = form->doc();
+    SetDecimalSeparator(QLatin1Char(','));
+    auto rod = std::make_unique<TOdcinek>();
+    rod->EndNode.X = 1300000;  // 130 m at 10000 sheet units a metre
+    rod->EndNode.Y = 60000;
+    d.DesignRods.push_back(std::move(rod));
+    MENU_Powiekszenie_DopasujClick(*form);
+    const double fitted = d.Section.Zoom;
+    ASSERT_NEAR(fitted, 0.0014, 0.00005);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,14%"));
+
+    QToolButton* in = form->ToolButton(QStringLiteral("TOLM_btnZoomPowieksz"));
+    QToolButton* out = form->ToolButton(QStringLiteral("TOLM_btnZoomPomniejsz"));
+    in->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 2 * fitted);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,28%"));
+    out->click();
+    out->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, fitted / 2);
+    EXPECT_EQ(ZoomText(), QStringLiteral("0,070%"));
+
+    int steps = 0;
+    for (double before = 0; before != d.Section.Zoom; ++steps) {
+        before = d.Section.Zoom;
+        out->click();
+        ASSERT_LT(steps, 40);
+    }
+    EXPECT_GT(steps, 5);
+    const ViewPort port = d.SectionPort();
+    EXPECT_DOUBLE_EQ(port.zoom(), port.smallestZoom());
+    EXPECT_EQ(form->MAPA_scbPoz->value(), -d.Section.ScrollX);
+    for (const QPoint& corner : {QPoint(0, 0), QPoint(799, 399)}) {
+        const MousePosition m = port.fromPixel(corner.x(), corner.y());
+        EXPECT_LE(std::fabs(m.elemX), 2147483647.0);
+        EXPECT_LE(std::fabs(m.elemY), 2147483647.0);
+    }
+    // The wheel out leaves it there; the zoom in climbs back.
+    form->FormMouseWheel(-120);
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, port.zoom());
+    in->click();
+    EXPECT_DOUBLE_EQ(d.Section.Zoom, 2 * port.zoom());
+    SetDecimalSeparator(QLatin1Char('.'));
 }
 
 TEST_F(MainWindowTest, ProfileZoomLeavesTheSectionAlone)
@@ -354,6 +457,9 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
         const char* shown;
     };
     const Case cases[] = {
+        // What is typed, never an item it begins ("10", "25", "75").
+        {"1", true, 1.0, "1"},          {"2", false, 2.0, "2"},        {"7", true, 7.0, "7"},
+        {"500", true, 500.0, "500"},
         {"abc", true, 500.0, "500"},  {"", false, 500.0, "500"},     {"0", true, 500.0, "500"},
         {"-5", false, 500.0, "500"},  {"250,5", true, 250.5, "250,5"}, {"x", false, 250.5, "250,5"},
         // Each key applies what it leaves: "7" is in force when "7x" is not a number.
@@ -364,25 +470,36 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
     ASSERT_TRUE(edit);
     ASSERT_EQ(box->currentText(), QStringLiteral("500"));
     for (const Case& c : cases) {
-        edit->selectAll();
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QApplication::sendEvent(edit, &backspace);  // the user empties the box
-        for (QChar ch : QString::fromLatin1(c.typed)) {
-            QKeyEvent k(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(edit, &k);
-        }
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << c.typed;
-        if (c.byEnter) {
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(edit, &enter);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(edit, &out);
-        }
+        EXPECT_EQ(typeIntoBox(edit, c.typed, c.byEnter), QString::fromLatin1(c.typed)) << c.typed;
         EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.scale) << c.typed;
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
     }
     SetDecimalSeparator('.');
+}
+
+// The zoom box as the scale boxes: a text that is no zoom of its list gives
+// way, on Enter or when the box loses the focus, to the zoom in force.
+TEST_F(MainWindowTest, ZoomBoxShowsOnlyTheZoomInForce)
+{
+    struct Case {
+        const char* typed;
+        bool byEnter;  // else the box loses the focus
+        double zoom;   // in force afterwards
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"abc", true, 1.0, "100%"},      {"0", false, 1.0, "100%"},      {"99999999", true, 1.0, "100%"},
+        {"150%", true, 1.5, "150%"},     {"2", true, 1.5, "150%"},       {"37%", false, 1.5, "150%"},
+        {"", true, 1.5, "150%"},         {"50%", false, 0.5, "50%"},
+    };
+    QComboBox* box = form->TOLM_cmbZoom;
+    QLineEdit* edit = box->lineEdit();
+    ASSERT_TRUE(edit);
+    for (const Case& c : cases) {
+        EXPECT_EQ(typeIntoBox(edit, c.typed, c.byEnter), QString::fromLatin1(c.typed)) << c.typed;
+        EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, c.zoom) << c.typed;
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+    }
 }
 
 // Panel 3 holds the cursor position of a large survey map in the font in use.
@@ -476,16 +593,23 @@ TEST_F(MainWindowTest, CancelToolsKeepsTheAngleButton)
 {
     QToolButton* angles = form->ToolButton(QStringLiteral("TOLM_check_Katy"));
     QToolButton* zoom = form->ToolButton(QStringLiteral("TOLM_ZoomDynamiczne"));
+    const char* const toolPanels[] = {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje",
+                                      "EdycOdcinkow", "PanelPrzesuw", "PanelNach", "PanelReal"};
     for (bool pressed : {true, false}) {
         angles->setChecked(pressed);
         zoom->setChecked(true);
-        form->Panel(QStringLiteral("PanelOpcje"))->show();
+        for (const char* name : toolPanels)
+            form->Panel(QString::fromLatin1(name))->show();
+        form->Panel(QStringLiteral("Panel_WprZ"))->show();
         form->doc().Section.ToolMode = TToolMode::DrawRods;
         form->MAPA_pbxMapa->setCursorIndex(21);
         CancelTools(*form);
         EXPECT_EQ(angles->isChecked(), pressed);
         EXPECT_FALSE(zoom->isChecked());
-        EXPECT_TRUE(form->Panel(QStringLiteral("PanelOpcje"))->isHidden());
+        // The eight panels of the tools go; the rod entry by values stays.
+        for (const char* name : toolPanels)
+            EXPECT_TRUE(form->Panel(QString::fromLatin1(name))->isHidden()) << name;
+        EXPECT_FALSE(form->Panel(QStringLiteral("Panel_WprZ"))->isHidden());
         EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::None);
         EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
     }
@@ -620,8 +744,9 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     Document& d = form->doc();
     QStringList order;
     ViewPainters& p = SectionPainters();
-    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
+    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
+        return PaintedElements{};
     };
     p.selectionFrame = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("frame"); };
     p.element = [&](QPainter&, const ViewPort&, Document&, GElement&) { order << QStringLiteral("edit"); };

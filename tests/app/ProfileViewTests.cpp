@@ -5,6 +5,7 @@
 
 #include "app/commands/ExportCommands.h"
 #include "app/commands/ProfileCommands.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/panels/ProfilePanel.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
@@ -209,6 +210,40 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
     panel->CloseProfileButton()->click();
     run("MenuGenProfil");
     EXPECT_EQ(elementCount(), 5u);
+}
+
+// The × of the panel's title bar is a way back too: the profile closes as by
+// "Zamknij", so the section view, the menu "Pliki" and Save are there again.
+TEST_F(ProfileViewTest, ThePanelsCrossClosesTheProfileAndTheProjectCanBeSaved)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("after-profile.kvx"));
+    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind, const QString&) { return file; });
+    run("MenuGenProfil");
+    ASSERT_TRUE(form->ProfileVisible());
+    ASSERT_FALSE(form->MenuItem(QStringLiteral("MENU_Plik"))->isVisible());
+
+    panel->closeButton()->click();
+    Document& d = doc();
+    EXPECT_FALSE(d.ProfileMode);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(form->SectionVisible());
+    EXPECT_FALSE(form->ProfileVisible());
+    EXPECT_TRUE(form->TOLM->isVisible());
+    EXPECT_FALSE(form->TOLP->isVisible());
+    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
+    for (const char* name : kHiddenItems)
+        EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
+
+    run("MENU_Plik_ZapiszProjekt");
+    SetProjectFileDialogHook({});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(d.ProjectFileName, file);
+    // And the profile can be made again from the section view.
+    run("MenuGenProfil");
+    EXPECT_TRUE(form->ProfileVisible());
 }
 
 TEST_F(ProfileViewTest, ZmienRedrawsThePipeWithTheNewDiameter)

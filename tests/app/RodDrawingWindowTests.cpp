@@ -2,11 +2,13 @@
 // driven by mouse events over the section view of the main window.
 
 #include "app/panels/FloatingPanel.h"
+#include "app/panels/ProfilePanel.h"
 #include "app/MessageBox.h"
 #include "app/NumericFieldFilter.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ImportCommands.h"
+#include "app/commands/Messages.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"
@@ -43,10 +45,11 @@ struct BackgroundPaints {
     decltype(SectionPainters().drawing) real = SectionPainters().drawing;
     BackgroundPaints()
     {
-        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                           KeptPictureRules* kept) {
             if (&g == &doc.Background.Vector)
                 ++count;
-            real(p, m, doc, g);
+            return real(p, m, doc, g, kept);
         };
     }
     ~BackgroundPaints() { SectionPainters().drawing = real; }
@@ -65,7 +68,6 @@ protected:
         line.Kind = ekPolyline;
         line.Points = {DPunkt{0, 700}, DPunkt{900, 700}, DPunkt{1800, 700}};
         line.UpdateBounds();
-        line.Painted = 1;
         d.Background.Vector.Elements.push_back(line);
         d.Background.HasVector = true;
         d.Background.VectorShown = true;
@@ -255,9 +257,128 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     EXPECT_TRUE(std::isinf(stroke().BendRadius));
 }
 
+// The help line names the tool in use: each start shows its own help or
+// empties the line, and panel 4's bend radius goes with the stroke or the
+// rod tool. Every case starts from a rod stroke under way after a first rod,
+// so that both panels hold the rod tool's texts.
+TEST_F(RodDrawingWindow, TheHelpLineBelongsToTheToolInUse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("help.kvx"));
+    ASSERT_TRUE(SaveProjectFile(*form, project));
+    const QString rodHelp = FixedText(Messages::RodToolHelp);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString help;  // panel 0 afterwards
+        bool stroke;   // the stroke is still open (panel 4 may hold its radius)
+    };
+    auto runItem = [this](const char* item) { return [this, item] { run(item); }; };
+    const Case cases[] = {
+        {"reference level", runItem("MenuWprRzWej"), QString(), false},
+        {"rod mover", runItem("MenuPrzesun"), QString(), false},
+        {"terrain line", runItem("MenuOdczytRzT"), QString(), false},
+        {"execution table", runItem("MenuRealizacja"), QString(), false},
+        {"rod selection", runItem("MENU_Odcinki_WyborCiagu"), FixedText(Messages::SelectRodsHelp), false},
+        {"point parameters", runItem("MenuStudnieParam"), FixedText(Messages::PointParametersHelp), false},
+        {"dynamic zoom", runItem("MENU_Powiekszenie_Dynamiczne"), FixedText(Messages::DynamicZoomHelp), false},
+        {"crop", runItem("MenuObetnijPodklad"), FixedText(Messages::CropHelp), false},
+        {"New", runItem("MENU_Plik_NowyProjekt"), QString(), false},
+        {"Open", [&] { ASSERT_TRUE(OpenProjectFile(*form, project)); }, QString(), false},
+        {"the stroke ends", [this] { click(500, 260); }, rodHelp, false},
+        // The zero of the distance axis has no help; after its pick the rod tool's is back.
+        {"distance zero", runItem("MenuEdycja_UstalP0X"), QString(), true},
+        {"distance zero picked", [this] { run("MenuEdycja_UstalP0X"); click(20, 20); }, rodHelp, true},
+        {"profile", runItem("MenuGenProfil"), QString(), false},
+        {"profile closed", [this] {
+             run("MenuGenProfil");
+             run("MENU_Powiekszenie_Dynamiczne");
+             ASSERT_EQ(form->StatusText(0), FixedText(Messages::DynamicZoomHelp));
+             form->PanelProfil->CloseProfileButton()->click();
+         }, QString(), false},
+        {"Z punktów", [this] {
+             run("MenuGenProfil");
+             run("MENU_Powiekszenie_Dynamiczne");
+             form->PanelProfil->LevelAtPoint()->setChecked(true);
+         }, QString(), false},
+    };
+    Document& d = form->doc();
+    for (const Case& c : cases) {
+        if (d.ProfileMode)
+            form->PanelProfil->CloseProfileButton()->click();
+        addBackground();
+        run("MENU_Plik_NowyProjekt");
+        addBackground();
+        drawRods(QPoint(100, 300), QPoint(200, 290));
+        const TWezel& end = d.DesignRods.back()->EndNode;
+        const QPoint ep = d.SectionPort().elementToPixel(end.X, end.Y);
+        click(ep.x(), ep.y());
+        hover(500, 260);
+        ASSERT_EQ(form->StatusText(0), rodHelp) << c.name;
+        ASSERT_TRUE(form->StatusText(4).startsWith(QString::fromUtf8("Promień gięcia żerdzi: "))) << c.name;
+        c.act();
+        EXPECT_EQ(form->StatusText(0), c.help) << c.name;
+        if (!c.stroke)
+            EXPECT_EQ(form->StatusText(4), QString()) << c.name;
+    }
+}
+
+// Esc during a stroke deselects but leaves the stroke open: the screen goes
+// on showing it, rod, joint marks and label as before, and it follows the
+// cursor after. With no stroke open, Esc shows no rod tool marks at all.
+TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
+{
+    addBackground();
+    Document& d = form->doc();
+    drawRods(QPoint(100, 300), QPoint(200, 290));
+    const std::size_t chain = d.DesignRods.size();
+    const TWezel& end = d.DesignRods.back()->EndNode;
+    const QPoint ep = d.SectionPort().elementToPixel(end.X, end.Y);
+    struct Case {
+        const char* name;
+        bool strokeOpen;
+        bool rodSelected;  // a rod selected before Esc: the Esc deselects it
+    };
+    const Case cases[] = {{"stroke open", true, false},
+                          {"stroke open, a rod selected", true, true},
+                          {"no stroke", false, false}};
+    for (const Case& c : cases) {
+        if (c.strokeOpen) {
+            click(ep.x(), ep.y());
+            hover(450, 330);
+            ASSERT_EQ(box->overlayCount(), 1) << c.name;  // the label
+        }
+        const QImage before = box->grabPicture();
+        const std::size_t marks = d.RodJointMarks.Elements.size();
+        const QString status4 = form->StatusText(4);
+        d.DesignRods.front()->Selected = c.rodSelected;
+        form->FormKeyDown(Qt::Key_Escape);
+        EXPECT_FALSE(d.DesignRods.front()->Selected) << c.name;
+        EXPECT_EQ(form->MAPA->Input().ClickCount, c.strokeOpen ? 1 : 0) << c.name;
+        EXPECT_EQ(d.CurrentRod.Active, c.strokeOpen) << c.name;
+        EXPECT_EQ(d.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_EQ(box->overlayCount(), c.strokeOpen ? 1 : 0) << c.name;
+        EXPECT_EQ(form->StatusText(4), status4) << c.name;
+        if (!c.rodSelected)
+            EXPECT_TRUE(box->grabPicture() == before) << c.name;
+        if (!c.strokeOpen)
+            continue;
+        // And it goes on following the cursor.
+        hover(600, 340);
+        EXPECT_GT(d.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_TRUE(d.CurrentRod.Active) << c.name;
+        EXPECT_EQ(box->overlayCount(), 1) << c.name;
+        click(600, 340);  // ends the stroke
+        d.DesignRods.resize(chain);
+        form->RedrawSectionView();
+    }
+}
+
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
 {
     addBackground();
+    form->RedrawSectionView();  // what the hit tests see is what the view painted
     Document& d = form->doc();
     d.SnapEnabled = true;
     d.ReferenceY = 5;
@@ -304,8 +425,6 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
     d.Background.Vector.Elements.push_back(cross);
     d.SnapEnabled = true;
     form->RedrawSectionView();
-    for (GElement& e : d.Background.Vector.Elements)
-        e.Painted = 1;
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
         const QPoint c = form->doc().SectionPort().elementToPixel(x, y);

@@ -96,6 +96,17 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
         QApplication::sendEvent(to, &press);
     }
+    // The rod entry panel opened by its menu item, and its three fields.
+    struct RodEntryFields {
+        RodEntryPanel* panel;
+        QLineEdit *startX, *startY, *endY;
+    };
+    RodEntryFields openRodEntry()
+    {
+        run("Menu_Narz_WprZ");
+        return {form->Panel_WprZ, child<QLineEdit>("LE_PunktW_X"), child<QLineEdit>("LE_PunktW_Y"),
+                child<QLineEdit>("LE_RzednKonca")};
+    }
     // A chain of four rods numbered left to right, all of different slopes.
     void fourRods()
     {
@@ -311,12 +322,8 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     d.ReferenceElevation = 100.0;
     d.ReferenceY = 5000;
     d.AxisZeroX = 0;
-    run("Menu_Narz_WprZ");
-    RodEntryPanel* panel = form->Panel_WprZ;
+    const auto [panel, startX, startY, endY] = openRodEntry();
     ASSERT_FALSE(panel->isHidden());
-    auto* startX = child<QLineEdit>("LE_PunktW_X");
-    auto* startY = child<QLineEdit>("LE_PunktW_Y");
-    auto* endY = child<QLineEdit>("LE_RzednKonca");
     auto* enter = child<QPushButton>("Panel_WprZ_Wprowadz");
 
     // Enter walks the fields: X to Y to the end level.
@@ -366,8 +373,10 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     EXPECT_TRUE(child<QGroupBox>("GB_WprZPunktW")->isEnabled());
     EXPECT_TRUE(endY->text().isEmpty());
     EXPECT_EQ(startX->text(), QStringLiteral("19.15"));
-    // Another tool closes the panel.
+    // Another tool leaves the panel open; its button closes it.
     run("MENU_Odcinki_WyborCiagu");
+    EXPECT_FALSE(panel->isHidden());
+    child<QPushButton>("PanelWprZ_BZamknij")->click();
     EXPECT_TRUE(panel->isHidden());
     // Realizacja is refused at opening.
     run("MenuTrybyReal");
@@ -376,6 +385,27 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QString::fromUtf8("Żerdzie można wprowadzać tylko na warstwie Projekt i Korekta. "
                                              "Żerdzie realizacji wprowadzamy w Tabeli Realizacja!"));
+}
+
+// Starting a tool leaves the rod entry panel open with what was typed into it.
+TEST_F(RodEditingWindow, ToolsLeaveTheRodEntryPanelWithItsValues)
+{
+    const auto [panel, startX, startY, endY] = openRodEntry();
+    ASSERT_FALSE(panel->isHidden());
+    startX->setText(QStringLiteral("12.5"));
+    startY->setText(QStringLiteral("101.25"));
+    endY->setText(QStringLiteral("100.75"));
+    for (const char* item : {"MenuOdcinkiWprowadz", "MENU_Odcinki_WyborCiagu", "MenuStudnieParam", "MenuWprRzWej",
+                             "MenuPrzesun", "MenuRealizacja", "MENU_Powiekszenie_Dynamiczne", "MenuOpcje"}) {
+        run(item);
+        EXPECT_FALSE(panel->isHidden()) << item;
+        EXPECT_EQ(startX->text(), QStringLiteral("12.5")) << item;
+        EXPECT_EQ(startY->text(), QStringLiteral("101.25")) << item;
+        EXPECT_EQ(endY->text(), QStringLiteral("100.75")) << item;
+    }
+    // Its own buttons still close it.
+    child<QPushButton>("PanelWprZ_BZamknij")->click();
+    EXPECT_TRUE(panel->isHidden());
 }
 
 // Three moves and four undos through the panel: along the trajectory by

@@ -104,6 +104,37 @@ TEST_F(RodListingWindow, PreviewAndBothExportsFromTheMenu)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(RodListingWindow, TheWorkbookFromTheMenuOnAPolishDesktopHoldsNumbers)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (RunTool(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")}) != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    {
+        const ScopedProcessLocale polish(PolishLocale);
+        if (!polish.Active())
+            GTEST_SKIP() << PolishLocale << " locale not installed";
+        run("MenuZestEkspExcel");
+    }
+    const QString xlsx = dir.filePath(QStringLiteral("z.xlsx"));
+    KeepArtifact(xlsx, QStringLiteral("rod-listing-menu-pl_PL.xlsx"));
+    const char* script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+for ref in ("B4", "G51"):
+    v = ws[ref].value
+    print(ref, "number" if type(v) in (int, float) else "text", float(v), ws[ref].number_format)
+print("width", ws.column_dimensions["A"].width)
+)";
+    QString out;
+    ASSERT_EQ(RunTool(python, {QStringLiteral("-c"), QString::fromUtf8(script), xlsx}, &out), 0) << out.toStdString();
+    // Rod 1's inclination and the end of rod 24, 24 x 4.6 m from the entry.
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << out.toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "B4 number 2.0 0.0");
+    EXPECT_EQ(lines[1].toStdString(), "G51 number 110.4 0.00");
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("width 10.8"))) << lines[2].toStdString();
+}
+
 TEST_F(RodListingWindow, MissingTemplatesAreSaidInTheWindow)
 {
     doc().ProgramDir = dir.path();

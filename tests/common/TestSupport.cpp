@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <clocale>
+
 #include <sys/stat.h>
 
 QString SourcePath(const QString& relative)
@@ -172,4 +174,17 @@ std::vector<HostileFile> MakeHostileFiles(const QString& folder, const QString& 
     }
     files.push_back({"missing", place("missing")});
     return files;
+}
+
+ScopedProcessLocale::ScopedProcessLocale(const char* name)
+{
+    const char* before = std::setlocale(LC_ALL, nullptr);
+    m_before = before ? before : "C";
+    m_active = std::setlocale(LC_ALL, name) != nullptr;
+}
+
+ScopedProcessLocale::~ScopedProcessLocale()
+{
+    if (m_active)
+        std::setlocale(LC_ALL, m_before.c_str());
 }

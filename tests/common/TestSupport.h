@@ -45,3 +45,22 @@ struct HostileFile {
     QString path;
 };
 std::vector<HostileFile> MakeHostileFiles(const QString& folder, const QString& name, long long tooLargeBytes);
+
+// The locale of a Polish desktop, as Qt sets it for the C library from LANG.
+inline constexpr const char* PolishLocale = "pl_PL.UTF-8";
+
+// Sets the C library's locale of the process (all categories) while it
+// lives and restores the one before; Active() is false when the locale is
+// not installed (nothing changed then).
+class ScopedProcessLocale {
+public:
+    explicit ScopedProcessLocale(const char* name);
+    ~ScopedProcessLocale();
+    ScopedProcessLocale(const ScopedProcessLocale&) = delete;
+    ScopedProcessLocale& operator=(const ScopedProcessLocale&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_before;
+    bool m_active = false;
+};

@@ -248,7 +248,7 @@ TEST(DxfWriter, TemplateExportOfAnEmptyDrawing)
     const std::string tmpl = TemplateBytes();
     GGrafika g;
     std::int32_t counter = 1300;
-    const auto lines = SplitLines(ComposeDxfFromTemplate(tmpl, g, 4200, 2970, counter + 0 + 1, counter));
+    const auto lines = SplitLines(ComposeDxfFromTemplate(tmpl, g, {4200, 2970}, counter + 0 + 1, counter));
     EXPECT_EQ(counter, 1300);
     const auto ext = std::find(lines.begin(), lines.end(), "$EXTMAX");
     ASSERT_NE(ext, lines.end());
@@ -283,7 +283,7 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
     g.Elements.push_back(WithPoints(ekLine, {{0, 0}, {1, 1}}));
     for (const std::string& bad : cases) {
         std::int32_t counter = 1300;
-        EXPECT_THROW(ComposeDxfFromTemplate(bad, g, 1, 1, 1302, counter), FileFormatError);
+        EXPECT_THROW(ComposeDxfFromTemplate(bad, g, {1, 1}, 1302, counter), FileFormatError);
         const QString tpath = dir.filePath(QStringLiteral("DXF.txt"));
         QFile f(tpath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -292,14 +292,14 @@ TEST(DxfWriter, TemplateWithoutAMarkerIsRefused)
         const QString out = dir.filePath(QStringLiteral("out.dxf"));
         DxfHandleCounter = 1300;
         QString error;
-        EXPECT_FALSE(ExportProfileDxf(out, dir.path(), g, 10, 10, &error));
+        EXPECT_FALSE(ExportProfileDxf(out, dir.path(), g, {10, 10}, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(out));
         EXPECT_EQ(DxfHandleCounter, 1300);
     }
     QTemporaryDir empty;
     DxfHandleCounter = 1300;
-    EXPECT_FALSE(ExportProfileDxf(empty.filePath(QStringLiteral("x.dxf")), empty.path(), g, 1, 1));
+    EXPECT_FALSE(ExportProfileDxf(empty.filePath(QStringLiteral("x.dxf")), empty.path(), g, {1, 1}));
     EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("x.dxf"))));
 }
 
@@ -343,7 +343,7 @@ TEST(DxfWriter, ProfileExportIsReadCleanlyByEzdxf)
     const GGrafika g = ProfileSample();
     DxfHandleCounter = ProfileDxfHandleStart;
     QString error;
-    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, 21000, 12000, &error))
+    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, {21000, 12000}, &error))
         << error.toStdString();
     KeepArtifact(out, QStringLiteral("dxf_profile_export.dxf"));
     EXPECT_EQ(DxfHandleCounter, 1300 + 10); // the point produces no entity
@@ -378,6 +378,48 @@ TEST(DxfWriter, ProfileExportIsReadCleanlyByEzdxf)
     EXPECT_TRUE(lines.contains(QStringLiteral("text Zażółć gęślą jaźń Pogrubiony"))) << report.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("text Zażółć gęślą jaźń Kursywa"))) << report.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("text Zażółć gęślą jaźń Pogrubiona kursywa"))) << report.toStdString();
+}
+
+TEST(DxfWriter, TextsOutsideTheCodePageComeBackInCadAsTheyWere)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QStringList texts = {QString::fromUtf8("Ø 160 PE100"), QString::fromUtf8("Zażółć gęślą jaźń"),
+                               QString::fromUtf8("φ110 → 日"), QString::fromUtf8("C:\\U+0041")};
+    GGrafika g;
+    for (const QString& t : texts) {
+        GElement e = TextAt(100, 200, 0, 0);
+        e.Text = t;
+        g.Elements.push_back(e);
+    }
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("profil.dxf"));
+    DxfHandleCounter = ProfileDxfHandleStart;
+    ASSERT_TRUE(ExportProfileDxf(out, SourcePath(QStringLiteral("resources")), g, {1000, 1000}));
+    KeepArtifact(out, QStringLiteral("dxf_texts_outside_cp1250.dxf"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n\\U+00D8 160 PE100\r\n"));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString("\r\n" + ToCp1250(texts[1]) + "\r\n")));
+
+    int exitCode = 0;
+    const QString report = RunEzdxf(out, exitCode);
+    if (EzdxfMissing(report))
+        GTEST_SKIP() << "python3-ezdxf not installed";
+    ASSERT_EQ(exitCode, 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("errors 0\nfixes 0\n"))) << report.toStdString();
+    // ezdxf's loader that reads a file as CAD programs do turns the escapes into characters.
+    const char* script = R"PY(
+import sys
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+for t in doc.modelspace().query("TEXT"):
+    print(t.dxf.text)
+)PY";
+    QString read;
+    ASSERT_EQ(RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), out}, &read), 0);
+    EXPECT_EQ(read.split(QLatin1Char('\n'), Qt::SkipEmptyParts), texts);
 }
 
 TEST(DxfWriter, HandleText)

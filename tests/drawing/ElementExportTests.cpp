@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
 #include "drawing/ElementBlock.h"
+#include "drawing/Numbers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -111,4 +112,27 @@ TEST(ElementExport, TemplateWithoutItsEndIsRefusedAndWritesNothing)
     EXPECT_FALSE(ExportSelectionDxf(out, dir.path(), buffer, source, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ElementExport, ADrawingLeftOfTheOriginGivesItsExtMinAndItsTextsWhole)
+{
+    QTemporaryDir dir;
+    GGrafika source = Drawing();
+    GElement text = WithPoints(ekText, {{-597, -40}, {-597, 10}, {-400, 10}, {-400, -40}}, esSelected);
+    text.TextHeight = 50;
+    text.Text = QString::fromUtf8("Ø 160 PE100 – Łódź");
+    source.Elements.push_back(text);
+    const GGrafika buffer = TakeSelectionForExport(source);
+    const QString out = dir.filePath(QStringLiteral("elementy.dxf"));
+    ASSERT_TRUE(ExportSelectionDxf(out, SourcePath(QStringLiteral("resources")), buffer, source));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const std::vector<std::string> lines = SplitLines(bytes.toStdString());
+    const auto extMin = std::find(lines.begin(), lines.end(), "$EXTMIN");
+    ASSERT_LT(extMin + 4, lines.end());
+    EXPECT_EQ(std::vector<std::string>(extMin + 1, extMin + 5),
+              (std::vector<std::string>{"10", FormatReal10(-59.7L), "20", FormatReal10(-4.0L)}));
+    // Ø is escaped; the dash and the Polish letters are single bytes of the code page.
+    EXPECT_TRUE(bytes.contains("\r\n\\U+00D8 160 PE100 \x96 \xA3\xF3\x64\x9F\r\n"));
 }

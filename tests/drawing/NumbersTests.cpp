@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "drawing/Cp1250.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
@@ -5,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -122,10 +123,9 @@ TEST(Locale, PolishLocaleGivesTheSameBytes)
     const std::string before8 = FormatReal8(-1234.5678);
     const std::string before4 = FormatReal4(0.1f);
     const QString beforeScreen = FormatFloat("0.00", 2.345);
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "pl_PL.UTF-8"))
-        GTEST_SKIP() << "pl_PL.UTF-8 locale not installed";
+    const ScopedProcessLocale polish(PolishLocale);
+    if (!polish.Active())
+        GTEST_SKIP() << PolishLocale << " locale not installed";
     EXPECT_EQ(FormatReal8(-1234.5678), before8);
     EXPECT_EQ(FormatReal4(0.1f), before4);
     EXPECT_EQ(FormatFloat("0.00", 2.345), beforeScreen);
@@ -134,7 +134,17 @@ TEST(Locale, PolishLocaleGivesTheSameBytes)
     EXPECT_EQ(v, -1234.5678);
     EXPECT_EQ(StrToFloatAnySep(QStringLiteral("2.5")), 2.5);
     EXPECT_EQ(StrToFloatAnySep(QStringLiteral("2,5")), 2.5);
-    std::setlocale(LC_ALL, saved.c_str());
+
+    // A library that prints with printf is run under ThreadCLocale: a point
+    // inside, the process locale again after.
+    char printed[16];
+    {
+        const ThreadCLocale cNumbers;
+        std::snprintf(printed, sizeof printed, "%.1f", 104.3);
+        EXPECT_STREQ(printed, "104.3");
+    }
+    std::snprintf(printed, sizeof printed, "%.1f", 104.3);
+    EXPECT_STREQ(printed, "104,3");
 }
 
 TEST(LineReader, LineEndsMarkersAndEndOfFile)
@@ -216,6 +226,23 @@ TEST(Cp1250, RoundTripsPolishAndMarksTheRest)
     EXPECT_EQ(ToCp1250(QStringLiteral("a→b 日")), "a?b ?");
     EXPECT_EQ(ToCp1250(QString::fromUtf8("\xF0\x9F\x98\x80")), "?"); // one character, one '?'
     EXPECT_EQ(FromCp1250("\x81").at(0).unicode(), 0xFFFD);
+}
+
+TEST(Cp1250, DxfTextsEscapeWhatTheCodePageLacks)
+{
+    const struct {
+        const char* text; // UTF-8
+        std::string bytes;
+    } cases[] = {
+        {"Ø 160 PE100", "\\U+00D8 160 PE100"},
+        {"Zażółć ĄĘŁ", ToCp1250(QStringLiteral("Zażółć ĄĘŁ"))}, // Polish letters stay single bytes
+        {"φ110 → 日", "\\U+03C6110 \\U+2192 \\U+65E5"},
+        {"\xF0\x9F\x98\x80", "?"},                         // beyond 16 bits: one '?'
+        {"C:\\U+0041 \\u+00 \\P", "C:\\U+005CU+0041 \\U+005Cu+00 \\P"}, // read back as written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToCp1250DxfText(QString::fromUtf8(c.text)), c.bytes) << c.text;
+    EXPECT_EQ(ToCp1250DxfText(QString(QChar(0xD800))), "?"); // a lone surrogate
 }
 
 namespace {

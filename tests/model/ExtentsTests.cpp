@@ -25,10 +25,12 @@ std::unique_ptr<TOdcinek> rodAt(IntPoint a, IntPoint b)
     return rod;
 }
 
-void expectSection(const Document& d, int w, int h, int wpx, int hpx)
+void expectSection(const Document& d, int w, int h, int wpx, int hpx, int minX = 0, int minY = 0)
 {
     EXPECT_EQ(d.Section.Width, w);
     EXPECT_EQ(d.Section.Height, h);
+    EXPECT_EQ(d.Section.MinX, minX);
+    EXPECT_EQ(d.Section.MinY, minY);
     EXPECT_EQ(d.Section.WidthPx, wpx);
     EXPECT_EQ(d.Section.HeightPx, hpx);
 }
@@ -54,19 +56,46 @@ TEST(SectionExtents, BackgroundProjektRodsAndMarks)
     // 6000 / 2.3516 = 2551.45, 7015 / 2.3516 = 2983.07
     expectSection(d, 6000, 7015, 2551, 2983);
 
-    // Rods at negative coordinates and Korekta rods beyond do not count; the
-    // background only when it is present.
+    // Korekta and Realizacja rods, the terrain and a background that is not
+    // present do not count.
     Document e;
     e.Background.Vector.Elements.push_back(lineElement(0, 0, 90000, 90000));
-    e.DesignRods.push_back(rodAt({-500, -300}, {-100, -50}));
-    e.CorrectionRods.push_back(rodAt({0, 0}, {9000, 9000}));
-    e.AsBuiltRods.push_back(rodAt({0, 0}, {9000, 9000}));
-    e.TerrainDrawing.Elements.push_back(lineElement(0, 0, 9000, 9000));
+    e.CorrectionRods.push_back(rodAt({-900, 0}, {9000, 9000}));
+    e.AsBuiltRods.push_back(rodAt({0, -900}, {9000, 9000}));
+    e.TerrainDrawing.Elements.push_back(lineElement(-900, -900, 9000, 9000));
     ComputeSectionExtents(e);
     expectSection(e, 0, 0, 0, 0);
-    e.DesignRods.push_back(rodAt({-500, 40}, {1000, -50}));
-    ComputeSectionExtents(e);
-    expectSection(e, 1000, 40, 425, 17);
+}
+
+TEST(SectionExtents, WhatLiesLeftOfOrBelowTheOriginCountsToo)
+{
+    // Projekt rods at negative coordinates only: nothing reaches above 0, the
+    // span is from their smallest x and y. 500 / 2.3516 = 212.6, 300 / 2.3516 = 127.6
+    Document d;
+    d.DesignRods.push_back(rodAt({-500, -300}, {-100, -50}));
+    ComputeSectionExtents(d);
+    expectSection(d, 0, 0, 213, 128, -500, -300);
+    // Reaching both ways: 1500 / 2.3516 = 637.9, 340 / 2.3516 = 144.6
+    d.DesignRods.push_back(rodAt({-500, 40}, {1000, -50}));
+    ComputeSectionExtents(d);
+    expectSection(d, 1000, 40, 638, 145, -500, -300);
+
+    // A line drawn left of an imported drawing, and a mark below it.
+    Document b;
+    b.Background.HasVector = b.Background.VectorShown = true;
+    b.Background.Vector.Elements.push_back(lineElement(0, 0, 4000, 2000));
+    b.Background.Vector.Elements.push_back(lineElement(-597.4, 100, -10, 300));
+    b.RodJointMarks.Elements.push_back(lineElement(100, -15.6, 115, 0));
+    ComputeSectionExtents(b);
+    // 4597 / 2.3516 = 1954.8, 2016 / 2.3516 = 857.3
+    expectSection(b, 4000, 2000, 1955, 857, -597, -16);
+
+    // Content that starts right of and above the origin is measured from 0 as before.
+    Document p;
+    p.Background.HasVector = p.Background.VectorShown = true;
+    p.Background.Vector.Elements.push_back(lineElement(300, 200, 4000, 2000));
+    ComputeSectionExtents(p);
+    expectSection(p, 4000, 2000, 1701, 850);
 }
 
 TEST(ProfileExtents, LargestPointsFromZero)
@@ -78,7 +107,7 @@ TEST(ProfileExtents, LargestPointsFromZero)
     EXPECT_EQ(d.Profile.WidthPx, 0);
     EXPECT_EQ(d.Profile.HeightPx, 0);
 
-    d.ProfileDrawing.Elements.push_back(lineElement(-50, -20, 1000.5, 12.5));
+    d.ProfileDrawing.Elements.push_back(lineElement(3, 2, 1000.5, 12.5));
     GElement noPoints;
     noPoints.Reset();
     d.ProfileDrawing.Elements.push_back(noPoints);
@@ -86,8 +115,20 @@ TEST(ProfileExtents, LargestPointsFromZero)
     ComputeProfileExtents(d);
     EXPECT_EQ(d.Profile.Width, 1000);   // halves to even
     EXPECT_EQ(d.Profile.Height, 14);
+    EXPECT_EQ(d.Profile.MinX, 0);
+    EXPECT_EQ(d.Profile.MinY, 0);
     EXPECT_EQ(d.Profile.WidthPx, 425);  // 1000.5 / 2.3516 = 425.45
     EXPECT_EQ(d.Profile.HeightPx, 6);   // 13.5 / 2.3516 = 5.74
+
+    // Points left of and below the origin widen the span from there.
+    d.ProfileDrawing.Elements.push_back(lineElement(-50.5, -20, 0, 0));
+    ComputeProfileExtents(d);
+    EXPECT_EQ(d.Profile.Width, 1000);
+    EXPECT_EQ(d.Profile.Height, 14);
+    EXPECT_EQ(d.Profile.MinX, -50);     // halves to even
+    EXPECT_EQ(d.Profile.MinY, -20);
+    EXPECT_EQ(d.Profile.WidthPx, 447);  // 1051 / 2.3516 = 446.93
+    EXPECT_EQ(d.Profile.HeightPx, 14);  // 33.5 / 2.3516 = 14.25
 }
 
 class CropFixture : public ::testing::Test {
@@ -111,6 +152,7 @@ protected:
 
 TEST_F(CropFixture, KeepsWhatLiesStrictlyInsideAndMovesItToTheOrigin)
 {
+    d.Section.MinX = d.Section.MinY = -40; // the sheet reached below the origin before
     CropSectionToSelection(d);
     expectSection(d, 300, 100, 128, 43);
     ASSERT_EQ(d.Background.Vector.Elements.size(), 1u);
@@ -158,4 +200,35 @@ TEST_F(CropFixture, RectangleOfNoSizeDoesNothing)
         EXPECT_EQ(d.Background.Vector.Elements.size(), 3u);
         EXPECT_EQ(d.RodJointMarks.Elements.size(), 2u);
     }
+}
+
+// Fit takes the whole span: what lies left of or below the origin lands on
+// seen pixels as the rest does, the lowest edge on the bottom row; extents
+// from the origin are fitted as before.
+TEST(FitOfExtents, TheSpanFromTheSmallestPointLandsOnTheVisiblePixels)
+{
+    constexpr double upp = 2.3516;
+    const ViewSize size = ViewSize::FromPixels(800, 400, upp);
+    const ViewPort port(size, upp, 1.0, 0, 0);
+    const QRect visible(0, 31, 800, 369);
+    struct Case {
+        int minX, minY, maxX, maxY;
+    };
+    const Case cases[] = {{-597, 0, 4000, 2000}, {-597, -300, 4000, 2000}, {-9000, -5000, 0, 0},
+                          {-250000, -1000, 1500000, 300000}, {0, -20, 941, 941}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minX << " " << c.minY << " " << c.maxX << " " << c.maxY);
+        const std::optional<ViewPort> fit = port.fitted(visible, c.minX, c.minY, c.maxX, c.maxY);
+        ASSERT_TRUE(fit);
+        const QPoint low = fit->elementToPixel(c.minX, c.minY), high = fit->elementToPixel(c.maxX, c.maxY);
+        EXPECT_TRUE(visible.contains(low)) << low.x() << "," << low.y();
+        EXPECT_TRUE(visible.contains(high)) << high.x() << "," << high.y();
+        EXPECT_EQ(low.y(), visible.bottom());
+    }
+    const std::optional<ViewPort> fromOrigin = port.fitted(visible, 0, 0, 4000, 2000);
+    const std::optional<ViewPort> asBefore = port.fitted(visible, 4000, 2000);
+    ASSERT_TRUE(fromOrigin && asBefore);
+    EXPECT_EQ(fromOrigin->zoom(), asBefore->zoom());
+    EXPECT_EQ(fromOrigin->scrollX(), asBefore->scrollX());
+    EXPECT_EQ(fromOrigin->scrollY(), asBefore->scrollY());
 }

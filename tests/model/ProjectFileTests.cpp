@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,13 +193,16 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
 TEST(ProjectFile, PolishLocaleGivesTheSameBytes)
 {
     const std::string golden = Golden();
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "pl_PL.UTF-8"))
-        GTEST_SKIP() << "pl_PL.UTF-8 locale not installed";
-    Document doc;
-    const ProjectReadResult r = ReadInto(golden, doc);
-    const std::string written = r.ok() ? ProjectFileBytes(doc) : std::string();
-    std::setlocale(LC_ALL, before.c_str());
+    ProjectReadResult r;
+    std::string written;
+    {
+        const ScopedProcessLocale polish(PolishLocale);
+        if (!polish.Active())
+            GTEST_SKIP() << PolishLocale << " locale not installed";
+        Document doc;
+        r = ReadInto(golden, doc);
+        written = r.ok() ? ProjectFileBytes(doc) : std::string();
+    }
     ASSERT_TRUE(r.ok()) << r.Detail.toStdString();
     EXPECT_EQ(written, golden);
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/Numbers.h"
 #include "model/SnapSearch.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ GElement line(double x1, double y1, double x2, double y2, int kind = ekLine)
     e.Kind = kind;
     e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
-    e.Painted = 1;
     return e;
 }
 
@@ -40,7 +40,7 @@ protected:
         rod->EndNode.Y = 500;
         doc.DesignRods.push_back(std::move(rod));
         doc.Section.ToolMode = TToolMode::DrawRods;
-        StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33);
+        StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33, QString());
     }
 };
 
@@ -114,7 +114,7 @@ TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
 TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 {
     doc.Section.ToolMode = TToolMode::None;
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0, QString());
     // The press keeps the fraction of the zoomed position.
     DistanceZeroPress(doc, input, 10, 10, 123.75);
     EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
@@ -138,17 +138,18 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
 TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
 {
     // Started from the rod tool (SetUp), then again with the pick cursor showing.
-    StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 34);
+    StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 34, QString());
     EXPECT_EQ(input.SavedToolMode, TToolMode::DrawRods);
     EXPECT_EQ(input.SavedCursor, 33);
     ASSERT_TRUE(ReferenceLevelPress(doc, input, 10, 10, 300, QStringLiteral("5")));
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
 
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 33);
-    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 10);
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 33, QStringLiteral("POMOC: rods"));
+    StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 10, QString());
     DistanceZeroPress(doc, input, 10, 10, 1.0);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(input.SavedCursor, 33);
+    EXPECT_EQ(input.SavedHelp, QStringLiteral("POMOC: rods"));
 }
 
 TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
@@ -156,6 +157,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     doc.SnapEnabled = true;
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
+    input.Painted = PaintedAllBut(els.size());
     // Away from handles on the outline: handles are shown, no snap.
     SnapSearchResult r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1050, 1001, 1050, 1001);
     ASSERT_EQ(r.handleElements.size(), 1u);
@@ -175,7 +177,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1100);
     // Not painted, or a copy being placed: never snapped to; the snap point stays.
     for (int variant : {0, 1}) {
-        els[1].Painted = variant == 0 ? 0 : 1;
+        input.Painted = variant == 0 ? PaintedAllBut(els.size(), {1}) : PaintedAllBut(els.size());
         els[1].GroupId = variant == 0 ? 0 : doc.CopyGroupCounter;
         r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1200, 1000, 1200, 1000);
         EXPECT_EQ(r.marker, SnapMarker::None);
@@ -187,6 +189,7 @@ TEST_F(OnePickTest, SnapCandidateMarking)
 {
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
+    input.Painted = PaintedAllBut(els.size());
     EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 1050, 1001), 1);
     EXPECT_EQ(els[1].State, esSnapCandidate);
     EXPECT_EQ(input.SnapCandidateIndex, 1);

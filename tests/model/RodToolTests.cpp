@@ -136,20 +136,49 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     EXPECT_FALSE(doc.CurrentRod.Active);
 }
 
-TEST_F(RodToolTest, CountKeepsItsValueCloseToTheStartAxes)
+// The count is worked out whenever the cursor is more than one sheet unit
+// from the stroke start in either direction: a level or plumb stroke lays its
+// rods. Each case first moves diagonally (3 rods), then to the cursor.
+TEST_F(RodToolTest, CountIsWorkedOutAwayFromTheStartInEitherDirection)
 {
-    press(100, 300);
-    // Level with the start: the count is not computed; a fresh stroke lays one rod.
-    move(300, 300);
-    EXPECT_EQ(rodStroke.PendingRodCount, 1);
-    move(228, 291);
-    EXPECT_EQ(rodStroke.PendingRodCount, 3);
-    move(400, 300);
-    EXPECT_EQ(rodStroke.PendingRodCount, 3);
-    // A later stroke does not inherit the count of this one.
-    press(400, 300);
+    struct Case {
+        const char* name;
+        QPoint start, diagonal, cursor;
+        const char* imposedSlope;  // null: none
+        int count;
+    };
+    const Case cases[] = {
+        // 200 px = 470.3 sheet units along x, 92 per rod.
+        {"level to the right", {100, 300}, {228, 291}, {300, 300}, nullptr, 5},
+        {"level to the left", {300, 300}, {172, 291}, {100, 300}, nullptr, 5},
+        // 400 px = 940.6 sheet units along y, 460 per rod.
+        {"plumb down", {100, 20}, {228, 29}, {100, 420}, nullptr, 2},
+        {"plumb up", {100, 420}, {228, 411}, {100, 20}, nullptr, 2},
+        {"level imposed, cursor level", {100, 300}, {228, 291}, {400, 300}, "0", 7},
+        // The rods run across the cursor's direction: counted along x while
+        // the cursor is away along x, else the count stays.
+        {"level imposed, cursor steeply below", {100, 300}, {228, 291}, {120, 390}, "0", 1},
+        {"level imposed, cursor straight below", {100, 300}, {228, 291}, {100, 390}, "0", 3},
+        {"back on the start", {100, 300}, {228, 291}, {100, 300}, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        imposed = c.imposedSlope != nullptr;
+        imposedText = QString::fromLatin1(c.imposedSlope ? c.imposedSlope : "");
+        input.ClickCount = 0;
+        ASSERT_EQ(press(c.start.x(), c.start.y()), RodPressResult::StrokeStarted) << c.name;
+        move(c.diagonal.x(), c.diagonal.y());
+        ASSERT_EQ(rodStroke.PendingRodCount, 3) << c.name;
+        move(c.cursor.x(), c.cursor.y());
+        EXPECT_EQ(rodStroke.PendingRodCount, c.count) << c.name;
+        EXPECT_EQ(doc.RodJointMarks.Elements.size(), std::size_t(c.count) + 1) << c.name;
+    }
+    // A finished level stroke lays its rods, and the next stroke does not
+    // inherit the count of this one.
+    imposed = false;
+    input.ClickCount = 0;
+    EXPECT_EQ(stroke(100, 300, 300, 300), 5);
     press(100, 100);
-    move(300, 100);
+    move(101, 100);
     EXPECT_EQ(rodStroke.PendingRodCount, 1);
 }
 
@@ -302,9 +331,11 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         {"0", false, "Promień gięcia żerdzi: ∞", " R:∞"},
         {"-0.001", false, "Promień gięcia żerdzi: ∞", " R:∞"},
         {"0.001", false, "Promień gięcia żerdzi: ∞", " R:∞"},
-        {"-0.01", false, "Promień gięcia żerdzi: ", "m"},
-        {"-20", false, "Promień gięcia żerdzi: ", "m"},
-        {"-30", true, "Zbyt mały promień gięcia!", "m"},
+        {"-0.01", false, "Promień gięcia żerdzi: 46000.0 m", " R:46000.0m"},
+        {"-10", false, "Promień gięcia żerdzi: 46.2 m", " R:46.2m"},
+        // 4.6 m rods turning 11.3 degrees: 23.3 m, under the 33 m minimum.
+        {"-20", true, "Zbyt mały promień gięcia!", " R:23.3m"},
+        {"-30", true, "Zbyt mały promień gięcia!", " R:15.8m"},
     };
     for (const Row& r : rows) {
         imposedText = QString::fromLatin1(r.slope);
@@ -329,14 +360,59 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         // Leave the stroke open and start over: drop it without rods.
         input.ClickCount = 0;
     }
-    // 30 % down after a level rod: by hand.
-    const double a = std::atan(0.3) * 57.29578, h = -a / 2, m = h;
-    const double c = std::cos(m * 0.01745329) * 4.6 + 500 * 92 / 10000.0;
-    EXPECT_NEAR(RodBendRadius(0, 92, 30, 4.6, 500),
-                std::fabs(c / (2 * std::sin(h * 0.01745329) * std::cos(m * 0.01745329))), 1e-9);
-    EXPECT_TRUE(std::isinf(RodBendRadius(0, 92, 0, 4.6, 500)));
-    EXPECT_TRUE(std::isinf(RodBendRadius(-1.4, 92, -1.4, 4.6, 500)));
-    EXPECT_DOUBLE_EQ(RodBendRadius(100000, 0, 5, 4.6, 500), 0.0);
+}
+
+// The radius of the arc through the joints: R = L / (2 sin(theta / 2)),
+// theta the change of inclination between the previous rod and the stroke.
+TEST(RodBendRadius, ArcThroughTheJoints)
+{
+    struct Case {
+        double prevSlope, strokeSlope, rodLength, radius;  // per cent, metres
+    };
+    const Case cases[] = {
+        {0, -51.2, 6.0, 12.7987},   // L / theta would say 12.68
+        {0, 30, 4.6, 15.8388},
+        {5, -5, 4.6, 46.0575},
+        {0, 100, 3.0, 3.91969},     // 45 degrees
+        {20, -20, 9.6, 24.4753},
+        {-1.4, -3.0, 4.6, 287.648},
+        {-51.2, 0, 6.0, 12.7987},   // either way round
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(RodBendRadius(c.prevSlope, c.strokeSlope, c.rodLength), c.radius, 1e-3)
+            << c.prevSlope << " -> " << c.strokeSlope << " with " << c.rodLength << " m";
+    // No bend, or a radius above 100 km: straight on.
+    for (double slope : {0.0, -1.4, 37.0})
+        EXPECT_TRUE(std::isinf(RodBendRadius(slope, slope, 4.6))) << slope;
+    EXPECT_TRUE(std::isinf(RodBendRadius(0, -0.001, 4.6)));
+}
+
+// From a level rod of 6 m to a stroke 51.2 % down: the label and panel 4
+// show the 12.8 m of the arc, and it is too tight for 33 m.
+TEST_F(RodToolTest, TheToolShowsAndChecksTheRadiusOfTheArc)
+{
+    SetDecimalSeparator(',');
+    doc.RodLength = 6.0;
+    imposed = true;
+    imposedText = QStringLiteral("0");
+    ASSERT_EQ(stroke(100, 300, 190, 290), 1);  // 120 sheet units a rod
+    const QPoint end = pixelOf(doc.DesignRods.back()->EndNode.Position());
+    imposedText = QStringLiteral("-51,2");
+    ASSERT_EQ(press(end.x(), end.y()), RodPressResult::StrokeContinued);
+    const RodMoveFeedback fb = move(end.x() + 100, end.y() + 60);
+    EXPECT_NEAR(rodStroke.BendRadius, 12.7987, 1e-3);
+    EXPECT_EQ(fb.label, QStringLiteral("N:-51,2% R:12,8m"));
+    EXPECT_TRUE(fb.labelRed);
+    EXPECT_EQ(fb.status4, QStringLiteral("Zbyt mały promień gięcia!"));
+    // With a 10 m minimum the same bend passes.
+    doc.MinBendRadius = 10.0;
+    EXPECT_EQ(move(end.x() + 100, end.y() + 60).status4, QStringLiteral("Promień gięcia żerdzi: 12,8 m"));
+    // A free start has no previous rod: 0, as ever.
+    imposed = false;
+    input.ClickCount = 0;
+    press(100, 100);
+    EXPECT_EQ(move(200, 100).label, QStringLiteral("N:0,0% R:0,0m"));
+    SetDecimalSeparator('.');
 }
 
 TEST_F(RodToolTest, OnlyTheMarksOfTheCurrentStrokeBecomeRods)

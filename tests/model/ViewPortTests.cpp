@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kUpp = 2.3516;
@@ -118,4 +121,43 @@ TEST(ViewPort, ZoomAboutTheCentrePanAndFit)
     EXPECT_EQ(f->size(), v.size());
     EXPECT_EQ(f->elementToPixel(0, 0).y(), 399);
     EXPECT_FALSE(v.fitted(QRect(0, 0, 0, 400), 100, 100));
+}
+
+// Zoomed out about its centre, a view may shrink its zoom only while every
+// pixel still maps to a coordinate within the 32-bit range.
+TEST(ViewPort, SmallestZoomKeepsThePixelsWithinTheCoordinateRange)
+{
+    constexpr double range = 2147483647.0;
+    struct Case {
+        const char* name;
+        double zoom;
+        int scrollX, scrollY;
+    };
+    const Case cases[] = {
+        {"at the origin", 1.0, 0, 0},
+        {"a river crossing at 0.14 %", 0.0014, -1200, 300},
+        {"far out along x", 0.001, -2000000, 0},
+    };
+    const ViewSize size = ViewSize::FromPixels(600, 400, kUpp);
+    for (const Case& c : cases) {
+        const ViewPort v(size, kUpp, c.zoom, c.scrollX, c.scrollY);
+        const double smallest = v.smallestZoom();
+        EXPECT_GT(smallest, 0.0) << c.name;
+        EXPECT_LT(smallest, 1e-5) << c.name;
+        // The farthest coordinate any corner pixel maps to.
+        auto reach = [](const ViewPort& port) {
+            double far = 0.0;
+            for (const QPoint& corner : {QPoint(0, 0), QPoint(599, 399), QPoint(0, 399), QPoint(599, 0)}) {
+                const MousePosition m = port.fromPixel(corner.x(), corner.y());
+                far = std::max({far, std::fabs(m.elemX), std::fabs(m.elemY)});
+            }
+            return far;
+        };
+        EXPECT_LE(reach(v.zoomedAboutCentre(smallest)), range) << c.name;
+        // Half of it would leave the range.
+        EXPECT_GT(reach(v.zoomedAboutCentre(smallest / 2)), range) << c.name;
+    }
+    // A view whose centre lies beyond the range cannot zoom out at all.
+    const ViewPort lost(size, kUpp, 1e-6, -2147483000, 0);
+    EXPECT_DOUBLE_EQ(lost.smallestZoom(), 1e-6);
 }

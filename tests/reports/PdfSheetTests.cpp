@@ -7,6 +7,7 @@
 #include "common/TestElements.h"
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
+#include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "model/Document.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -69,11 +72,12 @@ QImage Render(const QString& pdf, const QString& folder)
     return QImage(stem + QStringLiteral(".png"));
 }
 
-// The pixel of the sheet point (x, y) on a page rendered by Render.
-QRgb At(const QImage& page, double x, double y)
+// The pixel of the sheet point (x, y) on a page rendered by Render, whose
+// margin corner is the sheet point `origin`.
+QRgb At(const QImage& page, double x, double y, QPoint origin = QPoint())
 {
-    const int px = int(x + PdfMarginMm * 10.0);
-    const int py = page.height() - 1 - int(y + PdfMarginMm * 10.0);
+    const int px = int(x - origin.x() + PdfMarginMm * 10.0);
+    const int py = page.height() - 1 - int(y - origin.y() + PdfMarginMm * 10.0);
     return page.pixel(px, py);
 }
 
@@ -213,6 +217,93 @@ TEST(PdfSheet, ClosedShapesAreFilledSolidOrHatchedUnderTheirOutline)
     }
     // Fewer than two points draw nothing.
     EXPECT_TRUE(Page({MakeElement(ekPolygon, {{1, 1}})}).empty());
+}
+
+namespace {
+
+// A hatch inside `area` of an image of `fine` pixels to a screen pixel, as
+// two spacings and a slant: how often a step of a screen pixel to the right
+// and one down go from paper onto a line (one over the spacing across the
+// lines, zero along them), and how much more often a line pixel goes on
+// down-right than up-right (near 1 for "\\" lines, near -1 for "/" lines,
+// near 0 for lines along the axes or crossing ones).
+struct HatchLook {
+    double AcrossX = 0, AcrossY = 0, Slant = 0;
+};
+
+HatchLook LookOf(const QImage& image, const QRect& area, int fine)
+{
+    auto ink = [&](int x, int y) { return qRed(image.pixel(x, y)) < 200; }; // the lines are blue
+    long ontoX = 0, ontoY = 0, inked = 0, downRight = 0, upRight = 0, walked = 0;
+    // Steps of a screen pixel: a line is never stepped over.
+    for (int y = area.top() + fine; y < area.bottom() - fine; ++y)
+        for (int x = area.left(); x < area.right() - fine; ++x) {
+            const bool here = ink(x, y);
+            ++walked;
+            ontoX += !here && ink(x + fine, y);
+            ontoY += !here && ink(x, y + fine);
+            if (here) {
+                ++inked;
+                downRight += ink(x + fine, y + fine);
+                upRight += ink(x + fine, y - fine);
+            }
+        }
+    if (walked == 0)
+        return {};
+    return {double(ontoX) / walked, double(ontoY) / walked, inked ? double(downRight - upRight) / double(inked) : 0.0};
+}
+
+} // namespace
+
+TEST(PdfSheet, HatchesRunAsOnTheScreenWithTheSameSpacing)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    const double S = DefaultSheetUnitsPerPixel;
+    // The page is looked at with `fine` pixels to a screen pixel at zoom 1
+    // (0.23516 mm), so that its thin lines are whole.
+    const int fine = 4;
+    const double dpi = fine * 25.4 / (S * 0.1);
+    const int fills[] = {fsHorizontal, fsVertical, fsFDiagonal, fsBDiagonal, fsCross, fsDiagCross};
+    for (int fill : fills) {
+        SCOPED_TRACE(fill);
+        GElement square = MakeElement(ekPolygon, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
+        square.FillStyle = fill;
+        square.FillColor = 0xFF0000; // blue
+        square.LineColor = 0xFF0000;
+        // The middle of the square, sheet 250 .. 750 both ways, in screen pixels
+        // from the bottom-left of the square.
+        const int side = nearest(500 / S), low = nearest(250 / S), high = nearest(750 / S);
+
+        QImage screen(nearest(1000 / S) + 20, nearest(1000 / S) + 20, QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, screen.height()));
+            PaintElement(p, square, ElementPaintSettings{}, 0, 0, 1.0);
+        }
+        const HatchLook onScreen = LookOf(screen, QRect(low, screen.height() - high, side, side), 1);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kreskowanie.pdf"));
+        PdfSheetProblem problem = PdfSheetProblem::None;
+        std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(nearest(1000 / S), nearest(1000 / S), problem);
+        ASSERT_TRUE(sheet);
+        DrawElementsToPdfPage(*sheet, {square}, 0.0);
+        ASSERT_TRUE(SavePdfSheet(std::move(sheet), file));
+        const QString stem = dir.filePath(QStringLiteral("strona"));
+        ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi, 'f', 4),
+                                                       QStringLiteral("-png"), QStringLiteral("-singlefile"), file, stem}),
+                  0);
+        const QImage page(stem + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const int margin = nearest(fine * PdfMarginMm / (S * 0.1));
+        const HatchLook onPage =
+            LookOf(page, QRect(margin + fine * low, page.height() - margin - fine * high, fine * side, fine * side), fine);
+        EXPECT_NEAR(onPage.AcrossX, onScreen.AcrossX, 0.02);
+        EXPECT_NEAR(onPage.AcrossY, onScreen.AcrossY, 0.02);
+        EXPECT_NEAR(onPage.Slant, onScreen.Slant, 0.2);
+    }
 }
 
 TEST(PdfSheet, TextsTakeTheirOwnNarrowFaceSizeTurnAndBaselinePosition)
@@ -460,13 +551,13 @@ TEST(SectionPdf, PageCoversAHiddenBackgroundAndEveryVisibleLayer)
     doc.Background.HasVector = true;
     doc.Background.VectorShown = false;
     doc.Background.Vector.Elements = {MakeElement(ekLine, {{0, 0}, {300, 4000}})};
-    int w = 0, h = 0;
-    SectionPdfExtents(doc, w, h);
-    EXPECT_EQ(w, nearest(5000 / DefaultSheetUnitsPerPixel));
-    EXPECT_EQ(h, nearest(4000 / DefaultSheetUnitsPerPixel));
+    PdfPageExtents page = SectionPdfExtents(doc);
+    EXPECT_EQ(page.WidthPx, nearest(5000 / DefaultSheetUnitsPerPixel));
+    EXPECT_EQ(page.HeightPx, nearest(4000 / DefaultSheetUnitsPerPixel));
+    EXPECT_EQ(page.Origin, QPoint(0, 0));
     doc.LayerHidden[2] = true;
-    SectionPdfExtents(doc, w, h);
-    EXPECT_EQ(w, nearest(1000 / DefaultSheetUnitsPerPixel));
+    page = SectionPdfExtents(doc);
+    EXPECT_EQ(page.WidthPx, nearest(1000 / DefaultSheetUnitsPerPixel));
     // The view's own extents are those of the section command.
     EXPECT_EQ(doc.Section.Width, 1000);
 }
@@ -498,6 +589,7 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
     EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &text), 0) << text.toStdString();
     ASSERT_EQ(RunTool(QStringLiteral("pdfinfo"), {file}, &text), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("Pages:           1")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PDF version: +1\\.6\\n")))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2 pts").arg(out.Page.WidthPt).arg(out.Page.HeightPt)))
         << text.toStdString();
     ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}, &text), 0);
@@ -526,6 +618,44 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
     const double w = TextWidthInFont(QStringLiteral("1"), QStringLiteral("Arial Narrow"), 40, false, 200, 0);
     EXPECT_TRUE(Near(At(page, 1196 + w - 2, 508), 255, 255, 255));
     EXPECT_TRUE(Near(At(page, 1196 + w + 4, 508), 0, 0, 0));
+}
+
+TEST(SectionPdf, WhatLiesLeftOfOrBelowTheOriginIsOnThePageWhole)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    Document doc;
+    // An imported drawing from the origin, a red line drawn in the strip left
+    // of it and a Projekt rod that dips below it.
+    GElement drawing = MakeElement(ekRectangle, {{0, 0}, {3000, 0}, {3000, 1000}, {0, 1000}});
+    drawing.FillStyle = fsClear;
+    GElement strip = MakeElement(ekLine, {{-597, 500}, {-20, 500}});
+    strip.LineColor = 0x0000FF;
+    strip.LineWidth = 3;
+    doc.Background.HasVector = doc.Background.VectorShown = true;
+    doc.Background.Vector.Elements = {drawing, strip};
+    doc.DesignRods.push_back(PlacedRod(1, 200, -240, 1200, 300));
+    const QString file = dir.filePath(QStringLiteral("przekroj.pdf"));
+    const ViewPdfOutcome out = ExportSectionPdf(doc, file);
+    ASSERT_TRUE(out.Written);
+    KeepArtifact(file, QStringLiteral("section-export-left-of-origin.pdf"));
+    const double S = DefaultSheetUnitsPerPixel;
+    EXPECT_EQ(out.Page, PdfPageSizeFor(nearest(3597 / S), nearest(1240 / S)));
+    const QImage page = Render(file, dir.path());
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin(-597, -240);
+    for (double x : {-590.0, -300.0, -30.0}) // the whole line, not a stub
+        EXPECT_TRUE(Near(At(page, x, 500, origin), 255, 0, 0)) << x;
+    EXPECT_TRUE(Near(At(page, 210, -232, origin), 0, 0, 255)); // the rod's start below the origin
+    EXPECT_TRUE(Near(At(page, 1500, 0, origin), 0, 0, 0));     // the drawing's lower edge
+    EXPECT_TRUE(Near(At(page, 3000, 600, origin), 0, 0, 0));   // and its right edge
+
+    // Without the strip and the rod the drawing starts at 0: the page is as before.
+    doc.Background.Vector.Elements = {drawing};
+    doc.DesignRods.clear();
+    EXPECT_EQ(SectionPdfExtents(doc).Origin, QPoint(0, 0));
+    EXPECT_EQ(ExportSectionPdf(doc, file).Page, PdfPageSizeFor(nearest(3000 / S), nearest(1000 / S)));
 }
 
 TEST(SectionPdf, ThePageIsExactlyItsSizeNotTheNearestStandardOne)
@@ -600,6 +730,61 @@ TEST(ProfilePdf, TextsAtTheirAnchorWithoutLiftAndTheDrawingUnchanged)
     EXPECT_LT(m.captured(2).toDouble(), baselineFromTop);
     EXPECT_GT(m.captured(4).toDouble(), baselineFromTop);
     EXPECT_NEAR(m.captured(4).toDouble(), baselineFromTop, 3.0); // at most the descent below
+}
+
+TEST(ProfileExports, WhatLiesLeftOfOrBelowTheOriginIsOnThePageAndInTheExtents)
+{
+    if (!HaveTools({"pdftoppm"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    Document doc;
+    doc.ProgramDir = SourcePath(QStringLiteral("resources"));
+    GElement terrain = MakeElement(ekPolyline, {{-597, 300}, {0, 320}, {2000, 800}});
+    terrain.LineColor = 0x0000FF;
+    terrain.LineWidth = 2;
+    doc.ProfileDrawing.Elements = {terrain, MakeElement(ekLine, {{0, -40}, {2000, -40}})};
+    const QString pdf = dir.filePath(QStringLiteral("profil.pdf"));
+    const ViewPdfOutcome out = ExportProfilePdf(doc, pdf);
+    ASSERT_TRUE(out.Written);
+    const double S = DefaultSheetUnitsPerPixel;
+    EXPECT_EQ(out.Page, PdfPageSizeFor(nearest(2597 / S), nearest(840 / S)));
+    const QImage page = Render(pdf, dir.path());
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin(-597, -40);
+    EXPECT_TRUE(Near(At(page, -580, 300.6, origin), 255, 0, 0));
+    EXPECT_TRUE(Near(At(page, -300, 310, origin), 255, 0, 0));
+    EXPECT_TRUE(Near(At(page, 1000, -40, origin), 0, 0, 0));
+
+    // The DXF's $EXTMIN is the smallest point, $EXTMAX the largest.
+    const QString dxf = dir.filePath(QStringLiteral("profil.dxf"));
+    ASSERT_TRUE(ExportProfileDxfFile(doc, dxf, nullptr));
+    KeepArtifact(dxf, QStringLiteral("profile-export-left-of-origin.dxf"));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<std::string> lines = SplitLines(f.readAll().toStdString());
+    auto after = [&](const char* marker) {
+        const auto at = std::find(lines.begin(), lines.end(), marker);
+        return at == lines.end() || lines.end() - at < 5 ? std::vector<std::string>{}
+                                                          : std::vector<std::string>(at + 1, at + 5);
+    };
+    EXPECT_EQ(after("$EXTMIN"), (std::vector<std::string>{"10", FormatReal10(-59.7L), "20", FormatReal10(-4.0L)}));
+    EXPECT_EQ(after("$EXTMAX"), (std::vector<std::string>{"10", FormatReal10(200.0L), "20", FormatReal10(80.0L)}));
+    int exitCode = 0;
+    const QString report = RunEzdxf(dxf, exitCode);
+    if (!EzdxfMissing(report)) {
+        EXPECT_EQ(exitCode, 0) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("errors 0\nfixes 0\n"))) << report.toStdString();
+    }
+
+    // A profile from the origin keeps the template's own $EXTMIN.
+    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {2000, 800}})};
+    ASSERT_TRUE(ExportProfileDxfFile(doc, dxf, nullptr));
+    QFile g(dxf);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const std::vector<std::string> fromZero = SplitLines(g.readAll().toStdString());
+    const auto at = std::find(fromZero.begin(), fromZero.end(), "$EXTMIN");
+    ASSERT_LT(at + 4, fromZero.end());
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 5), (std::vector<std::string>{" 10", "0.0", " 20", "0.0"}));
 }
 
 TEST(ProfilePdf, AnEmptyProfileGivesABlankPageOfFortyFivePoints)

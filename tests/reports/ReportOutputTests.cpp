@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -198,6 +199,7 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
     const ToolRun info = Tool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.Out.contains(QStringLiteral("Pages:           2\n"))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QStringLiteral("595 x 842 pts (A4)"))) << info.Out.toStdString();
+    EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("PDF version: +1\\.6\\n")))) << info.Out.toStdString();
 
     // Every font embedded, Liberation Sans standing in for Arial.
     const ToolRun fonts = Tool(QStringLiteral("pdffonts"), {pdf});
@@ -264,7 +266,7 @@ TEST_F(ReportOutputTest, PdfOf25Rods)
     EXPECT_LE(bottom / perMm, 297 - 10);
 }
 
-TEST_F(ReportOutputTest, WorkbookOf25RodsReadBack)
+TEST_F(ReportOutputTest, WorkbookOf25RodsWrittenUnderThePolishLocaleReadBackAsNumbers)
 {
     // Debian's interpreter, where python3-openpyxl lives.
     const QString python = QStringLiteral("/usr/bin/python3");
@@ -276,8 +278,14 @@ TEST_F(ReportOutputTest, WorkbookOf25RodsReadBack)
     const PreparedReport report = Prepare(25, RodListingOutput::Workbook);
     ASSERT_EQ(report.PageCount(), 2);
     const QString xlsx = dir.filePath(QStringLiteral("zestawienie.xlsx"));
-    QString error;
-    ASSERT_TRUE(WriteReportXlsx(report, xlsx, &error)) << error.toStdString();
+    {
+        // Written on a Polish desktop, whose decimal comma must not reach the sheet.
+        const ScopedProcessLocale polish(PolishLocale);
+        if (!polish.Active())
+            GTEST_SKIP() << PolishLocale << " locale not installed";
+        QString error;
+        ASSERT_TRUE(WriteReportXlsx(report, xlsx, &error)) << error.toStdString();
+    }
     KeepArtifact(xlsx, QStringLiteral("rod-listing-25.xlsx"));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("zestawienie.xlsx")});
 
