@@ -6,6 +6,7 @@
 // they are not ours to free.
 
 #include "app/views/SectionPainting.h"
+#include "drawing/ElementPainter.h"
 #include "model/Document.h"
 #include "model/Limits.h"
 #include "model/ViewExtents.h"
@@ -32,7 +33,10 @@ inline void PaintSection(Document& doc, const ViewPort& port)
     picture.fill(Qt::white);
     QPainter p(&picture);
     p.setTransform(port.logicalToPixel());
-    PaintSectionLayers(p, port, doc, false);
+    // The drawing the view keeps as its picture, then every layer over it.
+    KeptPictureRules kept;
+    PaintSectionDrawing(p, port, doc, kept);
+    PaintSectionOverDrawing(p, port, doc, false);
 }
 
 // The fit over the section's extents, with `between` run after it (Open

@@ -82,7 +82,7 @@ TEST(RegularFiles, DrawingReadersRefuseOtherFiles)
              std::int32_t handle = 1300;
              QString error;
              const QString out = dir.filePath(QStringLiteral("out.dxf"));
-             return !WriteDxfFromTemplate(p, out, g, 100, 100, 1300, handle, &error) && !error.isEmpty()
+             return !WriteDxfFromTemplate(p, out, g, DxfExtents{100, 100}, 1300, handle, &error) && !error.isEmpty()
                     && !QFile::exists(out);
          }},
     };

@@ -76,7 +76,7 @@ void SampleDocument(Document& doc)
 QByteArray FileBytes(const QString& path)
 {
     QByteArray bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path.toStdString();
+    EXPECT_TRUE(ReadWholeFile(path, bytes, MaxDrawingFileBytes)) << path.toStdString();
     return bytes;
 }
 
