@@ -1,6 +1,6 @@
 #include "app/MessageBox.h"
 
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 
 namespace {
 MessageBoxHook& Hook()

@@ -14,7 +14,7 @@
 #include "app/commands/HelpCommands.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/ManholeCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"

@@ -12,10 +12,10 @@
 //   installer of their command family (InstallRodTools, ...), which wires
 //   their panels. Painters of the section's layers: SectionPainters().
 // - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView().
-// - Fixed texts are in commands/Messages.h; questions and messages go through
+// - Fixed texts are in Messages.h; questions and messages go through
 //   ShowMessageBox (MessageBox.h).
 
-#include "app/commands/CommandBinding.h"
+#include "app/CommandBinding.h"
 #include "app/panels/PanelDrag.h"
 #include "app/views/DrawingView.h"
 #include "app/views/StatusTexts.h"

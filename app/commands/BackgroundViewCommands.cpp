@@ -1,7 +1,7 @@
 #include "app/commands/BackgroundViewCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"

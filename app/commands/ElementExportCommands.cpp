@@ -1,7 +1,7 @@
 #include "app/commands/ElementExportCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "drawing/ElementBlock.h"
 #include "drawing/ElementExport.h"
 

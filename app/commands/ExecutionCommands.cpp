@@ -3,7 +3,7 @@
 #include "app/EventGuard.h"
 #include "app/MessageBox.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/ExecutionPanel.h"
 

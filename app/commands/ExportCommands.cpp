@@ -2,7 +2,7 @@
 
 #include "app/TFORMA.h"
 #include "app/commands/ExportFileDialog.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "drawing/Numbers.h"
 #include "reports/ViewExports.h"
 

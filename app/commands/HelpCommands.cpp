@@ -2,7 +2,7 @@
 
 #include "app/DocumentOpener.h"
 #include "app/EventGuard.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/TFORMA.h"
 #include "app/panels/AboutPanel.h"
 #include "drawing/Numbers.h"

@@ -3,7 +3,7 @@
 #include "app/ComboInputDialog.h"
 #include "app/MessageBox.h"
 #include "app/commands/BackgroundViewCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"

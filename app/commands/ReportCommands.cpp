@@ -3,7 +3,7 @@
 #include "app/DocumentOpener.h"
 #include "app/TFORMA.h"
 #include "app/commands/ExportFileDialog.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
 #include "model/Document.h"

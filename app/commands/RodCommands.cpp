@@ -1,7 +1,7 @@
 #include "app/commands/RodCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/InclinationPanel.h"
 #include "app/panels/PointParametersPanel.h"

@@ -3,7 +3,7 @@
 #include "app/TFORMA.h"
 #include "app/EventGuard.h"
 #include "app/MenuBuilder.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/tools/DynamicZoomTool.h"
 #include "app/views/PaintBox.h"

@@ -1,7 +1,7 @@
 #include "app/tools/ToolContext.h"
 
 #include "app/MessageBox.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
 #include "app/views/StatusTexts.h"

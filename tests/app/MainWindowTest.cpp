@@ -9,7 +9,7 @@
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"

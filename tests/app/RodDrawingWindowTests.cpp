@@ -8,7 +8,7 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ImportCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"

@@ -1,4 +1,4 @@
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 
 #include "app/MessageBox.h"
 
