@@ -3,6 +3,8 @@
 // help lines of the status bar, window captions and the captions of the
 // boxes. Each is written here once; code names it, never repeats it.
 
+#include "drawing/TextIO.h"
+
 #include <QString>
 
 class QWidget;
@@ -19,7 +21,7 @@ inline constexpr const char* ManholeQuestionCaption = "KJW";         // question
 
 // ---- files
 inline constexpr const char* ReadError = "Błąd odczytu pliku!";
-inline constexpr const char* WriteError = "Błąd zapisu do pliku!";
+inline constexpr const char* WriteError = FileWriteError;
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";
 // A field's text that is no number; %1 the text.
