@@ -188,11 +188,12 @@ void GElement::BuildVertexHandles()
         break;
     case ekEllipse: {
         UpdateCentre();
-        // An outline shorter than 60 points takes its last point in place of
-        // the missing quarter points.
+        // An outline shorter than the full one takes its last point in place
+        // of the missing quarter points.
         const size_t last = Points.size() - 1;
-        VertexHandles = {Centre, Points[std::min<size_t>(0, last)], Points[std::min<size_t>(15, last)],
-                         Points[std::min<size_t>(30, last)], Points[std::min<size_t>(45, last)]};
+        constexpr size_t quarter = EllipseOutlinePoints / 4;
+        VertexHandles = {Centre, Points[std::min<size_t>(0, last)], Points[std::min<size_t>(quarter, last)],
+                         Points[std::min<size_t>(2 * quarter, last)], Points[std::min<size_t>(3 * quarter, last)]};
         break;
     }
     case ekArc: {
