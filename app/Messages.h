@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace Messages {
 
 // ---- captions
@@ -133,11 +131,3 @@ inline constexpr const char* NothingToDelete = "Nie zaznaczono obiektów do usun
 
 // A fixed text as a QString.
 inline QString FixedText(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// An information box with the program's box caption.
-void ShowInformation(QWidget* parent, const char* text);
-// The same with a text the model made.
-void ShowInformation(QWidget* parent, const QString& text);
-// A warning box with the program's box caption.
-void ShowWarning(QWidget* parent, const char* text);
-void ShowWarning(QWidget* parent, const QString& text);

@@ -4,7 +4,7 @@
 #include "app/Cursors.h"
 #include "app/EventGuard.h"
 #include "app/MenuBuilder.h"
-#include "app/MessageBox.h"
+#include "app/QtDesktop.h"
 #include "app/Translation.h"
 #include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/ElementExportCommands.h"
@@ -158,7 +158,9 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Document>())
+TFORMA::TFORMA(std::unique_ptr<Desktop> desktop, QWidget* parent)
+    : QMainWindow(parent), m_desktop(desktop ? std::move(desktop) : std::make_unique<QtDesktop>()),
+      m_doc(std::make_unique<Document>())
 {
     setObjectName(QStringLiteral("FORMA"));
     setWindowTitle(FixedText(Messages::ProgramCaption));
@@ -221,8 +223,8 @@ void TFORMA::BuildViews()
     setStatusBar(STAN);
 
     m_gate.redrawVisible = [this] { FormPaint(); };
-    MAPA = new DrawingView(SectionViewSetup(), doc(), m_status, m_gate, m_client);
-    PROF = new DrawingView(ProfileViewSetup(), doc(), m_status, m_gate, m_client);
+    MAPA = new DrawingView(SectionViewSetup(), doc(), desktop(), m_status, m_gate, m_client);
+    PROF = new DrawingView(ProfileViewSetup(), doc(), desktop(), m_status, m_gate, m_client);
     PROF->hide();
     MAPA_pbxMapa = MAPA->Box();
     MAPA_scbPoz = MAPA->HorizontalBar();
@@ -230,10 +232,12 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) { PaintSectionDrawing(p, port, doc()); };
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) {
+        PaintSectionDrawing(m_sectionPainters, p, port, doc());
+    };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
-        PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);
+        PaintSectionOverDrawing(m_sectionPainters, p, port, doc(), kind == DrawingView::Picture::AroundRod);
     };
     MAPA->OnZoomShown = [this](double zoom) { ShowZoomText(zoom); };
     for (DrawingView* view : {MAPA, PROF}) {
@@ -295,7 +299,7 @@ void TFORMA::BindCommands()
         SetHandler(QStringLiteral("TB_%1MouseUp").arg(QLatin1String(b)), [this] { TB_ShapeMouseUp(*this); });
     }
     // The tools and the painters of the views, with the panels they use.
-    InstallSectionPainters();
+    InstallSectionPainters(m_sectionPainters);
     InstallRodTools(*this);
     InstallRodEditTools(*this);
     InstallOptionsPanel(*this);
@@ -368,6 +372,7 @@ void TFORMA::FormCreate()
     // 6. CreateProjectObjects and SetVariantDefaults ran in the Document.
     // 7.
     for (ColorBox* box : {PanelOpcje->Colour(), PanelWlascOb->LineColour(), PanelWlascTekst->TextColour()}) {
+        box->SetDesktop(m_desktop.get());
         SetPolishColorNames(*box);
         box->setCurrentIndex(box == PanelOpcje->Colour() ? 13 : 1);
     }
@@ -433,9 +438,9 @@ bool TFORMA::FormKeyDown(int key)
 
 bool TFORMA::FormCloseQuery()
 {
-    const auto answer = ShowMessageBox(this, FixedText(Messages::CloseQuestion),
-                                       FixedText(Messages::QuestionCaption), QMessageBox::Warning,
-                                       QMessageBox::Yes | QMessageBox::No);
+    const auto answer = desktop().ShowMessageBox(this, FixedText(Messages::CloseQuestion),
+                                                 FixedText(Messages::QuestionCaption), QMessageBox::Warning,
+                                                 QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
     doc().Section.ToolMode = TToolMode::None;

@@ -12,12 +12,14 @@
 //   installer of their command family (InstallRodTools, ...), which wires
 //   their panels. Painters of the section's layers: SectionPainters().
 // - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView().
-// - Fixed texts are in Messages.h; questions and messages go through
-//   ShowMessageBox (MessageBox.h).
+// - Fixed texts are in Messages.h; message boxes, dialogs and the document
+//   opener go through desktop() (Desktop.h), which the window owns.
 
 #include "app/CommandBinding.h"
+#include "app/Desktop.h"
 #include "app/panels/PanelDrag.h"
 #include "app/views/DrawingView.h"
+#include "app/views/SectionLayers.h"
 #include "app/views/StatusTexts.h"
 #include "model/Document.h"
 
@@ -61,10 +63,15 @@ class WaitPanel;
 class TFORMA : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFORMA(QWidget* parent = nullptr);
+    // The window on the real desktop (QtDesktop), or on the one given.
+    explicit TFORMA(std::unique_ptr<Desktop> desktop = nullptr, QWidget* parent = nullptr);
     ~TFORMA() override;
 
     Document& doc() { return *m_doc; }
+    // Message boxes, dialogs, the document opener: the one door to the desktop.
+    Desktop& desktop() { return *m_desktop; }
+    // The painters of the section view's layers, installed by the window.
+    ViewPainters& SectionPainters() { return m_sectionPainters; }
 
     // ---- components
     QStatusBar* STAN = nullptr;
@@ -178,7 +185,9 @@ private:
     void BindCommands();
     void WheelFrom(QWheelEvent* e);
 
+    std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Document> m_doc;
+    ViewPainters m_sectionPainters;
     QTemporaryDir m_workDir;
 
     QWidget* m_client = nullptr;

@@ -107,7 +107,7 @@ bool StartEditTool(TFORMA& form, TToolMode mode, const char* button, int cursor,
         return false;
     Document& d = form.doc();
     if (nothingSelected && !AnySelected(v->Drawing())) {
-        ShowInformation(&form, nothingSelected);
+        form.desktop().ShowInformation(&form, nothingSelected);
         TOLP_TabZaznaczClick(form);
         return false;
     }
@@ -234,7 +234,7 @@ void TOLP_Obrot90Click(TFORMA& form)
         return;
     GGrafika* g = v->Drawing();
     if (!AnySelected(g)) {
-        ShowInformation(&form, Messages::NothingToRotate);
+        form.desktop().ShowInformation(&form, Messages::NothingToRotate);
         TOLP_TabZaznaczClick(form);
         return;
     }
@@ -250,7 +250,7 @@ void TOLP_TabKopiujClick(TFORMA& form)
         return;
     GGrafika* g = v->Drawing();
     if (!g || !CopySelection(form.doc(), *g, v->IsSection())) {
-        ShowInformation(&form, Messages::NothingToCopy);
+        form.desktop().ShowInformation(&form, Messages::NothingToCopy);
         return;
     }
     // The copies follow the cursor until a click places them; then the tool
@@ -268,7 +268,7 @@ void TOLP_TabUsunClick(TFORMA& form)
     if (!g || g->Elements.empty())
         return;
     if (!DeleteSelected(form.doc(), *g, v->IsSection())) {
-        ShowInformation(&form, Messages::NothingToDelete);
+        form.desktop().ShowInformation(&form, Messages::NothingToDelete);
         return;
     }
     v->ResetIndexes();

@@ -2,7 +2,7 @@
 
 #include "app/ColorBox.h"
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
 #include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
@@ -30,10 +30,10 @@ void Opcje_ZmienClick(TFORMA& form)
     const OptionsResult r = ApplyOptions(form.doc(), {p->RodLengthText(), p->BendRadiusText(), p->UnitItem()});
     switch (r.status) {
     case OptionsStatus::NotANumber:
-        ShowNotANumber(&form, r.badText);
+        form.desktop().ShowNotANumber(&form, r.badText);
         return;
     case OptionsStatus::RodLengthNotPositive:
-        ShowInformation(&form, RodLengthNotPositiveText());
+        form.desktop().ShowInformation(&form, RodLengthNotPositiveText());
         return;
     case OptionsStatus::Applied:
         break;

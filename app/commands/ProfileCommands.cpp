@@ -2,7 +2,7 @@
 
 #include "app/ColorBox.h"
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
 #include "app/commands/ExportCommands.h"
 #include "app/commands/ToolCommands.h"
@@ -113,7 +113,7 @@ void MenuGenProfilClick(TFORMA& form)
     const QString text = form.PanelProfil->DiameterText();
     double diameter = 0.0;
     if (!ParsePipeDiameter(text, diameter)) {
-        ShowNotANumber(&form, text);
+        form.desktop().ShowNotANumber(&form, text);
         return;
     }
     GenerateProfile(d, diameter);
@@ -155,7 +155,7 @@ void Profil_ZmienSrClick(TFORMA& form)
     const QString text = form.PanelProfil->DiameterText();
     double diameter = 0.0;
     if (!ParsePipeDiameter(text, diameter)) {
-        ShowNotANumber(&form, text);
+        form.desktop().ShowNotANumber(&form, text);
         return;
     }
     ChangePipeDiameter(form.doc(), diameter);

@@ -29,7 +29,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (d.CurrentLayer == 2) {
-        ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
+        form.desktop().ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
         return;
     }
     CancelTools(form);
@@ -49,7 +49,7 @@ void MenuOdczytRzTClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (!d.Background.HasVector) {
-        ShowInformation(&form, Messages::ImportBackgroundFirst);
+        form.desktop().ShowInformation(&form, Messages::ImportBackgroundFirst);
         return;
     }
     CancelTools(form);

@@ -4,7 +4,6 @@
 #include "app/Cursors.h"
 #include "app/panels/AboutPanel.h"
 #include "app/panels/FloatingPanel.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
@@ -53,7 +52,7 @@ protected:
     int* CountRedraws()
     {
         auto count = std::make_shared<int>(0);
-        SectionPainters().moveArrows = [count](QPainter&, const ViewPort&, Document&) {
+        form->SectionPainters().moveArrows = [count](QPainter&, const ViewPort&, Document&) {
             ++*count;
         };
         keep = count;
@@ -743,7 +742,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
 {
     Document& d = form->doc();
     QStringList order;
-    ViewPainters& p = SectionPainters();
+    ViewPainters& p = form->SectionPainters();
     p.drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
     };
@@ -818,14 +817,14 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    SetMessageBoxHook([&](QWidget*, const QString& t, const QString& c, QMessageBox::Icon i,
-                          QMessageBox::StandardButtons b) {
+    desktop().messageBox = [&](QWidget*, const QString& t, const QString& c, QMessageBox::Icon i,
+                               QMessageBox::StandardButtons b) {
         text = t;
         caption = c;
         icon = i;
         buttons = b;
         return QMessageBox::No;
-    });
+    };
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     form->Panel(QStringLiteral("PanelOpcje"))->show();
     form->MENU_Plik_ZakonczClick();
@@ -846,7 +845,7 @@ TEST_F(MainWindowTest, CloseYesEndsToolsAndDeletesTheWorkFiles)
         QFile f(work.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
     }
-    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    desktop().messageBox = [](auto&&...) { return QMessageBox::Yes; };
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     form->doc().Section.Zoom = 3.0;
     EXPECT_TRUE(form->close());
@@ -1072,7 +1071,7 @@ TEST_F(MainWindowTest, YesEndsTheProgramWhileOtherWindowsAreOpen)
 {
     QWidget other;
     other.show();
-    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    desktop().messageBox = [](auto&&...) { return QMessageBox::Yes; };
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
     // A loop that the answer does not end is ended here, with another code.
     QTimer guard;

@@ -1,16 +1,18 @@
 #pragma once
 // The main window under the offscreen platform, as every window test uses it:
 // 1000 x 700 pixels and shown, both paint boxes 800 x 400 pixels (941 sheet
-// units high) with their pictures made. Message boxes are recorded in
-// `messages` and answered with `answer` (Ok unless a test changes it); at the
-// end the window goes without its closing question and the hooks and the
-// section painters are restored.
+// units high) with their pictures made. The window's desktop is a TestDesktop
+// (desktop()): message boxes are recorded in `messages` and answered with
+// `answer` (Ok unless a test changes it), dialogs are cancelled unless a test
+// answers them there. At the end the window goes, with its desktop and its
+// painters, without its closing question.
 //
 //   class MyWindowTest : public WindowFixture {};
 //   TEST_F(MyWindowTest, Something) { run("MenuOdcinkiWprowadz"); click(100, 250); ... }
 
 #include "app/TFORMA.h"
 #include "app/views/PaintBox.h"
+#include "common/TestDesktop.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@ protected:
     void TearDown() override;
 
     Document& doc() { return form->doc(); }
+    TestDesktop& desktop() { return *m_desktop; }
 
     // Mouse events as the window system delivers them, to a paint box (the
     // section's unless given), at paint-box pixels.
@@ -45,4 +48,7 @@ protected:
     PaintBox* box = nullptr;  // MAPA_pbxMapa
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+private:
+    TestDesktop* m_desktop = nullptr;  // the window's
 };
