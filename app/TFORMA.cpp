@@ -194,22 +194,23 @@ TFORMA::~TFORMA()
 
 void TFORMA::BuildMenu()
 {
-    BuildMainMenu(menuBar(), this,
-                  [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); });
+    BuildMainMenu(
+        menuBar(), this, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
+        Menu);
 }
 
 void TFORMA::BuildToolBars()
 {
     auto bind = [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); };
     auto invoke = [this](const QString& handler) { m_commands.Invoke(handler); };
-    TOLM = BuildToolBar(QStringLiteral("TOLM"), true, m_client, bind, invoke);
-    TOLP = BuildToolBar(QStringLiteral("TOLP"), false, m_client, bind, invoke);
+    TOLM = BuildToolBar(QStringLiteral("TOLM"), true, m_client, bind, invoke, Bars);
+    TOLP = BuildToolBar(QStringLiteral("TOLP"), false, m_client, bind, invoke, Bars);
     TOLP->hide();
     MAPA->SetTopCover(TOLM);
     PROF->SetTopCover(TOLP);
-    TOLM_cmbZoom = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbZoom"));
-    TOLM_cmbSkaPoz = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPoz"));
-    TOLM_cmbSkaPio = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPio"));
+    TOLM_cmbZoom = Bars.TOLM_cmbZoom;
+    TOLM_cmbSkaPoz = Bars.TOLM_cmbSkaPoz;
+    TOLM_cmbSkaPio = Bars.TOLM_cmbSkaPio;
 }
 
 void TFORMA::BuildViews()
@@ -252,7 +253,7 @@ void TFORMA::BuildPanels()
 {
     // Every floating panel made here drags by its title bar.
     auto add = [this](auto* panel) {
-        m_panels[panel->objectName()] = panel;
+        m_draggedPanels.push_back(panel);
         return panel;
     };
     PanelNach = add(new InclinationPanel(m_client));
@@ -276,16 +277,16 @@ void TFORMA::BuildPanels()
                                     false, 70, m_client);
     Panel_Zestawienie = new RodListingWaitPanel(m_client);
     Panel_ImportDXF->AddCancelButton(QStringLiteral("ImportDXF_Anuluj"));
-    BuildPlainPanels(m_client);
+    QFrame* manholes = BuildPlainPanels(m_client);
     EDYTGRAF_ToolBar = BuildDrawingToolBar(
         m_client, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
-        [this](const QString& handler) { m_commands.Invoke(handler); });
+        [this](const QString& handler) { m_commands.Invoke(handler); }, DrawingBar);
     // Panels whose title bars do not drag.
     OPRO = new AboutPanel(m_client);
     Panel_GhostS = new GhostscriptPanel(m_client);
     TypyStudniPanel = new ManholeTypesPanel(m_client);
     PanelSpecyfikacja = new ManholeSpecPanel(m_client);
-    EdycStud_CBTypStud = new QComboBox(findChild<QFrame*>(QStringLiteral("EdycStudni")));
+    EdycStud_CBTypStud = new QComboBox(manholes);
     EdycStud_CBTypStud->setObjectName(QStringLiteral("EdycStud_CBTypStud"));
 }
 
@@ -312,16 +313,7 @@ void TFORMA::BindCommands()
     InstallManholePanels(*this);
 }
 
-// ---------------------------------------------------------------- look-ups and commands
-
-QAction* TFORMA::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
-QToolButton* TFORMA::ToolButton(const QString& name) const { return findChild<QToolButton*>(name); }
-
-FloatingPanel* TFORMA::Panel(const QString& name) const
-{
-    auto it = m_panels.find(name);
-    return it == m_panels.end() ? nullptr : it->second;
-}
+// ---------------------------------------------------------------- panels and commands
 
 void TFORMA::OpenPanelAtRight(FloatingPanel* panel, int top)
 {
@@ -381,7 +373,7 @@ void TFORMA::FormCreate()
     doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     doc().CopyGroupCounter = 1;
     // 9. Title bars that drag their panels: those of the panels made here.
-    for (const auto& [name, panel] : m_panels) {
+    for (FloatingPanel* panel : m_draggedPanels) {
         panel->titleBar()->installEventFilter(this);
         TitleBars.AddTitleBar(panel->titleBar());
     }

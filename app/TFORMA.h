@@ -17,6 +17,7 @@
 
 #include "app/CommandBinding.h"
 #include "app/Desktop.h"
+#include "app/MenuTable.h"
 #include "app/panels/PanelDrag.h"
 #include "app/views/DrawingView.h"
 #include "app/views/SectionLayers.h"
@@ -29,7 +30,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <map>
+#include <vector>
 #include <memory>
 
 class AboutPanel;
@@ -112,9 +113,11 @@ public:
     ManholeSpecPanel* PanelSpecyfikacja = nullptr;
     QComboBox* EdycStud_CBTypStud = nullptr;
 
-    QAction* MenuItem(const QString& name) const;
-    QToolButton* ToolButton(const QString& name) const;
-    FloatingPanel* Panel(const QString& name) const;
+    // The menu items and buttons that commands act on.
+    MainMenuItems Menu;
+    ToolBarItems Bars;
+    DrawingToolBarItems DrawingBar;
+
     // Shows a floating panel at the right edge of the client area
     // (left = client width - panel width - 20) at the given top, over the views.
     void OpenPanelAtRight(FloatingPanel* panel, int top = 26);
@@ -193,7 +196,8 @@ private:
     QWidget* m_client = nullptr;
     StatusTexts m_status;
     RedrawGate m_gate;
-    std::map<QString, FloatingPanel*> m_panels;
+    // The floating panels made here, which drag by their title bars.
+    std::vector<FloatingPanel*> m_draggedPanels;
     CommandBinding m_commands;
     QImage m_textMeasureBitmap;
     bool m_bitmapsCreated = false;

@@ -89,7 +89,9 @@ void OPCJE_clbKolorChange(TFORMA& form, TColor colour)
 
 namespace {
 
-constexpr const char* kLayerItems[RodLayerCount] = {"MenuTrybyProj", "MenuTrybyKor", "MenuTrybyReal"};
+// The menu items of the layers, by layer code.
+constexpr QAction* MainMenuItems::*kLayerItems[RodLayerCount] = {
+    &MainMenuItems::MenuTrybyProj, &MainMenuItems::MenuTrybyKor, &MainMenuItems::MenuTrybyReal};
 
 void ChooseLayerCommand(TFORMA& form, int layer)
 {
@@ -118,8 +120,7 @@ void ShowCurrentLayer(TFORMA& form)
 {
     const int current = form.doc().CurrentLayer;
     for (int layer = 0; layer < RodLayerCount; ++layer)
-        if (QAction* item = form.MenuItem(QString::fromLatin1(kLayerItems[layer])))
-            item->setChecked(layer == current);
+        (form.Menu.*kLayerItems[layer])->setChecked(layer == current);
     form.PanelPolacz->SetLayerCaption(LayerCaption(current));
 }
 

@@ -36,7 +36,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
     form.SetStatusText(0, FixedText(Messages::RodToolHelp));
-    PressToolButton(form, "TOLM_btnObiektyOdcinek");
+    PressToolButton(form.Bars.TOLM_btnObiektyOdcinek);
     form.MAPA_pbxMapa->setCursorIndex(RodToolCursor);
     d.Section.ToolMode = TToolMode::DrawRods;
     form.MAPA->Input().ClickCount = 0;

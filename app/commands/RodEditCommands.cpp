@@ -36,7 +36,7 @@ void MENU_Odcinki_WyborCiaguClick(TFORMA& form)
     CancelTools(form);
     form.SetStatusText(0, FixedText(Messages::SelectRodsHelp));
     DeselectAllRods(d);
-    PressToolButton(form, "TOLM_btnWskaznikiWyborOdcinka");
+    PressToolButton(form.Bars.TOLM_btnWskaznikiWyborOdcinka);
     form.MAPA_pbxMapa->setCursorIndex(SelectRodsCursor);
     d.Section.ToolMode = TToolMode::SelectRods;
     form.RedrawSectionView();
@@ -116,7 +116,7 @@ void MENU_Wskazniki_EdycjaClick(TFORMA& form)
     form.SetStatusText(0, FixedText(Messages::PointParametersHelp));
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
-    PressToolButton(form, "TOLM_btnWskaznikiEdycjaOdcinka");
+    PressToolButton(form.Bars.TOLM_btnWskaznikiEdycjaOdcinka);
     form.MAPA_pbxMapa->setCursorIndex(PointParametersCursor);
     d.Section.ToolMode = TToolMode::PointParameters;
     form.RedrawSectionView();

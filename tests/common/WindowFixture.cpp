@@ -14,7 +14,7 @@ void WindowFixture::SetUp()
         return answer;
     };
     m_desktop = desktop.get();
-    form = std::make_unique<TFORMA>(std::move(desktop));
+    form = std::make_unique<TestWindow>(std::move(desktop));
     form->resize(1000, 700);
     form->show();
     QApplication::processEvents();

@@ -11,16 +11,29 @@
 //   TEST_F(MyWindowTest, Something) { run("MenuOdcinkiWprowadz"); click(100, 250); ... }
 
 #include "app/TFORMA.h"
+#include "app/panels/FloatingPanel.h"
 #include "app/views/PaintBox.h"
 #include "common/TestDesktop.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The main window with the look-ups by name that only the tests use; the
+// program reaches its widgets through typed members.
+class TestWindow : public TFORMA {
+public:
+    using TFORMA::TFORMA;
+    QAction* MenuItem(const QString& name) const { return findChild<QAction*>(name); }
+    QToolButton* ToolButton(const QString& name) const { return findChild<QToolButton*>(name); }
+    FloatingPanel* Panel(const QString& name) const { return findChild<FloatingPanel*>(name); }
+};
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -44,7 +57,7 @@ protected:
         return form->findChild<T*>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<TFORMA> form;
+    std::unique_ptr<TestWindow> form;
     PaintBox* box = nullptr;  // MAPA_pbxMapa
     QStringList messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
