@@ -14,6 +14,9 @@
 // - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView().
 // - Fixed texts are in Messages.h; message boxes, dialogs and the document
 //   opener go through desktop() (Desktop.h), which the window owns.
+// - Widgets are reached through typed members: the components below, the menu
+//   items and buttons in Menu, Bars and DrawingBar (MenuTable.h), the panels'
+//   accessors; never by objectName.
 
 #include "app/CommandBinding.h"
 #include "app/Desktop.h"
