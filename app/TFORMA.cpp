@@ -233,8 +233,8 @@ void TFORMA::BuildViews()
     PROF_pbxProfil = PROF->Box();
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
-    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port) {
-        PaintSectionDrawing(m_sectionPainters, p, port, doc());
+    MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintSectionDrawing(m_sectionPainters, p, port, doc(), kept);
     };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {

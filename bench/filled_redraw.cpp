@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         image.fill(Qt::white);
         QPainter p(&image);
         p.setTransform(viewTransform);
-        NarysujWidoczne(p, drawing, settings, xOffset, yOffset, sheetW, sheetH, zoom);
+        return NarysujWidoczne(p, drawing, settings, xOffset, yOffset, sheetW, sheetH, zoom);
     };
 
     // Bare: the same polygons at the same mapping, brushes and pens ready.
@@ -117,10 +117,8 @@ int main(int argc, char** argv)
         }
     };
 
-    paintModel(g);
-    int painted = 0;
-    for (const GElement& e : g.Elements)
-        painted += e.Painted;
+    const PaintedElements shown = paintModel(g);
+    const int painted = int(shown.size());
     const double tModel = BestMs([&] { paintModel(g); });
     const double tTenth = BestMs([&] { paintModel(tenth); });
     const double tBare = BestMs(paintBare, 1);
@@ -132,5 +130,5 @@ int main(int argc, char** argv)
     std::printf("filled: painter/bare %.4f\n", tTenth / tBare);
     // Polygons under the last solid one over the whole view are not painted;
     // the last one always is.
-    return painted >= 1 && g.Elements.back().Painted == 1 ? 0 : 1;
+    return painted >= 1 && shown.Contains(g.Elements.size() - 1) ? 0 : 1;
 }

@@ -1,8 +1,9 @@
-// Redraw of a large background drawing: 100,000 lines, polylines, arcs and
-// texts painted into a 1920 x 1080 picture three ways: the whole drawing fitted
-// to the view, a view zoomed in to about 1 % of its area, and a bare QPainter
-// drawing the same segments and texts with no model in between (no culling).
-// Prints the times and "redraw: fit/bare R1, zoomed/bare R2".
+// Redraw of a large background drawing: 100,000 and 300,000 lines, polylines,
+// arcs and texts painted into a 1920 x 1080 picture three ways: the whole
+// drawing fitted to the view, a view zoomed in to about 1 % of its area (both
+// by the views' pass, in bands on every core), and a bare QPainter drawing the
+// same segments and texts one by one on one thread with no model in between
+// (no culling). Prints the times and "redraw N: fit/bare R1, zoomed/bare R2".
 // Then the same drawing under the section view of the main window (offscreen
 // unless a display is given): a mouse move of the rod tool during a stroke,
 // shown on the paint box, against a full redraw of the view shown the same
@@ -166,15 +167,10 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
     return t;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The model's redraws of the drawing, fitted and zoomed, against the bare
+// single-threaded painter of the same segments and texts; prints the figures.
+void measureRedraw(const GGrafika& g)
 {
-    // The main window needs a display; without one it is drawn offscreen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    GGrafika g = MakePlanDrawing(ElementCount, SheetW, SheetH, true);
     const int sheetW = nearest(ViewW * S), sheetH = nearest(ViewH * S);
 
     // Fitted: the whole drawing in the view; zoomed: ten times closer, about 1 % of the area.
@@ -190,7 +186,7 @@ int main(int argc, char** argv)
         image.fill(Qt::white);
         QPainter p(&image);
         p.setTransform(viewTransform());
-        NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom);
+        return NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom);
     };
 
     // Bare: the same segments and texts at the fitted mapping, pens and fonts ready.
@@ -254,21 +250,31 @@ int main(int argc, char** argv)
     paintModel(fit); // warm the font caches
     paintBare();
     const double tFit = BestMs([&] { paintModel(fit); });
-    int paintedFit = 0;
-    for (const GElement& e : g.Elements)
-        paintedFit += e.Painted;
+    const int paintedFit = int(paintModel(fit).size());
     const double tZoomed = BestMs([&] { paintModel(zoomed); });
-    int paintedZoomed = 0;
-    for (const GElement& e : g.Elements)
-        paintedZoomed += e.Painted;
+    const int paintedZoomed = int(paintModel(zoomed).size());
     const double tBare = BestMs(paintBare);
 
-    std::printf("elements: %d, view %dx%d\n", ElementCount, ViewW, ViewH);
+    std::printf("elements: %zu, view %dx%d\n", g.Elements.size(), ViewW, ViewH);
     std::printf("fit:    %8.1f ms (%d painted, zoom %.5f)\n", tFit, paintedFit, fit.zoom);
     std::printf("zoomed: %8.1f ms (%d painted, zoom %.5f; first paint %.1f ms)\n", tZoomed, paintedZoomed,
                 zoomed.zoom, tZoomedCold);
     std::printf("bare:   %8.1f ms (%zu segment groups, %zu texts)\n", tBare, bare.size(), texts.size());
-    std::printf("redraw: fit/bare %.2f, zoomed/bare %.3f\n", tFit / tBare, tZoomed / tBare);
+    std::printf("redraw %zu: fit/bare %.2f, zoomed/bare %.3f\n", g.Elements.size(), tFit / tBare, tZoomed / tBare);
+
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The main window needs a display; without one it is drawn offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GGrafika g = MakePlanDrawing(ElementCount, SheetW, SheetH, true);
+    measureRedraw(g);
+    measureRedraw(MakePlanDrawing(3 * ElementCount, SheetW, SheetH, true));
 
     constexpr std::size_t OpenCount = 65536;
     const OpenTimes ot = measureOpen(g, OpenCount);

@@ -64,6 +64,14 @@ enum TFillStyle : int {
 
 // Sheet units per screen pixel at zoom 1 (the program's SheetUnitsPerPixel
 // starts with this value).
+// The kinds drawn as an outline of their points (lines, polylines, arcs and
+// the closed shapes), whose bounds hold everything they draw but the pen.
+inline constexpr bool IsOutlineKind(int kind)
+{
+    return kind == ekLine || kind == ekPolyline || kind == ekArc || kind == ekRectangle || kind == ekEllipse
+        || kind == ekPolygon;
+}
+
 inline constexpr double DefaultSheetUnitsPerPixel = 2.3516;
 
 

@@ -7,9 +7,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -31,6 +35,33 @@ const DashList SelectedDashes = {2.0f, 1.0f};
 int clampToInt(std::int64_t v)
 {
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whether the element's points (not its rounded bounds) are smaller than the
+// detail threshold both ways; `scratch` holds points worked out from a curve.
+bool BelowDetail(const GElement& e, double zoom, double detail, std::vector<DPunkt>& scratch)
+{
+    DPunkt lo, hi;
+    if (!e.PointExtent(e.Points.read(scratch), lo, hi))
+        return true;
+    return (hi.x - lo.x) * zoom < detail && (hi.y - lo.y) * zoom < detail;
+}
+
+// Threads a redraw of a large drawing spreads over: one a core.
+int PaintThreads()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 16u));
+}
+
+// Elements the visible-elements pass scans on one thread at least.
+constexpr size_t GatherPart = 40000;
+
+// Kinds that shrink to their outline's colour: smaller than a pixel they
+// are drawn as one.
+bool PixelSized(const GElement& e)
+{
+    return IsOutlineKind(e.Kind) && !e.Points.empty();
 }
 
 // Hatch index of a fill style, or -1 when the style is not a hatch.
@@ -72,27 +103,19 @@ int PageDashStyle(const GElement& e)
     }
 }
 
-bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
+bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look)
+{
+    return ApplyStateLook(e, e.State, s, scale, look);
+}
+
+bool ApplyStateLook(const GElement& e, int state, const ElementPaintSettings& s, double scale, CanvasLook& look)
 {
     const double S = s.SheetUnitsPerPixel;
     const int normalWidth = nearest(e.LineWidth * S);
-    auto selectedDashes = [&e]() {
-        e.DashPattern = e.Kind == ekArc ? SelectedArcDashes : SelectedDashes;
-        e.DashOffset = 1.0;
-    };
-    switch (e.State) {
+    switch (state) {
     case 0:
     case 6:
         look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
-        if (e.LineStyle != lsSolid) {
-            if (!e.CustomDashPattern.empty()) {
-                e.DashPattern = e.CustomDashPattern;
-                e.DashOffset = e.CustomDashOffset;
-            } else {
-                e.DashPattern = NormalDashes;
-                e.DashOffset = 1.0;
-            }
-        }
         return true;
     case 1:
         look = {s.MarkColor, fsClear, nearest(s.MarkPenWidth * S), e.LineColor, lsSolid, e.LineColor};
@@ -106,12 +129,10 @@ bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, Ca
     case 4:
         look = {Red, e.FillStyle, e.LineWidth <= 1 ? nearest(2 * S) : nearest(e.LineWidth * S * scale), Red,
                 lsDash, Red};
-        selectedDashes();
         return true;
     case 5:
         look = {e.FillColor == MediumGrey ? PaleGreen : MediumGrey, e.FillStyle,
                 e.LineWidth <= 1 ? nearest(2 * S) : normalWidth, Silver, lsDash, Silver};
-        selectedDashes();
         return true;
     case 7:
         look = {e.FillColor, e.FillStyle, normalWidth, e.LineColor, e.LineStyle, e.LineColor};
@@ -121,6 +142,25 @@ bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, Ca
         return true;
     default:
         return false;
+    }
+}
+
+const DashList& StateDashes(const GElement& e)
+{
+    return StateDashes(e, e.State);
+}
+
+const DashList& StateDashes(const GElement& e, int state)
+{
+    switch (state) {
+    case 0:
+    case 6:
+        return e.CustomDashPattern.empty() ? NormalDashes : e.CustomDashPattern;
+    case 4:
+    case 5:
+        return e.Kind == ekArc ? SelectedArcDashes : SelectedDashes;
+    default:
+        return e.DashPattern.empty() ? NormalDashes : e.DashPattern;
     }
 }
 
@@ -218,11 +258,12 @@ void ElementPainter::useCanvasBrush()
     canvas().setBrush(b);
 }
 
-void ElementPainter::useElementBrush()
+void ElementPainter::useElementBrush(bool clearGaps)
 {
     const int hatch = hatchOf(m_look.BrushStyle);
     if (hatch >= 0)
-        canvas().setBrush(BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, true, hatchUnit()});
+        canvas().setBrush(
+            BrushSpec{BrushKind::Hatch, m_look.BrushColor, 255, hatch, White, !clearGaps, hatchUnit()});
     else
         canvas().setBrush(BrushSpec{BrushKind::Solid, m_look.BrushColor, 255, 0, White});
 }
@@ -330,16 +371,26 @@ void ElementPainter::handleSquare(double x, double y, TColor penColor)
     canvas().fillRect(box);
 }
 
-void ElementPainter::Paint(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::Paint(const GElement& e, int xOffset, int yOffset, double scale)
 {
     paintOne(e, xOffset, yOffset, scale);
     flush();
 }
 
-void ElementPainter::paintOne(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state)
 {
-    ApplyStateLook(e, m_settings, scale, m_look);
+    m_state = state >= 0 ? state : e.State;
+    ApplyStateLook(e, m_state, m_settings, scale, m_look);
+    m_dashes = &StateDashes(e, m_state);
     const CanvasMapping m{xOffset, yOffset, scale};
+    const ElementBounds& b = e.Bounds;
+    const double pixel = m_settings.SheetUnitsPerPixel;
+    if (b.Right * scale - b.Left * scale < pixel && b.Bottom * scale - b.Top * scale < pixel && PixelSized(e)
+        && m_state != esSelected && m_state != esSnapCandidate) {
+        // Smaller than a pixel (and no handles): the pixel it covers, in its pen's colour.
+        canvas().setPixel(m.point(DPunkt{(b.Left + b.Right) * 0.5, (b.Top + b.Bottom) * 0.5}), m_look.PenColor);
+        return;
+    }
     if (paintKind(e, m))
         paintHandles(e, m);
 }
@@ -358,14 +409,14 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
             return false;
         m_lines.clear();
         m_lines.emplace_back(m.point(e.Points[0]), m.point(e.Points[1]));
-        queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, e.DashPattern));
+        queueLines(plusPen(m_look.PenWidth, m_look.PenColor, solid, *m_dashes));
         return true;
     case ekPolyline:
     case ekArc: {
         mapPoints(e, m, n);
         m_lines.clear();
         // A dashed arc in the normal state alternates solid segments.
-        const bool alternate = e.Kind == ekArc && e.State == esNormal && m_look.PenStyle == lsDash;
+        const bool alternate = e.Kind == ekArc && m_state == esNormal && m_look.PenStyle == lsDash;
         if (alternate) {
             for (int i = 1; i < n; i += 2)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
@@ -377,7 +428,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
                 m_lines.emplace_back(m_points[size_t(i - 1)], m_points[size_t(i)]);
         }
         if (!m_lines.empty())
-            queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, e.DashPattern));
+            queueLines(plusPen(m_look.PenWidth, m_look.PenColor, alternate || solid, *m_dashes));
         return true;
     }
     case ekRectangle:
@@ -387,11 +438,11 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
             return false;
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
-        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, e.DashPattern);
+        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, *m_dashes);
         canvas().strokePolygon(m_points.data(), n);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             fillPolygon(m_points.data(), n);
         }
         return true;
@@ -482,20 +533,20 @@ void ElementPainter::dimensionLines(const GElement& e, const CanvasMapping& m)
     }
 }
 
-void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
+void ElementPainter::paintHandles(const GElement& e, const CanvasMapping& m)
 {
-    if (e.State == esSelected) {
-        e.BuildVertexHandles();
-        for (const DPunkt& h : e.VertexHandles) {
+    if (m_state == esSelected) {
+        VertexHandlesOf(e, m_handles);
+        for (const DPunkt& h : m_handles) {
             const QPoint p = m.map(h);
             handleSquare(p.x(), p.y(), Red);
         }
-    } else if (e.State == esSnapCandidate) {
+    } else if (m_state == esSnapCandidate) {
         const double S = m_settings.SheetUnitsPerPixel;
-        e.BuildMidpointHandles();
+        MidpointHandlesOf(e, m_handles);
         // Arcs and ellipses have no midpoint handles.
         if (e.Kind != ekArc && e.Kind != ekEllipse) {
-            for (const DPunkt& h : e.MidpointHandles) {
+            for (const DPunkt& h : m_handles) {
                 const QPoint p = m.map(h);
                 const QRectF box(p.x() - 4 * S, p.y() - 4 * S, 8 * S, 8 * S);
                 usePlusPen(1.0, Green, 255, true, NormalDashes);
@@ -504,8 +555,8 @@ void ElementPainter::paintHandles(GElement& e, const CanvasMapping& m)
                 canvas().fillEllipse(box);
             }
         }
-        e.BuildVertexHandles();
-        for (const DPunkt& h : e.VertexHandles) {
+        VertexHandlesOf(e, m_handles);
+        for (const DPunkt& h : m_handles) {
             const QPoint p = m.map(h);
             handleSquare(p.x(), p.y(), Green);
         }
@@ -519,7 +570,7 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     QPoint c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = m.map(e.Points[size_t(i)]);
-    if (e.State == esMarked) {
+    if (m_state == esMarked) {
         canvas().setAntialiasing(false);
         useCanvasPen();
         useCanvasBrush();
@@ -528,7 +579,7 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
             canvas().fillPolygon(box, 4);
         canvas().strokePolygon(box, 4);
     }
-    if (e.State == esSelected) {
+    if (m_state == esSelected) {
         canvas().setAntialiasing(true);
         const double S = m_settings.SheetUnitsPerPixel;
         const QRectF box(nearest(c[0].x() - 4 * S), nearest(c[0].y() - 4 * S), 8 * S, 8 * S);
@@ -563,116 +614,239 @@ void ElementPainter::paintText(const GElement& e, const CanvasMapping& m)
     canvas().drawText(t);
 }
 
-void ElementPainter::NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
-                                     double zoom)
+PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
+                                       double zoom, KeptPictureRules* kept, size_t& start)
 {
-    if (!(zoom > 0) || !std::isfinite(zoom)) {
-        for (GElement& e : g.Elements)
-            e.Painted = 0;
-        return;
+    PaintedElements painted;
+    m_visible.clear();
+    start = 0;
+    if (kept) {
+        kept->Lifted.clear();
+        kept->Marked.clear();
     }
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return painted;
+    const bool lift = kept && kept->LiftSelected;
+    std::vector<std::uint32_t> liftedShown;
     const double x0 = -double(xOffset) / zoom;
     const double y0 = -double(yOffset) / zoom;
     const double x1 = double(viewWidth) / zoom + x0;
     const double y1 = double(viewHeight) / zoom + y0;
     const double detail = m_settings.DetailReduction;
-    // Fills are cut a little outside the view, so that the edge pixels are
-    // covered as by the whole shape.
-    const double margin = 16.0 * m_settings.SheetUnitsPerPixel;
-    m_fillClip = QRectF(-margin, -margin, viewWidth + 2 * margin, viewHeight + 2 * margin);
-    struct ClipEnd {
-        QRectF& clip;
-        ~ClipEnd() { clip = QRectF(); }
-    } clipEnd{m_fillClip};
-    // Elements are large and mostly culled: the scan waits on memory, so the
-    // first cache line of an element some way ahead is fetched early.
-    constexpr size_t Ahead = 24;
-    GElement* const first = g.Elements.data();
+    const GElement* const first = g.Elements.data();
     const size_t count = g.Elements.size();
-    // Only an element whose bounds hold the view can cover it. Up to the
-    // first such element the elements are painted as they are met; from there
-    // they are gathered, and painting goes on from the last that covers.
-    m_visible.clear();
-    m_spanning.clear();
-    size_t firstSpanning = count;
-    for (size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count)
-            __builtin_prefetch(&first[i + Ahead].Bounds);
-        GElement& e = first[i];
-        // Most elements of a large drawing are culled; leave their memory clean.
-        if (e.Painted != 0)
-            e.Painted = 0;
-        const ElementBounds& b = e.Bounds;
-        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
-            continue;
-        const double w = b.Right * zoom - b.Left * zoom;
-        const double h = b.Bottom * zoom - b.Top * zoom;
-        if (w < detail && h < detail)
-            continue;
-        const bool spanning = b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1;
-        if (spanning && firstSpanning == count)
-            firstSpanning = i;
-        if (firstSpanning == count) {
-            paintOne(e, xOffset, yOffset, zoom);
-            e.Painted = 1;
-            continue;
+    // The scan of part of the list. Elements are large and mostly culled: it
+    // waits on memory, so the first cache line of an element some way ahead
+    // is fetched early. Only an element whose bounds hold the view can cover it.
+    struct Part {
+        std::vector<const GElement*> visible;
+        std::vector<std::uint32_t> indices, lifted, liftedShown;
+        std::vector<ElementBounds> reach;
+        std::vector<size_t> spanning;
+        std::vector<DPunkt> scratch;
+    };
+    auto scan = [&](size_t from, size_t to, Part& part) {
+        constexpr size_t Ahead = 24;
+        for (size_t i = from; i < to; ++i) {
+            if (i + Ahead < to)
+                __builtin_prefetch(&first[i + Ahead].Bounds);
+            const GElement& e = first[i];
+            const bool lifted = lift && e.State == esSelected;
+            if (lifted)
+                part.lifted.push_back(std::uint32_t(i));
+            const ElementBounds& b = e.Bounds;
+            if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
+                // The bounds hold the rounded points; what is painted reaches
+                // a little past them.
+                const double r = paintReach(e, zoom);
+                if (b.Left - r > x1 || b.Top - r > y1 || b.Right + r < x0 || b.Bottom + r < y0)
+                    continue;
+            }
+            const double w = b.Right * zoom - b.Left * zoom;
+            const double h = b.Bottom * zoom - b.Top * zoom;
+            // Rounded bounds may be up to a unit larger or smaller than the
+            // points they hold: near the threshold the points decide, so that
+            // shapes of one size (the dots of a page's letters) are all drawn or
+            // all left out, wherever they lie.
+            const double size = std::max(w, h);
+            if (size + zoom < detail || (size - zoom < detail && BelowDetail(e, zoom, detail, part.scratch)))
+                continue;
+            if (lifted) {
+                part.liftedShown.push_back(std::uint32_t(i));
+                continue;
+            }
+            if (b.Left <= x0 && b.Right >= x1 && b.Top <= y0 && b.Bottom >= y1)
+                part.spanning.push_back(part.visible.size());
+            part.visible.push_back(&e);
+            part.indices.push_back(std::uint32_t(i));
+            part.reach.push_back(b);
         }
-        if (spanning)
-            m_spanning.push_back(m_visible.size());
-        m_visible.push_back(&e);
+    };
+    // A large drawing is scanned in parts on several threads, joined in order.
+    const size_t parts = std::clamp<size_t>(count / GatherPart, 1, size_t(PaintThreads()));
+    std::vector<Part> scanned(parts);
+    {
+        std::vector<std::thread> helpers;
+        for (size_t k = 1; k < parts; ++k)
+            helpers.emplace_back([&, k] { scan(count * k / parts, count * (k + 1) / parts, scanned[k]); });
+        scan(0, count / parts, scanned[0]);
+        for (std::thread& t : helpers)
+            t.join();
+    }
+    m_spanning.clear();
+    for (Part& part : scanned) {
+        for (size_t pos : part.spanning)
+            m_spanning.push_back(m_visible.size() + pos);
+        m_visible.insert(m_visible.end(), part.visible.begin(), part.visible.end());
+        painted.Indices.insert(painted.Indices.end(), part.indices.begin(), part.indices.end());
+        painted.Reach.insert(painted.Reach.end(), part.reach.begin(), part.reach.end());
+        liftedShown.insert(liftedShown.end(), part.liftedShown.begin(), part.liftedShown.end());
+        if (kept)
+            kept->Lifted.insert(kept->Lifted.end(), part.lifted.begin(), part.lifted.end());
     }
     // What lies under the last opaque fill over the whole view is never seen
     // (filling large areas over and over is slow). The area also takes in the
     // device's, and two pixels round it, so that no edge pixel of the fill is
     // part covered.
-    size_t start = 0;
     const CanvasMapping m{xOffset, yOffset, zoom};
     const double edge = 2.0 * m_settings.SheetUnitsPerPixel;
     const QRectF reach = m_canvas.reach();
     const QRectF seen = (reach.isEmpty() ? QRectF(0, 0, viewWidth, viewHeight)
                                          : QRectF(0, 0, viewWidth, viewHeight).united(reach))
                             .adjusted(-edge, -edge, edge, edge);
-    // A fill is cut to m_fillClip: beyond it no fill covers anything.
-    if (!m_spanning.empty() && m_fillClip.contains(seen)) {
+    // A fill is cut to fillClip: beyond it no fill covers anything.
+    if (!m_spanning.empty() && fillClip(viewWidth, viewHeight).contains(seen)) {
         const QRect area(QPoint(int(std::floor(seen.left())), int(std::floor(seen.top()))),
                          QPoint(int(std::ceil(seen.right())), int(std::ceil(seen.bottom()))));
         for (size_t k = m_spanning.size(); k-- > 0;) {
             if (coversArea(*m_visible[m_spanning[k]], m, area)) {
+                // Those before it are hidden: unseen, as if outside the view.
                 start = m_spanning[k];
-                // Those painted before it are hidden as well: unseen, as if outside the view.
-                for (size_t i = 0; i < firstSpanning; ++i)
-                    first[i].Painted = 0;
+                painted.Indices.erase(painted.Indices.begin(), painted.Indices.begin() + std::ptrdiff_t(start));
+                painted.Reach.erase(painted.Reach.begin(), painted.Reach.begin() + std::ptrdiff_t(start));
                 break;
             }
         }
     }
-    const size_t shown = m_visible.size();
-    for (size_t k = start; k < shown; ++k) {
-        if (k + Ahead < shown)
-            __builtin_prefetch(m_visible[k + Ahead]);
-        GElement& e = *m_visible[k];
+    if (kept) {
+        for (size_t k = start; k < m_visible.size(); ++k)
+            if (m_visible[k]->State == esHovered || m_visible[k]->State == esSnapCandidate)
+                kept->Marked.push_back(std::uint32_t(m_visible[k] - first));
+    }
+    if (!liftedShown.empty()) {
+        // Those the view paints over the picture, moved by then: near everywhere.
+        PaintedElements all;
+        all.Indices.reserve(painted.size() + liftedShown.size());
+        all.Reach.reserve(painted.size() + liftedShown.size());
+        size_t a = 0, l = 0;
+        while (a < painted.size() || l < liftedShown.size()) {
+            if (l == liftedShown.size() || (a < painted.size() && painted.Indices[a] < liftedShown[l])) {
+                all.Indices.push_back(painted.Indices[a]);
+                all.Reach.push_back(painted.Reach[a++]);
+            } else {
+                all.Indices.push_back(liftedShown[l++]);
+                all.Reach.push_back(PaintedElements::Everywhere);
+            }
+        }
+        painted = std::move(all);
+    }
+    return painted;
+}
+
+QRectF ElementPainter::fillClip(int viewWidth, int viewHeight) const
+{
+    // Fills are cut a little outside the view, so that the edge pixels are
+    // covered as by the whole shape.
+    const double margin = 16.0 * m_settings.SheetUnitsPerPixel;
+    return QRectF(-margin, -margin, viewWidth + 2 * margin, viewHeight + 2 * margin);
+}
+
+void ElementPainter::paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept,
+                                  int xOffset, int yOffset, double zoom)
+{
+    m_fillClip = clip;
+    constexpr size_t Ahead = 24;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k + Ahead < items.size())
+            __builtin_prefetch(items[k + Ahead]);
+        const GElement& e = *items[k];
+        // In a kept picture the marks of the mouse are left to the view.
+        const bool resting = kept && (e.State == esHovered || e.State == esSnapCandidate);
+        paintOne(e, xOffset, yOffset, zoom, resting ? int(esNormal) : -1);
+    }
+    flush();
+    m_fillClip = QRectF();
+}
+
+PaintedElements ElementPainter::NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth,
+                                                int viewHeight, double zoom, KeptPictureRules* kept)
+{
+    size_t start = 0;
+    PaintedElements painted = gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start);
+    if (start < m_visible.size())
+        paintVisible(std::span<const GElement* const>(m_visible).subspan(start), fillClip(viewWidth, viewHeight),
+                     kept != nullptr, xOffset, yOffset, zoom);
+    return painted;
+}
+
+void ElementPainter::PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset,
+                                 int yOffset, int viewWidth, int viewHeight, double zoom)
+{
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return;
+    const double x0 = -double(xOffset) / zoom;
+    const double y0 = -double(yOffset) / zoom;
+    const double x1 = double(viewWidth) / zoom + x0;
+    const double y1 = double(viewHeight) / zoom + y0;
+    for (const std::uint32_t i : indices) {
+        if (i >= g.Elements.size())
+            continue;
+        const GElement& e = g.Elements[i];
+        const ElementBounds& b = e.Bounds;
+        if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0)
+            continue;
         paintOne(e, xOffset, yOffset, zoom);
-        e.Painted = 1;
     }
     flush();
 }
 
-void ElementPainter::NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale)
+double ElementPainter::paintReach(const GElement& e, double zoom) const
 {
-    for (GElement& e : g.Elements)
+    const double S = m_settings.SheetUnitsPerPixel;
+    // The widest pen a state gives (canvas units), half of it outside the
+    // outline, and a pixel of smoothing and of rounding the points.
+    int width = std::max(e.LineWidth, 2);
+    if (e.State == esMarked)
+        width = std::max(width, m_settings.MarkPenWidth);
+    double reach = width * S * (e.State == esSelected ? std::max(1.0, zoom) : 1.0) / 2 + 2 * S;
+    if (e.State == esSelected || e.State == esSnapCandidate)
+        reach += 5 * S; // handle squares round the vertices
+    if (e.Kind == ekRodJoint)
+        reach += 12; // its circle round the centre
+    // Half a unit of the bounds' own rounding; a text's letters may stand
+    // out of its box, and a turned text's box does not turn with it.
+    double r = 0.5 + reach / zoom;
+    if (e.Kind == ekText)
+        r += (e.Bounds.Bottom - e.Bounds.Top) + (e.Orientation != 0 ? e.Bounds.Right - e.Bounds.Left : 0);
+    return r;
+}
+
+void ElementPainter::NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale)
+{
+    for (const GElement& e : g.Elements)
         paintOne(e, xOffset, yOffset, scale);
     flush();
 }
 
-void ElementPainter::NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale)
+void ElementPainter::NarysujWszystko2(const GGrafika& g, int xOffset, int yOffset, double scale)
 {
-    for (GElement& e : g.Elements)
+    for (const GElement& e : g.Elements)
         PaintOnCanvas(e, xOffset, yOffset, scale);
 }
 
-void ElementPainter::NarysujWidoczne2(GGrafika& g, int left, int top, int right, int bottom)
+void ElementPainter::NarysujWidoczne2(const GGrafika& g, int left, int top, int right, int bottom)
 {
-    for (GElement& e : g.Elements) {
+    for (const GElement& e : g.Elements) {
         const ElementBounds& b = e.Bounds;
         if (b.Bottom >= top && b.Top <= bottom && b.Right >= left && b.Left <= right)
             PaintOnCanvas(e, 0, 0, 1.0);
@@ -731,7 +905,7 @@ void ElementPainter::pageElement(const GElement& e)
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         if (e.FillStyle != fsClear) {
-            useElementBrush();
+            useElementBrush(HatchGapsClear(e));
             canvas().fillPolygon(m_points.data(), n);
         }
         canvas().setPen(pen);
@@ -773,7 +947,7 @@ void ElementPainter::pageText(const GElement& e, const CanvasMapping& m)
 
 // ---------------------------------------------------------------- second painter
 
-void ElementPainter::PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale)
+void ElementPainter::PaintOnCanvas(const GElement& e, int xOffset, int yOffset, double scale)
 {
     const double S = m_settings.SheetUnitsPerPixel;
     switch (e.State) {
@@ -828,7 +1002,7 @@ void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int c
     canvas().drawText(t);
 }
 
-void ElementPainter::paintSecond(GElement& e, const CanvasMapping& m)
+void ElementPainter::paintSecond(const GElement& e, const CanvasMapping& m)
 {
     const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
     useCanvasPen();
@@ -945,7 +1119,7 @@ void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, 
 
 // ---------------------------------------------------------------- QPainter entry points
 
-void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
+void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
                   double scale)
 {
     QPainterCanvas canvas(painter);
@@ -953,12 +1127,116 @@ void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s,
     p.Paint(e, xOffset, yOffset, scale);
 }
 
-void NarysujWidoczne(QPainter& painter, GGrafika& g, const ElementPaintSettings& s, int xOffset, int yOffset,
-                     int viewWidth, int viewHeight, double zoom)
+namespace {
+
+// Rows of a band: a whole number of hatch pattern rows, so that every band
+// lays its hatches as one picture would.
+constexpr int BandRowUnit = 8;
+// Below this many elements to paint one thread does it sooner.
+constexpr size_t BandedFrom = 4000;
+
+// The device rows an element may touch: its bounds widened by how far past
+// them it paints (`reach`, sheet units) and a pixel of smoothing; kinds whose
+// bounds do not hold what they draw (they take one point) reach every row.
+bool DeviceRows(const GElement& e, const CanvasMapping& m, const QTransform& device, double reach, double& top,
+                double& bottom)
 {
+    if (!IsOutlineKind(e.Kind) && e.Kind != ekPoint && e.Kind != ekText && e.Kind != ekDimension
+        && e.Kind != ekRodJoint)
+        return false;
+    const ElementBounds& b = e.Bounds;
+    const double ya = device.m22() * (m.YOffset + m.Scale * (b.Top - reach)) + device.dy();
+    const double yb = device.m22() * (m.YOffset + m.Scale * (b.Bottom + reach)) + device.dy();
+    top = std::min(ya, yb) - 1.0;
+    bottom = std::max(ya, yb) + 1.0;
+    return std::isfinite(top) && std::isfinite(bottom);
+}
+
+} // namespace
+
+PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
+                                int yOffset, int viewWidth, int viewHeight, double zoom, KeptPictureRules* kept)
+{
+    QPaintDevice* device = painter.device();
+    QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform dt = painter.deviceTransform();
+    const int threads = PaintThreads();
+    // Bands need a picture in memory, an upright mapping and nothing clipped.
+    const bool bandable = image && threads > 1 && !painter.hasClipping() && dt.m12() == 0 && dt.m21() == 0
+        && dt.type() <= QTransform::TxScale && image->depth() == 32;
     QPainterCanvas canvas(painter);
-    ElementPainter p(canvas, s);
-    p.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom);
+    ElementPainter planner(canvas, s);
+    if (!bandable)
+        return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
+    size_t start = 0;
+    PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start);
+    const std::span<const GElement* const> items = std::span<const GElement* const>(planner.m_visible).subspan(start);
+    const QRectF clip = planner.fillClip(viewWidth, viewHeight);
+    if (items.size() < BandedFrom) {
+        planner.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom);
+        return painted;
+    }
+    // The picture in bands of whole rows, each painted by its own painter on
+    // its own image over the picture's memory; the threads take the bands in
+    // turn. Each band paints, in list order, the elements that reach it.
+    const int height = image->height();
+    const int bands = std::clamp(threads * 3, 1, std::max(1, height / BandRowUnit));
+    const int rows = (height + bands - 1) / bands;
+    const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
+    const int bandCount = (height + bandRows - 1) / bandRows;
+    struct Reach {
+        std::uint16_t first, last;
+    };
+    std::vector<Reach> reach(items.size());
+    const CanvasMapping m{xOffset, yOffset, zoom};
+    for (size_t k = 0; k < items.size(); ++k) {
+        double top = 0, bottom = 0;
+        if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
+            reach[k] = {0, std::uint16_t(bandCount - 1)};
+            continue;
+        }
+        const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
+        const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
+        reach[k] = {std::uint16_t(a), std::uint16_t(b)};
+    }
+    uchar* bits = image->bits();
+    const qsizetype perLine = image->bytesPerLine();
+    const QImage::Format format = image->format();
+    const QPainter::RenderHints hints = painter.renderHints();
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        std::vector<const GElement*> mine;
+        for (int band = next++; band < bandCount; band = next++) {
+            try {
+                const int y0 = band * bandRows;
+                QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
+                mine.clear();
+                for (size_t k = 0; k < items.size(); ++k)
+                    if (reach[k].first <= band && band <= reach[k].last)
+                        mine.push_back(items[k]);
+                QPainter p(&part);
+                p.setRenderHints(hints);
+                p.setTransform(dt * QTransform::fromTranslate(0, -y0));
+                QPainterCanvas bandCanvas(p);
+                ElementPainter bandPainter(bandCanvas, s);
+                bandPainter.paintVisible(mine, clip, kept != nullptr, xOffset, yOffset, zoom);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min(threads, bandCount); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return painted;
 }
 
 void DrawMoveArrows(QPainter& painter, int x, int y)

@@ -13,11 +13,13 @@
 #include "drawing/GGrafika.h"
 #include "drawing/IntRegions.h"
 #include "drawing/PaintCanvas.h"
+#include "drawing/PaintedElements.h"
 
 #include <QPoint>
 #include <QPointF>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -77,9 +79,30 @@ struct CanvasLook {
 inline constexpr TColor NoneColor = 0x1FFFFFFF;
 
 // Sets `look` from the element's state (states 9 and above leave it as it
-// is) and writes the dash pattern the state calls for into e.DashPattern /
-// e.DashOffset. Returns false when the state left the look unchanged.
-bool ApplyStateLook(GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look);
+// is). Returns false when the state left the look unchanged.
+bool ApplyStateLook(const GElement& e, const ElementPaintSettings& s, double scale, CanvasLook& look);
+// The same for the element shown in another state.
+bool ApplyStateLook(const GElement& e, int state, const ElementPaintSettings& s, double scale, CanvasLook& look);
+// The dash pattern a pen of the state's look takes when its style is not
+// solid: the element's own line type or 15, 5 in the normal look, the
+// selection's dashes in states 4 and 5, else the pattern the element carries
+// (15, 5 when it carries none). Painting never stores it in the element.
+const DashList& StateDashes(const GElement& e);
+const DashList& StateDashes(const GElement& e, int state);
+
+// How a view's kept picture of a drawing takes the marks that the tools
+// change while the mouse moves; the view paints those over the picture
+// instead, so that no mark stays in it when it goes. Hovered elements and
+// snap candidates are painted in the normal look; while a tool moves the
+// selection (LiftSelected), the selected elements are not painted at all:
+// all of them, seen or not, are listed in Lifted (they count as painted where
+// they meet the view, as the view paints them).
+// Marked lists the painted ones that are hovered or snap candidates.
+struct KeptPictureRules {
+    bool LiftSelected = false;
+    std::vector<std::uint32_t> Lifted;
+    std::vector<std::uint32_t> Marked;
+};
 
 // The painter's mapping of sheet points to integer canvas points; an exact
 // mapping (a page's) keeps the fractions in point().
@@ -110,20 +133,26 @@ public:
     ElementPainter& operator=(const ElementPainter&) = delete;
 
     // GElement.Paint: one element, anti-aliased, with its state's look and handles.
-    void Paint(GElement& e, int xOffset, int yOffset, double scale);
+    void Paint(const GElement& e, int xOffset, int yOffset, double scale);
     // GGrafika.NarysujWidoczne: the elements that meet the view and are not
-    // smaller than DetailReduction in both directions; sets GElement.Painted.
-    // View width and height are canvas units.
-    void NarysujWidoczne(GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom);
+    // smaller than DetailReduction in both directions; returns which those
+    // were (GElement.Painted of the original). View width and height are
+    // canvas units.
+    PaintedElements NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
+                                    double zoom, KeptPictureRules* kept = nullptr);
+    // Paint for the listed elements of the drawing that meet the view, in
+    // the order listed.
+    void PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset, int yOffset,
+                     int viewWidth, int viewHeight, double zoom);
     // GGrafika.NarysujWszystko: Paint for every element, no culling.
-    void NarysujWszystko(GGrafika& g, int xOffset, int yOffset, double scale);
+    void NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale);
     // GGrafika.NarysujWszystko2: PaintOnCanvas for every element.
-    void NarysujWszystko2(GGrafika& g, int xOffset, int yOffset, double scale);
+    void NarysujWszystko2(const GGrafika& g, int xOffset, int yOffset, double scale);
     // GGrafika.NarysujWidoczne2: PaintOnCanvas (offsets 0, scale 1) for every
     // element whose bounds meet the rectangle.
-    void NarysujWidoczne2(GGrafika& g, int left, int top, int right, int bottom);
+    void NarysujWidoczne2(const GGrafika& g, int left, int top, int right, int bottom);
     // GElement.PaintOnCanvas: the plain second painter (no anti-aliasing, no handles).
-    void PaintOnCanvas(GElement& e, int xOffset, int yOffset, double scale);
+    void PaintOnCanvas(const GElement& e, int xOffset, int yOffset, double scale);
 
     // A page: every element of the list in order under the Page rules, no
     // culling; the elements are only read.
@@ -137,16 +166,27 @@ public:
     const CanvasLook& look() const { return m_look; }
 
 private:
-    void paintOne(GElement& e, int xOffset, int yOffset, double scale);
+    // One element in its own state, or in `state` when that is not negative.
+    void paintOne(const GElement& e, int xOffset, int yOffset, double scale, int state = -1);
+    // The visible-elements pass in two steps: the elements to paint, in
+    // order from `start` on, into m_visible (returns what counts as painted),
+    // then the painting of some of them.
+    PaintedElements gather(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight, double zoom,
+                           KeptPictureRules* kept, size_t& start);
+    void paintVisible(std::span<const GElement* const> items, const QRectF& clip, bool kept, int xOffset,
+                      int yOffset, double zoom);
+    QRectF fillClip(int viewWidth, int viewHeight) const;
+    friend PaintedElements NarysujWidoczne(QPainter&, const GGrafika&, const ElementPaintSettings&, int, int, int,
+                                           int, double, KeptPictureRules*);
     // Draws the element's kind; true when the kind has handles.
     bool paintKind(const GElement& e, const CanvasMapping& m);
     void paintText(const GElement& e, const CanvasMapping& m);
     void pageElement(const GElement& e);
     void pageText(const GElement& e, const CanvasMapping& m);
     void jointMark(const GElement& e, const CanvasMapping& m);
-    void paintHandles(GElement& e, const CanvasMapping& m);
+    void paintHandles(const GElement& e, const CanvasMapping& m);
     void dimensionLines(const GElement& e, const CanvasMapping& m);
-    void paintSecond(GElement& e, const CanvasMapping& m);
+    void paintSecond(const GElement& e, const CanvasMapping& m);
     void secondText(const GElement& e, const CanvasMapping& m, int cornerIndex, int escapementSign);
     void handleSquare(double x, double y, TColor penColor);
     void usePlusPen(double width, TColor color, int alpha, bool solid, const DashList& dashes);
@@ -158,8 +198,10 @@ private:
     void queueLines(const PenSpec& pen); // the segments in m_lines
     void useCanvasPen();
     void useCanvasBrush();
-    void useElementBrush(); // the closed-shape brush: hatch or solid
+    void useElementBrush(bool clearGaps); // the closed-shape brush: hatch or solid
     double hatchUnit() const;
+    // How far past its bounds (sheet units) an element may be painted at a zoom.
+    double paintReach(const GElement& e, double zoom) const;
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);
@@ -178,18 +220,22 @@ private:
     std::vector<QPointF> m_points; // reused point buffer
     std::vector<QLineF> m_lines;   // reused segment buffer
     std::vector<QLineF> m_batch;   // queued solid segments of one pen
-    std::vector<GElement*> m_visible; // the elements a view paints, in order
+    std::vector<const GElement*> m_visible; // the elements a view paints, in order
     std::vector<size_t> m_spanning;   // places in m_visible of those whose bounds hold the view
     std::vector<IntPoint> m_corners;    // a fill's mapped points, while tested for cover
+    std::vector<DPunkt> m_handles;      // an element's handles, worked out to be drawn
+    const DashList* m_dashes = nullptr; // the dash pattern of the element being painted
+    int m_state = 0;                    // the state it is painted in
     PenSpec m_batchPen;
     bool m_onPage = false;         // within DrawPage
 };
 
 // Convenience for callers holding a QPainter under the view's transform.
-void PaintElement(QPainter& painter, GElement& e, const ElementPaintSettings& s, int xOffset,
+void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset,
                   int yOffset, double scale);
-void NarysujWidoczne(QPainter& painter, GGrafika& g, const ElementPaintSettings& s, int xOffset,
-                     int yOffset, int viewWidth, int viewHeight, double zoom);
+PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const ElementPaintSettings& s, int xOffset,
+                                int yOffset, int viewWidth, int viewHeight, double zoom,
+                                KeptPictureRules* kept = nullptr);
 void DrawMoveArrows(QPainter& painter, int x, int y);
 void DrawSelectionFrame(QPainter& painter, const QPoint& start, const QPoint& end, int xOffset,
                         int yOffset, double scale);

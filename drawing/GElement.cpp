@@ -39,7 +39,6 @@ void GElement::Reset()
     FontName = QString::fromLatin1(DefaultElementFontName);
     Text.clear();
     ArcRadius = 0.0;
-    Painted = 0;
 }
 
 void GElement::CopyFrom(const GElement& s)
@@ -85,7 +84,6 @@ void GElement::CopyFrom(const GElement& s)
         Points = s.Points;
     ArcRadius = s.ArcRadius;
     LayerName = s.LayerName;
-    Painted = s.Painted;
 }
 
 namespace {
@@ -125,14 +123,12 @@ void GElement::UpdateCentre()
     UpdateCentre(Points.read(scratch));
 }
 
-void GElement::UpdateBounds(const DPunkt* p)
+bool GElement::PointExtent(const DPunkt* p, DPunkt& min, DPunkt& max) const
 {
     if (Points.empty())
-        return;
+        return false;
     const int want = BoundsPointCount(Kind);
     const size_t n = want < 0 ? Points.size() : std::min(Points.size(), size_t(want));
-    // Rounding keeps the order of values, so the rounded extremes are the
-    // extremes of the rounded points: four roundings instead of two a point.
     double l = p[0].x, r = l, t = p[0].y, b = t;
     bool numbers = !std::isnan(l) && !std::isnan(t);
     for (size_t i = 1; i < n; ++i) {
@@ -143,10 +139,24 @@ void GElement::UpdateBounds(const DPunkt* p)
         t = std::min(t, y);
         b = std::max(b, y);
     }
-    if (numbers) {
-        Bounds = ElementBounds{nearest(l), nearest(t), nearest(r), nearest(b)};
+    min = DPunkt{l, t};
+    max = DPunkt{r, b};
+    return numbers;
+}
+
+void GElement::UpdateBounds(const DPunkt* p)
+{
+    if (Points.empty())
+        return;
+    // Rounding keeps the order of values, so the rounded extremes are the
+    // extremes of the rounded points: four roundings instead of two a point.
+    DPunkt lo, hi;
+    if (PointExtent(p, lo, hi)) {
+        Bounds = ElementBounds{nearest(lo.x), nearest(lo.y), nearest(hi.x), nearest(hi.y)};
         return;
     }
+    const int want = BoundsPointCount(Kind);
+    const size_t n = want < 0 ? Points.size() : std::min(Points.size(), size_t(want));
     int left = nearest(p[0].x), right = left;
     int top = nearest(p[0].y), bottom = top;
     for (size_t i = 1; i < n; ++i) {
@@ -174,32 +184,43 @@ void GElement::UpdateCentre(const DPunkt* p)
     Centre.y = sy / double(n);
 }
 
-void GElement::BuildVertexHandles()
+void VertexHandlesOf(const GElement& e, std::vector<DPunkt>& out)
 {
-    if (Points.empty())
+    out.clear();
+    const size_t n = e.Points.size();
+    if (n == 0)
         return;
-    switch (Kind) {
+    switch (e.Kind) {
     case ekLine:
     case ekPolyline:
     case ekRectangle:
     case ekPolygon:
     case ekText:
-        VertexHandles = Points.toVector();
+        out = e.Points.toVector();
         break;
     case ekEllipse: {
-        UpdateCentre();
-        // An outline shorter than the full one takes its last point in place
-        // of the missing quarter points.
-        const size_t last = Points.size() - 1;
+        // The centre is the mean of the points (UpdateCentre), kept with
+        // fewer than two. An outline shorter than the full one takes its
+        // last point in place of the missing quarter points.
+        DPunkt centre = e.Centre;
+        if (n >= 2) {
+            double sx = 0.0, sy = 0.0;
+            for (const DPunkt& p : e.Points) {
+                sx += p.x;
+                sy += p.y;
+            }
+            centre = DPunkt{sx / double(n), sy / double(n)};
+        }
+        const size_t last = n - 1;
         constexpr size_t quarter = EllipseOutlinePoints / 4;
-        VertexHandles = {Centre, Points[std::min<size_t>(0, last)], Points[std::min<size_t>(quarter, last)],
-                         Points[std::min<size_t>(2 * quarter, last)], Points[std::min<size_t>(3 * quarter, last)]};
+        out = {centre, e.Points[std::min<size_t>(0, last)], e.Points[std::min<size_t>(quarter, last)],
+               e.Points[std::min<size_t>(2 * quarter, last)], e.Points[std::min<size_t>(3 * quarter, last)]};
         break;
     }
     case ekArc: {
-        const size_t high = Points.size() - 1;
+        const size_t high = n - 1;
         const int mid = std::clamp(nearest(double(high) * 0.5), 0, int(high));
-        VertexHandles = {Points[0], Points[size_t(mid)], Points[high]};
+        out = {e.Points[0], e.Points[size_t(mid)], e.Points[high]};
         break;
     }
     default:
@@ -207,36 +228,57 @@ void GElement::BuildVertexHandles()
     }
 }
 
-void GElement::BuildMidpointHandles()
+void MidpointHandlesOf(const GElement& e, std::vector<DPunkt>& out)
 {
-    if (Points.empty())
+    out.clear();
+    const size_t n = e.Points.size();
+    if (n == 0)
         return;
     auto mid = [](const DPunkt& a, const DPunkt& b) {
         return DPunkt{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
     };
-    const size_t n = Points.size();
     std::vector<DPunkt> scratch;
-    const DPunkt* p = Points.read(scratch);
-    std::vector<DPunkt> handles;
-    switch (Kind) {
+    const DPunkt* p = e.Points.read(scratch);
+    switch (e.Kind) {
     case ekLine:
     case ekPolyline:
-        handles.resize(n - 1);
+        out.resize(n - 1);
         for (size_t i = 0; i + 1 < n; ++i)
-            handles[i] = mid(p[i], p[i + 1]);
-        MidpointHandles = handles;
+            out[i] = mid(p[i], p[i + 1]);
         break;
     case ekRectangle:
     case ekPolygon:
-        handles.resize(n);
+        out.resize(n);
         for (size_t i = 0; i + 1 < n; ++i)
-            handles[i] = mid(p[i], p[i + 1]);
-        handles[n - 1] = mid(p[n - 1], p[0]);
-        MidpointHandles = handles;
+            out[i] = mid(p[i], p[i + 1]);
+        out[n - 1] = mid(p[n - 1], p[0]);
         break;
     default:
         break;
     }
+}
+
+void GElement::BuildVertexHandles()
+{
+    if (Points.empty())
+        return;
+    if (Kind == ekEllipse)
+        UpdateCentre();
+    std::vector<DPunkt> handles;
+    VertexHandlesOf(*this, handles);
+    // Kinds without handles keep the cache as it was.
+    if (!handles.empty())
+        VertexHandles = handles;
+}
+
+void GElement::BuildMidpointHandles()
+{
+    if (Points.empty())
+        return;
+    std::vector<DPunkt> handles;
+    MidpointHandlesOf(*this, handles);
+    if (Kind == ekLine || Kind == ekPolyline || Kind == ekRectangle || Kind == ekPolygon)
+        MidpointHandles = handles;
 }
 
 int ElementTextWidth(const GElement& e)

@@ -27,13 +27,12 @@ class GElement {
 public:
     // A new element has every field zero or empty; creators call Reset or
     // CopyFrom before use. What the visible-elements scan reads of every
-    // element (bounds, Painted, kind, state) comes first. Codes that only the
+    // element (bounds, state, kind) comes first. Codes that only the
     // program sets are bytes; fields the files carry keep their full width,
     // so that a writer refuses a value its field cannot hold. Lists and texts
     // are shared blocks, one pointer each (drawing/PointList.h,
     // drawing/SharedValues.h).
     ElementBounds Bounds;
-    std::uint8_t Painted = 0;       // drawn by the last visible-elements pass
     std::uint8_t State = 0;         // TElementState; rod layer for rod-joint marks
     std::uint8_t InProgress = 0;    // being drawn; in a drawing: pending-change mark
     std::uint8_t LineStyle = 0;     // TLineStyle
@@ -58,7 +57,7 @@ public:
     PointList Points;               // geometry, by kind
     PointList VertexHandles;        // cache, rebuilt by BuildVertexHandles
     PointList MidpointHandles;      // cache, rebuilt by BuildMidpointHandles
-    DashList DashPattern;           // pen dash pattern (filled by the painter)
+    DashList DashPattern;           // pen dash pattern, as read or imported
     DashList CustomDashPattern;     // the element's own imported line type
     SharedText LayerName;
     SharedText FontName;
@@ -82,7 +81,11 @@ public:
     void UpdateCentre();
     // The same from the points as Points.read gave them.
     void UpdateBounds(const DPunkt* points);
+    // The extremes of the points the bounds take, before rounding; false
+    // without points or with a point that is not a number.
+    bool PointExtent(const DPunkt* points, DPunkt& min, DPunkt& max) const;
     void UpdateCentre(const DPunkt* points);
+    // The handle caches from the points (the ellipse's centre too).
     void BuildVertexHandles();
     void BuildMidpointHandles();
     // Complete the four text-box corners from point 0 (FromTopLeft) or from
@@ -93,6 +96,17 @@ public:
     // offset is 500 / scaleDenominator (none when it is not positive).
     void BuildLabelledRectangle(double scaleDenominator = 0.0);
 };
+
+// The handles BuildVertexHandles / BuildMidpointHandles would make, into
+// `out`, the element left as it is (painters only read).
+void VertexHandlesOf(const GElement& e, std::vector<DPunkt>& out);
+void MidpointHandlesOf(const GElement& e, std::vector<DPunkt>& out);
+
+// FillAux of the closed shapes an import makes. Their hatches leave the gaps
+// between the hatch lines clear, as CAD draws a pattern over what lies under it;
+// the shapes drawn in the program lay the hatch on white.
+inline constexpr int ImportedFillAux = 100;
+inline bool HatchGapsClear(const GElement& e) { return e.FillAux == ImportedFillAux; }
 
 // Width of the element's own text as the text box measures it.
 int ElementTextWidth(const GElement& e);

@@ -9,6 +9,22 @@
 
 namespace {
 
+// f for each element in `state`, in list order. Elements are large and few
+// are in a given state: the scan waits on memory, so the element some way
+// ahead is fetched early.
+template <class Elements, class F>
+void ForEachInState(Elements& elements, int state, F&& f)
+{
+    constexpr std::size_t Ahead = 24;
+    const std::size_t n = elements.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n)
+            __builtin_prefetch(&elements[i + Ahead].State);
+        if (elements[i].State == state)
+            f(elements[i]);
+    }
+}
+
 // Highest point index that positions an element of this kind: a rounded
 // rectangle's point 2 is a size, not a position.
 size_t HighPositionIndex(const GElement& e)
@@ -102,15 +118,15 @@ void GGrafika::UstalRozmZazn()
     SelectionMin.x = SelectionMin.y = ExtentsMinStart;
     SelectionMax.x = SelectionMax.y = 0.0;
     std::vector<DPunkt> scratch;
-    for (const GElement& e : Elements) {
-        if (e.State != esSelected || e.Points.empty())
-            continue;
+    ForEachInState(Elements, esSelected, [&](const GElement& e) {
+        if (e.Points.empty())
+            return;
         const size_t n = e.Kind == ekText ? std::min<size_t>(3, e.Points.size() - 1)
                                           : e.Points.size() - 1;
         const DPunkt* p = e.Points.read(scratch);
         for (size_t i = 0; i <= n; ++i)
             Widen(p[i], SelectionMin, SelectionMax);
-    }
+    });
     SelectionSize.x = SelectionMax.x - SelectionMin.x;
     SelectionSize.y = SelectionMax.y - SelectionMin.y;
 }
@@ -229,9 +245,10 @@ void GGrafika::PowiekszStan(int state, double factor)
 {
     if (!Finite(factor))
         return;
-    for (GElement& e : Elements)
-        if (!e.Points.empty() && e.State == state)
+    ForEachInState(Elements, state, [factor](GElement& e) {
+        if (!e.Points.empty())
             ScaleElement(e, factor);
+    });
 }
 
 void GGrafika::ScaleAll(double factor)
@@ -465,7 +482,7 @@ void ImportTakeOver::element(GElement& S)
         takeLine();
         E.FillColor = S.FillColor;
         E.FillStyle = S.FillStyle;
-        E.FillAux = 100;
+        E.FillAux = ImportedFillAux;
         // The outline is worked out from the centre when it is read.
         if (E.Kind == ekEllipse) {
             E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), EllipseOutlinePoints);

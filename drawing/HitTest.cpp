@@ -28,6 +28,15 @@ bool segment(const DPunkt& a, const DPunkt& b, int x, int y, int w)
     return PointNearSegment(clampInt(x1), clampInt(y1), clampInt(x2), clampInt(y2), x, y, w);
 }
 
+// Whether (x, y) lies within `reach` of the element's bounds: everything the
+// tests below look at (outline bands, handle squares and discs) lies there,
+// so the far elements of a large drawing cost no geometry.
+bool nearBounds(const GElement& e, int x, int y, std::int64_t reach)
+{
+    const ElementBounds& b = e.Bounds;
+    return x >= b.Left - reach && x <= b.Right + reach && y >= b.Top - reach && y <= b.Bottom + reach;
+}
+
 bool hasVertexHandles(int kind)
 {
     return kind == ekLine || kind == ekPolyline || kind == ekRectangle || kind == ekPolygon || kind == ekText
@@ -79,6 +88,8 @@ bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w)
 
 bool HitOutline(const GElement& e, int x, int y, int w)
 {
+    if (!nearBounds(e, x, y, std::int64_t(std::max(w, 0)) + 1))
+        return false;
     thread_local std::vector<DPunkt> scratch;
     const size_t n = e.Points.size();
     const DPunkt* p = e.Points.read(scratch);
@@ -116,19 +127,11 @@ bool HitOutlineOffHandles(GElement& e, int x, int y, double zoom, int w, int han
 {
     if (e.Points.empty() || !HitOutline(e, x, y, w))
         return false;
-    switch (e.Kind) {
-    case ekLine:
-    case ekPolyline:
-    case ekArc:
-    case ekRectangle:
-    case ekEllipse:
-    case ekPolygon:
+    if (IsOutlineKind(e.Kind))
         return !HitVertexHandle(e, x, y, zoom, handleHitSize) && !HitMidpointHandle(e, x, y, zoom, handleHitSize);
-    case ekText:
+    if (e.Kind == ekText)
         return !HitVertexHandle(e, x, y, zoom, handleHitSize);
-    default:
-        return true;
-    }
+    return true;
 }
 
 bool HitVertexHandle(GElement& e, int x, int y, double zoom, int handleHitSize)
@@ -137,6 +140,8 @@ bool HitVertexHandle(GElement& e, int x, int y, double zoom, int handleHitSize)
     if (e.Points.empty() || !hasVertexHandles(e.Kind))
         return false;
     const int d = HandleTolerance(handleHitSize, zoom);
+    if (!nearBounds(e, x, y, std::int64_t(d) + 1))
+        return false;
     e.BuildVertexHandles();
     for (const DPunkt& h : e.VertexHandles)
         if (inSquare(rnd(h.x), rnd(h.y), d, x, y))
@@ -149,6 +154,8 @@ bool HitMidpointHandle(GElement& e, int x, int y, double zoom, int handleHitSize
     if (e.Points.empty() || !hasMidpointHandles(e.Kind))
         return false;
     const int d = HandleTolerance(handleHitSize, zoom);
+    if (!nearBounds(e, x, y, std::int64_t(d) + 1))
+        return false;
     e.BuildMidpointHandles();
     for (const DPunkt& h : e.MidpointHandles)
         if (PointInDiscRegion(rnd(h.x), rnd(h.y), d, x, y))

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -342,6 +343,19 @@ void QPainterCanvas::drawChord(const QRectF& box, const QPointF& start, const QP
 void QPainterCanvas::setPixel(const QPointF& at, TColor color)
 {
     const QPointF d = m_painter.deviceTransform().map(at);
+    // Straight into a picture in memory (many tiny elements of a large
+    // drawing come here); through the painter elsewhere.
+    QPaintDevice* device = m_painter.device();
+    if (device && device->devType() == QInternal::Image && !m_painter.hasClipping()) {
+        QImage* image = static_cast<QImage*>(device);
+        const double x = std::floor(d.x()), y = std::floor(d.y());
+        const QImage::Format f = image->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied) {
+            if (x >= 0 && y >= 0 && x < image->width() && y < image->height())
+                reinterpret_cast<QRgb*>(image->scanLine(int(y)))[int(x)] = ColorToGdiPlusColor(color).rgba();
+            return;
+        }
+    }
     m_painter.save();
     m_painter.resetTransform();
     m_painter.fillRect(QRectF(std::floor(d.x()), std::floor(d.y()), 1, 1), ColorToGdiPlusColor(color));
@@ -482,11 +496,16 @@ size_t qHash(const TextImageKey& k, size_t seed = 0)
 
 QImage QPainterCanvas::textImage(const TextSpec& t)
 {
+    // Bands of one picture are painted on several threads at once.
     static QCache<TextImageKey, QImage> cache(TextCacheBytes);
+    static std::mutex cacheLock;
     const TextImageKey key{m_fontKey.name, m_fontKey.cellPx, m_fontKey.charWidthPx, m_fontKey.weight, t.italic,
                            t.underline, t.strikeOut, t.opaque, t.color, t.opaque ? t.backColor : 0, t.text};
-    if (const QImage* hit = cache.object(key))
-        return *hit;
+    {
+        const std::lock_guard<std::mutex> lock(cacheLock);
+        if (const QImage* hit = cache.object(key))
+            return *hit;
+    }
     buildFont();
     const double k = m_fontScale;
     const QFontMetricsF m(m_font);
@@ -516,8 +535,10 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
         p.drawText(QPointF(0, m_fontAscent), t.text);
     }
     const qsizetype bytes = image.sizeInBytes();
-    if (bytes <= MaxTextPictureBytes)
+    if (bytes <= MaxTextPictureBytes) {
+        const std::lock_guard<std::mutex> lock(cacheLock);
         cache.insert(key, new QImage(image), bytes);
+    }
     return image;
 }
 

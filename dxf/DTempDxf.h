@@ -59,9 +59,14 @@ struct DXLine {
 struct DRay : DXLine {};
 
 // A POLYLINE's point 0 is the POLYLINE record's own point; its vertices follow.
+// A polyface mesh (flag 64) keeps its faces apart: the 1-based numbers of up
+// to four vertices each, negative where the edge from that vertex is hidden,
+// 0 for none.
+using DFace = std::array<std::int32_t, 4>;
 struct DPolyline {
     DxfStr Handle, LineType, Layer;
     std::vector<DVertex> Points;
+    std::vector<DFace> Faces;
     double LineWeight = 0, LineTypeScale = 0;
     std::int32_t Color = 0;
     std::uint8_t Flags = 0;
@@ -136,7 +141,8 @@ struct DEllipse {
     std::int32_t Color = 0;
 };
 
-// Rotation in tenths of a degree.
+// Rotation in tenths of a degree. A block attribute (ATTRIB) is a text too;
+// Hidden: its invisible flag is set.
 struct DText {
     DxfStr Text, Handle, Style, Layer;
     DPunkt Position, AlignPoint;
@@ -144,6 +150,7 @@ struct DText {
     std::int32_t Color = 0;
     std::int16_t HorizontalAlign = 0, VerticalAlign = 0;
     double Oblique = 0;
+    bool Hidden = false;
 };
 
 struct DMText {
@@ -176,19 +183,43 @@ struct DHatch {
     std::int32_t PathCount = 0; // equals Paths.size() once read
     std::uint8_t Style = 0;
     std::uint8_t Associative = 0; // group 71: the boundary follows its source entities
+    std::uint8_t SolidFill = 0;   // group 70: 1 solid, 0 a pattern of lines
     std::vector<DGranica> Paths;
+    // Directions (degrees) of the pattern's lines, at most DxfMaxHatchPatternLines.
+    std::vector<double> PatternAngles;
     std::uint8_t PatternCode = 0; // set by Konwertuj
 
     void Konwertuj();
 };
 
-// TDxfEntityType codes; DIMSTYLE entries and $MEASUREMENT follow the given ones.
+// TDxfEntityType codes; DIMSTYLE entries, $MEASUREMENT and block attributes
+// follow the given ones. An attribute is read by its own group rules into a
+// text (dxText's arrays and counters).
 enum TDxfEntityType : std::uint8_t {
     dxPoint = 0, dxLine, dxXLine, dxRay, dxPolyline, dxLWPolyline, dxLeader, dxSolid, dxMLine,
     dxSpline, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch,
     dxDimension = 16, dxInsert = 17, dxLayer = 18, dxBlock = 19, dxExtMin = 20, dxExtMax = 21,
-    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24
+    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24, dxAttrib = 25
 };
+// The array and counter an entity type is kept in.
+constexpr std::uint8_t DxfStoredType(std::uint8_t type) { return type == dxAttrib ? std::uint8_t(dxText) : type; }
+
+// Removes the entries at the given places (ascending) from a list, keeping
+// the order of the rest.
+template <class V> void DropMarked(V& v, const std::vector<std::int32_t>& marked)
+{
+    std::size_t w = 0, m = 0;
+    for (std::size_t r = 0; r < v.size(); ++r) {
+        while (m < marked.size() && marked[m] < std::int32_t(r))
+            ++m;
+        if (m < marked.size() && marked[m] == std::int32_t(r))
+            continue;
+        if (w != r)
+            v[w] = std::move(v[r]);
+        ++w;
+    }
+    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
+}
 
 // One set of entities; the array in place k holds entity type k.
 struct DEntities {
@@ -216,6 +247,8 @@ struct DEntities {
     std::size_t pointCount() const;
     // Sizes array k to n zeroed entities.
     void resize(int type, std::size_t n);
+    // Removes the entities of array k at the given places (ascending).
+    void drop(int type, const std::vector<std::int32_t>& places);
 };
 
 struct DLayer {
@@ -230,7 +263,20 @@ struct DDimStyle {
     double Scale = 0;      // DIMSCALE (40)
 };
 
+// The plane of an entity's own coordinates (its OCS, by the arbitrary axis
+// rule from its extrusion direction, groups 210/220/230) as the drawing sees
+// it from above: where the plane's x and y axes and its elevation (scaled)
+// land in the drawing's x and y.
+struct DxfPlane {
+    DPunkt X{1.0, 0.0}, Y{0.0, 1.0}, Shift;
+    bool identity() const { return X == DPunkt{1.0, 0.0} && Y == DPunkt{0.0, 1.0} && Shift == DPunkt{}; }
+    // The plane of an extrusion direction and elevation; identity for a
+    // direction that has no length or is not finite.
+    static DxfPlane OfExtrusion(double nx, double ny, double nz, double elevation);
+};
+
 // Rows and columns: an array of copies (70, 71, 44, 45); spacings scaled.
+// Position, rotation and spacings are in the insert's own plane.
 struct DInsert {
     DxfStr BlockName, Layer;
     DPunkt Position;
@@ -238,6 +284,16 @@ struct DInsert {
     std::int32_t Color = 0;
     std::int32_t Columns = 1, Rows = 1;
     double ColumnSpacing = 0, RowSpacing = 0;
+    DxfPlane Plane;
+};
+
+// An object whose coordinates are in a plane of its own: where it is kept
+// (block -1 at the top level, stored type, index) and its plane.
+struct DxfPlaneMark {
+    std::int32_t Block = -1;
+    std::uint8_t Type = 0;
+    std::int32_t Index = 0;
+    DxfPlane Plane;
 };
 
 struct DBlock {
@@ -324,6 +380,11 @@ public:
     bool PrzepiszZBlokow();
     // Appends the dimensions' copies to the top-level arrays.
     void PrzepiszDoObiektow();
+    // Brings the objects read in planes of their own into the drawing's x
+    // and y (inserts keep their plane for the expansion). False when what
+    // the change makes (circles seen aslant become ellipses) does not fit
+    // the budget.
+    bool ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget& budget);
 };
 
 // Reader state shared by the passes and the group-code handlers.
@@ -341,6 +402,13 @@ public:
     std::uint8_t DxfEntityType = dxIgnored;
     bool InBlock = false;
     bool InVertex = false; // pairs of a VERTEX record
+    // The VERTEX being read: its flags (70), face numbers (71..74) and the
+    // polyline's point count before it.
+    struct VertexState {
+        std::int64_t Flags = 0;
+        DFace Face{};
+        std::size_t PointsBefore = 0;
+    } Vertex;
     std::int32_t DxfBlockIndex = -1;
     std::array<std::int32_t, 19> DxfTypeCounters{};
     std::vector<std::array<std::int32_t, 18>> DxfBlockCounters; // 0..15 entities, 17 inserts
@@ -351,6 +419,12 @@ public:
     bool SawEntitiesSection = false;
     // Top-level objects of paper space (group 67 = 1): type and index.
     std::vector<std::pair<std::uint8_t, std::int32_t>> PaperSpace;
+    // The extrusion direction and elevation of the object being read, and
+    // the objects read in planes of their own.
+    struct Extrusion {
+        double X = 0, Y = 0, Z = 1, Elevation = 0;
+    } Ocs;
+    std::vector<DxfPlaneMark> Planes;
     // State of the hatch boundary being read.
     struct HatchState {
         std::int64_t PathsAnnounced = 0, SourcesAnnounced = 0;

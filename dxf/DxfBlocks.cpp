@@ -67,6 +67,15 @@ std::size_t DEntities::pointCount() const
     return n;
 }
 
+void DEntities::drop(int type, const std::vector<std::int32_t>& places)
+{
+    int k = 0;
+    forEachArray(*this, [&](auto& v) {
+        if (k++ == type)
+            DropMarked(v, places);
+    });
+}
+
 void DEntities::resize(int type, std::size_t n)
 {
     int k = 0;
@@ -116,6 +125,7 @@ template <class P> P copyPoly(const P& s)
     d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
     d.Flags = s.Flags;
     d.Points = s.Points;
+    d.Faces = s.Faces;
     return d;
 }
 DPolyline copyOf(const DPolyline& s) { return copyPoly(s); }
@@ -182,7 +192,7 @@ DText copyOf(const DText& s)
 {
     DText d;
     d.Text = s.Text; d.Style = s.Style; d.Layer = s.Layer; d.Rotation = s.Rotation; d.Color = s.Color;
-    d.HorizontalAlign = s.HorizontalAlign; d.VerticalAlign = s.VerticalAlign;
+    d.HorizontalAlign = s.HorizontalAlign; d.VerticalAlign = s.VerticalAlign; d.Hidden = s.Hidden;
     d.Position = s.Position; d.AlignPoint = s.AlignPoint; d.Height = s.Height;
     return d;
 }
@@ -198,8 +208,9 @@ DHatch copyOf(const DHatch& s)
 {
     DHatch d;
     d.Layer = s.Layer; d.Color = s.Color; d.PatternName = s.PatternName; d.PathCount = s.PathCount;
-    d.Style = s.Style; d.Associative = s.Associative;
+    d.Style = s.Style; d.Associative = s.Associative; d.SolidFill = s.SolidFill;
     d.Paths = s.Paths;
+    d.PatternAngles = s.PatternAngles;
     return d;
 }
 
@@ -220,7 +231,7 @@ void copyForDimension(DEntities& d, const DEntities& s)
 // ---------------------------------------------------------------- what copies cost
 
 template <class T> std::size_t heapOf(const T&) { return 0; }
-std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt); }
+std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt) + p.Faces.size() * sizeof(DFace); }
 std::size_t heapOf(const DLeader& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DSolid& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DMLine& p) { return (p.Points.size() + p.MiterDirections.size()) * sizeof(DPunkt); }
@@ -232,7 +243,7 @@ std::size_t heapOf(const DSpline& p)
 std::size_t heapOf(const DMText& m) { return m.Text.size() > 15 ? m.Text.size() : 0; }
 std::size_t heapOf(const DHatch& h)
 {
-    std::size_t n = h.Paths.size() * sizeof(DGranica);
+    std::size_t n = h.Paths.size() * sizeof(DGranica) + h.PatternAngles.size() * sizeof(double);
     for (const auto& p : h.Paths)
         n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt);
     return n;
@@ -307,6 +318,22 @@ struct Placement {
         p.AngleOffset = (mx ? 180.0 : 0.0) + r;
         return p;
     }
+    // The affine map x -> (a x + b y + tx, c x + d y + ty), its angle map
+    // worked out when it is a similarity.
+    static Placement ofMatrix(double a, double b, double c, double d, double tx, double ty)
+    {
+        Placement p;
+        p.a = a; p.b = b; p.c = c; p.d = d; p.tx = tx; p.ty = ty;
+        const double sx = std::hypot(a, c), sy = std::hypot(b, d);
+        const double tol = 1e-12 * std::max(sx, sy);
+        p.Similar = std::fabs(sx - sy) <= tol && std::fabs(a * b + c * d) <= tol * std::max(sx, sy);
+        p.Scale = (sx + sy) / 2.0;
+        p.AngleSign = a * d - b * c < 0 ? -1 : 1;
+        p.AngleOffset = std::atan2(c, a) * 180.0 / std::numbers::pi;
+        return p;
+    }
+    // An object's own plane seen from above.
+    static Placement ofPlane(const DxfPlane& q) { return ofMatrix(q.X.x, q.Y.x, q.X.y, q.Y.y, q.Shift.x, q.Shift.y); }
     // This placement followed by outer.
     Placement then(const Placement& o) const
     {
@@ -507,6 +534,42 @@ bool place(const Placement& m, DEllipse& e, Sink&)
     }
     return finite(e.Centre) && finite(e.MajorAxis) && std::isfinite(e.AxisRatio);
 }
+// A text under a mirror: CAD draws its letters mirrored. The element draws
+// letters as they read, so the text runs the other way along its baseline,
+// from the other end of the place CAD gives it: the opposite horizontal
+// alignment, upright as CAD's. Aligned and fitted texts swap their two points.
+void readableMirror(DText& e)
+{
+    e.Rotation += 1800.0;
+    switch (e.HorizontalAlign) {
+    case 0:
+        if (e.VerticalAlign == 0)
+            e.AlignPoint = e.Position; // the right end now hangs from the insertion point
+        e.HorizontalAlign = 2;
+        break;
+    case 2:
+        e.Position = e.AlignPoint;
+        e.HorizontalAlign = 0;
+        break;
+    case 3:
+    case 5:
+        std::swap(e.Position, e.AlignPoint);
+        break;
+    default:
+        break;
+    }
+}
+// The same for an MTEXT: left and right attachments change places.
+void readableMirror(DMText& e)
+{
+    if (e.Direction.x != 0 || e.Direction.y != 0)
+        e.Direction = DPunkt{-e.Direction.x, -e.Direction.y};
+    else
+        e.Rotation += 1800.0;
+    if (e.Attachment >= 1 && e.Attachment <= 9 && e.Attachment % 3 != 2)
+        e.Attachment = std::uint8_t(e.Attachment % 3 == 1 ? e.Attachment + 2 : e.Attachment - 2);
+}
+
 // Texts turn and scale with their insert: the height follows the text's
 // upward direction, the angle its baseline.
 bool place(const Placement& m, DText& e, Sink&)
@@ -516,6 +579,8 @@ bool place(const Placement& m, DText& e, Sink&)
     const double deg = e.Rotation / 10.0;
     e.Height *= m.stretch(deg + 90.0);
     e.Rotation = m.angle(deg) * 10.0;
+    if (m.mirrors())
+        readableMirror(e);
     return finite(e.Position) && finite(e.AlignPoint) && std::isfinite(e.Height) && std::isfinite(e.Rotation);
 }
 bool place(const Placement& m, DMText& e, Sink&)
@@ -533,11 +598,15 @@ bool place(const Placement& m, DMText& e, Sink&)
     } else {
         e.Rotation = m.angle(deg) * 10.0;
     }
+    if (m.mirrors())
+        readableMirror(e);
     return finite(e.Position) && std::isfinite(e.Height) && std::isfinite(e.RectWidth) && std::isfinite(e.Rotation)
            && finite(e.Direction);
 }
 bool place(const Placement& m, DHatch& e, Sink&)
 {
+    for (double& a : e.PatternAngles)
+        a = m.angle(a);
     for (auto& path : e.Paths) {
         for (auto& p : path.Outline)
             p = m.place(p);
@@ -634,6 +703,8 @@ public:
         for (std::int32_t r = 0; r < rows; ++r)
             for (std::int32_t col = 0; col < cols; ++col) {
                 Placement m = Placement::ofInsert(ins, block.BasePoint, col * ins.ColumnSpacing, r * ins.RowSpacing);
+                if (!ins.Plane.identity())
+                    m = m.then(Placement::ofPlane(ins.Plane));
                 if (outer)
                     m = m.then(*outer);
                 placeBlock(block, m, depth, byBlock);
@@ -671,6 +742,120 @@ private:
 };
 
 } // namespace
+
+// ---------------------------------------------------------------- own planes
+
+DxfPlane DxfPlane::OfExtrusion(double nx, double ny, double nz, double elevation)
+{
+    DxfPlane p;
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(len > 0) || !std::isfinite(len) || !std::isfinite(elevation))
+        return p;
+    nx /= len;
+    ny /= len;
+    nz /= len;
+    // The arbitrary axis rule: the plane's x axis is the world's y axis
+    // crossed with the normal when the normal is near the world's z axis,
+    // else the world's z axis crossed with it; its y axis is the normal
+    // crossed with its x axis.
+    double ax = -ny, ay = nx, az = 0.0;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+        ax = nz;
+        ay = 0.0;
+        az = -nx;
+    }
+    const double al = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= al;
+    ay /= al;
+    az /= al;
+    p.X = DPunkt{ax, ay};
+    p.Y = DPunkt{ny * az - nz * ay, nz * ax - nx * az};
+    p.Shift = DPunkt{elevation * nx, elevation * ny};
+    return p;
+}
+
+namespace {
+
+// An ELLIPSE is drawn in the drawing's plane already; its extrusion says
+// which way its parameter turns: the minor axis is the normal crossed with
+// the major one, as the drawing sees it.
+void toDrawingPlane(const DxfPlane& q, DEllipse& e)
+{
+    const double nz = q.X.x * q.Y.y - q.X.y * q.Y.x; // the normal's z
+    const DPunkt u = e.MajorAxis;
+    const DPunkt v{-nz * u.y * e.AxisRatio, nz * u.x * e.AxisRatio};
+    const bool whole = EllipseSweep(e.StartParam, e.EndParam) >= 2 * std::numbers::pi;
+    ellipseOf(e.Centre, u, v, whole ? 0 : e.StartParam, whole ? 2 * std::numbers::pi : e.EndParam, e);
+}
+
+// An MTEXT's point and direction are the drawing's; a rotation without a
+// direction is in its plane, and a plane seen from behind mirrors it.
+void toDrawingPlane(const DxfPlane& q, DMText& e)
+{
+    if (e.Direction.x == 0 && e.Direction.y == 0) {
+        const double a = e.Rotation / 10.0 * std::numbers::pi / 180.0;
+        const DPunkt u{q.X.x * std::cos(a) + q.Y.x * std::sin(a), q.X.y * std::cos(a) + q.Y.y * std::sin(a)};
+        e.Rotation = std::atan2(u.y, u.x) * 1800.0 / std::numbers::pi;
+    }
+    if (q.X.x * q.Y.y - q.X.y * q.Y.x < 0)
+        readableMirror(e);
+}
+
+} // namespace
+
+bool DTempDxf::ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget& budget)
+{
+    // Circles and arcs seen aslant become ellipses; the places they leave,
+    // and those of objects that do not fit a real, are dropped afterwards.
+    std::vector<std::pair<std::pair<DEntities*, std::uint8_t>, std::int32_t>> gone;
+    for (const DxfPlaneMark& mk : marks) {
+        DEntities* ents = mk.Block < 0 ? &Entities
+                          : std::size_t(mk.Block) < Blocks.size() ? &Blocks[std::size_t(mk.Block)].Entities
+                                                                  : nullptr;
+        if (!ents || mk.Index < 0)
+            continue;
+        const Placement m = Placement::ofPlane(mk.Plane);
+        Sink sink{*ents};
+        const std::size_t ellipses = ents->Ellipses.size();
+        bool kept = true;
+        auto on = [&](auto& v) {
+            if (std::size_t(mk.Index) < v.size())
+                kept = place(m, v[std::size_t(mk.Index)], sink);
+        };
+        switch (mk.Type) {
+        case dxArc: on(ents->Arcs); break;
+        case dxCircle: on(ents->Circles); break;
+        case dxPolyline: on(ents->Polylines); break;
+        case dxLWPolyline: on(ents->LWPolylines); break;
+        case dxSolid: on(ents->Solids); break;
+        case dxText: on(ents->Texts); break;
+        case dxHatch: on(ents->Hatches); break;
+        case dxEllipse:
+            if (std::size_t(mk.Index) < ents->Ellipses.size())
+                toDrawingPlane(mk.Plane, ents->Ellipses[std::size_t(mk.Index)]);
+            break;
+        case dxMText:
+            if (std::size_t(mk.Index) < ents->MTexts.size())
+                toDrawingPlane(mk.Plane, ents->MTexts[std::size_t(mk.Index)]);
+            break;
+        default: break;
+        }
+        if (!kept)
+            gone.push_back({{ents, mk.Type}, mk.Index});
+        if (!budget.take((ents->Ellipses.size() - ellipses) * sizeof(DEllipse)))
+            return false;
+    }
+    std::sort(gone.begin(), gone.end());
+    std::vector<std::int32_t> idx;
+    for (std::size_t i = 0; i < gone.size();) {
+        const auto key = gone[i].first;
+        idx.clear();
+        for (; i < gone.size() && gone[i].first == key; ++i)
+            idx.push_back(gone[i].second);
+        key.first->drop(key.second, idx);
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- binding and expansion
 

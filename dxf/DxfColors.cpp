@@ -2,6 +2,7 @@
 
 #include "drawing/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -278,3 +279,38 @@ std::uint8_t HatchFillStyle(std::uint8_t code)
 }
 
 void DHatch::Konwertuj() { PatternCode = HatchPatternCode(PatternName); }
+
+std::uint8_t HatchElementFillStyle(const DHatch& h)
+{
+    const std::string_view name = h.PatternName;
+    const bool solidName = name.size() == 5 && std::equal(name.begin(), name.end(), "solid",
+                                                          [](char a, char b) { return lower(a) == b; });
+    if (h.SolidFill == 1 || solidName)
+        return fsSolid;
+    if (h.PatternCode != 3 || h.PatternAngles.empty())
+        return HatchFillStyle(h.PatternCode);
+    // Line directions in quarter turns of 45 degrees (0, 45, 90, 135).
+    unsigned seen = 0;
+    for (double a : h.PatternAngles) {
+        if (!std::isfinite(a))
+            return HatchFillStyle(h.PatternCode);
+        double d = std::fmod(a, 180.0);
+        if (d < 0)
+            d += 180.0;
+        const double q = d / 45.0;
+        const int k = nearest(q);
+        if (std::fabs(q - k) > 1.0 / 45.0) // more than a degree off
+            return HatchFillStyle(h.PatternCode);
+        seen |= 1u << unsigned(k % 4);
+    }
+    // On the sheet (y up) a 45 degree line rises to the right: the backward diagonal hatch.
+    switch (seen) {
+    case 1: return fsHorizontal;
+    case 2: return fsBDiagonal;
+    case 4: return fsVertical;
+    case 8: return fsFDiagonal;
+    case 1 | 4: return fsCross;
+    case 2 | 8: return fsDiagCross;
+    default: return HatchFillStyle(h.PatternCode);
+    }
+}

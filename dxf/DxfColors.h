@@ -22,3 +22,9 @@ bool MTextDirectionAngle(double dx, double dy, int& degrees);
 // Hatch pattern code of a name, and the TFillStyle a code stands for.
 std::uint8_t HatchPatternCode(std::string_view patternName);
 std::uint8_t HatchFillStyle(std::uint8_t patternCode);
+// The TFillStyle a hatch (after Konwertuj) is drawn with: solid for a solid
+// fill (its flag, or the name SOLID in any letter case); a pattern the name
+// table holds by its code; any other pattern by the directions of its lines
+// when they make one of the simple hatches (ANSI31: 45 degrees), else by
+// its code.
+std::uint8_t HatchElementFillStyle(const DHatch& hatch);

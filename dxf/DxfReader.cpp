@@ -65,6 +65,7 @@ WordInfo classifyWord(std::string_view w)
         if (w == "CIRCLE") return {dxCircle, dxCircle};
         if (w == "INSERT") return {dxInsert, dxInsert};
         if (w == "VERTEX") return {kWordVertex, kWordVertex};
+        if (w == "ATTRIB") return {dxAttrib, dxAttrib};
         if (w == "ENDBLK") return {kWordEndBlk, kWordEndBlk};
         break;
     case 7:
@@ -115,6 +116,7 @@ constexpr GroupInfo kGroups[] = {
     {12, ValueKind::Real, true, false},   {13, ValueKind::Real, false, false},
     {20, ValueKind::Real, true, false},   {21, ValueKind::Real, false, false},
     {22, ValueKind::Real, true, false},   {23, ValueKind::Real, false, false},
+    {30, ValueKind::Real, false, true},   {38, ValueKind::Real, false, false},
     {40, ValueKind::Real, false, false},  {41, ValueKind::Real, false, false},
     {42, ValueKind::Real, false, false},  {44, ValueKind::Real, false, false},
     {45, ValueKind::Real, false, false},  {48, ValueKind::Real, false, true},
@@ -126,10 +128,12 @@ constexpr GroupInfo kGroups[] = {
     {75, ValueKind::Int, false, false},   {90, ValueKind::Int, false, false},
     {91, ValueKind::Int, false, false},
     {92, ValueKind::Int, false, false},   {97, ValueKind::Int, false, false},
+    {210, ValueKind::Real, false, false}, {220, ValueKind::Real, false, false},
+    {230, ValueKind::Real, false, false},
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
 constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
-constexpr int kTypeCount = 25; // type codes 0..24 can own a handler
+constexpr int kTypeCount = 26; // type codes 0..25 can own a handler
 
 template <int K> struct ClassOf;
 template <> struct ClassOf<dxPoint> { using T = DPoint; };
@@ -148,6 +152,7 @@ template <> struct ClassOf<dxEllipse> { using T = DEllipse; };
 template <> struct ClassOf<dxText> { using T = DText; };
 template <> struct ClassOf<dxMText> { using T = DMText; };
 template <> struct ClassOf<dxHatch> { using T = DHatch; };
+template <> struct ClassOf<dxAttrib> { using T = DText; };
 
 template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current); }
 
@@ -283,9 +288,21 @@ void hMTextPart(DxfReadContext& c, const DxfValue& v)
 // Group 67 = 1: the object belongs to paper space.
 void hPaperSpace(DxfReadContext& c, const DxfValue& v)
 {
-    if (v.integer == 1 && !c.InBlock && c.DxfEntityType <= dxInsert)
-        grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(c.DxfEntityType, c.DxfTypeCounters[c.DxfEntityType]));
+    const std::uint8_t type = DxfStoredType(c.DxfEntityType);
+    if (v.integer == 1 && !c.InBlock && type <= dxInsert)
+        grow(c, c.PaperSpace, std::pair<std::uint8_t, std::int32_t>(type, c.DxfTypeCounters[type]));
 }
+
+// Extrusion direction (210, 220, 230) and elevation (30 or 38) of an object
+// whose coordinates lie in a plane of its own.
+template <int Axis> void hExtrusion(DxfReadContext& c, const DxfValue& v)
+{
+    (Axis == 0 ? c.Ocs.X : Axis == 1 ? c.Ocs.Y : c.Ocs.Z) = v.real;
+}
+void hElevation(DxfReadContext& c, const DxfValue& v) { c.Ocs.Elevation = scaled(c, v.real); }
+
+// ATTRIB 70: bit 1, the attribute is not shown.
+void hAttribFlags(DxfReadContext& c, const DxfValue& v) { obj<DText>(c).Hidden = (v.integer & 1) != 0; }
 
 // LWPOLYLINE 90: its vertex count, so that the list is made once (each
 // vertex needs two pairs that follow).
@@ -429,6 +446,17 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
             h.Associative = std::uint8_t(v.integer);
             return true;
         }
+        if (code == 70) {
+            h.SolidFill = std::uint8_t(v.integer & 1);
+            return true;
+        }
+        switch (code) {
+        case 30: c.Ocs.Elevation = scaled(c, v.real); return true;
+        case 210: c.Ocs.X = v.real; return true;
+        case 220: c.Ocs.Y = v.real; return true;
+        case 230: c.Ocs.Z = v.real; return true;
+        default: break;
+        }
         if (code == 91) {
             // Every path needs at least one pair after this one.
             st.PathsAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
@@ -439,8 +467,12 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         }
         return code == 10 || code == 20; // the elevation point
     }
-    if (st.Phase == kHatchTail)
-        return code != 75 && code != 330; // seed points and pattern lines
+    if (st.Phase == kHatchTail) {
+        // The directions of the pattern lines; seed points and the rest pass.
+        if (code == 53 && h.PatternAngles.size() < DxfMaxHatchPatternLines)
+            grow(c, h.PatternAngles, v.real);
+        return code != 75 && code != 330;
+    }
     switch (code) {
     case 75: case 76: case 98: // the paths are over
         finishHatchPath(c, h);
@@ -570,6 +602,7 @@ HandlerTable::HandlerTable()
     addEntity<dxPolyline>(); addEntity<dxLWPolyline>(); addEntity<dxLeader>(); addEntity<dxSolid>();
     addEntity<dxMLine>(); addEntity<dxSpline>(); addEntity<dxArc>(); addEntity<dxCircle>();
     addEntity<dxEllipse>(); addEntity<dxText>(); addEntity<dxMText>(); addEntity<dxHatch>();
+    addEntity<dxAttrib>();
 
     constexpr bool Out = true, In = true, No = false;
 
@@ -594,6 +627,7 @@ HandlerTable::HandlerTable()
     add(62, dxInsert, &hColor<DInsert>);
     for (int k = dxPoint; k <= dxInsert; ++k)
         add(67, k, &hPaperSpace, Out, No);
+    add(67, dxAttrib, &hPaperSpace, Out, No);
     add(62, dxLayer, &hI32<DLayer, &DLayer::Color>, Out, No);
     add(62, dxBlock, &hI32<DBlock, &DBlock::Color>, No, In);
 
@@ -707,6 +741,27 @@ HandlerTable::HandlerTable()
     add(72, dxText, &hI16<DText, &DText::HorizontalAlign>);
     add(73, dxText, &hI16<DText, &DText::VerticalAlign>);
 
+    // Block attributes: a text's groups (their oblique angle in blocks too),
+    // but the vertical alignment is 74 (73 is the field length) and 70 holds
+    // the invisible flag.
+    for (int g : {1, 7, 10, 20, 11, 21, 40, 50, 72})
+        add(g, dxAttrib, h[0][slot[g]][dxText]);
+    add(51, dxAttrib, &hReal<DText, &DText::Oblique>);
+    add(70, dxAttrib, &hAttribFlags);
+    add(74, dxAttrib, &hI16<DText, &DText::VerticalAlign>);
+
+    // Objects in planes of their own (a HATCH's are read by hatchPair).
+    for (int k : {int(dxArc), int(dxCircle), int(dxPolyline), int(dxLWPolyline), int(dxSolid), int(dxText),
+                  int(dxAttrib), int(dxInsert), int(dxEllipse), int(dxMText)}) {
+        add(210, k, &hExtrusion<0>);
+        add(220, k, &hExtrusion<1>);
+        add(230, k, &hExtrusion<2>);
+        if (k == dxLWPolyline)
+            add(38, k, &hElevation);
+        else if (k != dxEllipse && k != dxMText)
+            add(30, k, &hElevation);
+    }
+
     // Hatch boundaries are read by hatchPair.
     add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
 }
@@ -748,12 +803,70 @@ void* entityAt(DEntities& e, int type, std::int32_t i)
     }
 }
 
+// A face record of a polyface mesh gives no point of the outline: its
+// point goes, its vertex numbers make a face.
+void finishVertex(DxfReadContext& c)
+{
+    auto& pl = obj<DPolyline>(c);
+    const std::int64_t f = c.Vertex.Flags;
+    if (!(pl.Flags & 64) || !(f & 128) || (f & 64))
+        return;
+    if (pl.Points.size() > c.Vertex.PointsBefore)
+        pl.Points.resize(c.Vertex.PointsBefore);
+    grow(c, pl.Faces, c.Vertex.Face);
+}
+
+// An object read in a plane of its own is marked to be brought into the
+// drawing's plane (an insert keeps its plane); 3D polylines and meshes are
+// not planar objects.
+void finishPlane(DxfReadContext& c)
+{
+    const auto& o = c.Ocs;
+    if (o.X == 0 && o.Y == 0 && o.Z == 1 && o.Elevation == 0)
+        return;
+    const std::uint8_t type = DxfStoredType(c.DxfEntityType);
+    switch (type) {
+    case dxArc: case dxCircle: case dxLWPolyline: case dxSolid: case dxText: case dxEllipse: case dxMText:
+    case dxHatch: case dxInsert:
+        break;
+    case dxPolyline:
+        if (obj<DPolyline>(c).Flags & (8 | 16 | 64))
+            return;
+        break;
+    default:
+        return;
+    }
+    const DxfPlane plane = DxfPlane::OfExtrusion(o.X, o.Y, o.Z, o.Elevation);
+    if (plane.identity())
+        return;
+    if (type == dxInsert) {
+        obj<DInsert>(c).Plane = plane;
+        return;
+    }
+    DxfPlaneMark m;
+    m.Type = type;
+    m.Plane = plane;
+    if (c.InBlock) {
+        if (c.DxfBlockIndex < 0 || std::size_t(c.DxfBlockIndex) >= c.DxfBlockCounters.size())
+            return;
+        m.Block = c.DxfBlockIndex;
+        m.Index = c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+    } else {
+        m.Index = c.DxfTypeCounters[type];
+    }
+    grow(c, c.Planes, m);
+}
+
 // What the pairs of an object leave to be checked when the object ends.
 void finishObject(DxfReadContext& c)
 {
     if (!c.Current)
         return;
-    if (c.DxfEntityType == dxHatch) {
+    if (!c.InVertex)
+        finishPlane(c);
+    if (c.InVertex) {
+        finishVertex(c);
+    } else if (c.DxfEntityType == dxHatch) {
         auto& h = obj<DHatch>(c);
         if (c.Hatch.Phase == kHatchPaths)
             finishHatchPath(c, h);
@@ -972,10 +1085,11 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
         } else if (w.outside == kWordEndBlk) {
             c.InBlock = false;
         } else if (c.InBlock) {
-            if (w.inside <= dxHatch || w.inside == dxInsert)
-                ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][w.inside];
-        } else if (w.outside <= dxLayer) {
-            ++c.DxfTypeCounters[w.outside];
+            const std::uint8_t type = DxfStoredType(w.inside);
+            if (type <= dxHatch || type == dxInsert)
+                ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+        } else if (DxfStoredType(w.outside) <= dxLayer) {
+            ++c.DxfTypeCounters[DxfStoredType(w.outside)];
         }
     }
     if (st == DxfPairReader::Malformed) {
@@ -1068,6 +1182,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     c.DxfEntityType = dxIgnored;
     c.Current = nullptr;
     c.Hatch = DxfReadContext::HatchState{};
+    c.Ocs = DxfReadContext::Extrusion{};
+    c.Planes.clear();
 
     const std::size_t totalPairs = c.PairsLeft;
     std::size_t index = 0;
@@ -1105,6 +1221,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 // Continues the POLYLINE right before it; a stray VERTEX is dropped.
                 if (polylineOpen && c.DxfEntityType == dxPolyline && c.Current) {
                     c.InVertex = true;
+                    c.Vertex = DxfReadContext::VertexState{};
+                    c.Vertex.PointsBefore = obj<DPolyline>(c).Points.size();
                 } else {
                     c.DxfEntityType = dxIgnored;
                     c.Current = nullptr;
@@ -1112,9 +1230,11 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 }
                 continue;
             }
-            const std::uint8_t type = c.InBlock ? w.inside : w.outside;
-            c.DxfEntityType = type;
+            const std::uint8_t word = c.InBlock ? w.inside : w.outside;
+            const std::uint8_t type = DxfStoredType(word);
+            c.DxfEntityType = word;
             c.Current = nullptr;
+            c.Ocs = DxfReadContext::Extrusion{};
             polylineOpen = type == dxPolyline;
             c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
             if (c.InBlock) {
@@ -1168,6 +1288,26 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         }
         if (!c.Current || p.Code < 0 || p.Code >= 1072)
             continue;
+        if (p.Code == 101 && c.DxfEntityType == dxAttrib) {
+            // An attribute's embedded multi-line text repeats its groups: the
+            // attribute keeps what it said of itself before.
+            c.Current = nullptr;
+            c.DxfEntityType = dxIgnored;
+            continue;
+        }
+        if (c.InVertex && p.Code >= 70 && p.Code <= 74) {
+            // The vertex's own flags and face numbers; its polyline keeps its flags.
+            std::int64_t n = 0;
+            if (!DxfParseInt(p.Value, n)) {
+                ok = false;
+                break;
+            }
+            if (p.Code == 70)
+                c.Vertex.Flags = n;
+            else
+                c.Vertex.Face[std::size_t(p.Code - 71)] = clamp32(n);
+            continue;
+        }
         const int s = p.Code < 400 ? table.slot[p.Code] : -1;
         if (c.DxfEntityType == dxHatch) {
             // The boundary's pairs have a parser of their own.
@@ -1223,21 +1363,6 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
 
 namespace {
 
-template <class V> void dropMarked(V& v, const std::vector<std::int32_t>& marked)
-{
-    std::size_t w = 0, m = 0;
-    for (std::size_t r = 0; r < v.size(); ++r) {
-        while (m < marked.size() && marked[m] < std::int32_t(r))
-            ++m;
-        if (m < marked.size() && marked[m] == std::int32_t(r))
-            continue;
-        if (w != r)
-            v[w] = std::move(v[r]);
-        ++w;
-    }
-    v.erase(v.begin() + std::ptrdiff_t(w), v.end());
-}
-
 // Drops the top-level objects that belong to paper space.
 void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_t>>& marks)
 {
@@ -1252,28 +1377,12 @@ void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_
                 idx.push_back(i);
         if (idx.empty())
             continue;
-        DEntities& e = b.Entities;
-        switch (type) {
-        case dxPoint: dropMarked(e.Points, idx); break;
-        case dxLine: dropMarked(e.Lines, idx); break;
-        case dxXLine: dropMarked(e.XLines, idx); break;
-        case dxRay: dropMarked(e.Rays, idx); break;
-        case dxPolyline: dropMarked(e.Polylines, idx); break;
-        case dxLWPolyline: dropMarked(e.LWPolylines, idx); break;
-        case dxLeader: dropMarked(e.Leaders, idx); break;
-        case dxSolid: dropMarked(e.Solids, idx); break;
-        case dxMLine: dropMarked(e.MLines, idx); break;
-        case dxSpline: dropMarked(e.Splines, idx); break;
-        case dxArc: dropMarked(e.Arcs, idx); break;
-        case dxCircle: dropMarked(e.Circles, idx); break;
-        case dxEllipse: dropMarked(e.Ellipses, idx); break;
-        case dxText: dropMarked(e.Texts, idx); break;
-        case dxMText: dropMarked(e.MTexts, idx); break;
-        case dxHatch: dropMarked(e.Hatches, idx); break;
-        case dxDimension: dropMarked(b.Dimensions, idx); break;
-        case dxInsert: dropMarked(b.Inserts, idx); break;
-        default: break;
-        }
+        if (type <= dxHatch)
+            b.Entities.drop(type, idx);
+        else if (type == dxDimension)
+            DropMarked(b.Dimensions, idx);
+        else if (type == dxInsert)
+            DropMarked(b.Inserts, idx);
     }
 }
 
@@ -1323,6 +1432,8 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
         return fail(ctx.Error);
     if (!buf->OdczytajObiekty(ctx) && ctx.Fatal)
         return fail(ctx.Error);
+    if (!buf->ToDrawingPlane(ctx.Planes, ctx.Budget))
+        return fail(DxfBudgetMessage(ctx.Budget.Limit));
     dropPaperSpace(*buf, ctx.PaperSpace);
     // An empty file, or one cut off before its entities, is no drawing.
     if (!ctx.SawEntitiesSection && buf->Entities.total() == 0 && buf->Inserts.empty() && buf->Dimensions.empty())

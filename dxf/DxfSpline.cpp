@@ -117,6 +117,13 @@ void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
     const std::int32_t n = std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size()));
     if (n <= 0)
         return;
+    // Through one or two points the curve is that point or the straight
+    // segment; the uniform B-spline needs three to pass through its ends.
+    if (n <= 2) {
+        for (std::int32_t i = 0; i < n && out.size() < DxfMaxElementPoints; ++i)
+            out.push_back(DPunkt{sp.FitPoints[std::size_t(i)].x, sp.FitPoints[std::size_t(i)].y});
+        return;
+    }
     const std::int32_t saved = sp.FitPointCount;
     sp.FitPointCount = n;
     PrepareSpline(sp);

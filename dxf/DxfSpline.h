@@ -14,5 +14,6 @@ void ExtendSplineEnds(DSpline& spline);
 // The point of the curve at t in [0, 1] (z 0).
 DPunkt SplinePointAt(const DSpline& spline, double t);
 // DxfSplineDensity points per fit point of the curve appended to out (at
-// most DxfMaxElementPoints in all); nothing without fit points.
+// most DxfMaxElementPoints in all); two fit points give the straight
+// segment, one the point, none nothing.
 void AppendFitSpline(DSpline& spline, std::vector<DPunkt>& out);

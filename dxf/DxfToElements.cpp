@@ -292,14 +292,59 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
 }
 
-// The curve of a spline: through its fit points when it has them, else the
-// B-spline of its control points.
+// The curve of a spline as CAD shows it: the B-spline of its control points
+// and knots when it has them (fit points are then only what it was made
+// from), else the curve through its fit points.
 void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
 {
-    if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
-        AppendFitSpline(sp, out);
-    else if (!sp.ControlPoints.empty())
+    if (!sp.ControlPoints.empty())
         AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
+    else if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
+        AppendFitSpline(sp, out);
+}
+
+// The visible edges of a polyface mesh's faces, as CAD draws them: each run
+// of edges that follow one another round a face, a whole face closed on
+// itself. Vertex numbers count the mesh's vertices from 1 (Points[1] on).
+// False as soon as `take` refuses a run.
+template <class Take>
+bool PolyfaceEdges(const DPolyline& e, Take&& take)
+{
+    std::vector<DPunkt> run;
+    const std::size_t vertices = e.Points.size() - 1;
+    for (const DFace& f : e.Faces) {
+        int n = 0;
+        while (n < 4 && f[std::size_t(n)] != 0)
+            ++n;
+        if (n < 2)
+            continue;
+        auto at = [&](int k) -> const DVertex* {
+            const std::int64_t v = std::abs(std::int64_t(f[std::size_t(k % n)]));
+            return v >= 1 && std::size_t(v) <= vertices ? &e.Points[std::size_t(v)] : nullptr;
+        };
+        auto shown = [&](int k) { return f[std::size_t(k % n)] > 0 && at(k) && at(k + 1); };
+        // Start after a hidden edge, so that a run is never cut in two.
+        int start = 0;
+        while (start < n && shown(start))
+            ++start;
+        start = start == n ? 0 : start + 1;
+        run.clear();
+        for (int i = 0; i < n; ++i) {
+            const int k = start + i;
+            if (shown(k)) {
+                if (run.empty())
+                    run.push_back(DPunkt{at(k)->x, at(k)->y});
+                run.push_back(DPunkt{at(k + 1)->x, at(k + 1)->y});
+            } else if (!run.empty()) {
+                if (!take(run))
+                    return false;
+                run.clear();
+            }
+        }
+        if (!run.empty() && !take(run))
+            return false;
+    }
+    return true;
 }
 
 // ---- texts
@@ -393,21 +438,27 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
         g.LineColor = color;
         TextHeight(g, h, o.TextHeightFactor);
         g.Escapement = g.Orientation = rot;
-        DPunkt p0{t.Position.x, t.Position.y - double(i) * h * 1.3};
+        // The line's place in the text's own frame: lines below one
+        // another, shifted by the attachment; turned with the text.
+        DPunkt d{0.0, -double(i) * h * 1.3};
         const double len = double(line.size());
         const double w = nearest(len * h * 0.95);
         switch (t.Attachment) {
-        case 1: p0.y -= h; break;
-        case 2: p0.y -= h; p0.x -= w / 2; break;
-        case 3: p0.y -= h; p0.x -= w; break;
-        case 4: p0.y -= h / 2; break;
-        case 5: p0.y -= h / 2; p0.x -= w / 2; break;
-        case 6: p0.y -= h / 2; p0.x -= w; break;
-        case 8: p0.x -= w / 2; break;
-        case 9: p0.x -= w; break;
+        case 1: d.y -= h; break;
+        case 2: d.y -= h; d.x -= w / 2; break;
+        case 3: d.y -= h; d.x -= w; break;
+        case 4: d.y -= h / 2; break;
+        case 5: d.y -= h / 2; d.x -= w / 2; break;
+        case 6: d.y -= h / 2; d.x -= w; break;
+        case 8: d.x -= w / 2; break;
+        case 9: d.x -= w; break;
         default: break;
         }
-        TextBox(g, p0, len * h, h);
+        if (rot != 0) {
+            const double a = rot / 10.0 * kPi / 180.0;
+            d = DPunkt{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+        }
+        TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, len * h, h);
         out.push_back(std::move(g));
     }
 }
@@ -589,7 +640,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             g.FillColor = look.color(h.Color, h.Layer);
             g.LineWidth = 1;
             g.LineStyle = 0;
-            g.FillStyle = HatchFillStyle(h.PatternCode);
+            g.FillStyle = HatchElementFillStyle(h);
             const DGranica& path = h.Paths[p];
             // A boundary that does not follow its source entities, or whose
             // sources are not there, is the path's own geometry.
@@ -724,7 +775,9 @@ bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
     for (const auto& x : e.Arcs) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Circles) b.add(x.Centre, x.Radius);
     for (const auto& x : e.Ellipses) b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y));
-    for (const auto& x : e.Texts) b.add(x.Position);
+    for (const auto& x : e.Texts)
+        if (!x.Hidden)
+            b.add(x.Position);
     for (const auto& x : e.MTexts) b.add(x.Position);
     for (const auto& x : e.Hatches)
         for (const auto& p : x.Paths)
@@ -840,6 +893,13 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     auto polyline = [&](const DPolyline& e, bool ownPoint) {
         if (e.Points.size() <= (ownPoint ? 1u : 0u))
             return true; // no vertices
+        if (ownPoint && (e.Flags & 64))
+            return PolyfaceEdges(e, [&](const std::vector<DPunkt>& run) {
+                GElement& g = LineElement(out, 3, e, look);
+                Unfilled(g);
+                g.Points = run;
+                return settle();
+            });
         const bool polygon = e.Flags == 1 || e.Flags == 129;
         GElement& g = LineElement(out, polygon ? 6 : 3, e, look);
         Unfilled(g);
@@ -943,6 +1003,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     }
     done(E.Arcs);
     for (const DText& e : E.Texts) {
+        if (e.Hidden)
+            continue;
         ConvertText(e, look, o, out);
         if (!settle())
             return false;

@@ -42,5 +42,8 @@ inline constexpr int DxfMaxSplineDegree = 15;
 // point, so more could not fit in one element anyway.
 inline constexpr std::size_t DxfMaxHatchPathSources = DxfMaxElementPoints;
 
+// Pattern lines of a hatch whose directions are kept (they choose its fill).
+inline constexpr std::size_t DxfMaxHatchPatternLines = 8;
+
 // Pairs of the header looked at for the version and the code page.
 inline constexpr int DxfHeaderScanPairs = 20000;

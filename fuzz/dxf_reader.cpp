@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& h : b.Entities.Hatches) {
         h.Konwertuj();
         (void)HatchFillStyle(h.PatternCode);
+        (void)HatchElementFillStyle(h);
         (void)AciToColor(LayerColor(h.Layer, b));
     }
     for (const auto& l : b.Entities.Lines)

@@ -86,13 +86,17 @@ void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom
     doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
     if (GElement* last = ElementAt(drawing, input.HoverElementIndex); last && last->State == esHovered)
         last->State = esNormal;
-    for (int i = int(elements.size()) - 1; i >= 0; --i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || !HitOutline(e, x, y, doc.HitBandWidth))
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, near);
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        GElement& e = elements[*it];
+        if (!HitOutline(e, x, y, doc.HitBandWidth))
             continue;
-        if (e.State == esNormal)
+        if (e.State == esNormal) {
             e.State = esHovered;
-        input.HoverElementIndex = i;
+            input.Marked.push_back(*it);
+        }
+        input.HoverElementIndex = int(*it);
         break;
     }
 }
@@ -235,8 +239,11 @@ SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port
     const int x = p.pos.roundedElemX, y = p.pos.roundedElemY;
     const double zoom = port.zoom();
     const int hs = doc.HandleHitSize;
-    for (GElement& e : drawing.Elements) {
-        if (e.Painted != 1 || e.State == esSelected)
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(drawing.Elements.size(), x, y, HandleTolerance(hs, zoom) + 1, near);
+    for (const std::uint32_t i : near) {
+        GElement& e = drawing.Elements[i];
+        if (e.State == esSelected)
             continue;
         DPunkt h = NoHandlePoint;
         int reach = 0;

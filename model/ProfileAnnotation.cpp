@@ -23,18 +23,22 @@ std::optional<double> ProfileLevelAt(const RodLayer& rods, double x)
     return level;
 }
 
-int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidth)
+int ProfileLeaderHover(GGrafika& drawing, ViewInput& input, int leader, int x, int y, int bandWidth)
 {
     auto& elements = drawing.Elements;
     if (leader >= 0 && leader < int(elements.size()) && elements[std::size_t(leader)].State == esHovered)
         elements[std::size_t(leader)].State = esNormal;
-    for (int i = int(elements.size()) - 1; i >= 0; --i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || !HitOutline(e, x, y, bandWidth))
+    std::vector<std::uint32_t> shown;
+    input.Painted.Near(elements.size(), x, y, bandWidth + 1, shown);
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        GElement& e = elements[*it];
+        if (!HitOutline(e, x, y, bandWidth))
             continue;
-        if (e.State == esNormal)
+        if (e.State == esNormal) {
             e.State = esHovered;
-        return i;
+            input.Marked.push_back(*it);
+        }
+        return int(*it);
     }
     return -1;
 }

@@ -24,9 +24,10 @@ std::optional<double> ProfileLevelAt(const RodLayer& rods, double x);
 
 // Mode 62 hover at step 0, at the rounded sheet point (x, y): the previous
 // leader, when still in the drawing and hovered (state 5), goes back to 0; the
-// topmost painted element whose outline is under the point becomes the leader
-// and, in state 0, is shown hovered. Returns the leader, or -1.
-int ProfileLeaderHover(GGrafika& drawing, int leader, int x, int y, int bandWidth);
+// topmost painted element (input.Painted) whose outline is under the point
+// becomes the leader and, in state 0, is shown hovered (input.Marked).
+// Returns the leader, or -1.
+int ProfileLeaderHover(GGrafika& drawing, ViewInput& input, int leader, int x, int y, int bandWidth);
 
 // The first press of an annotation (step 0): mode 61 (LevelAnnotation)
 // measures at the press x rounded, mode 62 (DepthAnnotation) at point 0 of

@@ -20,9 +20,12 @@ SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& po
         return r;
     auto& elements = drawing->Elements;
     const int hs = doc.HandleHitSize;
-    for (int i = 0; i < int(elements.size()); ++i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || e.GroupId == doc.CopyGroupCounter)
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(elements.size(), x, y, std::max(doc.HitBandWidth, HandleTolerance(hs, zoom)) + 1, near);
+    for (const std::uint32_t index : near) {
+        const int i = int(index);
+        GElement& e = elements[index];
+        if (e.GroupId == doc.CopyGroupCounter)
             continue;
         if (e.State != esSelected && e.Kind != ekText && HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, hs)) {
             r.handleElements.push_back(i);
@@ -58,15 +61,26 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
     if (!drawing)
         return -1;
     auto& elements = drawing->Elements;
-    for (int i = 0; i < int(elements.size()); ++i) {
-        GElement& e = elements[std::size_t(i)];
-        if (e.Painted != 1 || e.State == esSelected || e.Kind == ekText)
+    // Only an element near the cursor can be hit, and only a marked one has
+    // a mark to lose: the rest are passed over unread.
+    std::vector<std::uint32_t> seen;
+    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, seen);
+    for (const std::uint32_t m : input.Marked)
+        if (m < elements.size() && input.Painted.Contains(m))
+            seen.push_back(m);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const std::uint32_t index : seen) {
+        const int i = int(index);
+        GElement& e = elements[index];
+        if (e.State == esSelected || e.Kind == ekText)
             continue;
         if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
         if (HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, doc.HandleHitSize)) {
             e.State = esSnapCandidate;
             input.SnapCandidateIndex = i;
+            input.Marked.push_back(index);
             return i;
         }
         if (i != input.SnapCandidateIndex)
@@ -89,8 +103,11 @@ SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, c
     SnapMarkers m;
     if (!SnapPointApplies(doc, input, px, py) || !drawing)
         return m;
-    for (GElement& e : drawing->Elements) {
-        if (e.Painted != 1 || (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter))
+    std::vector<std::uint32_t> near;
+    input.Painted.Near(drawing->Elements.size(), x, y, HandleTolerance(doc.HandleHitSize, zoom) + 1, near);
+    for (const std::uint32_t i : near) {
+        GElement& e = drawing->Elements[i];
+        if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
             continue;
         if (HitVertexHandle(e, x, y, zoom, doc.HandleHitSize))
             m.square = true;

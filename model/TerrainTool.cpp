@@ -15,21 +15,29 @@ bool TerrainPickPossible(const Document& doc)
     return doc.Background.HasVector && !doc.Background.Vector.Elements.empty();
 }
 
-void TerrainHover(Document& doc, int x, int y)
+void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked)
 {
     if (!TerrainPickPossible(doc))
         return;
     doc.HitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
     auto& elements = doc.Background.Vector.Elements;
-    for (GElement& e : elements)
-        if (isLine(e) && e.State == esHovered)
-            e.State = esNormal;
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (!isLine(*it) || !HitOutline(*it, x, y, doc.HitBandWidth))
+    // One pass from the top: the first line under the cursor is hovered (a
+    // hovered one stays so), every other hovered line goes back to normal.
+    bool found = false;
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        GElement& e = elements[i];
+        if (!isLine(e))
             continue;
-        if (it->State == esNormal)
-            it->State = esHovered;
-        break;
+        if (!found && HitOutline(e, x, y, doc.HitBandWidth)) {
+            found = true;
+            if (e.State == esNormal) {
+                e.State = esHovered;
+                if (marked)
+                    marked->push_back(std::uint32_t(i));
+            }
+        } else if (e.State == esHovered) {
+            e.State = esNormal;
+        }
     }
 }
 

@@ -6,12 +6,17 @@
 
 #include "model/Document.h"
 
+#include <cstdint>
+#include <vector>
+
 // The mouse steps act only on a background drawing with elements.
 bool TerrainPickPossible(const Document& doc);
 
 // Move, no button, at the rounded element position: the topmost line or
-// polyline under the cursor is hovered (state 5) unless it is selected.
-void TerrainHover(Document& doc, int x, int y);
+// polyline under the cursor is hovered (state 5) unless it is selected; the
+// one hovered before is not. A newly hovered one is added to `marked` (the
+// section view's marks).
+void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked = nullptr);
 // Press: hovered lines become selected, a click on a selected line deselects
 // it; starts a rectangle at (x, y).
 void TerrainPress(Document& doc, int x, int y);

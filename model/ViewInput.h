@@ -6,11 +6,13 @@
 // tool's own working values live in the tool.
 
 #include "drawing/DPunkt.h"
+#include "drawing/PaintedElements.h"
 #include "model/ToolMode.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct ViewInput {
     // ---- the last press and move
@@ -35,6 +37,15 @@ struct ViewInput {
     int HoverElementIndex = -1;
     int EditedElementIndex = -1;
     int LeaderElementIndex = -1;
+
+    // ---- what the view's last pass painted of the drawing its tools edit:
+    // the hit tests and the snapping look only at these
+    PaintedElements Painted;
+    // Elements a hover or the snapping marked (hovered, snap candidate) since
+    // that pass, or that it found so marked: the view paints them over its
+    // kept picture, and only they may carry a mark to take back. Some may
+    // have lost their mark since.
+    std::vector<std::uint32_t> Marked;
 
     // ---- one-pick tools: where they return after the pick
     TToolMode SavedToolMode = TToolMode::None;

@@ -58,6 +58,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
         hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
+        // The fit and the ends of the tools redraw once, at the end.
+        RedrawBatch batch(form.Gate());
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
             // Nothing of the drawing before may come back through an undo.
@@ -76,6 +78,9 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         CloseDrawingToolbar(form);
         wait->SetCancellable(false);
         wait->hide();
+        QApplication::processEvents();
+        form.RedrawSectionView();
+        return;
     }
     QApplication::processEvents();
     form.RedrawSectionView();

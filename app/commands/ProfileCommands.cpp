@@ -205,8 +205,11 @@ void Profil_Pasek_ZamknijClick(TFORMA& form) { form.PanelProfil->hide(); }
 void InstallProfileTools(TFORMA& form)
 {
     DrawingView& view = *form.PROF;
-    view.PaintLayers = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
-        PaintProfileLayers(p, port, form.doc());
+    view.PaintDrawing = [&form](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
+        return PaintProfileDrawing(p, port, form.doc(), kept);
+    };
+    view.PaintOverDrawing = [&form](QPainter& p, const ViewPort& port, DrawingView::Picture) {
+        PaintProfileOverDrawing(p, port, form.doc());
     };
     auto annotation = std::make_shared<LevelAnnotationTool>([&form] { return TextWindowStyle(form); });
     view.RegisterTool(TToolMode::LevelAnnotation, annotation);

@@ -10,7 +10,7 @@ void DistanceZeroTool::hover(ToolContext& c, const ViewMouse& m)
     // The profile has no rod nodes to take the zero from.
     if (c.IsSection()) {
         HoverLayerNode(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-        c.Redraw();
+        c.RedrawOver();
     }
     OnePickSnapHover(c, m);
 }

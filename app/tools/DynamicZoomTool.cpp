@@ -5,6 +5,8 @@
 void DynamicZoomTool::drag(ToolContext& c, const ViewMouse& m)
 {
     const ViewInput& in = c.Input();
-    c.ZoomAboutCentre(DynamicZoomStep(c.View().Zoom, m.pos.xs, m.pos.ys, in.LastSheetX, in.LastSheetY,
+    c.PreviewZoomAboutCentre(DynamicZoomStep(c.View().Zoom, m.pos.xs, m.pos.ys, in.LastSheetX, in.LastSheetY,
                                       c.FineZoomSteps()));
 }
+
+void DynamicZoomTool::release(ToolContext& c, const ViewMouse&) { c.Redraw(); }

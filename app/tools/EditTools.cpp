@@ -75,7 +75,7 @@ void SelectTool::hover(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     SelectHover(c.Doc(), *g, c.Input(), c.View().Zoom, m.pos.roundedElemX, m.pos.roundedElemY);
-    c.Redraw();
+    c.RedrawOver();
     showHandleSquare(c, HandleHover(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
 }
 
@@ -84,7 +84,8 @@ void SelectTool::press(ToolContext& c, const ViewMouse& m)
     GGrafika* g = elements(c);
     if (!g)
         return;
-    if (c.Input().HandleUnderCursor && SelectGrabHandle(c.Doc(), *g, c.Input()))
+    m_reshaping = c.Input().HandleUnderCursor && SelectGrabHandle(c.Doc(), *g, c.Input());
+    if (m_reshaping)
         m_drag = HandleDragWork{};
     else
         SelectPress(c.Doc(), *g, c.View().Zoom, m.pos.roundedElemX, m.pos.roundedElemY);
@@ -99,15 +100,15 @@ void SelectTool::drag(ToolContext& c, const ViewMouse& m)
     MarkCandidate(c, m);
     if (!c.Input().HandleUnderCursor) {
         SelectDrag(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-        c.Redraw();
+        c.RedrawOver();
         return;
     }
     DPunkt moved;
     if (!HandleDragStep(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, c.IsSection(), m_drag, moved)) {
-        c.Redraw();
+        c.RedrawOver();
         return;
     }
-    c.Redraw();
+    c.RedrawOver();
     ShowDragMarker(c, DragSnapSearch(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
     DrawCursorMeasures(c, m, moved.x, moved.y, MeasureSide::Left);
     showSize(c, *g);
@@ -115,6 +116,7 @@ void SelectTool::drag(ToolContext& c, const ViewMouse& m)
 
 void SelectTool::release(ToolContext& c, const ViewMouse& m)
 {
+    m_reshaping = false;
     GGrafika* g = c.Drawing();
     if (!g)
         return;
@@ -171,7 +173,7 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
         return;
     MarkCandidate(c, m);
     const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom);
-    c.Redraw();
+    c.RedrawOver();
     ShowDragMarker(c, DragSnapSearch(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
     DrawCursorMeasures(c, m, moved.dx, moved.dy, MeasureSide::Left);
 }
@@ -194,7 +196,7 @@ void ScaleTool::drag(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     ScaleStep(*g, m.pos.ys, c.Input().LastSheetY, LiveScaleFactor);
-    c.Redraw();
+    c.RedrawOver();
     DrawCursorText(c, m, ScaleText(LiveScaleFactor));
     showSize(c, *g);
 }
@@ -219,7 +221,7 @@ void RotateTool::drag(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     RotateStep(*g, m.pos.ys, c.Input().LastSheetY, LiveRotationAngle);
-    c.Redraw();
+    c.RedrawOver();
     DrawCursorText(c, m, RotationText(LiveRotationAngle));
     showSize(c, *g);
 }
@@ -242,7 +244,7 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
         return;
     MarkCandidate(c, m, true);
     CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY);
-    c.Redraw();
+    c.RedrawOver();
     DrawSnapMarkers(c, m, true);
 }
 

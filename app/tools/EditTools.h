@@ -49,14 +49,18 @@ public:
     void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
+    // While a handle is dragged, from its press to the release.
+    bool liftsSelection() const override { return m_reshaping; }
 
 private:
     HandleDragWork m_drag;
+    bool m_reshaping = false;
 };
 
 class MoveTool : public EditTool {
 public:
     using EditTool::EditTool;
+    bool liftsSelection() const override { return true; }
     void hover(ToolContext& c, const ViewMouse& m) override;
     void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
@@ -66,6 +70,7 @@ public:
 class ScaleTool : public EditTool {
 public:
     using EditTool::EditTool;
+    bool liftsSelection() const override { return true; }
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
     // LiveScaleFactor: 1 at the start, shown at the cursor.
@@ -78,6 +83,7 @@ private:
 class RotateTool : public EditTool {
 public:
     using EditTool::EditTool;
+    bool liftsSelection() const override { return true; }
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
     // LiveRotationAngle: degrees, 0 at the start, shown at the cursor.
@@ -87,6 +93,7 @@ public:
 class InsertCopyTool : public EditTool {
 public:
     using EditTool::EditTool;
+    bool liftsSelection() const override { return true; }
     void hover(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
 };

@@ -13,7 +13,7 @@ void LevelAnnotationTool::FollowCursor(ToolContext& c, const ViewMouse& m)
     const AnnotationTextStyle style = m_textStyle ? m_textStyle() : AnnotationTextStyle{};
     BuildAnnotationText(d.AnnotationElement, DPunkt{m.pos.elemX, m.pos.elemY}, m_state.AnnotationLevel, style,
                         d.SheetUnitsPerPixel);
-    c.Redraw();
+    c.RedrawOver();
 }
 
 void LevelAnnotationTool::hover(ToolContext& c, const ViewMouse& m)
@@ -29,8 +29,8 @@ void LevelAnnotationTool::hover(ToolContext& c, const ViewMouse& m)
     d.HitBandWidth = SnapBandWidth(d, c.View().Zoom);
     ViewInput& in = c.Input();
     in.LeaderElementIndex =
-        ProfileLeaderHover(*drawing, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, d.HitBandWidth);
-    c.Redraw();
+        ProfileLeaderHover(*drawing, in, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, d.HitBandWidth);
+    c.RedrawOver();
 }
 
 void LevelAnnotationTool::press(ToolContext& c, const ViewMouse& m)

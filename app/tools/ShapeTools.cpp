@@ -31,7 +31,7 @@ void ShapeTool::markCandidate(ToolContext& c, const ViewMouse& m)
 
 void ShapeTool::showHover(ToolContext& c, const ViewMouse& m, const ShapeMeasures& measures)
 {
-    c.Redraw();
+    c.RedrawOver();
     if (measures.shown)
         DrawCursorMeasures(c, m, measures.dx, measures.dy, MeasureSide::ByMotion);
     DrawSnapMarkers(c, m);

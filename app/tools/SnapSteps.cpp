@@ -99,7 +99,7 @@ void MarkSnapCandidateStep(ToolContext& c, const ViewMouse& m, bool excludeCopyG
         return;
     MarkSnapCandidate(c.Doc(), c.Drawing(), c.View().Zoom, c.Input(), m.pos.roundedElemX, m.pos.roundedElemY,
                       excludeCopyGroup);
-    c.Redraw();
+    c.RedrawOver();
 }
 
 void OnePickSnapHover(ToolContext& c, const ViewMouse& m)

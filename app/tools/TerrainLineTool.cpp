@@ -7,8 +7,8 @@ void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
     // Unlike the one-pick tools, not with Ctrl held.
     if (m.shift != 0 || !TerrainPickPossible(c.Doc()))
         return;
-    TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-    c.Redraw();
+    TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY, &c.Input().Marked);
+    c.RedrawOver();
 }
 
 void TerrainLineTool::press(ToolContext& c, const ViewMouse& m)
@@ -24,7 +24,7 @@ void TerrainLineTool::drag(ToolContext& c, const ViewMouse& m)
     if (!TerrainPickPossible(c.Doc()))
         return;
     TerrainDrag(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
-    c.Redraw();
+    c.RedrawOver();
 }
 
 void TerrainLineTool::release(ToolContext& c, const ViewMouse&)

@@ -67,7 +67,7 @@ void ToolContext::SetScrollBars(int horizontal, int vertical) const
     m_view.HorizontalBar()->setValue(horizontal);
 }
 
-void ToolContext::ZoomAboutCentre(double zoom) const { m_view.ZoomAboutCentre(zoom); }
+void ToolContext::PreviewZoomAboutCentre(double zoom) const { m_view.PreviewZoomAboutCentre(zoom); }
 
 void ToolContext::EndTool() const
 {

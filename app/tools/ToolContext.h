@@ -70,7 +70,8 @@ public:
     // The drawing or the view changed: everything is painted again.
     void Redraw() const;
     // Only what the tool shows over the drawing changed (a move): the kept
-    // picture of the drawing serves.
+    // picture of the drawing serves, with the hovered elements, the snap
+    // candidates and a selection the tool moves painted over it.
     void RedrawOver() const;
     // The rod tool's move: as RedrawOver, the as-built rods left out.
     void RedrawAroundRod() const;
@@ -92,8 +93,10 @@ public:
     // Moves the scroll bars' positions; their change handlers scroll and redraw.
     void ScrollBarsBy(int horizontal, int vertical) const;
     void SetScrollBars(int horizontal, int vertical) const;
-    // Zoom about the view centre, the bars and the zoom box following, one redraw.
-    void ZoomAboutCentre(double zoom) const;
+    // Zoom about the view centre, the bars and the zoom box following, shown
+    // as the kept picture scaled (a move of the dynamic zoom); a Redraw
+    // paints the view at that zoom.
+    void PreviewZoomAboutCentre(double zoom) const;
     // Ends the work of the view's tools (the main window's CancelTools).
     void EndTool() const;
     // A one-pick tool is done: the tool before it resumes with its cursor
@@ -119,6 +122,9 @@ public:
     virtual void drag(ToolContext&, const ViewMouse&) {}     // move, left held
     virtual void release(ToolContext&, const ViewMouse&) {}  // left release
     virtual void doubleClick(ToolContext&) {}
+    // The tool moves the selected elements now: the view's kept picture
+    // leaves them out and they are painted over it at every move.
+    virtual bool liftsSelection() const { return false; }
     // The view's picture was made anew by a command that leaves the tool as
     // it is (Esc): the tool shows again what it shows over the picture.
     virtual void showAgain(ToolContext&) {}

@@ -5,6 +5,7 @@
 #include "app/tools/ToolContext.h"
 #include "app/views/PaintBox.h"
 #include "app/views/StatusTexts.h"
+#include "app/views/ViewPainting.h"
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 RedrawBatch::~RedrawBatch()
 {
@@ -139,7 +141,39 @@ DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
         k.count = g->Elements.size();
     }
     k.shown = !DrawingShown || DrawingShown();
+    k.lifted = LiftsSelection();
     return k;
+}
+
+bool DrawingView::LiftsSelection() const
+{
+    const ViewTool* tool = Tool(State().ToolMode);
+    return tool && tool->liftsSelection();
+}
+
+void DrawingView::MarksOverPicture(std::vector<std::uint32_t>& marks)
+{
+    marks.clear();
+    auto& marked = m_input.Marked;
+    const GGrafika* g = Drawing();
+    if (!g || !m_drawingKey.shown) {
+        marked.clear();
+        return;
+    }
+    const auto& elements = g->Elements;
+    const auto& lifted = m_kept.Lifted;
+    // The marked ones that still carry their mark (the list keeps no others),
+    // and every lifted one, in list order.
+    std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+    std::erase_if(marked, [&](std::uint32_t i) {
+        if (i >= elements.size())
+            return true;
+        const int state = elements[i].State;
+        return (state != esHovered && state != esSnapCandidate) || !m_input.Painted.Contains(i);
+    });
+    const auto end = std::lower_bound(lifted.begin(), lifted.end(), std::uint32_t(elements.size()));
+    std::set_union(marked.begin(), marked.end(), lifted.begin(), end, std::back_inserter(marks));
 }
 
 void DrawingView::Redraw(Picture kind)
@@ -151,36 +185,66 @@ void DrawingView::Redraw(Picture kind)
     if (m_closing || m_bitmap.isNull())
         return;
     const ViewPort port = Port();
-    if (PaintDrawing && PaintOverDrawing) {
-        // A tool's move leaves the drawing as it was: its kept picture serves
-        // while the view has not moved either.
-        const DrawingKey key = KeyOfDrawing(port);
-        if (kind == Picture::Full || !(key == m_drawingKey) || m_drawingPicture.size() != m_bitmap.size()) {
-            m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
-            m_drawingPicture.fill(Qt::white);
-            QPainter p(&m_drawingPicture);
-            p.setTransform(port.logicalToPixel());
-            PaintDrawing(p, port);
-            m_drawingKey = key;
-        }
-        // Into the picture shown before the one on the box now: the box
-        // lets go of it when it takes a new one, so no new image is made.
-        std::swap(m_bitmap, m_spareBitmap);
-        if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
-            || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
-            m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
-        std::memcpy(m_bitmap.bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
-        QPainter p(&m_bitmap);
-        p.setTransform(port.logicalToPixel());
-        PaintOverDrawing(p, port, kind);
-    } else {
-        m_bitmap.fill(Qt::white);
-        if (PaintLayers) {
-            QPainter p(&m_bitmap);
-            p.setTransform(port.logicalToPixel());
-            PaintLayers(p, port, kind);
-        }
+    if (m_zoomPreview && kind == Picture::Full && !m_drawingPicture.isNull() && m_drawingKey.zoom > 0
+        && m_drawingKey.size == port.size()) {
+        ShowPreview(port);
+        return;
     }
+    // A tool's move leaves the drawing as it was, but for what it marks or
+    // moves, which is painted over the picture: the kept picture serves while
+    // the view has not moved either.
+    const DrawingKey key = KeyOfDrawing(port);
+    const bool keep = kind != Picture::Full && key == m_drawingKey && m_drawingPicture.size() == m_bitmap.size();
+    if (!keep) {
+        m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
+        m_drawingPicture.fill(Qt::white);
+        QPainter p(&m_drawingPicture);
+        p.setTransform(port.logicalToPixel());
+        m_kept.LiftSelected = key.lifted;
+        m_kept.Lifted.clear();
+        m_input.Painted = PaintDrawing ? PaintDrawing(p, port, m_kept) : PaintedElements{};
+        m_input.Marked = m_kept.Marked;
+        m_drawingKey = key;
+    }
+    MarksOverPicture(m_marks);
+    std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+    QPainter p(&m_bitmap);
+    p.setTransform(port.logicalToPixel());
+    if (const GGrafika* g = Drawing(); g && !m_marks.empty())
+        PaintListedElements(p, port, m_doc, *g, m_marks);
+    if (PaintOverDrawing)
+        PaintOverDrawing(p, port, kind);
+    p.end();
+    m_box->showPicture(m_bitmap);
+}
+
+QImage& DrawingView::NextBitmap()
+{
+    // Into the picture shown before the one on the box now: the box lets go
+    // of it when it takes a new one, so no new image is made.
+    std::swap(m_bitmap, m_spareBitmap);
+    if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
+        || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
+        m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
+    return m_bitmap;
+}
+
+void DrawingView::ShowPreview(const ViewPort& port)
+{
+    // Logical units of the kept view to those of this one, both under the
+    // same pixel mapping: X' = scroll' + k (X - scroll), k the zoom's ratio.
+    const double k = port.zoom() / m_drawingKey.zoom;
+    const QTransform pixels = port.logicalToPixel();
+    const QTransform change(k, 0, 0, k, port.scrollX() - k * m_drawingKey.scrollX,
+                            port.scrollY() - k * m_drawingKey.scrollY);
+    NextBitmap().fill(Qt::white);
+    QPainter p(&m_bitmap);
+    p.setTransform(pixels.inverted() * change * pixels);
+    p.drawImage(0, 0, m_drawingPicture);
+    p.setTransform(pixels);
+    if (PaintOverDrawing)
+        PaintOverDrawing(p, port, Picture::Over);
+    p.end();
     m_box->showPicture(m_bitmap);
 }
 
@@ -250,6 +314,18 @@ void DrawingView::ZoomAboutCentre(double newZoom)
     ZoomAboutCentre(newZoom, OrderOfChange(State().Zoom, newZoom));
 }
 
+void DrawingView::PreviewZoomAboutCentre(double newZoom)
+{
+    m_zoomPreview = true;
+    try {
+        ZoomAboutCentre(newZoom);
+    } catch (...) {
+        m_zoomPreview = false;
+        throw;
+    }
+    m_zoomPreview = false;
+}
+
 // ---------------------------------------------------------------- tools
 
 void DrawingView::RegisterTool(TToolMode mode, std::shared_ptr<ViewTool> tool)
@@ -295,6 +371,10 @@ void DrawingView::MouseDown(int x, int y, Qt::MouseButton button, unsigned shift
             ToolContext c(*this);
             tool->press(c, m);
         }
+        // A tool that moves the selection from this press on has the picture
+        // made without it now, not at its first move.
+        if (LiftsSelection() != m_drawingKey.lifted)
+            Redraw(Picture::Over);
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         // Pan while the button is held, then back to the tool.
         m_box->setCursorIndex(PanPress(State(), m_pan, m_box->cursorIndex()));

@@ -14,6 +14,7 @@
 //   RedrawSectionAroundRod                           -> Redraw(Picture::AroundRod)
 //   SectionDownX, ProfilePressX, ... (kept between events) -> Input()
 
+#include "drawing/ElementPainter.h"
 #include "model/Document.h"
 #include "model/ShiftState.h"
 #include "model/ToolMode.h"
@@ -115,12 +116,13 @@ public:
     // Paints the layers into the picture and shows it; a full redraw waits
     // for an open batch.
     void Redraw(Picture kind = Picture::Full);
-    // The layers, back to front, with the painter under the view mapping.
-    std::function<void(QPainter&, const ViewPort&, Picture)> PaintLayers;
-    // The same in two parts, when the view can keep the picture of its
-    // drawing: the drawing, painted again only by a full redraw or when the
-    // view or the drawing moved, and the layers over it.
-    std::function<void(QPainter&, const ViewPort&)> PaintDrawing;
+    // The picture in two parts, with the painter under the view mapping: the
+    // drawing, painted again only by a full redraw or when the view or the
+    // drawing moved (the view keeps its picture and what it painted, for the
+    // hit tests), and the layers over it.
+    // The drawing's pass takes the rules of a kept picture (KeptPictureRules):
+    // what the tools mark while the mouse moves is painted over the picture.
+    std::function<PaintedElements(QPainter&, const ViewPort&, KeptPictureRules&)> PaintDrawing;
     std::function<void(QPainter&, const ViewPort&, Picture)> PaintOverDrawing;
     // Whether the drawing is shown at all (part of what its kept picture is for).
     std::function<bool()> DrawingShown;
@@ -148,6 +150,10 @@ public:
     void ZoomAboutCentre(double newZoom, RangeOrder order);
     // The same with the order of the change, in a batch that redraws once.
     void ZoomAboutCentre(double newZoom);
+    // The same, shown at once as the kept picture of the drawing scaled to
+    // the new zoom with the layers over it; the next redraw paints it anew
+    // (the dynamic zoom's moves, until its release).
+    void PreviewZoomAboutCentre(double newZoom);
     // Shows a new zoom (the section's zoom box); may be empty.
     std::function<void(double)> OnZoomShown;
     // Ends the work of the tools (the main window's CancelTools).
@@ -174,6 +180,16 @@ private:
     template <class Work>
     void Dispatch(const char* what, Work&& work);
     bool SnapsIn(TToolMode mode) const;
+    // The tool in use moves the selection: the kept picture leaves it out.
+    bool LiftsSelection() const;
+    // The elements painted over the kept picture: those it left out and the
+    // painted ones that are hovered or snap candidates now (the view input's
+    // Marked, which loses those that lost their mark).
+    void MarksOverPicture(std::vector<std::uint32_t>& marks);
+    // The picture shown from here: a copy of the kept one (reused memory).
+    QImage& NextBitmap();
+    // The kept picture of the drawing under a view of another zoom or scroll.
+    void ShowPreview(const ViewPort& port);
 
     DrawingViewSetup m_setup;
     Document& m_doc;
@@ -192,11 +208,15 @@ private:
         const void* elements = nullptr;
         std::size_t count = 0;
         bool shown = true;
+        bool lifted = false;
         bool operator==(const DrawingKey&) const = default;
     };
     DrawingKey KeyOfDrawing(const ViewPort& port) const;
     QImage m_drawingPicture;
     DrawingKey m_drawingKey;
+    KeptPictureRules m_kept;
+    std::vector<std::uint32_t> m_marks;
+    bool m_zoomPreview = false;
     QImage m_spareBitmap;
     ViewInput m_input;
     PanState m_pan;

@@ -3,6 +3,7 @@
 // back-to-front order with the painter already under the view mapping
 // (logical units, y upwards); a painter not installed paints nothing.
 
+#include "drawing/ElementPainter.h"
 #include "model/ViewPort.h"
 
 #include <functional>
@@ -15,8 +16,9 @@ class TOdcinek;
 class TWezel;
 
 struct ViewPainters {
-    // GGrafika.NarysujWidoczne: the visible elements of a drawing.
-    std::function<void(QPainter&, const ViewPort&, Document&, GGrafika&)> drawing;
+    // GGrafika.NarysujWidoczne: the visible elements of a drawing, under the
+    // rules of a kept picture when given; returns which it painted.
+    std::function<PaintedElements(QPainter&, const ViewPort&, Document&, const GGrafika&, KeptPictureRules*)> drawing;
     // DrawSelectionFrame: the drag rectangle.
     std::function<void(QPainter&, const ViewPort&, Document&)> selectionFrame;
     // GElement.Paint: one element (the element in progress).

@@ -27,20 +27,22 @@ void InstallSectionPainters(ViewPainters& vp)
     };
 }
 
-void PaintSectionDrawing(const ViewPainters& paint, QPainter& p, const ViewPort& map, Document& d)
+PaintedElements PaintSectionDrawing(const ViewPainters& paint, QPainter& p, const ViewPort& map, Document& d,
+                                    KeptPictureRules& kept)
 {
     // A painter not installed paints nothing. The background only when a
     // drawing exists and is shown; the rod tool's redraw too, so a hidden
     // background stays hidden while rods are drawn.
     if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
-        paint.drawing(p, map, d, d.Background.Vector);
+        return paint.drawing(p, map, d, d.Background.Vector, &kept);
+    return {};
 }
 
 void PaintSectionOverDrawing(const ViewPainters& paint, QPainter& p, const ViewPort& map, Document& d,
                              bool aroundRod)
 {
     if (paint.drawing)
-        paint.drawing(p, map, d, d.RodJointMarks);
+        paint.drawing(p, map, d, d.RodJointMarks, nullptr);
     if (d.SelectionVisible && paint.selectionFrame)
         paint.selectionFrame(p, map, d);
     if (d.EditElement.InProgress && paint.element)

@@ -6,10 +6,20 @@
 
 #include <QPainter>
 
-void PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, GGrafika& g)
+PaintedElements PaintVisibleElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                                     KeptPictureRules* kept)
 {
-    NarysujWidoczne(p, g, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.size().sheetWidth,
-                    port.size().sheetHeight, port.zoom());
+    return NarysujWidoczne(p, g, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.size().sheetWidth,
+                           port.size().sheetHeight, port.zoom(), kept);
+}
+
+void PaintListedElements(QPainter& p, const ViewPort& port, Document& d, const GGrafika& g,
+                         std::span<const std::uint32_t> indices)
+{
+    QPainterCanvas canvas(p);
+    ElementPainter painter(canvas, PaintSettingsOf(d));
+    painter.PaintListed(g, indices, port.scrollX(), port.scrollY(), port.size().sheetWidth, port.size().sheetHeight,
+                        port.zoom());
 }
 
 void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)
@@ -18,15 +28,20 @@ void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)
                        port.scrollX(), port.scrollY(), port.zoom());
 }
 
-void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, GElement& e)
+void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, const GElement& e)
 {
     PaintElement(p, e, PaintSettingsOf(d), port.scrollX(), port.scrollY(), port.zoom());
 }
 
-void PaintProfileLayers(QPainter& p, const ViewPort& port, Document& d)
+PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d, KeptPictureRules& kept)
 {
-    if (!d.ProfileDrawing.Elements.empty())
-        PaintVisibleElements(p, port, d, d.ProfileDrawing);
+    if (d.ProfileDrawing.Elements.empty())
+        return {};
+    return PaintVisibleElements(p, port, d, d.ProfileDrawing, &kept);
+}
+
+void PaintProfileOverDrawing(QPainter& p, const ViewPort& port, Document& d)
+{
     if (d.SelectionVisible)
         PaintSelectionFrame(p, port, d);
     if (d.EditElement.InProgress)

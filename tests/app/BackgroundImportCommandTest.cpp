@@ -89,12 +89,14 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     const QString file = write("Plan.DXF", kDxf);
     choose(file);
-    // The final redraw paints the new background drawing.
+    // One redraw after reading paints the new background drawing.
     std::vector<std::size_t> painted;
     auto keep = form->SectionPainters().drawing;
-    form->SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
+    form->SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g,
+                                          KeptPictureRules*) {
         if (&g == &doc.Background.Vector)
             painted.push_back(g.Elements.size());
+        return PaintedElements{};
     };
     run();
     form->SectionPainters().drawing = keep;
@@ -109,8 +111,7 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     EXPECT_GT(d.Section.Width, 0);
     EXPECT_NE(d.Section.Zoom, 1.0); // fitted
     EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());
-    ASSERT_FALSE(painted.empty());
-    EXPECT_EQ(painted.back(), 2u);
+    EXPECT_EQ(painted, std::vector<std::size_t>{2u});
 }
 
 TEST_F(BackgroundImportCommand, CancelAndFailureKeepTheOldBackground)

@@ -183,9 +183,7 @@ TEST_P(DrawingViewTest, NoExceptionOfAToolOrAPainterLeavesAnEvent)
     auto failing = [](QPainter&, const ViewPort&, DrawingView::Picture) {
         throw std::runtime_error("painter failed");
     };
-    view()->PaintLayers = failing;
-    if (view()->PaintOverDrawing)
-        view()->PaintOverDrawing = failing;
+    view()->PaintOverDrawing = failing;
     QApplication::setActiveWindow(form.get());
     b->setFocus();
     QApplication::processEvents();

@@ -802,8 +802,9 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     Document& d = form->doc();
     QStringList order;
     ViewPainters& p = form->SectionPainters();
-    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, GGrafika& g) {
+    p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
+        return PaintedElements{};
     };
     p.selectionFrame = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("frame"); };
     p.element = [&](QPainter&, const ViewPort&, Document&, GElement&) { order << QStringLiteral("edit"); };

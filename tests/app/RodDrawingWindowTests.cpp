@@ -45,10 +45,11 @@ struct BackgroundPaints {
     decltype(ViewPainters::drawing) real = painters.drawing;
     explicit BackgroundPaints(ViewPainters& p) : painters(p)
     {
-        painters.drawing = [this](QPainter& p, const ViewPort& m, Document& doc, GGrafika& g) {
+        painters.drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                  KeptPictureRules* kept) {
             if (&g == &doc.Background.Vector)
                 ++count;
-            real(p, m, doc, g);
+            return real(p, m, doc, g, kept);
         };
     }
     ~BackgroundPaints() { painters.drawing = real; }
@@ -67,7 +68,6 @@ protected:
         line.Kind = ekPolyline;
         line.Points = {DPunkt{0, 700}, DPunkt{900, 700}, DPunkt{1800, 700}};
         line.UpdateBounds();
-        line.Painted = 1;
         d.Background.Vector.Elements.push_back(line);
         d.Background.HasVector = true;
         d.Background.VectorShown = true;
@@ -378,6 +378,7 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
 TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
 {
     addBackground();
+    form->RedrawSectionView();  // what the hit tests see is what the view painted
     Document& d = form->doc();
     d.SnapEnabled = true;
     d.ReferenceY = 5;
@@ -424,8 +425,6 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
     d.Background.Vector.Elements.push_back(cross);
     d.SnapEnabled = true;
     form->RedrawSectionView();
-    for (GElement& e : d.Background.Vector.Elements)
-        e.Painted = 1;
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
         const QPoint c = form->doc().SectionPort().elementToPixel(x, y);

@@ -60,7 +60,6 @@ GElement Populated()
     s.Text = QString::fromUtf8("żółw");
     s.LayerName = "WARSTWA";
     s.ArcRadius = 99.5;
-    s.Painted = 1;
     return s;
 }
 
@@ -102,7 +101,6 @@ TEST(GElementReset, NewElementIsAllZeroAndResetSetsDefaultsKeepingImportedData)
     EXPECT_EQ(e.FontName, "Arial Narrow");
     EXPECT_TRUE(e.Text.isEmpty());
     EXPECT_EQ(e.ArcRadius, 0.0);
-    EXPECT_EQ(e.Painted, 0);
     // Kept: dash data, FillAux, layer name and the handle caches.
     EXPECT_EQ(e.DashPattern, (std::vector<float>{3.0f, 1.0f}));
     EXPECT_EQ(e.DashOffset, 2.5);
@@ -155,7 +153,6 @@ TEST(GElementCopyFrom, CopiesEveryAttributeButHandlesAndClearsInProgress)
     EXPECT_EQ(t.Text, s.Text);
     EXPECT_EQ(t.LayerName, "WARSTWA");
     EXPECT_EQ(t.ArcRadius, 99.5);
-    EXPECT_EQ(t.Painted, 1);
     // The point array takes the source's count.
     ASSERT_EQ(t.Points.size(), 3u);
     EXPECT_EQ(t.Points[0].x, 1.5);

@@ -115,27 +115,24 @@ TEST(StateLookTest, DashPatternsAndSpecialCases)
     // Normal dashed line: 15, 5 unless the element has its own line type.
     GElement e = makeElement(ekLine, {{0, 0}, {10, 0}});
     e.LineStyle = lsDash;
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{15, 5}));
-    EXPECT_EQ(e.DashOffset, 1.0);
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{15, 5}));
     e.CustomDashPattern = {4, 2, 1, 2};
-    e.CustomDashOffset = 0.5;
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{4, 2, 1, 2}));
-    EXPECT_EQ(e.DashOffset, 0.5);
-    // A solid normal line keeps whatever pattern it had.
-    e.LineStyle = lsSolid;
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{4, 2, 1, 2}));
+    // States that dot their pen take the pattern the element carries, 15, 5
+    // when it carries none.
+    e.State = 2;
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{15, 5}));
     e.DashPattern = {9, 9};
-    ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{9, 9}));
 
     // Selected and hovered: arcs 1, 3; other kinds 2, 1.
-    GElement arc = makeElement(ekArc, {{0, 0}, {5, 5}, {10, 0}}, esSelected);
-    ApplyStateLook(arc, s, 1.0, look);
-    EXPECT_EQ(arc.DashPattern, (std::vector<float>{1, 3}));
+    const GElement arc = makeElement(ekArc, {{0, 0}, {5, 5}, {10, 0}}, esSelected);
+    EXPECT_EQ(StateDashes(arc), (std::vector<float>{1, 3}));
     e.State = esHovered;
     ApplyStateLook(e, s, 1.0, look);
-    EXPECT_EQ(e.DashPattern, (std::vector<float>{2, 1}));
+    EXPECT_EQ(StateDashes(e), (std::vector<float>{2, 1}));
+    // Working out a look writes nothing into the element.
+    EXPECT_EQ(e.DashPattern, (std::vector<float>{9, 9}));
 
     // Hovered element whose fill is the hover grey gets pale green.
     e.FillColor = 0xA4A0A0;
@@ -182,6 +179,51 @@ TEST(ElementPaintTest, LineNormalAndSelectedWithHandles)
     EXPECT_NEAR(squares[0]->points[0].x(), 10 - 4 * S, 1e-9);
     EXPECT_NEAR(squares[0]->points[1].x() - squares[0]->points[0].x(), 8 * S, 1e-9);
     EXPECT_EQ(fills[0]->brush.color, 0xFFFFFFu);
+}
+
+TEST(ElementPaintTest, EveryPainterOnlyReadsTheDrawing)
+{
+    // Every kind in every state, dashed or with its own line type, through
+    // every pass: the elements keep every field, caches included (a PDF
+    // export or another thread may paint the same drawing).
+    GGrafika g;
+    const std::vector<DPunkt> shape = {{10, 10}, {300, 10}, {300, 200}, {150, 260}, {10, 200}};
+    for (int kind : {ekPoint, ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekRoundRect, ekArc, ekPie,
+                     ekChord, ekText, ekLabelledRect, ekDimension, ekRodJoint}) {
+        for (int state = 0; state <= 9; ++state) {
+            GElement e = kind == ekText ? makeText(20, 20, 200, 60)
+                                        : makeElement(kind, shape);
+            e.Kind = kind;
+            e.State = std::uint8_t(state);
+            e.LineStyle = state % 2 ? lsDash : lsDot;
+            if (state % 3 == 0)
+                e.CustomDashPattern = {6, 2};
+            e.Centre = {150, 130};
+            g.Elements.push_back(e);
+        }
+    }
+    const GGrafika before = g;
+    auto same = [](const GElement& a, const GElement& b) {
+        return a.Kind == b.Kind && a.State == b.State && a.DashPattern == b.DashPattern
+            && a.DashOffset == b.DashOffset && a.VertexHandles == b.VertexHandles
+            && a.MidpointHandles == b.MidpointHandles && a.Centre == b.Centre && a.Bounds == b.Bounds
+            && a.Points == b.Points && a.InProgress == b.InProgress;
+    };
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&image);
+        p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+        NarysujWidoczne(p, g, ElementPaintSettings{}, 0, 0, nearest(400 * S), nearest(300 * S), 1.0);
+        QPainterCanvas canvas(p);
+        ElementPainter painter(canvas, ElementPaintSettings{});
+        painter.NarysujWszystko(g, 0, 0, 2.0);
+        painter.NarysujWszystko2(g, 0, 0, 1.0);
+        painter.NarysujWidoczne2(g, 0, 0, 1000, 1000);
+        painter.DrawPage(g.Elements);
+    }
+    ASSERT_EQ(g.Elements.size(), before.Elements.size());
+    for (size_t i = 0; i < g.Elements.size(); ++i)
+        EXPECT_TRUE(same(g.Elements[i], before.Elements[i])) << "element " << i;
 }
 
 TEST(ElementPaintTest, SnapCandidateShowsGreenMidpointsAndVertices)
@@ -271,6 +313,16 @@ TEST(ElementPaintTest, ClosedShapesOutlineThenFillWithHatch)
             EXPECT_TRUE(calls[1].brush.opaqueBack);
         }
     }
+    // An imported shape's hatch leaves its gaps clear, on the screen and on a page.
+    rect.FillStyle = fsBDiagonal;
+    rect.FillAux = ImportedFillAux;
+    calls = record([&](ElementPainter& p) { p.Paint(rect, 0, 0, 1.0); });
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].brush.kind, BrushKind::Hatch);
+    EXPECT_FALSE(calls[1].brush.opaqueBack);
+    calls = record([&](ElementPainter& p) { p.DrawPage({rect}); });
+    ASSERT_FALSE(callsOf(calls, Op::FillPolygon).empty());
+    EXPECT_FALSE(callsOf(calls, Op::FillPolygon)[0]->brush.opaqueBack);
 }
 
 TEST(ElementPaintTest, TextSizeLimitBoxHandleAndBackground)
@@ -413,30 +465,50 @@ TEST(VisiblePassTest, CullingDetailReductionAndPaintedFlag)
     g.Elements.push_back(makeElement(ekLine, {{0, 0}, {0, 40}}));         // tall: painted
     g.Elements.push_back(makeElement(ekLine, {{5000, 0}, {5100, 0}}));    // right of the view
     g.Elements.push_back(makeElement(ekLine, {{-300, -300}, {-200, -200}})); // below-left
-    for (GElement& e : g.Elements)
-        e.Painted = 1;
-    auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
+    PaintedElements painted;
+    auto pass = [&](int xOffset, double zoom) {
+        return record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, xOffset, 0, 1000, 800, zoom); }, s);
+    };
+    auto calls = pass(0, 1.0);
     // The two painted lines share their pen and go out as one batch.
     ASSERT_EQ(callsOf(calls, Op::Lines).size(), 1u);
     EXPECT_EQ(callsOf(calls, Op::Lines)[0]->points,
               (std::vector<QPointF>{QPointF(0, 0), QPointF(6, 0), QPointF(0, 0), QPointF(0, 40)}));
-    const int expected[] = {1, 0, 1, 0, 0};
-    for (size_t i = 0; i < g.Elements.size(); ++i)
-        EXPECT_EQ(g.Elements[i].Painted, expected[i]) << "element " << i;
+    // What the pass painted comes back from it.
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{0, 2}));
 
     // Zoom and offsets move the visible rectangle: at zoom 2 with offset -9000
     // the view covers x 4500 .. 5000, and the 5 x 5 element is 10 wide on the canvas.
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, -9000, 0, 1000, 800, 2.0); }, s);
-    EXPECT_EQ(g.Elements[3].Painted, 1);
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 2.0); }, s);
-    EXPECT_EQ(g.Elements[1].Painted, 1);
+    pass(-9000, 2.0);
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{3}));
+    pass(0, 2.0);
+    EXPECT_TRUE(painted.Contains(1));
 
     // The snapping threshold skips more.
     s.DetailReduction = 26;
-    calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); }, s);
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    EXPECT_EQ(g.Elements[2].Painted, 1);
+    pass(0, 1.0);
+    EXPECT_EQ(painted.Indices, (std::vector<std::uint32_t>{2}));
+}
+
+// Shapes of one size are skipped for their size, or drawn, alike wherever
+// they lie: the rounded bounds of two squares 2.9 wide are 3 and 2 wide.
+TEST(VisiblePassTest, DetailReductionTakesTheSizeOfThePoints)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    auto square = [](double x) {
+        return makeElement(ekPolygon, {{x, 10}, {x + 2.9, 10}, {x + 2.9, 12.9}, {x, 12.9}});
+    };
+    GGrafika g;
+    g.Elements = {square(0.45), square(0.55)};
+    ASSERT_EQ(g.Elements[0].Bounds.Right - g.Elements[0].Bounds.Left, 3);
+    ASSERT_EQ(g.Elements[1].Bounds.Right - g.Elements[1].Bounds.Left, 2);
+    for (const auto& [zoom, drawn] : {std::pair{2.0, false}, std::pair{2.1, true}}) {
+        PaintedElements painted;
+        record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, zoom); }, s);
+        EXPECT_EQ(painted.Contains(0), drawn) << zoom;
+        EXPECT_EQ(painted.Contains(1), drawn) << zoom;
+    }
 }
 
 TEST(VisiblePassTest, BatchesKeepTheListOrder)
@@ -820,8 +892,9 @@ TEST(PaintPixelTest, ClippedFillPaintsTheSamePixels)
         g.Elements.push_back(e);
         const ElementPaintSettings s;
         Picture clipped, whole;
-        clipped.paint([&](QPainter& p) { NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0); });
-        ASSERT_EQ(g.Elements[0].Painted, 1);
+        PaintedElements painted;
+        clipped.paint([&](QPainter& p) { painted = NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0); });
+        ASSERT_TRUE(painted.Contains(0));
         whole.paint([&](QPainter& p) { PaintElement(p, e, s, 0, 0, 1.0); });
         int differ = 0, coloured = 0, most = 0;
         for (int y = 0; y < whole.image.height(); ++y)
@@ -900,15 +973,11 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
         GElement over = makeElement(ekLine, {{0, 700}, {900, 0}});
         over.LineColor = 0xFF0000;
         g.Elements.push_back(over);
-        for (GElement& e : g.Elements)
-            e.Painted = 1;
-        const auto calls = record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
-        const int under0 = c.hides ? 0 : 1;
-        EXPECT_EQ(g.Elements[0].Painted, under0);
-        EXPECT_EQ(g.Elements[1].Painted, under0);
-        EXPECT_EQ(g.Elements[2].Painted, under0);
-        EXPECT_EQ(g.Elements[3].Painted, 1);
-        EXPECT_EQ(g.Elements[4].Painted, 1);
+        PaintedElements painted;
+        const auto calls = record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+        const std::vector<std::uint32_t> shown = c.hides ? std::vector<std::uint32_t>{3, 4}
+                                                         : std::vector<std::uint32_t>{0, 1, 2, 3, 4};
+        EXPECT_EQ(painted.Indices, shown);
         bool blueFill = false;
         for (const auto* f : callsOf(calls, Op::FillPolygon))
             blueFill = blueFill || f->brush.color == 0x0000FFu;
@@ -923,16 +992,18 @@ TEST(VisiblePassTest, OnlyAnOpaqueFillOverTheWholeViewHidesWhatIsUnder)
     GGrafika g;
     g.Elements.push_back(makeElement(ekLine, {{0, 0}, {2900, 700}}));
     g.Elements.push_back(makeElement(ekPolygon, {{-2000, -2000}, {3000, -2000}, {3000, 3000}, {-2000, 3000}}));
-    record([&](ElementPainter& p) { p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
-    EXPECT_EQ(g.Elements[0].Painted, 0);
-    record([&](ElementPainter& p) { p.NarysujWidoczne(g, -2000, 0, 1000, 800, 1.0); });
-    EXPECT_EQ(g.Elements[0].Painted, 1);
+    PaintedElements painted;
+    record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, 0, 0, 1000, 800, 1.0); });
+    EXPECT_FALSE(painted.Contains(0));
+    record([&](ElementPainter& p) { painted = p.NarysujWidoczne(g, -2000, 0, 1000, 800, 1.0); });
+    EXPECT_TRUE(painted.Contains(0));
 }
 
 namespace {
 
-// The view's pass against painting every element, pixel by pixel.
-int pixelsApart(GGrafika& g)
+// The view's pass against painting every element, pixel by pixel; `painted`
+// takes what the pass painted.
+int pixelsApart(GGrafika& g, PaintedElements& painted)
 {
     const int width = 400, height = 300;
     const ElementPaintSettings s;
@@ -944,7 +1015,7 @@ int pixelsApart(GGrafika& g)
     {
         QPainter p(&visible);
         p.setTransform(mapping);
-        NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0);
+        painted = NarysujWidoczne(p, g, s, 0, 0, viewW, viewH, 1.0);
     }
     {
         QPainter p(&all);
@@ -1003,9 +1074,9 @@ TEST(PaintPixelTest, SkippingWhatAFillHidesKeepsThePicture)
             e.LineWidth = 1 + int(u(rng) * 3);
             g.Elements.push_back(e);
         }
-        EXPECT_EQ(pixelsApart(g), 0);
-        for (const GElement& e : g.Elements)
-            skipped += e.Painted == 0;
+        PaintedElements painted;
+        EXPECT_EQ(pixelsApart(g, painted), 0);
+        skipped += int(g.Elements.size() - painted.size());
     }
     EXPECT_GT(skipped, 10) << "the scenes hold covering fills";
 }
@@ -1025,9 +1096,8 @@ TEST(PaintPixelTest, AFillOverTheViewAloneHidesNothingBeyondIt)
     {
         QPainter p(&image);
         p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
-        NarysujWidoczne(p, g, s, 0, 0, nearest(400 * S), nearest(300 * S), 1.0);
+        EXPECT_TRUE(NarysujWidoczne(p, g, s, 0, 0, nearest(400 * S), nearest(300 * S), 1.0).Contains(0));
     }
-    EXPECT_EQ(g.Elements[0].Painted, 1);
     EXPECT_EQ(image.pixelColor(410, 300 - 60), QColor(Qt::blue));
 }
 
@@ -1044,4 +1114,177 @@ TEST(PolygonClip, CutsToTheRectangleKeepingWhatIsInside)
     const QPointF away[] = {{20, 20}, {30, 20}, {25, 30}};
     ClipPolygonToRect(away, 3, QRectF(0, 0, 10, 10), out);
     EXPECT_TRUE(out.empty());
+}
+
+namespace {
+
+// A random scene of many elements of every painted kind, look and state,
+// some far larger than the view, some smaller than a pixel.
+GGrafika RandomScene(std::mt19937& rng, int count, double w, double h)
+{
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    GGrafika g;
+    for (int i = 0; i < count; ++i) {
+        const int pick = int(u(rng) * 20);
+        const double x = -0.1 * w + 1.2 * w * u(rng), y = -0.1 * h + 1.2 * h * u(rng);
+        const double size = pick == 0 ? w * 3 : (pick == 1 ? 1.0 : 8 + 300 * u(rng) * u(rng));
+        GElement e;
+        if (pick < 8) {
+            std::vector<DPunkt> pts;
+            const int n = 2 + int(u(rng) * 5);
+            for (int k = 0; k < n; ++k)
+                pts.push_back({x + size * (u(rng) - 0.5), y + size * (u(rng) - 0.5)});
+            e = makeElement(n == 2 ? ekLine : (pick % 2 ? ekPolyline : ekArc), pts);
+        } else if (pick < 13) {
+            e = makeElement(pick % 2 ? ekPolygon : ekRectangle,
+                            {{x, y}, {x + size, y}, {x + size, y + size * 0.7}, {x, y + size * 0.7}});
+        } else if (pick < 15) {
+            e = makeText(x, y, size * 2, 20 + 40 * u(rng));
+        } else {
+            std::vector<DPunkt> pts;
+            for (int k = 0; k < 24; ++k)
+                pts.push_back({x + size * std::cos(k * std::numbers::pi / 12), y + size * 0.5 * std::sin(k * std::numbers::pi / 12)});
+            e = makeElement(ekEllipse, pts);
+        }
+        static const int styles[] = {fsSolid, fsClear, fsClear, fsBDiagonal, fsCross, fsHorizontal};
+        e.FillStyle = std::uint8_t(styles[int(u(rng) * 6)]);
+        e.FillColor = RgbToColor(int(u(rng) * 256), int(u(rng) * 256), int(u(rng) * 256));
+        e.LineColor = RgbToColor(int(u(rng) * 4) * 80, int(u(rng) * 4) * 80, int(u(rng) * 4) * 80);
+        e.LineWidth = u(rng) < 0.8 ? 1 : 2 + int(u(rng) * 3);
+        e.LineStyle = std::uint8_t(u(rng) < 0.85 ? lsSolid : lsDash);
+        const double st = u(rng);
+        e.State = std::uint8_t(st < 0.9 ? esNormal : (st < 0.95 ? esSelected : (st < 0.98 ? esHovered : esSnapCandidate)));
+        g.Elements.push_back(e);
+    }
+    return g;
+}
+
+} // namespace
+
+TEST(PaintPixelTest, BandsOnSeveralThreadsPaintThePictureOfOnePass)
+{
+    // The view's pass paints a picture in memory in bands of whole rows, each
+    // on its own thread; one painter in one pass is the measure. The bands
+    // meet the picture's height unevenly (469 rows).
+    const int width = 640, height = 469;
+    const double w = width * S, h = height * S;
+    const QTransform mapping(1.0 / S, 0, 0, -1.0 / S, 0, height);
+    std::mt19937 rng(33);
+    long long pixels = 0, differing = 0, far = 0;
+    for (int scene = 0; scene < 6; ++scene) {
+        SCOPED_TRACE(scene);
+        const GGrafika g = RandomScene(rng, 6000, w, h);
+        ElementPaintSettings s;
+        s.DetailReduction = scene % 2 ? 0 : 6; // elements below a pixel when 0
+        QImage banded(width, height, scene % 3 == 2 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        QImage single = banded;
+        banded.fill(Qt::white);
+        single.fill(Qt::white);
+        KeptPictureRules rulesA, rulesB;
+        rulesA.LiftSelected = rulesB.LiftSelected = scene == 3;
+        PaintedElements a, b;
+        {
+            QPainter p(&banded);
+            p.setTransform(mapping);
+            a = NarysujWidoczne(p, g, s, 0, 0, nearest(w), nearest(h), 1.0, scene >= 4 ? &rulesA : nullptr);
+        }
+        {
+            QPainter p(&single);
+            p.setTransform(mapping);
+            QPainterCanvas canvas(p);
+            ElementPainter painter(canvas, s);
+            b = painter.NarysujWidoczne(g, 0, 0, nearest(w), nearest(h), 1.0, scene >= 4 ? &rulesB : nullptr);
+        }
+        ASSERT_GT(a.size(), 4000u) << "enough elements for bands";
+        EXPECT_EQ(a.Indices, b.Indices);
+        EXPECT_EQ(rulesA.Lifted, rulesB.Lifted);
+        EXPECT_EQ(rulesA.Marked, rulesB.Marked);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = banded.pixel(x, y), d = single.pixel(x, y);
+                const int apart = std::max({std::abs(qRed(c) - qRed(d)), std::abs(qGreen(c) - qGreen(d)),
+                                            std::abs(qBlue(c) - qBlue(d))});
+                differing += apart != 0;
+                far += apart > 64;
+            }
+        pixels += width * height;
+    }
+    // Where a band's edge cuts a line, the rasteriser starts the cut part
+    // anew from the edge: along such a line an antialiased pixel may weigh a
+    // few levels otherwise, and a dash end may move by a pixel. Nothing else
+    // may differ.
+    std::printf("banded against one pass: %lld of %lld pixels differ, %lld by more than 64 levels\n", differing,
+                pixels, far);
+    EXPECT_LE(differing, pixels / 10) << "differing pixels";
+    EXPECT_LE(far, pixels / 200) << "pixels differing by more than a quarter";
+}
+
+TEST(PaintPixelTest, AnElementSmallerThanAPixelIsThePixelItCovers)
+{
+    ElementPaintSettings s;
+    s.DetailReduction = 0;
+    GGrafika g;
+    GElement tiny = makeElement(ekLine, {{100 * S + 0.2, 50 * S + 0.3}, {100 * S + 1.1, 50 * S + 0.9}});
+    tiny.LineColor = 0x0000FF;
+    g.Elements.push_back(tiny);
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+        EXPECT_TRUE(NarysujWidoczne(p, g, s, 0, 0, nearest(200 * S), nearest(100 * S), 1.0).Contains(0));
+    }
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(coloured, 1);
+    EXPECT_EQ(image.pixel(100, 100 - 51), qRgb(255, 0, 0));
+}
+
+TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
+{
+    // Enough elements for the scan to be shared among threads: what it
+    // hands back is what one loop over the list finds.
+    ElementPaintSettings s;
+    s.DetailReduction = 6;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    GGrafika g;
+    const double w = 200 * S, h = 100 * S;
+    // Each element well inside the view or far outside it, and clearly above
+    // or below the detail threshold, so that what counts is plain.
+    std::vector<bool> shown;
+    for (int i = 0; i < 120000; ++i) {
+        const bool inside = u(rng) < 0.3, tiny = u(rng) < 0.3;
+        const double x = inside ? 50 + (w - 150) * u(rng) : 3 * w + w * u(rng);
+        const double y = inside ? 50 + (h - 150) * u(rng) : h * u(rng);
+        const double size = tiny ? 2.0 : 20 + 40 * u(rng);
+        GElement e = makeElement(ekLine, {{x, y}, {x + size, y + size * 0.5}});
+        if (u(rng) < 0.01)
+            e.State = esSelected;
+        g.Elements.push_back(e);
+        shown.push_back(inside && !tiny);
+    }
+    PaintedElements expected;
+    std::vector<std::uint32_t> lifted;
+    for (size_t i = 0; i < g.Elements.size(); ++i) {
+        const bool selected = g.Elements[i].State == esSelected;
+        if (selected)
+            lifted.push_back(std::uint32_t(i));
+        if (!shown[i])
+            continue;
+        expected.Indices.push_back(std::uint32_t(i));
+        expected.Reach.push_back(selected ? PaintedElements::Everywhere : g.Elements[i].Bounds);
+    }
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    KeptPictureRules kept;
+    kept.LiftSelected = true;
+    QPainter p(&image);
+    p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
+    const PaintedElements painted = NarysujWidoczne(p, g, s, 0, 0, nearest(w), nearest(h), 1.0, &kept);
+    EXPECT_EQ(painted.Indices, expected.Indices);
+    EXPECT_TRUE(painted.Reach == expected.Reach);
+    EXPECT_EQ(kept.Lifted, lifted);
 }

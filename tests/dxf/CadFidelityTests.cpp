@@ -4,11 +4,13 @@
 // (tests/dxf/ezdxf_oracle.py), imports it and compares, to one sheet unit.
 
 #include "DxfTestUtil.h"
+#include "ViewPaint.h"
 #include "common/TestSupport.h"
 
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
+#include "dxf/DxfImport.h"
 #include "dxf/DxfToElements.h"
 
 #include <QFile>
@@ -34,17 +36,26 @@ struct RefShape {
 struct RefText {
     DPunkt at;
     double rotation = 0, height = 0, shiftY = 0;
-    int halign = 0;
+    int halign = 0; // an MTEXT's: its attachment
     QString text;
+    // Directions of the baseline and of up in the drawing; they turn
+    // clockwise for a text CAD draws mirrored.
+    DPunkt u{1, 0}, v{0, 1};
+    bool mirrored() const { return u.x * v.y - u.y * v.x < 0; }
 };
 struct Oracle {
     bool ok = false;
     QString file, error;
     std::vector<RefShape> shapes, fills;
-    std::vector<RefText> texts;
+    std::vector<RefText> texts, mtexts;
     QStringList plains;
     std::vector<TColor> colors;
     std::vector<std::size_t> colorShapes; // the shape each colour belongs to
+    struct Pattern {
+        bool solid = false;
+        std::vector<double> angles;
+    };
+    std::vector<Pattern> patterns; // of the hatches, in order
     int count = -1;
 };
 
@@ -62,6 +73,7 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
     }
     std::istringstream in(p.readAllStandardOutput().toStdString());
     std::string line;
+    RefText* last = nullptr; // the text a frame line belongs to
     while (std::getline(in, line)) {
         std::istringstream ls(line);
         std::string kind;
@@ -85,6 +97,19 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             t.at.y *= kUnit;
             t.text = QString::fromStdString(line.substr(bar + 1));
             o.texts.push_back(t);
+            last = &o.texts.back();
+        } else if (kind == "mtext") {
+            const std::size_t bar = line.find('|');
+            std::istringstream vs(line.substr(6, bar - 6));
+            RefText t;
+            vs >> t.at.x >> t.at.y >> t.halign >> t.height;
+            t.at.x *= kUnit;
+            t.at.y *= kUnit;
+            t.text = QString::fromStdString(line.substr(bar + 1));
+            o.mtexts.push_back(t);
+            last = &o.mtexts.back();
+        } else if (kind == "frame" && last) {
+            ls >> last->u.x >> last->u.y >> last->v.x >> last->v.y;
         } else if (kind == "plain") {
             o.plains << QString::fromStdString(line.substr(6));
         } else if (kind == "color") {
@@ -92,6 +117,15 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             ls >> r >> g >> b;
             o.colors.push_back(TColor(r | (g << 8) | (b << 16)));
             o.colorShapes.push_back(o.shapes.size() - 1);
+        } else if (kind == "pattern") {
+            Oracle::Pattern pt;
+            int solid = 0;
+            ls >> solid;
+            pt.solid = solid != 0;
+            double a;
+            while (ls >> a)
+                pt.angles.push_back(a);
+            o.patterns.push_back(pt);
         } else if (kind == "count") {
             ls >> o.count;
         }
@@ -151,6 +185,16 @@ double Apart(const RefShape& ref, const GElement& e, bool bothWays = true)
 }
 
 bool Outline(const GElement& e) { return e.Kind != ekText; }
+
+// Our elements of one kind, in list order.
+std::vector<const GElement*> OfKind(const std::vector<GElement>& ours, int kind)
+{
+    std::vector<const GElement*> found;
+    for (const GElement& e : ours)
+        if (e.Kind == kind)
+            found.push_back(&e);
+    return found;
+}
 
 // Every reference shape has an element of ours that lies on it within the tolerance.
 void ExpectShapes(const std::vector<RefShape>& refs, const std::vector<GElement>& ours, bool bothWays = true)
@@ -290,6 +334,37 @@ TEST_F(CadFidelity, Outlines)
     }
 }
 
+// Two fit points are the segment between them; control points and knots
+// give the curve CAD shows, whatever fit points the spline also carries.
+TEST_F(CadFidelity, SplinesAsCadShowsThem)
+{
+    LOAD("splinefit");
+    ASSERT_EQ(ours.size(), 3u);
+    ExpectShapes(oracle.shapes, ours);
+    EXPECT_EQ(ours[0].Points.size(), 2u);
+}
+
+// A polyface mesh shows the visible edges of its faces and nothing else: no
+// line to the origin from its face records, no hidden edge.
+TEST_F(CadFidelity, PolyfaceMeshEdges)
+{
+    LOAD("polyface");
+    ASSERT_EQ(oracle.shapes.size(), 8u);
+    ASSERT_FALSE(ours.empty());
+    ExpectShapes(oracle.shapes, ours, false);
+    for (const GElement& e : ours)
+        for (std::size_t i = 0; i + 1 < e.Points.size(); ++i) {
+            const DPunkt a = e.Points[i], b = e.Points[i + 1];
+            for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                const DPunkt p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+                double best = 1e300;
+                for (const RefShape& r : oracle.shapes)
+                    best = std::min(best, DistanceToOutline(p, r.points, false));
+                EXPECT_LE(best, kTolerance) << p.x << ", " << p.y;
+            }
+        }
+}
+
 // Elliptical arcs are those arcs; a whole ellipse stays one.
 TEST_F(CadFidelity, EllipticalArcs)
 {
@@ -313,6 +388,33 @@ TEST_F(CadFidelity, LongMText)
     EXPECT_EQ(lines.join(QLatin1Char(' ')), oracle.plains[0]);
 }
 
+// The width a text element is drawn with (sheet units).
+double DrawnWidth(const GElement& e)
+{
+    const int drawn = nearest(e.TextHeightReal * DefaultSheetUnitsPerPixel);
+    return TextWidthInFont(e.Text, QString::fromLatin1(DefaultElementFontName), drawn, e.Italic != 0, e.FontWeight, 0);
+}
+
+// The text element starts its baseline where the text, as it is drawn, puts
+// its alignment point where CAD has it, and runs along CAD's baseline at
+// CAD's height. A text CAD draws mirrored reads the other way along the same
+// baseline, from the other end of CAD's text, upright as CAD's.
+void ExpectTextPlaced(const GElement& e, const RefText& t)
+{
+    EXPECT_EQ(e.Text, t.text);
+    const double w = DrawnWidth(e);
+    const bool mirrored = t.mirrored();
+    const DPunkt d = mirrored ? DPunkt{-t.u.x, -t.u.y} : t.u;
+    const int halign = mirrored ? 2 - t.halign : t.halign;
+    const double dx = -0.5 * halign * w, dy = t.shiftY * kUnit;
+    EXPECT_NEAR(e.Points[0].x, t.at.x + dx * d.x + dy * t.v.x, kTolerance);
+    EXPECT_NEAR(e.Points[0].y, t.at.y + dx * d.y + dy * t.v.y, kTolerance);
+    EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
+    // Up is CAD's up: the baseline turned a quarter counter-clockwise.
+    EXPECT_NEAR(-d.y * t.v.x + d.x * t.v.y, 1.0, 1e-6);
+    EXPECT_NEAR(e.TextHeightReal, 0.7 * t.height * kUnit, 1e-6);
+}
+
 // Aligned texts hang from their alignment point: the baseline starts where
 // the text, as it is drawn, puts that point where CAD has it.
 TEST_F(CadFidelity, TextAlignment)
@@ -321,16 +423,24 @@ TEST_F(CadFidelity, TextAlignment)
     ASSERT_EQ(ours.size(), oracle.texts.size());
     for (std::size_t i = 0; i < ours.size(); ++i) {
         SCOPED_TRACE(i);
-        const GElement& e = ours[i];
-        const RefText& t = oracle.texts[i];
-        const int drawn = nearest(e.TextHeightReal * DefaultSheetUnitsPerPixel);
-        const double w = TextWidthInFont(e.Text, QString::fromLatin1(DefaultElementFontName), drawn, e.Italic != 0,
-                                         e.FontWeight, 0);
-        const double dx = -0.5 * t.halign * w, dy = t.shiftY * kUnit;
-        const double a = t.rotation * std::numbers::pi / 180.0;
-        EXPECT_NEAR(e.Points[0].x, t.at.x + dx * std::cos(a) - dy * std::sin(a), kTolerance);
-        EXPECT_NEAR(e.Points[0].y, t.at.y + dx * std::sin(a) + dy * std::cos(a), kTolerance);
+        ExpectTextPlaced(ours[i], oracle.texts[i]);
     }
+}
+
+// The attributes that follow an insert show their values where CAD shows
+// them, in their own height, angle and alignment; an invisible one and the
+// definitions in the block do not.
+TEST_F(CadFidelity, BlockAttributes)
+{
+    LOAD("attribs");
+    const auto texts = OfKind(ours, ekText);
+    ASSERT_EQ(oracle.texts.size(), 5u);
+    ASSERT_EQ(texts.size(), oracle.texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+    ExpectShapes(oracle.shapes, ours);
 }
 
 // %%p is the plus-minus sign; %%u and %%o switch and leave nothing.
@@ -388,6 +498,146 @@ TEST_F(CadFidelity, LeaderArrowhead)
     ASSERT_EQ(oracle.fills.size(), 1u);
     ExpectShapes(oracle.fills, {ours[1]});
     EXPECT_EQ(ours[1].FillStyle, 0);
+}
+
+// A pattern hatch is drawn in the direction of its lines (ANSI31 rises at
+// 45 degrees) and leaves its gaps clear: the line under it and the text
+// after it in the file stay in sight. A solid fill is solid whatever the
+// letter case of its name.
+TEST_F(CadFidelity, HatchPatterns)
+{
+    LOAD("hatchpattern");
+    const auto hatches = OfKind(ours, ekPolygon);
+    ASSERT_EQ(hatches.size(), 5u);
+    ASSERT_EQ(oracle.patterns.size(), 5u);
+    const std::vector<double> angles[] = {{45}, {45, 135}, {90}, {135, 135}, {}};
+    const int fills[] = {fsBDiagonal, fsDiagCross, fsVertical, fsFDiagonal, fsSolid};
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oracle.patterns[i].angles, angles[i]);
+        EXPECT_EQ(oracle.patterns[i].solid, i == 4);
+        EXPECT_EQ(hatches[i]->FillStyle, fills[i]);
+    }
+    ExpectShapes(oracle.shapes, ours);
+
+    // On the screen: the first hatch (red) over the line (2, 6)-(18, 6) and
+    // the text at (3, 4), at zoom 1 (one drawing unit is 10 / 2.3516 pixels).
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    const int H = 500;
+    const QImage img = PaintView(g, 1000, H, 1.0);
+    auto px = [&](double x, double y) {
+        return QPoint(int(x * kUnit / DefaultSheetUnitsPerPixel), H - 1 - int(y * kUnit / DefaultSheetUnitsPerPixel));
+    };
+    auto dark = [&](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110;
+    };
+    auto red = [&](int x, int y) {
+        const QRgb c = img.pixel(x, y);
+        return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100;
+    };
+    int lineDark = 0, lineAll = 0;
+    for (int x = px(4, 0).x(); x <= px(16, 0).x(); ++x, ++lineAll) {
+        const int y = px(0, 6).y();
+        bool seen = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            seen = seen || dark(x, y + dy);
+        lineDark += seen;
+    }
+    EXPECT_GT(lineDark, lineAll * 3 / 4) << "the line under the hatch";
+    int textDark = 0;
+    for (int y = px(0, 6).y() + 2; y <= px(0, 4).y(); ++y)
+        for (int x = px(3, 0).x(); x <= px(8, 0).x(); ++x)
+            textDark += dark(x, y);
+    EXPECT_GT(textDark, 20) << "the text after the hatch";
+    // Red hatch pixels continue up and to the right ("/"), not straight up.
+    int rising = 0, upright = 0, reds = 0;
+    for (int y = px(0, 11).y(); y <= px(0, 1).y(); ++y)
+        for (int x = px(1, 0).x(); x <= px(19, 0).x(); ++x)
+            if (red(x, y)) {
+                ++reds;
+                rising += red(x + 1, y - 1);
+                upright += red(x, y - 1);
+            }
+    EXPECT_GT(reds, 100);
+    EXPECT_GT(rising, reds * 3 / 4);
+    EXPECT_LT(upright, reds / 4);
+    if (const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS"); !keep.isEmpty())
+        img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/hatch-patterns.png"));
+}
+
+// Entities whose coordinates lie in a plane of their own (extrusion 0, 0, -1
+// as CAD's mirroring writes it, and a plane seen aslant) land where CAD shows
+// them: arcs, circles, polylines with bulges, a SOLID, an elliptical arc, a
+// hatch, a text and an insert with what it holds.
+TEST_F(CadFidelity, OwnPlanesOfEntities)
+{
+    LOAD("ocs");
+    EXPECT_EQ(CountOutlines(ours), oracle.shapes.size() + oracle.fills.size());
+    ExpectShapes(oracle.shapes, ours);
+    ExpectShapes(oracle.fills, ours);
+    const auto texts = OfKind(ours, ekText);
+    ASSERT_EQ(oracle.texts.size(), 2u);
+    ASSERT_EQ(texts.size(), oracle.texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(oracle.texts[i].mirrored());
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+}
+
+// Texts in inserts with a negative scale lie where CAD draws them mirrored,
+// reading the other way along CAD's baseline and upright as CAD's, never
+// turned upside down; MTEXT too, its attachment going to the other side and
+// turning with the text.
+TEST_F(CadFidelity, TextsInMirroredInserts)
+{
+    LOAD("mirrored");
+    ExpectShapes(oracle.shapes, ours);
+    const auto texts = OfKind(ours, ekText);
+    ASSERT_EQ(oracle.texts.size(), 6u);
+    ASSERT_EQ(oracle.mtexts.size(), 3u);
+    ASSERT_EQ(texts.size(), oracle.texts.size() + oracle.mtexts.size());
+    for (std::size_t i = 0; i < oracle.texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oracle.texts[i].mirrored(), i < 4);
+        ExpectTextPlaced(*texts[i], oracle.texts[i]);
+    }
+    for (std::size_t i = 0; i < oracle.mtexts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RefText& t = oracle.mtexts[i];
+        const GElement& e = *texts[oracle.texts.size() + i];
+        EXPECT_EQ(e.Text, t.text);
+        const DPunkt d = t.mirrored() ? DPunkt{-t.u.x, -t.u.y} : t.u;
+        EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
+        // Attached top left, as CAD has it; mirrored, its top right end is
+        // there (the width as the import estimates it).
+        const double h = t.height * kUnit, w = nearest(t.text.size() * h * 0.95);
+        const double along = t.mirrored() ? -w : 0;
+        EXPECT_NEAR(e.Points[0].x, t.at.x + along * d.x - h * t.v.x, kTolerance);
+        EXPECT_NEAR(e.Points[0].y, t.at.y + along * d.y - h * t.v.y, kTolerance);
+    }
+}
+
+// A converted PDF page read as the PDF route reads it: the small shapes (the
+// dots of i) are drawn by the view at every scroll position, also where the
+// view's edge passes through them, as painting every element draws them; the
+// detail threshold takes them by their size, not by their rounded bounds.
+TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
+{
+    LOAD("pagedots");
+    ASSERT_EQ(ours.size(), 960u);
+    ExpectShapes(oracle.shapes, ours);
+    DxfImportOptions o = ImportOptions(kUnit);
+    o.ReadLinetypes = false;
+    DxfImport import(o);
+    GGrafika g = ReadDxfDrawing(oracle.file, import, false);
+    for (double zoom : {1.5, 2.5, 4.0})
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
+    // With the detail threshold: the dots are left out, or drawn, all alike.
+    for (double zoom : {1.9, 2.2, 2.6})
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 24, 6), "");
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "DxfTestUtil.h"
 
 #include "dxf/DxfLinetypes.h"
+#include "dxf/DxfToElements.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,92 @@ TEST(DxfReader, PolylineWithVertices)
     EXPECT_EQ(p.Color, 3);
     EXPECT_EQ(p.Flags, 1);
     EXPECT_EQ(p.LineWeight, 0);
+}
+
+// The face records of a polyface mesh are faces, not points, wherever their
+// flags stand among their pairs; an ordinary polyline keeps every vertex.
+TEST(DxfReader, PolyfaceFaceRecords)
+{
+    auto r = ReadFields("0|POLYLINE|70|64|10|0|20|0|"
+                        "0|VERTEX|10|5|20|5|70|192|0|VERTEX|10|9|20|5|70|192|0|VERTEX|10|9|20|9|70|192|"
+                        "0|VERTEX|10|0|20|0|70|128|71|1|72|2|73|-3|"
+                        "0|VERTEX|70|128|71|3|72|1|10|0|20|0|"
+                        "0|SEQEND|0|POLYLINE|70|0|10|0|20|0|0|VERTEX|70|128|71|1|10|1|20|1|0|SEQEND|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const auto& p = r.Buffer->Entities.Polylines;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].Flags, 64);
+    ASSERT_EQ(p[0].Points.size(), 4u); // its own point and the three mesh vertices
+    EXPECT_EQ(p[0].Points[3].y, 9);
+    ASSERT_EQ(p[0].Faces.size(), 2u);
+    EXPECT_EQ(p[0].Faces[0], (DFace{1, 2, -3, 0}));
+    EXPECT_EQ(p[0].Faces[1], (DFace{3, 1, 0, 0}));
+    EXPECT_EQ(p[1].Points.size(), 2u);
+    EXPECT_TRUE(p[1].Faces.empty());
+}
+
+// Block attributes are texts with their own groups: 74 aligns vertically,
+// 73 (the field length) does not, 70 hides; what an embedded multi-line
+// text repeats after group 101 is not theirs; one in paper space is left out.
+TEST(DxfReader, AttributesAreTexts)
+{
+    auto r = ReadFields("0|SECTION|2|ENTITIES|0|INSERT|2|B|66|1|10|0|20|0|"
+                        "0|ATTRIB|1|97.18|2|RZ|10|1|20|2|11|3|21|4|40|2|50|90|72|2|73|5|74|3|"
+                        "0|ATTRIB|1|ukryty|10|5|20|5|40|1|70|1|"
+                        "0|ATTRIB|1|Opis|10|6|20|6|40|1|101|Embedded Object|10|99|20|99|1|inny|"
+                        "0|ATTRIB|67|1|1|arkusz|10|7|20|7|40|1|"
+                        "0|SEQEND|0|TEXT|1|T|40|1|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const auto& t = r.Buffer->Entities.Texts;
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].Text, "97.18");
+    EXPECT_EQ(t[0].AlignPoint.y, 4);
+    EXPECT_EQ(t[0].Rotation, 900);
+    EXPECT_EQ(t[0].HorizontalAlign, 2);
+    EXPECT_EQ(t[0].VerticalAlign, 3);
+    EXPECT_FALSE(t[0].Hidden);
+    EXPECT_TRUE(t[1].Hidden);
+    EXPECT_EQ(t[2].Text, "Opis");
+    EXPECT_EQ(t[2].Position.x, 6);
+    EXPECT_EQ(t[3].Text, "T");
+}
+
+// Objects in a plane of their own come into the drawing's plane as read: a
+// plane seen from behind mirrors x; a direction without length, a 3D
+// polyline and a LINE stay as they are; a circle seen aslant is an ellipse.
+TEST(DxfReader, OwnPlanesComeIntoTheDrawingsPlane)
+{
+    auto r = ReadFields("0|CIRCLE|10|5|20|2|30|7|40|1|230|-1|"
+                        "0|ARC|10|5|20|2|40|1|50|0|51|90|210|0|220|0|230|-1|"
+                        "0|LWPOLYLINE|38|3|10|1|20|0|42|1|10|3|20|0|230|-1|"
+                        "0|TEXT|1|T|10|4|20|1|40|1|230|-1|"
+                        "0|CIRCLE|10|5|20|2|40|1|210|0|220|0|230|0|"
+                        "0|POLYLINE|70|8|10|0|20|0|230|-1|0|VERTEX|10|1|20|1|0|SEQEND|"
+                        "0|LINE|10|1|20|1|11|2|21|2|230|-1|"
+                        "0|CIRCLE|10|0|20|0|40|2|210|0.6|220|0|230|0.8|0|EOF");
+    ASSERT_TRUE(r.Ok);
+    const DEntities& e = r.Buffer->Entities;
+    ASSERT_EQ(e.Circles.size(), 2u);
+    EXPECT_EQ(e.Circles[0].Centre, (DPunkt{-5, 2}));
+    EXPECT_EQ(e.Circles[1].Centre, (DPunkt{5, 2}));
+    ASSERT_EQ(e.Arcs.size(), 1u);
+    EXPECT_EQ(e.Arcs[0].Centre, (DPunkt{-5, 2}));
+    auto degrees = [](double a) { return std::fmod(std::fmod(a, 360.0) + 360.0, 360.0); };
+    EXPECT_NEAR(degrees(e.Arcs[0].StartAngle), 90, 1e-9);
+    EXPECT_NEAR(degrees(e.Arcs[0].EndAngle), 180, 1e-9);
+    ASSERT_EQ(e.LWPolylines[0].Points.size(), 2u);
+    EXPECT_EQ(e.LWPolylines[0].Points[1].x, -3);
+    EXPECT_EQ(e.LWPolylines[0].Points[0].Bulge, -1); // still the lower half circle
+    EXPECT_EQ(e.Texts[0].AlignPoint, (DPunkt{-4, 1}));
+    EXPECT_EQ(e.Texts[0].HorizontalAlign, 2);
+    EXPECT_EQ(NormalizedTenths(e.Texts[0].Rotation), 0);
+    ASSERT_EQ(e.Polylines[0].Points.size(), 2u);
+    EXPECT_EQ(e.Polylines[0].Points[1].x, 1);
+    EXPECT_EQ(e.Lines[0].Start.x, 1);
+    // Normal (0.6, 0, 0.8): x axis (0.8, 0, -0.6), y axis (0, 1, 0).
+    ASSERT_EQ(e.Ellipses.size(), 1u);
+    EXPECT_NEAR(std::hypot(e.Ellipses[0].MajorAxis.x, e.Ellipses[0].MajorAxis.y), 2, 1e-9);
+    EXPECT_NEAR(e.Ellipses[0].AxisRatio, 0.8, 1e-9);
 }
 
 TEST(DxfReader, StrayVertexIsDropped)
@@ -315,7 +404,7 @@ TEST(DxfReader, InsertDefaultsAndOnlyTopLevelReferences)
 
 TEST(DxfReader, UnsupportedEntitiesLeaveNoTrace)
 {
-    auto r = ReadFields("0|3DFACE|10|1|0|ATTRIB|1|x|0|VIEWPORT|10|1|0|IMAGE|10|1|0|LINE|10|4|0|EOF");
+    auto r = ReadFields("0|3DFACE|10|1|0|ATTDEF|1|x|0|VIEWPORT|10|1|0|IMAGE|10|1|0|LINE|10|4|0|EOF");
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Buffer->Entities.total(), 1u);
 }

@@ -137,6 +137,36 @@ TEST(DxfHatch, PatternNames)
         EXPECT_EQ(HatchFillStyle(std::uint8_t(code)), 3);
 }
 
+// What a hatch is filled with: its solid flag or the name SOLID in any case;
+// a name of the table; else the directions of its pattern lines.
+TEST(DxfHatch, FillOfTheHatch)
+{
+    struct Case {
+        const char* name;
+        int solid;
+        std::vector<double> angles;
+        int fill;
+    };
+    const Case cases[] = {
+        {"solid", 0, {}, fsSolid},           {"Solid", 0, {45}, fsSolid},
+        {"ANSI31", 1, {45}, fsSolid},        {"ANSI31", 0, {45}, fsBDiagonal},
+        {"ANSI31", 0, {-135}, fsBDiagonal},  {"X", 0, {135.4}, fsFDiagonal},
+        {"ANSI37", 0, {45, 135}, fsDiagCross}, {"X", 0, {0, 180, 90}, fsCross},
+        {"X", 0, {90}, fsVertical},          {"X", 0, {360}, fsHorizontal},
+        {"X", 0, {30}, fsVertical},          {"X", 0, {0, 45}, fsVertical},
+        {"ANSI31", 0, {}, fsVertical},       {"LINE", 0, {90}, fsHorizontal}, // the table's name wins
+        {"NET3", 0, {0}, fsDiagCross},
+    };
+    for (const auto& c : cases) {
+        DHatch h;
+        h.PatternName = c.name;
+        h.SolidFill = std::uint8_t(c.solid);
+        h.PatternAngles = c.angles;
+        h.Konwertuj();
+        EXPECT_EQ(HatchElementFillStyle(h), c.fill) << c.name << " " << c.angles.size();
+    }
+}
+
 const char* kLinetypes = "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|4|"
                          "0|LTYPE|2|DASHED|70|0|3|__ __|72|65|73|2|40|0.75|49|0.5|74|0|49|-0.25|74|0|"
                          "0|LTYPE|2|ONE|73|1|49|0.5|"

@@ -2,6 +2,7 @@
 // document's background, and the whole import over a corpus of DXF files.
 
 #include "DxfTestUtil.h"
+#include "ViewPaint.h"
 #include "common/TestSupport.h"
 
 #include "dxf/BackgroundImport.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -601,6 +603,55 @@ TEST_F(ImportFixture, PdfWithoutVectorGraphics)
     EXPECT_EQ(messages[0],
               QString::fromUtf8("Nie można importować pliku PDF ponieważ nie zawiera grafiki wektorowej!"));
     EXPECT_TRUE(oldBackgroundKept());
+}
+
+// A page of small Polish text through the PDF route: the view draws every
+// glyph's part (the dots of i and Ż) at every scroll position, as painting
+// every element does.
+TEST_F(ImportFixture, PdfRouteSmallShapesAtEveryScrollPosition)
+{
+    if (!HaveTools({"pdfinfo", "pdftops", "pstoedit"}))
+        GTEST_SKIP() << "poppler-utils or pstoedit is not installed";
+    const QString pdf = dir.filePath(QStringLiteral("tekst.pdf"));
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A6));
+        w.setResolution(72);
+        QPainter p(&w);
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(6);
+        p.setFont(f);
+        for (int row = 0; row < 12; ++row)
+            p.drawText(QPointF(20 + row * 0.3, 30 + row * 9), QString::fromUtf8("Żółć iiii Źródło mini pliki ŻiŻi"));
+    }
+    ASSERT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Imported)
+        << messages.join(QLatin1Char('|')).toStdString();
+    GGrafika& g = doc.Background.Vector;
+    ASSERT_GT(g.Elements.size(), 200u);
+    for (double zoom : {2.0, 4.0}) {
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 24, 6), "");
+    }
+}
+
+// Elements whose pen or letters reach past their bounds: thick lines and
+// texts turned at an angle (whose box stays upright) are drawn wherever they
+// reach into the view.
+TEST_F(ImportFixture, ViewDrawsWhatReachesIntoIt)
+{
+    std::string fields = "0|SECTION|2|ENTITIES|";
+    for (int i = 0; i < 12; ++i) {
+        const std::string x = std::to_string(10 + i * 37), y = std::to_string(5 + (i * 53) % 200);
+        fields += "0|LINE|370|200|10|" + x + "|20|" + y + "|11|" + std::to_string(30 + i * 37) + "|21|" + y + "|";
+        fields += "0|TEXT|1|Przewiert sterowany|40|3|50|" + std::to_string(15 + i * 29) + "|10|" + x + "|20|" +
+                  std::to_string(220 - (i * 41) % 200) + "|";
+    }
+    fields += "0|ENDSEC|0|EOF";
+    ASSERT_EQ(ImportBackground(doc, file(QStringLiteral("reach.dxf"), fields), hooks),
+              BackgroundImportResult::Imported);
+    GGrafika& g = doc.Background.Vector;
+    for (double zoom : {0.7, 1.3, 3.0})
+        EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 40), "");
 }
 
 // Whether a buffer holds anything the conversion draws with points.

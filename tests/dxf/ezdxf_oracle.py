@@ -5,18 +5,24 @@
 #   python3 ezdxf_oracle.py CASE OUT.dxf
 #
 # Lines printed (drawing units):
-#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1)
+#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1); each visible
+#                                edge of a polyface mesh
 #   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
-#   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT: alignment point, unified
+#   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT or ATTRIB: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
+#   frame UX UY VX VY            after a text: the directions of its baseline and
+#                                of its up in the drawing (mirrored when they turn clockwise)
 #   plain TEXT                   the text of an MTEXT
+#   mtext X Y ATTACH HEIGHT|TEXT an MTEXT: insertion point, attachment, height
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
+#   pattern SOLID A A ...        a HATCH's solid flag and the directions of its pattern lines
 #   count N                      model-space entities after expansion
 import math
 import sys
 
 import ezdxf
 from ezdxf import path as ezpath
+from ezdxf.math import Vec3, fit_points_to_cad_cv
 from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.tools import text as eztext
 
@@ -120,6 +126,92 @@ def build(case, doc):
         doc.dimstyles.new("STRZALKA", dxfattribs={"dimasz": 1.5, "dimscale": 2})
         leader = msp.add_leader([(10, 10), (20, 15), (30, 15)], dimstyle="STRZALKA")
         leader.dxf.has_arrowhead = 1
+    elif case == "splinefit":
+        msp.add_spline(fit_points=[(0, 0), (10, 4)])  # two fit points: a straight segment
+        fit = [(0, 20), (8, 28), (16, 18), (26, 27)]
+        both = msp.add_spline(fit_points=fit)
+        both.apply_construction_tool(fit_points_to_cad_cv(fit))
+        both.fit_points = fit  # CAD keeps both
+        stale = msp.add_open_spline([(40, 0), (44, 8), (50, -3), (56, 6)])
+        stale.fit_points = [(40, 0), (41, 5), (56, 6)]  # fit points the curve no longer runs through
+    elif case == "hatchpattern":
+        def box(x, y):
+            return [(x, y), (x + 20, y), (x + 20, y + 12), (x, y + 12)]
+        msp.add_line((2, 6), (18, 6))  # under the first hatch
+        for i, (name, angle) in enumerate((("ANSI31", 0), ("ANSI37", 0), ("ANSI31", 45), ("ANSI32", 90))):
+            h = msp.add_hatch()
+            h.set_pattern_fill(name, color=1 + i, scale=0.5, angle=angle)
+            h.paths.add_polyline_path(box(30 * i, 0), is_closed=True)
+        solid = msp.add_hatch(color=2)
+        solid.dxf.pattern_name = "Solid"
+        solid.paths.add_polyline_path(box(0, 30), is_closed=True)
+        msp.add_text("97.18", dxfattribs={"height": 2, "insert": (3, 4)})  # after the hatch in the file
+    elif case == "polyface":
+        pf = msp.add_polyface()
+        pf.append_face([(50, 50, 0), (60, 50, 0), (60, 60, 0), (50, 60, 0)])
+        pf.append_face([(60, 50, 0), (70, 50, 1), (70, 60, 2)])
+        pf.append_face([(60, 50, 0), (70, 60, 2), (60, 60, 0)])
+        pf.optimize()
+        faces = [v for v in pf.vertices if v.is_face_record]
+        faces[1].dxf.vtx2 = -faces[1].dxf.vtx2  # the diagonal between the triangles is hidden
+        faces[2].dxf.vtx0 = -faces[2].dxf.vtx0
+    elif case == "attribs":
+        blk = doc.blocks.new("PIKIETA")
+        blk.add_circle((0, 0), 0.3)
+        blk.add_attdef("RZEDNA", (0.5, 0.2), dxfattribs={"height": 1.2})
+        blk.add_attdef("NR", (0.5, -1.5), dxfattribs={"height": 0.8})
+        blk.add_attdef("UKRYTY", (0.5, -3), dxfattribs={"height": 0.8, "flags": 1})  # invisible
+        one = msp.add_blockref("PIKIETA", (20, 30))
+        one.add_auto_attribs({"RZEDNA": "97.18", "NR": "12", "UKRYTY": "x"})
+        opis = one.add_attrib("OPIS", "Studnia", (25, 25), dxfattribs={"height": 1, "rotation": 15})
+        opis.dxf.halign = 1
+        opis.dxf.valign = 2
+        opis.dxf.align_point = (26, 26)
+        two = msp.add_blockref("PIKIETA", (40, 35), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+        two.add_auto_attribs({"RZEDNA": "98.40", "NR": "13", "UKRYTY": "y"})
+    elif case == "ocs":
+        # What CAD's mirroring writes: the entities' own planes seen from behind.
+        flip = {"extrusion": (0, 0, -1)}
+        msp.add_arc((10, 10), 4, 20, 130, dxfattribs=flip)
+        msp.add_circle((30, 8), 3, dxfattribs=flip)
+        msp.add_lwpolyline([(40, 0, 0.5), (50, 0, 0), (50, 6, -0.3), (42, 8, 0)], format="xyb", close=True,
+                           dxfattribs=dict(flip, elevation=2))
+        msp.add_polyline2d([(60, 0), (70, 3), (66, 9)], close=True, dxfattribs=flip)
+        msp.add_solid([(0, 20), (6, 20), (0, 24), (6, 25)], dxfattribs=flip)
+        msp.add_ellipse((20, 30), major_axis=(5, 1), ratio=0.5, start_param=0.4, end_param=2.2, dxfattribs=flip)
+        h = msp.add_hatch(color=3, dxfattribs=flip)
+        h.paths.add_polyline_path([(40, 20, 0), (50, 20, 0.4), (50, 28, 0)], is_closed=True)
+        msp.add_text("Rura", dxfattribs=dict(flip, height=2, rotation=10, insert=(60, 20)))
+        blk = doc.blocks.new("ZNAK")
+        blk.add_lwpolyline([(0, 0), (4, 0), (4, 1)])
+        blk.add_arc((0, 0), 2, 0, 90)
+        blk.add_text("Z", dxfattribs={"height": 1, "insert": (1, 1)})
+        msp.add_blockref("ZNAK", (10, 40), dxfattribs=dict(flip, rotation=20, xscale=1.5, yscale=1.5))
+        # A plane seen aslant, lifted above the ground: circles are ellipses.
+        tilt = {"extrusion": (0.3, 0.2, 0.93)}
+        msp.add_circle((40, 40, 4), 3, dxfattribs=tilt)
+        msp.add_arc((60, 40, -2), 4, 30, 200, dxfattribs=tilt)
+    elif case == "mirrored":
+        blk = doc.blocks.new("OPIS")
+        blk.add_line((0, 0), (8, 0))
+        blk.add_text("Rura PE", dxfattribs={"height": 1.5, "insert": (1, 0.5)})
+        t = blk.add_text("97.18", dxfattribs={"height": 1, "insert": (8, -1.5)})
+        t.dxf.halign = 2
+        t.dxf.align_point = (8, -1.5)
+        blk.add_mtext("Studnia", dxfattribs={"insert": (0, 3), "char_height": 1, "attachment_point": 1})
+        msp.add_blockref("OPIS", (30, 20), dxfattribs={"xscale": -1, "yscale": 1})
+        msp.add_blockref("OPIS", (60, 20), dxfattribs={"xscale": 2, "yscale": -2, "rotation": 30})
+        msp.add_blockref("OPIS", (10, 20))
+    elif case == "pagedots":
+        # A converted PDF page: glyphs as closed polylines, the dots of i
+        # small ones above their stems, at every fraction of a unit.
+        def rect(x, y, w, h):
+            msp.add_polyline2d([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], close=True)
+        for row in range(20):
+            for col in range(24):
+                x, y = 2 + col * 1.13 + row * 0.037, 2 + row * 2.71
+                rect(x, y, 0.32, 1.6)
+                rect(x + 0.01 * col, y + 2.0, 0.31, 0.36)
     else:
         raise SystemExit("unknown case " + case)
 
@@ -132,6 +224,12 @@ def points(pts):
     return " ".join("%.6f %.6f" % (p.x, p.y) for p in pts)
 
 
+def frame(u, v):
+    # Directions of a text's baseline and of its up, as the drawing sees them.
+    u, v = Vec3(u.x, u.y, 0).normalize(), Vec3(v.x, v.y, 0).normalize()
+    out("frame %.6f %.6f %.6f %.6f" % (u.x, u.y, v.x, v.y))
+
+
 def expand(entity, ctx):
     # The render context follows the inserts, so that colours by block and
     # by layer resolve as CAD shows them.
@@ -141,6 +239,10 @@ def expand(entity, ctx):
             ctx.push_state(ctx.resolve_all(ref))
             for v in ref.virtual_entities():
                 yield from expand(v, ctx)
+            # Its attributes show their values, unless invisible.
+            for a in ref.attribs:
+                if not a.is_invisible:
+                    yield a
             ctx.pop_state()
     elif entity.dxftype() == "LEADER":
         yield from entity.virtual_entities()
@@ -158,20 +260,42 @@ def report(doc):
             t = v.dxftype()
             if t in ("SOLID", "TRACE"):
                 out("fill", points(v.wcs_vertices()))
-            elif t == "TEXT":
+            elif t in ("TEXT", "ATTRIB"):
                 halign, valign = eztext.unified_alignment(v)
                 cap = v.dxf.height
                 desc = cap * 0.333
                 shift = {0: 0.0, 1: desc, 2: -cap / 2, 3: -cap, 4: -cap + (cap + desc) / 2}[valign]
                 where = v.dxf.align_point if (v.dxf.halign, v.dxf.valign) != (0, 0) and v.dxf.halign not in (3, 5) \
                     else v.dxf.insert
+                ocs = v.ocs()
+                where = ocs.to_wcs(where)
                 out("text", "%.6f %.6f %.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.rotation, v.dxf.height,
                                                                 halign, shift, v.plain_text()))
+                frame(ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation)), ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation + 90)))
             elif t == "MTEXT":
                 out("plain", v.plain_text(split=False))
+                where = v.dxf.insert
+                out("mtext", "%.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.attachment_point, v.dxf.char_height,
+                                                       v.plain_text(split=False)))
+                ucs = v.ucs()
+                frame(ucs.ux, ucs.uy)
             elif t == "HATCH":
                 for p in ezpath.from_hatch(v):
                     out("poly 1", points(p.flattening(FLAT)))
+                lines = v.pattern.lines if v.pattern and not v.dxf.solid_fill else []
+                out("pattern", v.dxf.solid_fill, *("%.6f" % l.angle for l in lines))
+            elif t == "POLYLINE" and v.is_poly_face_mesh:
+                # Each visible edge of each face (a negative vertex number hides its edge).
+                mesh = [x.dxf.location for x in v.vertices if x.is_poly_face_mesh_vertex]
+                for face in (x for x in v.vertices if x.is_face_record):
+                    idx = [face.dxf.get("vtx%d" % i, 0) for i in range(4)]
+                    n = len([i for i in idx if i != 0])
+                    for k in range(n):
+                        if idx[k] > 0:
+                            out("poly 0", points([mesh[abs(idx[k]) - 1], mesh[abs(idx[(k + 1) % n]) - 1]]))
+            elif t == "SPLINE" and v.control_point_count() == 0 and v.fit_point_count() == 2:
+                # ezdxf cannot interpolate two points; CAD shows the segment.
+                out("poly 0", points(Vec3(p) for p in v.fit_points))
             else:
                 try:
                     p = ezpath.make_path(v)

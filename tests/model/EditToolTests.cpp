@@ -17,12 +17,12 @@ namespace {
 
 GElement Line(double x1, double y1, double x2, double y2)
 {
-    return MakePaintedElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
+    return MakeElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
 }
 
 GElement Rectangle(double x1, double y1, double x2, double y2)
 {
-    return MakePaintedElement(ekRectangle,
+    return MakeElement(ekRectangle,
                               {DPunkt{x1, y1}, DPunkt{x2, y1}, DPunkt{x2, y2}, DPunkt{x1, y2}});
 }
 
@@ -57,9 +57,13 @@ protected:
         return p;
     }
 
+    // The view's last pass painted every element.
+    void paintAll() { input.Painted = PaintedAllBut(g().Elements.size()); }
+
     // Hover, then press, at a point, as the select tool does.
     void clickAt(int x, int y)
     {
+        paintAll();
         SelectHover(doc, g(), input, 1.0, x, y);
         SelectPress(doc, g(), 1.0, x, y);
         SelectRelease(doc, g(), input);
@@ -95,7 +99,7 @@ TEST_F(EditToolTest, ClickSelectsAndDeselectsWithItsGroup)
 TEST_F(EditToolTest, HoverMarksTheTopmostPaintedElementOnly)
 {
     g().Elements = {Line(0, 0, 100, 0), Line(0, 0, 100, 0), Line(0, 50, 100, 50)};
-    el(1).Painted = 0;  // not drawn by the last redraw
+    input.Painted = PaintedAllBut(3, {1});  // 1 not drawn by the last redraw
     SelectHover(doc, g(), input, 1.0, 50, 0);
     EXPECT_EQ(input.HoverElementIndex, 0);
     EXPECT_EQ(el(0).State, esHovered);
@@ -309,6 +313,7 @@ TEST_F(EditToolTest, HandleIsGrabbedOnlyWhenThisHoverFoundIt)
 TEST_F(EditToolTest, AHandleDragAfterARectangleKeepsTheOthersDeselected)
 {
     g().Elements = {Rectangle(100, 100, 200, 150), Line(300, 100, 400, 100)};
+    paintAll();
     SelectHover(doc, g(), input, 1.0, 0, 0);
     SelectPress(doc, g(), 1.0, 0, 0);
     SelectDrag(doc, 500, 300);

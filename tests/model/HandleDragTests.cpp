@@ -17,7 +17,7 @@ namespace {
 
 GElement Shape(int kind, std::vector<DPunkt> points)
 {
-    GElement e = MakePaintedElement(kind, std::move(points));
+    GElement e = MakeElement(kind, std::move(points));
     e.State = esSelected;
     return e;
 }

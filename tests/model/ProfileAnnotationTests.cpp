@@ -21,9 +21,9 @@ std::unique_ptr<TOdcinek> Rod(int number, int x1, double level1, int x2, double 
     return rod;
 }
 
-GElement PaintedLine(double x1, double y1, double x2, double y2)
+GElement LineElement(double x1, double y1, double x2, double y2)
 {
-    return MakePaintedElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
+    return MakeElement(ekLine, {DPunkt{x1, y1}, DPunkt{x2, y2}});
 }
 
 class AnnotationTest : public ::testing::Test {
@@ -96,7 +96,7 @@ TEST_F(AnnotationTest, FirstPressMeasuresTheCurrentLayerAndRefusesAPointOutsideE
 
 TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALeader)
 {
-    doc.ProfileDrawing.Elements.push_back(PaintedLine(1300.4, 0, 1300.4, 500));
+    doc.ProfileDrawing.Elements.push_back(LineElement(1300.4, 0, 1300.4, 500));
     input.LeaderElementIndex = -1;
     EXPECT_FALSE(AnnotationFirstPress(doc, annotation, input, TToolMode::DepthAnnotation, 1050));
     input.LeaderElementIndex = 5;  // stale: the drawing has changed since the hover
@@ -111,25 +111,26 @@ TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALe
 TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
 {
     GGrafika& g = doc.ProfileDrawing;
-    g.Elements.push_back(PaintedLine(0, 100, 1000, 100));
-    g.Elements.push_back(PaintedLine(0, 100, 1000, 100));
-    g.Elements.push_back(PaintedLine(0, 900, 1000, 900));
+    g.Elements.push_back(LineElement(0, 100, 1000, 100));
+    g.Elements.push_back(LineElement(0, 100, 1000, 100));
+    g.Elements.push_back(LineElement(0, 900, 1000, 900));
     g.Elements[1].State = esSelected;
     const int band = OutlineBandWidth(doc.HitTolerance, 1.0);
     EXPECT_EQ(band, 4);
     EXPECT_EQ(OutlineBandWidth(4, 4.0), 2);  // never below 2
 
-    int leader = ProfileLeaderHover(g, -1, 500, 101, band);
+    input.Painted = PaintedAllBut(3);
+    int leader = ProfileLeaderHover(g, input, -1, 500, 101, band);
     EXPECT_EQ(leader, 1);                      // drawn last of the two
     EXPECT_EQ(g.Elements[1].State, esSelected);  // a selected one is not shown hovered
-    leader = ProfileLeaderHover(g, leader, 500, 899, band);
+    leader = ProfileLeaderHover(g, input, leader, 500, 899, band);
     EXPECT_EQ(leader, 2);
     EXPECT_EQ(g.Elements[2].State, esHovered);
-    leader = ProfileLeaderHover(g, leader, 500, 500, band);
+    leader = ProfileLeaderHover(g, input, leader, 500, 500, band);
     EXPECT_EQ(leader, -1);
     EXPECT_EQ(g.Elements[2].State, esNormal);
-    g.Elements[2].Painted = 0;  // not drawn by the last redraw: not picked
-    EXPECT_EQ(ProfileLeaderHover(g, 7, 500, 900, band), -1);
+    input.Painted = PaintedAllBut(3, {2});  // not drawn by the last redraw: not picked
+    EXPECT_EQ(ProfileLeaderHover(g, input, 7, 500, 900, band), -1);
 }
 
 TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
@@ -180,7 +181,7 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
 
 TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore)
 {
-    doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
+    doc.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
     ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::LevelAnnotation, 1050));
     doc.AnnotationElement.GroupId = 4;
     BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500}, annotation.AnnotationLevel, {},
@@ -202,7 +203,7 @@ TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore
 
 TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)
 {
-    doc.ProfileDrawing.Elements.push_back(PaintedLine(0, 0, 100, 100));
+    doc.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
     doc.ProfileDrawing.Elements[0].State = esSnapCandidate;
     input.SnapPoint = DPunkt{640, 20};
     input.SnapPixelX = 300;

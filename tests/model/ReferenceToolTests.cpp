@@ -2,6 +2,7 @@
 
 #include "drawing/Numbers.h"
 #include "model/SnapSearch.h"
+#include "common/TestElements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@ GElement line(double x1, double y1, double x2, double y2, int kind = ekLine)
     e.Kind = kind;
     e.Points = {DPunkt{x1, y1}, DPunkt{x2, y2}};
     e.UpdateBounds();
-    e.Painted = 1;
     return e;
 }
 
@@ -157,6 +157,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     doc.SnapEnabled = true;
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
+    input.Painted = PaintedAllBut(els.size());
     // Away from handles on the outline: handles are shown, no snap.
     SnapSearchResult r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1050, 1001, 1050, 1001);
     ASSERT_EQ(r.handleElements.size(), 1u);
@@ -176,7 +177,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1100);
     // Not painted, or a copy being placed: never snapped to; the snap point stays.
     for (int variant : {0, 1}) {
-        els[1].Painted = variant == 0 ? 0 : 1;
+        input.Painted = variant == 0 ? PaintedAllBut(els.size(), {1}) : PaintedAllBut(els.size());
         els[1].GroupId = variant == 0 ? 0 : doc.CopyGroupCounter;
         r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1200, 1000, 1200, 1000);
         EXPECT_EQ(r.marker, SnapMarker::None);
@@ -188,6 +189,7 @@ TEST_F(OnePickTest, SnapCandidateMarking)
 {
     auto& els = doc.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
+    input.Painted = PaintedAllBut(els.size());
     EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 1050, 1001), 1);
     EXPECT_EQ(els[1].State, esSnapCandidate);
     EXPECT_EQ(input.SnapCandidateIndex, 1);

@@ -1,0 +1,219 @@
+// The mouse moves of every tool over a background: each paints only what
+// moves over the kept picture of the drawing (the drawing's own pass never
+// runs for a move), and what a move marks goes with the next move, leaving
+// the picture a full redraw shows.
+
+#include "app/TFORMA.h"
+#include "app/commands/ToolCommands.h"
+#include "app/views/PaintBox.h"
+#include "app/views/SectionLayers.h"
+#include "common/WindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <functional>
+
+namespace {
+
+class ToolMovesWindow : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        // Two lines crossing and a rectangle over the middle of the view.
+        Document& d = doc();
+        auto add = [&](int kind, std::vector<DPunkt> points) {
+            GElement e;
+            e.Reset();
+            e.Kind = kind;
+            e.Points = std::move(points);
+            e.UpdateBounds();
+            d.Background.Vector.Elements.push_back(e);
+        };
+        add(ekLine, {at(100, 200), at(700, 200)});
+        add(ekLine, {at(400, 50), at(400, 350)});
+        add(ekRectangle, {at(200, 100), at(300, 100), at(300, 150), at(200, 150)});
+        d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+        d.Background.Vector.UstalMinMax();
+        original = d.Background.Vector.Elements;
+        form->RedrawSectionView();
+        real = form->SectionPainters().drawing;
+        form->SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                                 KeptPictureRules* kept) {
+            if (&g == &doc.Background.Vector)
+                ++passes;
+            return real(p, m, doc, g, kept);
+        };
+    }
+
+    DPunkt at(int x, int y)
+    {
+        const MousePosition p = doc().SectionPort().fromPixel(x, y);
+        return DPunkt{p.elemX, p.elemY};
+    }
+    void tool(const char* name)
+    {
+        if (!form->EDYTGRAF_ToolBar->isVisible())
+            run("MenuEdycja_Rys");
+        QToolButton* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    void press(int x, int y) { mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton, Qt::LeftButton); }
+    void release(int x, int y) { mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton, Qt::NoButton); }
+    void dragTo(int x, int y) { mouse(QEvent::MouseMove, x, y, Qt::NoButton, Qt::LeftButton); }
+    void selectFirstLine()
+    {
+        tool("TOLP_TabZaznacz");
+        hover(150, 200);
+        click(150, 200);
+        ASSERT_EQ(doc().Background.Vector.Elements[0].State, esSelected);
+    }
+
+    int passes = 0;
+    decltype(ViewPainters::drawing) real;
+    std::vector<GElement> original;
+};
+
+TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> begin;  // starts the tool (may redraw in full)
+        std::function<void(int)> move; // the k-th move
+        std::function<void()> end;    // may redraw in full
+    };
+    const auto hoverAt = [this](int k) { hover(120 + 7 * k, 190 + 3 * k); };
+    const auto dragAt = [this](int k) { dragTo(430 + 5 * k, 260 - 4 * k); };
+    const auto releaseAt = [this] { release(470, 230); };
+    const Case cases[] = {
+        {"line", [&] { doc().SnapEnabled = true; tool("TB_Linia"); click(60, 60); }, hoverAt, [&] { click(500, 300); }},
+        {"polyline", [&] { tool("TB_Polilinia"); click(60, 60); click(90, 80); }, hoverAt, [&] { click(500, 300); }},
+        {"rectangle", [&] { tool("TB_Prostokat"); press(60, 60); }, hoverAt, [&] { release(500, 300); }},
+        {"ellipse", [&] { tool("TB_Elipsa"); press(60, 60); }, hoverAt, [&] { release(500, 300); }},
+        {"polygon", [&] { tool("TB_Wielobok"); click(60, 60); click(90, 80); }, hoverAt, [&] { click(500, 300); }},
+        {"arc", [&] { tool("TB_Luk"); click(60, 60); }, hoverAt, [&] { click(500, 300); click(520, 250); }},
+        {"select hover", [&] { tool("TOLP_TabZaznacz"); }, hoverAt, [] {}},
+        {"select rectangle", [&] { tool("TOLP_TabZaznacz"); press(420, 280); }, dragAt, releaseAt},
+        {"handle drag", [&] { selectFirstLine(); hover(700, 200); press(700, 200); }, dragAt, releaseAt},
+        {"move", [&] { selectFirstLine(); tool("TOLP_TabPrzesun"); press(420, 280); }, dragAt, releaseAt},
+        {"scale", [&] { selectFirstLine(); tool("TOLP_TabSkaluj"); press(420, 280); }, dragAt, releaseAt},
+        {"rotate", [&] { selectFirstLine(); tool("TOLP_Obrot"); press(420, 280); }, dragAt, releaseAt},
+        {"copy", [&] { selectFirstLine(); tool("TOLP_TabKopiuj"); }, hoverAt, [&] { click(470, 230); }},
+        {"reference level", [&] { doc().SnapEnabled = true; run("MenuWprRzWej"); }, hoverAt, [] {}},
+        {"terrain line", [&] { run("MenuOdczytRzT"); }, hoverAt, [] {}},
+        {"terrain frame", [&] { run("MenuOdczytRzT"); press(420, 280); }, dragAt, releaseAt},
+        {"distance zero", [&] { doc().SnapEnabled = true; run("MenuEdycja_UstalP0X"); }, hoverAt, [] {}},
+        {"crop", [&] { run("MenuObetnijPodklad"); press(420, 280); }, dragAt, [] {}},
+        {"dynamic zoom", [&] { run("MENU_Powiekszenie_Dynamiczne"); press(420, 280); }, dragAt, releaseAt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.begin();
+        passes = 0;
+        for (int k = 0; k < 6; ++k)
+            c.move(k);
+        EXPECT_EQ(passes, 0) << "a move painted the drawing";
+        c.end();
+        // What the moves left shown is what a full redraw shows.
+        const QImage shown = form->MAPA->Bitmap().copy();
+        form->RedrawSectionView();
+        EXPECT_TRUE(shown == form->MAPA->Bitmap());
+        // The next tool starts on the same drawing at the same view.
+        CancelTools(*form);
+        doc().Background.Vector.Elements = original;
+        doc().Background.HasVector = doc().Background.VectorShown = true;
+        doc().Section.Zoom = 1.0;
+        doc().Section.ScrollX = doc().Section.ScrollY = 0;
+        doc().SnapEnabled = false;
+        form->MAPA->ResetIndexes();
+        form->RedrawSectionView();
+    }
+}
+
+TEST_F(ToolMovesWindow, AHoverMarkLeavesNoTraceAndAMovedSelectionNoGhost)
+{
+    tool("TOLP_TabZaznacz");
+    hover(600, 330);  // over nothing
+    const QImage before = form->MAPA->Bitmap().copy();
+    hover(150, 200);  // over the first line: silver dashes over it
+    ASSERT_EQ(doc().Background.Vector.Elements[0].State, esHovered);
+    EXPECT_FALSE(before == form->MAPA->Bitmap());
+    hover(600, 330);
+    EXPECT_TRUE(before == form->MAPA->Bitmap());
+
+    // The selected line dragged away leaves nothing where it lay.
+    hover(150, 200);
+    click(150, 200);
+    tool("TOLP_TabPrzesun");
+    press(150, 200);
+    for (int k = 1; k <= 5; ++k)
+        dragTo(150, 200 + 20 * k);
+    const QImage moved = form->MAPA->Bitmap().copy();
+    EXPECT_EQ(moved.pixel(150, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(moved.pixel(650, 200), qRgb(255, 255, 255));
+    release(150, 300);
+    EXPECT_TRUE(moved == form->MAPA->Bitmap());
+}
+
+TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledAndPaintsAtTheRelease)
+{
+    run("MENU_Powiekszenie_Dynamiczne");
+    press(400, 200);
+    passes = 0;
+    dragTo(440, 200);
+    const double zoom = doc().Section.Zoom;
+    EXPECT_GT(zoom, 1.0);
+    EXPECT_EQ(passes, 0);
+    // The vertical line at the centre stays there; the horizontal one grows.
+    const QImage preview = form->MAPA->Bitmap().copy();
+    release(440, 200);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(doc().Section.Zoom, zoom);
+    const QImage painted = form->MAPA->Bitmap();
+    int differ = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differ += (qGray(preview.pixel(x, y)) < 128) != (qGray(painted.pixel(x, y)) < 128);
+    EXPECT_LT(differ, painted.width() * painted.height() / 200) << "the preview is the picture, scaled";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolMovesWindow, ZoomScrollAndFitEachPaintTheDrawingOnce)
+{
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"zoom in", [&] { run("MENU_Powiekszenie_Powieksz"); }},
+        {"zoom out", [&] { run("MENU_Powiekszenie_Pomniejsz"); }},
+        {"fit", [&] { run("MENU_Powiekszenie_Dopasuj"); }},
+        {"original size", [&] { run("MENU_Powiekszenie_Oryginalne"); }},
+        {"horizontal bar", [&] { form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 100); }},
+        {"vertical bar", [&] { form->MAPA_scbPio->setValue(form->MAPA_scbPio->value() - 100); }},
+        {"wheel", [&] {
+             QWheelEvent e(QPointF(400, 200), box->mapToGlobal(QPointF(400, 200)), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(box, &e);
+         }},
+        {"zoom list", [&] {
+             QComboBox* zoom = form->TOLM_cmbZoom;
+             zoom->setCurrentIndex(3);
+             emit zoom->activated(3);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        passes = 0;
+        const double zoom = doc().Section.Zoom;
+        const int x = doc().Section.ScrollX, y = doc().Section.ScrollY;
+        step();
+        EXPECT_TRUE(zoom != doc().Section.Zoom || x != doc().Section.ScrollX || y != doc().Section.ScrollY) << name;
+        EXPECT_EQ(passes, 1) << name;
+    }
+}
+
+} // namespace
