@@ -73,7 +73,6 @@ TEST(NumericFieldFilter, ContextMenuPasteIsJudgedToo)
     SetDecimalSeparator(',');
     QLineEdit level;
     InstallNumericKeyFilter(&level, NumericFieldForm::Signed);
-    level.show();
     auto pasteFromMenu = [&level](const char* text) {
         QApplication::clipboard()->setText(QString::fromLatin1(text));
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), level.mapToGlobal(QPoint(2, 2)));
