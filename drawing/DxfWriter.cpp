@@ -357,7 +357,7 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
     }
     if (!SaveFileAtomically(fileName, data)) {
         if (error)
-            *error = QStringLiteral("Błąd zapisu do pliku!");
+            *error = FileWriteErrorText();
         return false;
     }
     handleCounter = counter;

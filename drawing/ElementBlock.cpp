@@ -468,7 +468,7 @@ int MinimumPointsForKind(int kind)
     case ekLine: return 2;
     case ekPolyline: return 1;
     case ekRectangle: return 4;
-    case ekEllipse: return 60;
+    case ekEllipse: return EllipseOutlinePoints;
     case ekPolygon: return 1;
     case ekRoundRect: return 3;
     case ekArc: return 1;

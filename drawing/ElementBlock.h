@@ -28,9 +28,6 @@ enum class ElementRecordLayout {
 // full width; a reader refuses a count the rest of its file cannot hold or
 // whose memory would pass the reader's budget (LineReader::requireCount).
 
-// Points of the outline an ellipse gets back when read.
-inline constexpr int EllipseOutlinePoints = 60;
-
 inline constexpr std::string_view BlockElementsMarker = "Elementy";
 inline constexpr std::string_view BlockNoElementsMarker = "Brak elementów";
 inline constexpr std::string_view BlockPointsMarker = "Punkty";
@@ -45,7 +42,7 @@ int FillStyleFromFileCode(std::int64_t code);
 // Fewest points an element of this kind needs when it has points at all.
 int MinimumPointsForKind(int kind);
 
-// The 60-point outline of an ellipse from its centre, radii and angle.
+// The outline of an ellipse (EllipseOutlinePoints points) from its centre, radii and angle.
 void RebuildEllipseOutline(GElement& e);
 
 // Whether every value of the element fits the records as they are written:

@@ -117,8 +117,9 @@ bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes);
 // Writes through QSaveFile: the old file stays intact on any failure.
 bool SaveFileAtomically(const QString& path, std::string_view data);
 
-// The message of every failed save or export.
-inline QString FileWriteErrorText() { return QStringLiteral("Błąd zapisu do pliku!"); }
+// The message of every failed save or export, written here once.
+inline constexpr const char* FileWriteError = "Błąd zapisu do pliku!";
+inline QString FileWriteErrorText() { return QString::fromUtf8(FileWriteError); }
 
 // Writes the bytes `make` gives through SaveFileAtomically. Content the format
 // cannot carry (a FileFormatError from make) or a failed write is reported in

@@ -215,7 +215,7 @@ bool SaveManholeType(const QString& folder, const ManholeType& type, QString* er
 {
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Błąd zapisu do pliku!");
+            *error = FileWriteErrorText();
         return false;
     }
     return SaveMadeBytes(ManholeTypeFilePath(folder, type.Name()), [&] { return ManholeTypeFileBytes(type); },

@@ -1,9 +1,9 @@
 // The command "Importuj podkład" in the main window under the offscreen platform.
 
 #include "app/commands/ImportCommands.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
+#include "app/QtDesktop.h"
 #include "app/TFORMA.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
@@ -47,12 +47,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         WindowFixture::SetUp();
     }
-    void TearDown() override
-    {
-        SetBackgroundFileChooser({});
-        SetBackgroundPageChooser({});
-        WindowFixture::TearDown();
-    }
     QString write(const char* name, const QByteArray& bytes)
     {
         const QString p = dir.filePath(QString::fromLatin1(name));
@@ -63,7 +57,7 @@ protected:
     }
     void choose(const QString& file)
     {
-        SetBackgroundFileChooser([file](QWidget*) { return file; });
+        desktop().backgroundFile = [file](QWidget*) { return file; };
     }
     void run() { ASSERT_TRUE(form->RunHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"))); }
     QComboBox* unit() const { return form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")); }
@@ -79,7 +73,7 @@ TEST_F(BackgroundImportCommand, MenuItemAndButtonRunIt)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(button->isEnabled());
     int asked = 0;
-    SetBackgroundFileChooser([&](QWidget*) { ++asked; return QString(); });
+    desktop().backgroundFile = [&](QWidget*) { ++asked; return QString(); };
     button->click();
     item->trigger();
     EXPECT_EQ(asked, 2);
@@ -97,14 +91,15 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     choose(file);
     // One redraw after reading paints the new background drawing.
     std::vector<std::size_t> painted;
-    auto keep = SectionPainters().drawing;
-    SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
+    auto keep = form->SectionPainters().drawing;
+    form->SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g,
+                                          KeptPictureRules*) {
         if (&g == &doc.Background.Vector)
             painted.push_back(g.Elements.size());
         return PaintedElements{};
     };
     run();
-    SectionPainters().drawing = keep;
+    form->SectionPainters().drawing = keep;
     const Document& d = form->doc();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(d.Background.HasVector && d.Background.Shown && d.Background.VectorShown);
@@ -186,17 +181,17 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
         p.drawLine(0, 2000, 2000, 0);
     }
     int offered = 0;
-    SetBackgroundPageChooser([&](QWidget*, int pages) -> std::optional<int> {
+    desktop().backgroundPage = [&](QWidget*, int pages) -> std::optional<int> {
         offered = pages;
         return std::nullopt;
-    });
+    };
     choose(pdf);
     run();
     EXPECT_EQ(offered, 2);
     EXPECT_FALSE(form->doc().Background.HasVector);
     EXPECT_TRUE(messages.isEmpty());
 
-    SetBackgroundPageChooser([&](QWidget*, int) -> std::optional<int> { return 2; });
+    desktop().backgroundPage = [&](QWidget*, int) -> std::optional<int> { return 2; };
     run();
     EXPECT_TRUE(form->doc().Background.HasVector);
     EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
@@ -216,6 +211,8 @@ TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsNothing)
         w.newPage();
     }
     choose(pdf);
+    // The real page dialog, answered below.
+    desktop().backgroundPage = [](QWidget* parent, int pages) { return QtDesktop().ChooseBackgroundPage(parent, pages); };
     QString caption;
     QStringList items;
     QTimer poll;

@@ -1,8 +1,7 @@
 // The project commands in the window: New, Open, Save and Save as, with the
-// file dialogs answered by a hook and the message boxes recorded.
+// file dialogs answered by the test desktop and the message boxes recorded.
 
 #include "app/panels/FloatingPanel.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ProjectCommands.h"
@@ -134,7 +133,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind, const QString& offered) {
+        WindowFixture::SetUp();
+        desktop().projectFile = [this](QWidget*, ProjectDialogKind kind, const QString& offered) {
             dialogs.push_back(kind);
             proposed.push_back(offered);
             if (answers.empty())
@@ -142,13 +142,7 @@ protected:
             const QString a = answers.front();
             answers.pop_front();
             return a;
-        });
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        SetProjectFileDialogHook({});
+        };
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -303,11 +297,11 @@ TEST_F(ProjectCommandsTest, WaitPanelIsCentredWhileReading)
     // The message box of a refused file comes while the panel is up.
     bool shown = false;
     QPoint at;
-    SetMessageBoxHook([&](auto&&...) {
+    desktop().messageBox = [&](auto&&...) {
         shown = !wait->isHidden();
         at = wait->pos();
         return QMessageBox::Ok;
-    });
+    };
     ASSERT_TRUE(WriteBytes(path, "Korvalinex : Projekt\r\nnie liczba\r\n"));
     Open(path);
     EXPECT_TRUE(shown);
@@ -332,11 +326,11 @@ TEST_F(ProjectCommandsTest, OpenPaintsOnce)
     const Row rows[] = {{"read", good, true}, {"refused", bad, false}, {"read again", good, true}};
     for (const Row& r : rows) {
         std::vector<std::size_t> paints;  // background elements at each paint
-        SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
+        form->SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
             paints.push_back(d.Background.Vector.Elements.size());
         };
         EXPECT_EQ(OpenProjectFile(*form, r.file), r.opened) << r.name;
-        SectionPainters().moveArrows = {};
+        form->SectionPainters().moveArrows = {};
         ASSERT_EQ(paints.size(), 1u) << r.name;
         EXPECT_EQ(paints[0], doc().Background.Vector.Elements.size()) << r.name;
     }
