@@ -255,8 +255,6 @@ struct DEntities {
     // Number of entities of kind k, or of all kinds.
     std::size_t count(int kind) const;
     std::size_t total() const;
-    // Vertices held in point lists.
-    std::size_t pointCount() const;
     // Sizes the array of kind k to n zeroed entities.
     void resize(int kind, std::size_t n);
     // Removes the entities of kind k at the given places (ascending).

@@ -13,25 +13,6 @@
 
 // ---------------------------------------------------------------- DEntities
 
-namespace {
-
-template <class T> std::size_t pointsOf(const T&) { return 0; }
-std::size_t pointsOf(const DPolyline& p) { return p.Points.size(); }
-std::size_t pointsOf(const DLWPolyline& p) { return p.Points.size(); }
-std::size_t pointsOf(const DLeader& p) { return p.Points.size(); }
-std::size_t pointsOf(const DSolid& p) { return p.Points.size(); }
-std::size_t pointsOf(const DMLine& p) { return p.Points.size() + p.MiterDirections.size(); }
-std::size_t pointsOf(const DSpline& p) { return p.ControlPoints.size() + p.FitPoints.size(); }
-std::size_t pointsOf(const DHatch& h)
-{
-    std::size_t n = h.Paths.size();
-    for (const auto& p : h.Paths)
-        n += p.SourceHandles.size();
-    return n;
-}
-
-} // namespace
-
 std::size_t DEntities::count(int kind) const
 {
     std::size_t n = 0;
@@ -43,16 +24,6 @@ std::size_t DEntities::total() const
 {
     std::size_t n = 0;
     forEachKind([&](auto k) { n += of<k>().size(); });
-    return n;
-}
-
-std::size_t DEntities::pointCount() const
-{
-    std::size_t n = 0;
-    forEachKind([&](auto k) {
-        for (const auto& e : of<k>())
-            n += pointsOf(e);
-    });
     return n;
 }
 
@@ -232,8 +203,11 @@ void copyForDimension(DEntities& d, const DEntities& s)
 
 // ---------------------------------------------------------------- what copies cost
 
-template <class T> std::size_t heapOf(const T&) { return 0; }
-std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt) + p.Faces.size() * sizeof(DFace); }
+// What a copy holds beyond its struct. Each kind that blocks copy says it
+// (no default), so that no kind slips through the expansion's budget uncosted.
+std::size_t heapOf(const DPoint&) { return 0; }
+std::size_t heapOf(const DLine&) { return 0; }
+std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DVertex) + p.Faces.size() * sizeof(DFace); }
 std::size_t heapOf(const DLeader& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DSolid& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DMLine& p) { return (p.Points.size() + p.MiterDirections.size()) * sizeof(DPunkt); }
@@ -242,6 +216,10 @@ std::size_t heapOf(const DSpline& p)
     return (p.ControlPoints.size() + p.FitPoints.size()) * sizeof(DPunkt)
            + (p.Knots.size() + p.Weights.size()) * sizeof(double);
 }
+std::size_t heapOf(const DArc&) { return 0; }
+std::size_t heapOf(const DCircle&) { return 0; }
+std::size_t heapOf(const DEllipse&) { return 0; }
+std::size_t heapOf(const DText&) { return 0; }
 std::size_t heapOf(const DMText& m) { return m.Text.size() > 15 ? m.Text.size() : 0; }
 std::size_t heapOf(const DHatch& h)
 {
