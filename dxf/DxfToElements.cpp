@@ -503,9 +503,9 @@ class HandleIndex {
 public:
     explicit HandleIndex(const DEntities& e)
     {
-        // Search order of the boundary sources; empty handles never match.
-        add(e.Lines, dxLine); add(e.Polylines, dxPolyline); add(e.LWPolylines, dxLWPolyline);
-        add(e.Circles, dxCircle); add(e.Ellipses, dxEllipse); add(e.Arcs, dxArc); add(e.Splines, dxSpline);
+        // Search order of the boundary sources (HatchSource draws each); empty handles never match.
+        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
+            withKind(kind, [&](auto k) { add(e.of<k>(), k); });
     }
     const std::vector<SourceRef>* find(DxfStr h) const
     {
