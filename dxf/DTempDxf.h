@@ -43,6 +43,10 @@ struct DVertex {
 
 // The entity kinds, each with its array in DEntities. The order of the kinds
 // is the order of the arrays (DxfKindArrays below) and the import's order.
+// A new kind: its code before dxDimension, its struct (naming its Kind), its
+// array in DEntities and DxfKindArrays; the compiler then names what else it
+// needs (copies and costs in DxfBlocks.cpp, box and conversion in
+// DxfToElements.cpp). The reader needs its word and its own groups.
 // The codes after the kinds: DIMSTYLE entries, $MEASUREMENT and block
 // attributes follow the given ones. An attribute is read by its own group
 // rules into a text (dxText's arrays and counters).
