@@ -1,6 +1,7 @@
 #include "app/ColorBox.h"
 
-#include <QColorDialog>
+#include "app/Desktop.h"
+
 #include <QPixmap>
 
 #include <algorithm>
@@ -45,22 +46,6 @@ QIcon Swatch(TColor c)
     return QIcon(pm);
 }
 
-ColorBox::CustomColorDialog& CustomDialog()
-{
-    static ColorBox::CustomColorDialog dialog;
-    return dialog;
-}
-
-std::optional<TColor> AskCustomColor(QWidget* parent, TColor initial)
-{
-    if (CustomDialog())
-        return CustomDialog()(parent, initial);
-    const QColor chosen = QColorDialog::getColor(ColorToGdiPlusColor(initial), parent);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return ColorFromQColor(chosen);
-}
-
 }  // namespace
 
 ColorBox::ColorBox(const QString& name, QWidget* parent) : QComboBox(parent)
@@ -75,15 +60,11 @@ ColorBox::ColorBox(const QString& name, QWidget* parent) : QComboBox(parent)
     });
 }
 
-ColorBox::CustomColorDialog ColorBox::SetCustomColorDialog(CustomColorDialog dialog)
-{
-    return std::exchange(CustomDialog(), std::move(dialog));
-}
-
 void ColorBox::chooseItem(int index)
 {
     if (index == 0) {
-        const std::optional<TColor> custom = AskCustomColor(this, colorAt(0));
+        const std::optional<TColor> custom =
+            m_desktop ? m_desktop->ChooseCustomColor(this, colorAt(0)) : std::nullopt;
         if (!custom) {
             setCurrentIndex(std::max(m_lastIndex, 0));
             return;

@@ -7,8 +7,7 @@
 
 #include <QComboBox>
 
-#include <functional>
-#include <optional>
+class Desktop;
 
 class ColorBox : public QComboBox {
     Q_OBJECT
@@ -24,10 +23,9 @@ public:
     // entry and selects that.
     void showColor(TColor color);
 
-    // The question for a custom colour (starting from the entry's colour);
-    // nothing when it is cancelled. Tests replace the colour dialog here.
-    using CustomColorDialog = std::function<std::optional<TColor>(QWidget* parent, TColor initial)>;
-    static CustomColorDialog SetCustomColorDialog(CustomColorDialog dialog);
+    // The desktop that asks for a custom colour (starting from the entry's
+    // colour). Without one the custom entry keeps the item chosen before.
+    void SetDesktop(Desktop* desktop) { m_desktop = desktop; }
 
 signals:
     // The user chose a colour: a listed one, or a custom one from the dialog.
@@ -37,6 +35,7 @@ signals:
 private:
     void chooseItem(int index);
     int m_lastIndex = -1;
+    Desktop* m_desktop = nullptr;
 };
 
 // The Polish display names of the colour box items 0..20.

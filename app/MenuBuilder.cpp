@@ -65,7 +65,8 @@ QComboBox* BuildList(const ToolRow& row, QToolBar* bar, const std::function<void
 
 }  // namespace
 
-void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObject*, const QString&)>& bind)
+void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObject*, const QString&)>& bind,
+                   MainMenuItems& items)
 {
     bar->setObjectName(QStringLiteral("MENU1"));
     QMenu* current = nullptr;
@@ -76,6 +77,8 @@ void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObje
             current->setObjectName(name + QStringLiteral("_Menu"));
             current->menuAction()->setObjectName(name);
             current->setToolTipsVisible(true);
+            if (row.sectionOnly)
+                items.SectionOnly.push_back(current->menuAction());
             continue;
         }
         QAction* a = nullptr;
@@ -94,12 +97,16 @@ void BuildMainMenu(QMenuBar* bar, QObject* owner, const std::function<void(QObje
         current->addAction(a);
         if (row.handler)
             bind(a, QString::fromLatin1(row.handler));
+        if (row.sectionOnly)
+            items.SectionOnly.push_back(a);
+        if (row.item)
+            items.*row.item = a;
     }
 }
 
 QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
                        const std::function<void(QObject*, const QString&)>& bind,
-                       const std::function<void(const QString&)>& invoke)
+                       const std::function<void(const QString&)>& invoke, ToolBarItems& items)
 {
     auto* bar = new QToolBar(parent);
     bar->setObjectName(name);
@@ -127,6 +134,8 @@ QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
                 b->setChecked(true);
             if (row.handler)
                 bind(b, QString::fromLatin1(row.handler));
+            if (row.button)
+                items.*row.button = b;
             break;
         }
         case ToolKind::Label: {
@@ -135,12 +144,19 @@ QToolBar* BuildToolBar(const QString& name, bool section, QWidget* parent,
             bar->addWidget(l);
             break;
         }
-        case ToolKind::Combo:
-            bar->addWidget(BuildList(row, bar, invoke));
+        case ToolKind::Combo: {
+            QComboBox* c = BuildList(row, bar, invoke);
+            bar->addWidget(c);
+            if (row.list)
+                items.*row.list = c;
             break;
+        }
         }
     }
     bar->adjustSize();
+    // Every button of the bar, the tool bar's own overflow button too.
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    (section ? items.SectionButtons : items.ProfileButtons).assign(buttons.begin(), buttons.end());
     return bar;
 }
 
@@ -166,7 +182,7 @@ private:
 }  // namespace
 
 QFrame* BuildDrawingToolBar(QWidget* parent, const std::function<void(QObject*, const QString&)>& bind,
-                            const std::function<void(const QString&)>& invoke)
+                            const std::function<void(const QString&)>& invoke, DrawingToolBarItems& items)
 {
     auto* bar = new DrawingBarFrame(parent, [invoke] { invoke(QStringLiteral("EDYTGRAF_ToolBarClick")); });
     bar->setObjectName(QStringLiteral("EDYTGRAF_ToolBar"));
@@ -187,6 +203,9 @@ QFrame* BuildDrawingToolBar(QWidget* parent, const std::function<void(QObject*, 
         b->setIcon(DrawingToolImage(rowName));
         b->setToolTip(S(row.hint));
         lay->addWidget(b);
+        items.Buttons.push_back(b);
+        if (row.button)
+            items.*row.button = b;
         bind(b, QString::fromLatin1(row.handler));
         if (row.mouseDown)
             QObject::connect(b, &QToolButton::pressed, bar,

@@ -115,8 +115,11 @@ private:
     void contextMenu(QContextMenuEvent* e)
     {
         QMenu* menu = m_field->createStandardContextMenu();
+        // The paste item by its text (before the shortcut), which the line
+        // edit takes from the same translation.
+        const QString pasteText = QLineEdit::tr("&Paste");
         for (QAction* a : menu->actions()) {
-            if (a->objectName() == QLatin1String("edit-paste")) {
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
                 a->disconnect();
                 QObject::connect(a, &QAction::triggered, this, [this] { paste(QApplication::clipboard()->text()); });
             }
@@ -138,12 +141,16 @@ void InstallNumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* n
         field->installEventFilter(new NumericKeyFilter(field, form, next));
 }
 
-void InstallNumericKeyFilterOf(QLineEdit* field, const QWidget* root)
+void InstallNumericKeyFilters(std::initializer_list<NamedField> fields)
 {
-    const NumericFieldRule* rule = field ? NumericFieldRuleOf(field->objectName()) : nullptr;
-    if (!rule)
-        return;
-    QWidget* next = rule->enterFocus && root ? root->findChild<QWidget*>(QString::fromLatin1(rule->enterFocus))
-                                             : nullptr;
-    InstallNumericKeyFilter(field, rule->form, next);
+    for (const NamedField& f : fields) {
+        const NumericFieldRule* rule = NumericFieldRuleOf(QString::fromLatin1(f.name));
+        if (!rule)
+            continue;
+        QWidget* next = nullptr;
+        for (const NamedField& other : fields)
+            if (rule->enterFocus && qstrcmp(other.name, rule->enterFocus) == 0)
+                next = other.field;
+        InstallNumericKeyFilter(f.field, rule->form, next);
+    }
 }

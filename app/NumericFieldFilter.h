@@ -6,14 +6,22 @@
 
 #include "model/NumericFields.h"
 
+#include <initializer_list>
+
 class QLineEdit;
 class QWidget;
 
 // Installs the filter on the field; `next` (may be null) gets the focus on Enter.
 void InstallNumericKeyFilter(QLineEdit* field, NumericFieldForm form, QWidget* next = nullptr);
-// The filter of a field named in NumericFieldRules: its form, and Enter to the
-// field the rule names, looked up under `root`. No filter for another name.
-void InstallNumericKeyFilterOf(QLineEdit* field, const QWidget* root);
+// A panel's field with the name of its rule in NumericFieldRules (the name the
+// panel gave it).
+struct NamedField {
+    const char* name;
+    QLineEdit* field;
+};
+// The filters of a panel's fields: each field's form, and Enter to the field
+// its rule names among `fields`. No filter for a name without a rule.
+void InstallNumericKeyFilters(std::initializer_list<NamedField> fields);
 inline void InstallNumericKeyFilter(QLineEdit* field, bool allowMinus, QWidget* next = nullptr)
 {
     InstallNumericKeyFilter(field, allowMinus ? NumericFieldForm::Signed : NumericFieldForm::Unsigned, next);

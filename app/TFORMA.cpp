@@ -4,7 +4,7 @@
 #include "app/Cursors.h"
 #include "app/EventGuard.h"
 #include "app/MenuBuilder.h"
-#include "app/MessageBox.h"
+#include "app/QtDesktop.h"
 #include "app/Translation.h"
 #include "app/commands/BackgroundViewCommands.h"
 #include "app/commands/ElementExportCommands.h"
@@ -14,7 +14,7 @@
 #include "app/commands/HelpCommands.h"
 #include "app/commands/ImportCommands.h"
 #include "app/commands/ManholeCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/OptionsCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
@@ -158,7 +158,9 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-TFORMA::TFORMA(QWidget* parent) : QMainWindow(parent), m_doc(std::make_unique<Document>())
+TFORMA::TFORMA(std::unique_ptr<Desktop> desktop, QWidget* parent)
+    : QMainWindow(parent), m_desktop(desktop ? std::move(desktop) : std::make_unique<QtDesktop>()),
+      m_doc(std::make_unique<Document>())
 {
     setObjectName(QStringLiteral("FORMA"));
     setWindowTitle(FixedText(Messages::ProgramCaption));
@@ -192,22 +194,23 @@ TFORMA::~TFORMA()
 
 void TFORMA::BuildMenu()
 {
-    BuildMainMenu(menuBar(), this,
-                  [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); });
+    BuildMainMenu(
+        menuBar(), this, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
+        Menu);
 }
 
 void TFORMA::BuildToolBars()
 {
     auto bind = [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); };
     auto invoke = [this](const QString& handler) { m_commands.Invoke(handler); };
-    TOLM = BuildToolBar(QStringLiteral("TOLM"), true, m_client, bind, invoke);
-    TOLP = BuildToolBar(QStringLiteral("TOLP"), false, m_client, bind, invoke);
+    TOLM = BuildToolBar(QStringLiteral("TOLM"), true, m_client, bind, invoke, Bars);
+    TOLP = BuildToolBar(QStringLiteral("TOLP"), false, m_client, bind, invoke, Bars);
     TOLP->hide();
     MAPA->SetTopCover(TOLM);
     PROF->SetTopCover(TOLP);
-    TOLM_cmbZoom = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbZoom"));
-    TOLM_cmbSkaPoz = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPoz"));
-    TOLM_cmbSkaPio = TOLM->findChild<QComboBox*>(QStringLiteral("TOLM_cmbSkaPio"));
+    TOLM_cmbZoom = Bars.TOLM_cmbZoom;
+    TOLM_cmbSkaPoz = Bars.TOLM_cmbSkaPoz;
+    TOLM_cmbSkaPio = Bars.TOLM_cmbSkaPio;
 }
 
 void TFORMA::BuildViews()
@@ -221,8 +224,8 @@ void TFORMA::BuildViews()
     setStatusBar(STAN);
 
     m_gate.redrawVisible = [this] { FormPaint(); };
-    MAPA = new DrawingView(SectionViewSetup(), doc(), m_status, m_gate, m_client);
-    PROF = new DrawingView(ProfileViewSetup(), doc(), m_status, m_gate, m_client);
+    MAPA = new DrawingView(SectionViewSetup(), doc(), desktop(), m_status, m_gate, m_client);
+    PROF = new DrawingView(ProfileViewSetup(), doc(), desktop(), m_status, m_gate, m_client);
     PROF->hide();
     MAPA_pbxMapa = MAPA->Box();
     MAPA_scbPoz = MAPA->HorizontalBar();
@@ -231,11 +234,11 @@ void TFORMA::BuildViews()
     PROF_scbPoz = PROF->HorizontalBar();
     PROF_scbPio = PROF->VerticalBar();
     MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
-        return PaintSectionDrawing(p, port, doc(), kept);
+        return PaintSectionDrawing(m_sectionPainters, p, port, doc(), kept);
     };
     MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
-        PaintSectionOverDrawing(p, port, doc(), kind == DrawingView::Picture::AroundRod);
+        PaintSectionOverDrawing(m_sectionPainters, p, port, doc(), kind == DrawingView::Picture::AroundRod);
     };
     MAPA->OnZoomShown = [this](double zoom) { ShowZoomText(zoom); };
     for (DrawingView* view : {MAPA, PROF}) {
@@ -250,7 +253,7 @@ void TFORMA::BuildPanels()
 {
     // Every floating panel made here drags by its title bar.
     auto add = [this](auto* panel) {
-        m_panels[panel->objectName()] = panel;
+        m_draggedPanels.push_back(panel);
         return panel;
     };
     PanelNach = add(new InclinationPanel(m_client));
@@ -274,16 +277,16 @@ void TFORMA::BuildPanels()
                                     false, 70, m_client);
     Panel_Zestawienie = new RodListingWaitPanel(m_client);
     Panel_ImportDXF->AddCancelButton(QStringLiteral("ImportDXF_Anuluj"));
-    BuildPlainPanels(m_client);
+    QFrame* manholes = BuildPlainPanels(m_client);
     EDYTGRAF_ToolBar = BuildDrawingToolBar(
         m_client, [this](QObject* item, const QString& handler) { m_commands.BindItem(item, handler); },
-        [this](const QString& handler) { m_commands.Invoke(handler); });
+        [this](const QString& handler) { m_commands.Invoke(handler); }, DrawingBar);
     // Panels whose title bars do not drag.
     OPRO = new AboutPanel(m_client);
     Panel_GhostS = new GhostscriptPanel(m_client);
     TypyStudniPanel = new ManholeTypesPanel(m_client);
     PanelSpecyfikacja = new ManholeSpecPanel(m_client);
-    EdycStud_CBTypStud = new QComboBox(findChild<QFrame*>(QStringLiteral("EdycStudni")));
+    EdycStud_CBTypStud = new QComboBox(manholes);
     EdycStud_CBTypStud->setObjectName(QStringLiteral("EdycStud_CBTypStud"));
 }
 
@@ -297,7 +300,7 @@ void TFORMA::BindCommands()
         SetHandler(QStringLiteral("TB_%1MouseUp").arg(QLatin1String(b)), [this] { TB_ShapeMouseUp(*this); });
     }
     // The tools and the painters of the views, with the panels they use.
-    InstallSectionPainters();
+    InstallSectionPainters(m_sectionPainters);
     InstallRodTools(*this);
     InstallRodEditTools(*this);
     InstallOptionsPanel(*this);
@@ -310,16 +313,7 @@ void TFORMA::BindCommands()
     InstallManholePanels(*this);
 }
 
-// ---------------------------------------------------------------- look-ups and commands
-
-QAction* TFORMA::MenuItem(const QString& name) const { return findChild<QAction*>(name); }
-QToolButton* TFORMA::ToolButton(const QString& name) const { return findChild<QToolButton*>(name); }
-
-FloatingPanel* TFORMA::Panel(const QString& name) const
-{
-    auto it = m_panels.find(name);
-    return it == m_panels.end() ? nullptr : it->second;
-}
+// ---------------------------------------------------------------- panels and commands
 
 void TFORMA::OpenPanelAtRight(FloatingPanel* panel, int top)
 {
@@ -370,6 +364,7 @@ void TFORMA::FormCreate()
     // 6. CreateProjectObjects and SetVariantDefaults ran in the Document.
     // 7.
     for (ColorBox* box : {PanelOpcje->Colour(), PanelWlascOb->LineColour(), PanelWlascTekst->TextColour()}) {
+        box->SetDesktop(m_desktop.get());
         SetPolishColorNames(*box);
         box->setCurrentIndex(box == PanelOpcje->Colour() ? 13 : 1);
     }
@@ -378,7 +373,7 @@ void TFORMA::FormCreate()
     doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     doc().CopyGroupCounter = 1;
     // 9. Title bars that drag their panels: those of the panels made here.
-    for (const auto& [name, panel] : m_panels) {
+    for (FloatingPanel* panel : m_draggedPanels) {
         panel->titleBar()->installEventFilter(this);
         TitleBars.AddTitleBar(panel->titleBar());
     }
@@ -435,9 +430,9 @@ bool TFORMA::FormKeyDown(int key)
 
 bool TFORMA::FormCloseQuery()
 {
-    const auto answer = ShowMessageBox(this, FixedText(Messages::CloseQuestion),
-                                       FixedText(Messages::QuestionCaption), QMessageBox::Warning,
-                                       QMessageBox::Yes | QMessageBox::No);
+    const auto answer = desktop().ShowMessageBox(this, FixedText(Messages::CloseQuestion),
+                                                 FixedText(Messages::QuestionCaption), QMessageBox::Warning,
+                                                 QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
     doc().Section.ToolMode = TToolMode::None;

@@ -12,12 +12,18 @@
 //   installer of their command family (InstallRodTools, ...), which wires
 //   their panels. Painters of the section's layers: SectionPainters().
 // - The document: doc(); redraw with RedrawSectionView() / RedrawProfileView().
-// - Fixed texts are in commands/Messages.h; questions and messages go through
-//   ShowMessageBox (MessageBox.h).
+// - Fixed texts are in Messages.h; message boxes, dialogs and the document
+//   opener go through desktop() (Desktop.h), which the window owns.
+// - Widgets are reached through typed members: the components below, the menu
+//   items and buttons in Menu, Bars and DrawingBar (MenuTable.h), the panels'
+//   accessors; never by objectName.
 
-#include "app/commands/CommandBinding.h"
+#include "app/CommandBinding.h"
+#include "app/Desktop.h"
+#include "app/MenuTable.h"
 #include "app/panels/PanelDrag.h"
 #include "app/views/DrawingView.h"
+#include "app/views/SectionLayers.h"
 #include "app/views/StatusTexts.h"
 #include "model/Document.h"
 
@@ -27,7 +33,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <map>
+#include <vector>
 #include <memory>
 
 class AboutPanel;
@@ -61,10 +67,15 @@ class WaitPanel;
 class TFORMA : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFORMA(QWidget* parent = nullptr);
+    // The window on the real desktop (QtDesktop), or on the one given.
+    explicit TFORMA(std::unique_ptr<Desktop> desktop = nullptr, QWidget* parent = nullptr);
     ~TFORMA() override;
 
     Document& doc() { return *m_doc; }
+    // Message boxes, dialogs, the document opener: the one door to the desktop.
+    Desktop& desktop() { return *m_desktop; }
+    // The painters of the section view's layers, installed by the window.
+    ViewPainters& SectionPainters() { return m_sectionPainters; }
 
     // ---- components
     QStatusBar* STAN = nullptr;
@@ -105,9 +116,11 @@ public:
     ManholeSpecPanel* PanelSpecyfikacja = nullptr;
     QComboBox* EdycStud_CBTypStud = nullptr;
 
-    QAction* MenuItem(const QString& name) const;
-    QToolButton* ToolButton(const QString& name) const;
-    FloatingPanel* Panel(const QString& name) const;
+    // The menu items and buttons that commands act on.
+    MainMenuItems Menu;
+    ToolBarItems Bars;
+    DrawingToolBarItems DrawingBar;
+
     // Shows a floating panel at the right edge of the client area
     // (left = client width - panel width - 20) at the given top, over the views.
     void OpenPanelAtRight(FloatingPanel* panel, int top = 26);
@@ -178,13 +191,16 @@ private:
     void BindCommands();
     void WheelFrom(QWheelEvent* e);
 
+    std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Document> m_doc;
+    ViewPainters m_sectionPainters;
     QTemporaryDir m_workDir;
 
     QWidget* m_client = nullptr;
     StatusTexts m_status;
     RedrawGate m_gate;
-    std::map<QString, FloatingPanel*> m_panels;
+    // The floating panels made here, which drag by their title bars.
+    std::vector<FloatingPanel*> m_draggedPanels;
     CommandBinding m_commands;
     QImage m_textMeasureBitmap;
     bool m_bitmapsCreated = false;

@@ -1,8 +1,9 @@
 #include "app/Translation.h"
 
+#include "drawing/TextIO.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLibraryInfo>
 
 namespace {
@@ -99,10 +100,10 @@ void PoTranslator::addPoText(const QString& text)
 
 bool PoTranslator::loadPo(const QString& fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxResourceFileBytes))
         return false;
-    addPoText(QString::fromUtf8(f.readAll()));
+    addPoText(QString::fromUtf8(bytes));
     return true;
 }
 

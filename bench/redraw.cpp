@@ -151,9 +151,9 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
     QApplication::processEvents();
     form.MAPA_pbxMapa->resize(ViewW, ViewH);
     form.CreateViewBitmaps();
-    const auto arrows = SectionPainters().moveArrows;
+    const auto arrows = form.SectionPainters().moveArrows;
     int paints = 0;
-    SectionPainters().moveArrows = [&](QPainter& p, const ViewPort& m, Document& d) {
+    form.SectionPainters().moveArrows = [&](QPainter& p, const ViewPort& m, Document& d) {
         ++paints;
         arrows(p, m, d);
     };
@@ -163,7 +163,7 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
         form.MAPA_pbxMapa->repaint();
     });
     t.paints = paints;
-    SectionPainters().moveArrows = arrows;
+    form.SectionPainters().moveArrows = arrows;
     return t;
 }
 

@@ -99,11 +99,11 @@ public:
     void button(const char* name)
     {
         if (!form.EDYTGRAF_ToolBar->isVisible())
-            form.MenuItem(QStringLiteral("MenuEdycja_Rys"))->trigger();
+            form.findChild<QAction*>(QStringLiteral("MenuEdycja_Rys"))->trigger();
         if (QToolButton* b = form.EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name)))
             b->click();
     }
-    void menu(const char* name) { form.MenuItem(QString::fromLatin1(name))->trigger(); }
+    void menu(const char* name) { form.findChild<QAction*>(QString::fromLatin1(name))->trigger(); }
     void snapOn()
     {
         Document& d = form.doc();

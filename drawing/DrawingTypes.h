@@ -24,6 +24,9 @@ enum TElementKind : int {
     ekRodJoint = 50,      // State holds the rod layer instead of a display state
 };
 
+// Points of an ellipse's outline, however the ellipse was made or read.
+inline constexpr int EllipseOutlinePoints = 60;
+
 // GElement::State. 2, 3, 7 and 8 are set by no tool but still have a look.
 enum TElementState : int {
     esNormal = 0,

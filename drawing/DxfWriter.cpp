@@ -340,7 +340,7 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
                           QString* error)
 {
     QByteArray tmpl;
-    if (!ReadWholeFile(templatePath, tmpl)) {
+    if (!ReadWholeFile(templatePath, tmpl, MaxResourceFileBytes)) {
         if (error)
             *error = QStringLiteral("Brak pliku szablonu ") + templatePath;
         return false;
@@ -357,7 +357,7 @@ bool WriteDxfFromTemplate(const QString& templatePath, const QString& fileName, 
     }
     if (!SaveFileAtomically(fileName, data)) {
         if (error)
-            *error = QStringLiteral("Błąd zapisu do pliku!");
+            *error = FileWriteErrorText();
         return false;
     }
     handleCounter = counter;

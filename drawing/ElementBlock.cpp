@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -39,8 +40,10 @@ void WriteIntIn(LineWriter& out, int v, int hi)
         throw FileFormatError("value " + std::to_string(v) + " does not fit its field");
     out.integer(v);
 }
-void WriteU8(LineWriter& out, int v) { WriteIntIn(out, v, 255); }
-void WriteU16(LineWriter& out, int v) { WriteIntIn(out, v, 65535); }
+constexpr int U8Max = 255;
+constexpr int U16Max = 65535;
+void WriteU8(LineWriter& out, int v) { WriteIntIn(out, v, U8Max); }
+void WriteU16(LineWriter& out, int v) { WriteIntIn(out, v, U16Max); }
 void WriteColor(LineWriter& out, TColor c) { out.integer(std::int32_t(c)); }
 
 // ---- reading helpers
@@ -67,9 +70,10 @@ float ReadShortReal(LineReader& in)
     return float(v);
 }
 
+// A text line, cut to the length a text keeps.
 QString ReadText(LineReader& in)
 {
-    const std::string_view s = in.require();
+    const std::string_view s = Utf8Prefix(in.require());
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
@@ -393,7 +397,7 @@ std::string_view AsView(const QByteArray& bytes) { return {bytes.constData(), st
 QByteArray ReadFileOrThrow(const QString& fileName)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes))
+    if (!ReadWholeFile(fileName, bytes, MaxDrawingFileBytes))
         throw FileFormatError("cannot read " + fileName.toStdString());
     return bytes;
 }
@@ -406,6 +410,27 @@ bool BlockHasElements(LineReader& in)
 }
 
 } // namespace
+
+bool FitsElementFiles(const GElement& e)
+{
+    auto coord = [](double v) { return std::fabs(v) <= MaxFileCoordinate; };
+    auto in = [](int v, int hi) { return v >= 0 && v <= hi; };
+    if (!coord(e.Centre.x) || !coord(e.Centre.y) || !coord(e.Radii.x) || !coord(e.Radii.y) || !coord(e.ArcRadius))
+        return false;
+    if (!in(e.Kind, U8Max) || !in(e.LineWidth, U8Max) || !in(e.Angle, U16Max))
+        return false;
+    if (e.Kind == ekText
+        && !(in(e.Escapement, U16Max) && in(e.Orientation, U16Max) && in(e.TextHeight, U16Max)
+             && in(e.FontWidth, U16Max) && in(e.FontWeight, U16Max) && in(e.Underline, U8Max)
+             && in(e.StrikeOut, U8Max) && in(e.Italic, U8Max) && in(e.CharSet, U8Max) && in(e.TextMode, U8Max)))
+        return false;
+    // Integer bounds within their range hold every point well inside the limit.
+    const ElementBounds& b = e.Bounds;
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (b.Left != lo && b.Top != lo && b.Right != hi && b.Bottom != hi)
+        return true;
+    return std::all_of(e.Points.begin(), e.Points.end(), [&](const DPunkt& p) { return coord(p.x) && coord(p.y); });
+}
 
 // ---- style codes
 
@@ -443,7 +468,7 @@ int MinimumPointsForKind(int kind)
     case ekLine: return 2;
     case ekPolyline: return 1;
     case ekRectangle: return 4;
-    case ekEllipse: return 60;
+    case ekEllipse: return EllipseOutlinePoints;
     case ekPolygon: return 1;
     case ekRoundRect: return 3;
     case ekArc: return 1;

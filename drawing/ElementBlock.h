@@ -28,9 +28,6 @@ enum class ElementRecordLayout {
 // full width; a reader refuses a count the rest of its file cannot hold or
 // whose memory would pass the reader's budget (LineReader::requireCount).
 
-// Points of the outline an ellipse gets back when read.
-inline constexpr int EllipseOutlinePoints = 60;
-
 inline constexpr std::string_view BlockElementsMarker = "Elementy";
 inline constexpr std::string_view BlockNoElementsMarker = "Brak elementów";
 inline constexpr std::string_view BlockPointsMarker = "Punkty";
@@ -45,8 +42,15 @@ int FillStyleFromFileCode(std::int64_t code);
 // Fewest points an element of this kind needs when it has points at all.
 int MinimumPointsForKind(int kind);
 
-// The 60-point outline of an ellipse from its centre, radii and angle.
+// The outline of an ellipse (EllipseOutlinePoints points) from its centre, radii and angle.
 void RebuildEllipseOutline(GElement& e);
+
+// Whether every value of the element fits the records as they are written:
+// coordinates, centre, radii and arc radius within MaxFileCoordinate (beyond
+// it the writer would clamp them), byte and 16-bit attributes within their
+// range (beyond it the writer refuses them). What is imported must fit, so
+// that what is shown is what is saved.
+bool FitsElementFiles(const GElement& e);
 
 // One record. Throws FileFormatError when a value does not fit its field (a
 // byte or 16-bit attribute out of range); it is never cut to its low bits.

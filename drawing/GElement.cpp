@@ -200,8 +200,8 @@ void VertexHandlesOf(const GElement& e, std::vector<DPunkt>& out)
         break;
     case ekEllipse: {
         // The centre is the mean of the points (UpdateCentre), kept with
-        // fewer than two. An outline shorter than 60 points takes its last
-        // point in place of the missing quarter points.
+        // fewer than two. An outline shorter than the full one takes its
+        // last point in place of the missing quarter points.
         DPunkt centre = e.Centre;
         if (n >= 2) {
             double sx = 0.0, sy = 0.0;
@@ -212,8 +212,9 @@ void VertexHandlesOf(const GElement& e, std::vector<DPunkt>& out)
             centre = DPunkt{sx / double(n), sy / double(n)};
         }
         const size_t last = n - 1;
-        out = {centre, e.Points[std::min<size_t>(0, last)], e.Points[std::min<size_t>(15, last)],
-               e.Points[std::min<size_t>(30, last)], e.Points[std::min<size_t>(45, last)]};
+        constexpr size_t quarter = EllipseOutlinePoints / 4;
+        out = {centre, e.Points[std::min<size_t>(0, last)], e.Points[std::min<size_t>(quarter, last)],
+               e.Points[std::min<size_t>(2 * quarter, last)], e.Points[std::min<size_t>(3 * quarter, last)]};
         break;
     }
     case ekArc: {

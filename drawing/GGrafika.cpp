@@ -478,7 +478,7 @@ PointCurve ImportedEllipseOutline(const DPunkt& centre, const DPunkt& radii, int
     c.Sin = std::sin(a);
     c.Turned = true;
     c.Sweep = 2.0 * std::numbers::pi;
-    c.Steps = 60;
+    c.Steps = EllipseOutlinePoints;
     return c;
 }
 
@@ -563,7 +563,7 @@ void ImportTakeOver::element(GElement& S)
         E.FillAux = ImportedFillAux;
         // The outline is worked out from the centre when it is read.
         if (E.Kind == ekEllipse) {
-            E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), 60);
+            E.Points.setCurve(ImportedEllipseOutline(E.Centre, E.Radii, E.Angle), EllipseOutlinePoints);
             read = nullptr;
         }
         break;

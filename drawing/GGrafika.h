@@ -109,7 +109,7 @@ private:
 };
 
 // The outline the DXF take-over gives an ellipse of this centre, half axes
-// and angle (whole degrees): 60 points, turned about the centre.
+// and angle (whole degrees): EllipseOutlinePoints points, turned about the centre.
 PointCurve ImportedEllipseOutline(const DPunkt& centre, const DPunkt& radii, int angle);
 
 // One-level undo of a drawing. The copy lives in the undo drawing's Imported

@@ -17,8 +17,22 @@ inline constexpr long double MaxArcRadius = 1.0e9L;
 // before it gives an arc up.
 inline constexpr int MaxArcRecalcRetries = 100;
 
+// ---- memory of the machine
+// One read or import of an outside file may take at most this share of the
+// physical memory (the rest is the system's and the other programs').
+inline constexpr std::size_t MachineMemoryShareDivisor = 2;
+// The share when the system does not tell its memory.
+inline constexpr std::size_t UnknownMachineMemoryShare = std::size_t(1) << 30;
+
+// ---- files the readers open: regular files only, each up to its size
+// Element-block (qgf) files.
+inline constexpr std::size_t MaxDrawingFileBytes = std::size_t(1) << 30;
+// Files the program keeps in its folder: the DXF template, the translations.
+inline constexpr std::size_t MaxResourceFileBytes = std::size_t(1) << 20;
+
 // ---- element-block and project files
-// Memory the line readers may fill from one input, counted before they allocate.
+// Memory the line readers may fill from one input, counted before they
+// allocate; never more than the machine's share (LineReader::MemoryLimit).
 inline constexpr std::size_t MaxReadMemory = std::size_t(4) << 30;
 // Geometry beyond this many sheet units is refused as absurd (doubles stop
 // holding whole sheet units exactly not far above it).
@@ -32,9 +46,30 @@ inline constexpr int WmfMaxTextChars = WmfMaxTextBytes - 1;
 // Memory the staged and converted elements of one read may take; a metafile
 // that would take more is refused.
 inline constexpr std::size_t WmfMemoryBudget = std::size_t(256) << 20;
+// Largest metafile read: every record stages at most one element, which
+// takes more than the record's bytes.
+inline constexpr std::size_t MaxMetafileBytes = WmfMemoryBudget / 4;
 // Segments of an arc or a pie: one per 0.1 radian of its span, within these.
 inline constexpr int WmfMinArcSegments = 4;
 inline constexpr int WmfMaxArcSegments = 64;  // a whole turn at 0.1 radian steps, made even
+
+// ---- scale of a drawing
+// An element reaching this many times farther from the centre of a drawing
+// than its elements do (the median of their reaches, at least MinScaleReach
+// sheet units) is far out of the drawing's scale: a stray coordinate of
+// 1e300 or a text 1e30 high, never a site plan's stray point at the origin of
+// its grid (some ten thousand times the plan's size).
+inline constexpr double FarOutOfScaleFactor = 1e6;
+inline constexpr double MinScaleReach = 1e3;
+// The scale is judged from at most this many elements, spread over the drawing.
+inline constexpr std::size_t MaxScaleSamples = 4096;
+
+// ---- texts
+// Bytes (UTF-8) of one text that the readers keep; the rest is cut, between
+// two characters. Readers of the original counted in 16 bits; DXF itself holds
+// at most 2049 bytes in one value, so no text CAD writes is cut, while a
+// hostile one cannot make the measuring and painting of texts take without end.
+inline constexpr std::size_t MaxTextBytes = 65535;
 
 // ---- painting texts
 // Memory of the cache of text pictures; one picture takes at most an eighth.

@@ -44,7 +44,6 @@ enum WmfFunction : std::uint16_t {
 constexpr std::size_t kRecordHead = 6;   // size (4 bytes) and function (2)
 constexpr std::size_t kFaceNameBytes = 32;
 constexpr int kMaxFaceNameChars = int(kFaceNameBytes) - 1;
-constexpr int kEllipsePoints = 60;
 constexpr std::uint16_t kClipped = 4, kOpaque = 2;
 
 // The object kind created last, whose attributes "delete object" resets.
@@ -168,7 +167,7 @@ size_t RecordCost(const Record& r)
         break;
     }
     case fnEllipse:
-        points = kEllipsePoints;
+        points = EllipseOutlinePoints;
         break;
     case fnArc:
         points = WmfMaxArcSegments + 1;
@@ -719,7 +718,7 @@ void CzytajWMFBytes(GGrafika& g, std::string_view bytes)
 void CzytajWMF(GGrafika& g, const QString& fileName)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes))
+    if (!ReadWholeFile(fileName, bytes, MaxMetafileBytes))
         throw FileFormatError("Błąd odczytu pliku WMF!");
     CzytajWMFBytes(g, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

@@ -64,7 +64,7 @@ void CzytajWMFBytes(GGrafika& g, std::string_view bytes);
 
 // Replaces Elements by the staged elements converted with the scale
 // sheetUnitsPerPixel / backgroundUnitFactor: rectangles get four corners,
-// ellipses their 60-point outline, arcs the outline from the start radial
+// ellipses their outline (EllipseOutlinePoints), arcs the outline from the start radial
 // counter-clockwise to the end radial (a whole turn when the two meet), texts
 // turn with their orientation. Then Imported is emptied and a positive
 // minimum of the extents is shifted to 0 (points and the centres of the

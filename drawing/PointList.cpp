@@ -1,5 +1,7 @@
 #include "drawing/PointList.h"
 
+#include "drawing/DrawingTypes.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -102,8 +104,11 @@ template <class T> T* payload(void* b) { return reinterpret_cast<T*>(static_cast
 
 // Cosines and sines of the outline steps that ellipses use, worked out once
 // from the very angles PointCurve::angle gives.
+constexpr std::size_t kOutline = EllipseOutlinePoints;
+// The step of an outline read from an element block, in degrees.
+constexpr double kOutlineDegrees = 360.0 / kOutline;
 struct StepTable {
-    std::array<double, 60> Cos, Sin;
+    std::array<double, kOutline> Cos, Sin;
 };
 
 const StepTable* TableFor(const PointCurve& c)
@@ -112,29 +117,29 @@ const StepTable* TableFor(const PointCurve& c)
         StepTable t;
         PointCurve p;
         p.Sweep = 2.0 * std::numbers::pi;
-        p.Steps = 60;
-        for (std::size_t k = 0; k < 60; ++k) {
-            t.Cos[k] = std::cos(p.angle(k, 60));
-            t.Sin[k] = std::sin(p.angle(k, 60));
+        p.Steps = kOutline;
+        for (std::size_t k = 0; k < kOutline; ++k) {
+            t.Cos[k] = std::cos(p.angle(k, kOutline));
+            t.Sin[k] = std::sin(p.angle(k, kOutline));
         }
         return t;
     }();
     static const StepTable degrees = [] {
         StepTable t;
         PointCurve p;
-        p.Sweep = 6.0;
+        p.Sweep = kOutlineDegrees;
         p.InDegrees = true;
-        for (std::size_t k = 0; k < 60; ++k) {
-            t.Cos[k] = std::cos(p.angle(k, 60));
-            t.Sin[k] = std::sin(p.angle(k, 60));
+        for (std::size_t k = 0; k < kOutline; ++k) {
+            t.Cos[k] = std::cos(p.angle(k, kOutline));
+            t.Sin[k] = std::sin(p.angle(k, kOutline));
         }
         return t;
     }();
     if (c.Start != 0.0 || c.LastAtEnd)
         return nullptr;
     if (c.InDegrees)
-        return c.Sweep == 6.0 ? &degrees : nullptr;
-    return c.Sweep == 2.0 * std::numbers::pi && c.Steps == 60 ? &radians : nullptr;
+        return c.Sweep == kOutlineDegrees ? &degrees : nullptr;
+    return c.Sweep == 2.0 * std::numbers::pi && c.Steps == kOutline ? &radians : nullptr;
 }
 
 } // namespace
@@ -162,7 +167,7 @@ DPunkt PointCurve::atAngle(double c, double s) const
 
 DPunkt PointCurve::at(std::size_t k, std::size_t count) const
 {
-    if (const StepTable* t = TableFor(*this); t && k < 60)
+    if (const StepTable* t = TableFor(*this); t && k < kOutline)
         return atAngle(t->Cos[k], t->Sin[k]);
     const double a = angle(k, count);
     return atAngle(std::cos(a), std::sin(a));
@@ -307,7 +312,7 @@ const DPunkt* PointList::read(std::vector<DPunkt>& scratch) const
     scratch.resize(n);
     if (const StepTable* t = TableFor(*c)) {
         for (std::size_t k = 0; k < n; ++k)
-            scratch[k] = k < 60 ? c->atAngle(t->Cos[k], t->Sin[k]) : c->at(k, n);
+            scratch[k] = k < kOutline ? c->atAngle(t->Cos[k], t->Sin[k]) : c->at(k, n);
     } else {
         for (std::size_t k = 0; k < n; ++k)
             scratch[k] = c->at(k, n);

@@ -1,9 +1,33 @@
 #include "drawing/TextIO.h"
 
+#include "drawing/MachineMemory.h"
 #include "drawing/Numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    // Back over the continuation bytes (10xxxxxx) of the cut character, of
+    // which a character has at most three.
+    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t n = maxBytes;
+    for (int k = 0; k < 3 && n > 0 && continuation(n); ++k)
+        --n;
+    return text.substr(0, continuation(n) ? maxBytes : n);
+}
 
 bool LineReader::next(std::string_view& line)
 {
@@ -87,6 +111,8 @@ std::size_t LineReader::requireCount(const CountRule& rule)
     return count;
 }
 
+std::size_t LineReader::MemoryLimit() { return std::min(MaxReadMemory, MachineMemoryShare()); }
+
 void LineReader::spend(std::size_t bytes)
 {
     if (bytes > m_memoryLeft)
@@ -120,13 +146,83 @@ QString OneLine(const QString& text)
     return out;
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& out)
+FileReadStatus OpenRegularFile(const QString& path, std::size_t maxBytes, QFile& file, qint64& size)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    out = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    size = 0;
+#ifdef Q_OS_UNIX
+    // Without waiting: a FIFO opened for reading would wait for a writer.
+    // What the name leads to is judged by the descriptor itself, so it cannot
+    // be swapped between the look and the open.
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FileReadStatus::CannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileReadStatus::NotRegular;
+    }
+    if (st.st_size < 0 || std::uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileReadStatus::TooLarge;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileReadStatus::CannotOpen;
+    }
+    size = qint64(st.st_size);
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileReadStatus::CannotOpen;
+    if (!info.isFile())
+        return FileReadStatus::NotRegular;
+    if (info.size() < 0 || std::uint64_t(info.size()) > maxBytes)
+        return FileReadStatus::TooLarge;
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileReadStatus::CannotOpen;
+    size = file.size();
+    if (size < 0 || std::uint64_t(size) > maxBytes)
+        return FileReadStatus::TooLarge;
+#endif
+    return FileReadStatus::Ok;
+}
+
+FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteArray& out)
+{
+    out.clear();
+    QFile f;
+    qint64 size = 0;
+    const FileReadStatus opened = OpenRegularFile(path, maxBytes, f, size);
+    if (opened != FileReadStatus::Ok)
+        return opened;
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = f.read(bytes.data() + done, size - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    // The size was taken when the file was opened: a file that changed
+    // meanwhile is not read half old, half new.
+    char extra;
+    if (done != size || f.read(&extra, 1) != 0)
+        return FileReadStatus::ReadFailed;
+    out = std::move(bytes);
+    return FileReadStatus::Ok;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes)
+{
+    return ReadRegularFile(path, maxBytes, out) == FileReadStatus::Ok;
 }
 
 bool SaveFileAtomically(const QString& path, std::string_view data)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -56,6 +58,9 @@ public:
     // Takes bytes from the memory budget of this input; FileFormatError past it.
     void spend(std::size_t bytes);
 
+    // What one input may fill: MaxReadMemory within the machine's share.
+    static std::size_t MemoryLimit();
+
     bool atEnd() const { return m_pos >= m_buf.size(); }
     std::size_t lineNumber() const { return m_line; }
     std::size_t position() const { return m_pos; }
@@ -65,7 +70,7 @@ private:
     std::string_view m_buf;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
-    std::size_t m_memoryLeft = MaxReadMemory;
+    std::size_t m_memoryLeft = MemoryLimit();
 };
 
 // Accumulates a text file; every line ends with CR LF.
@@ -88,13 +93,33 @@ private:
 // Replaces CR and LF by blanks so that a text stays on one line.
 QString OneLine(const QString& text);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const QString& path, QByteArray& out);
+// The longest beginning of a UTF-8 text of at most maxBytes that ends
+// between two characters (readers keep MaxTextBytes of a text).
+std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes = MaxTextBytes);
+
+// How opening or reading a file whole ended.
+enum class FileReadStatus {
+    Ok,
+    CannotOpen, // missing, or no permission
+    NotRegular, // a FIFO, a device, a folder, or a link to one of them
+    TooLarge,   // beyond the reader's size limit
+    ReadFailed, // an error, or the file changed size while it was read
+};
+
+// Opens a regular file of at most maxBytes for reading into `file`, with its
+// size in `size`. Anything else is refused at once: opening never waits (a
+// FIFO without a writer) and never reads without end (a link to /dev/zero).
+FileReadStatus OpenRegularFile(const QString& path, std::size_t maxBytes, QFile& file, qint64& size);
+// Reads a regular file of at most maxBytes whole, as OpenRegularFile allows it.
+FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteArray& out);
+// The same as a yes or no: false when the file cannot be read whole within maxBytes.
+bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes);
 // Writes through QSaveFile: the old file stays intact on any failure.
 bool SaveFileAtomically(const QString& path, std::string_view data);
 
-// The message of every failed save or export.
-inline QString FileWriteErrorText() { return QStringLiteral("Błąd zapisu do pliku!"); }
+// The message of every failed save or export, written here once.
+inline constexpr const char* FileWriteError = "Błąd zapisu do pliku!";
+inline QString FileWriteErrorText() { return QString::fromUtf8(FileWriteError); }
 
 // Writes the bytes `make` gives through SaveFileAtomically. Content the format
 // cannot carry (a FileFormatError from make) or a failed write is reported in

@@ -1,10 +1,15 @@
 #include "dxf/BackgroundImport.h"
 
 #include "dxf/DxfImport.h"
+#include "dxf/Limits.h"
 #include "drawing/Numbers.h"
+#include "drawing/TextIO.h"
+#include "model/BackgroundUnit.h"
 #include "model/Document.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -51,6 +56,28 @@ bool LooksLikeCompleteDxf(const QString& path)
     return f.readAll().contains("EOF");
 }
 
+// A copy of a regular file of at most maxBytes; anything else is refused at
+// once (a FIFO named x.pdf, a link to a device).
+bool CopyRegularFile(const QString& from, const QString& to, std::size_t maxBytes)
+{
+    QFile in;
+    qint64 size = 0;
+    if (OpenRegularFile(from, maxBytes, in, size) != FileReadStatus::Ok)
+        return false;
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray chunk(qint64(1) << 20, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = in.read(chunk.data(), std::min<qint64>(chunk.size(), size - done));
+        if (n <= 0 || out.write(chunk.constData(), n) != n)
+            break;
+        done += n;
+    }
+    return done == size && out.flush();
+}
+
 QString LowerAsciiExtension(const QString& fileName)
 {
     const int slash = int(std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))));
@@ -73,15 +100,18 @@ void Show(const BackgroundImportHooks& h, const QString& m)
 DxfImportOptions ImportOptions(const Document& doc, bool readLinetypes)
 {
     DxfImportOptions o;
-    o.BackgroundUnitFactor = doc.BackgroundUnitFactor;
+    // Every import reads in the first unit ("1 mm"); the document takes it
+    // with the drawing, not before.
+    o.BackgroundUnitFactor = BackgroundUnitFactors[0];
     o.TextHeightFactor = doc.DxfTextHeightFactor;
     o.SheetUnitsPerPixel = doc.SheetUnitsPerPixel;
     o.ReadLinetypes = readLinetypes;
     return o;
 }
 
-void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName)
+void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName, double unitFactor)
 {
+    doc.BackgroundUnitFactor = unitFactor;
     doc.Background.Vector = std::move(drawing);
     doc.Background.HasVector = true;
     doc.Background.VectorShown = true;
@@ -118,8 +148,21 @@ void EndProcessTree(QProcess& p)
 
 } // namespace
 
+std::size_t FolderBytes(const QString& folder)
+{
+    std::size_t bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const qint64 size = it.fileInfo().size();
+        if (size > 0)
+            bytes += std::size_t(size);
+    }
+    return bytes;
+}
+
 ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
-                const std::function<bool()>& cancelled)
+                const std::function<bool()>& cancelled, std::size_t maxFolderBytes)
 {
     ToolRun r;
     const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
@@ -153,6 +196,7 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     // when it finishes, at the time limit or on a cancel.
     QEventLoop loop;
     bool timedOut = false;
+    bool overSize = false;
     QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&p, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
@@ -167,12 +211,16 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     QTimer poll;
     poll.setInterval(40);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (cancelled && cancelled())
+        if (maxFolderBytes != 0 && FolderBytes(workDir) > maxFolderBytes) {
+            overSize = true;
             loop.quit();
+        } else if (cancelled && cancelled()) {
+            loop.quit();
+        }
     });
     p.start();
     deadline.start(std::max(0, timeoutMs));
-    if (cancelled)
+    if (cancelled || maxFolderBytes != 0)
         poll.start();
     if (p.state() != QProcess::NotRunning)
         loop.exec();
@@ -183,7 +231,8 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
         // The time limit, a cancel, or the application ending its loops.
         EndProcessTree(p);
         r.TimedOut = timedOut;
-        r.Cancelled = !timedOut;
+        r.OverSize = !timedOut && overSize;
+        r.Cancelled = !timedOut && !overSize;
         return r;
     }
     r.Finished = p.exitStatus() == QProcess::NormalExit;
@@ -216,16 +265,27 @@ QString MissingToolMessage(const QString& program, const QString& package)
     return Msg("Nie znaleziono programu %1 - zainstaluj pakiet %2.").arg(program, package);
 }
 
+QString PdfWorkFilesMessage(std::size_t maxBytes)
+{
+    return Msg("Strona PDF jest zbyt złożona: jej konwersja zajęłaby więcej niż %1 MB na dysku.")
+        .arg(qulonglong((maxBytes + (std::size_t(1) << 20) - 1) >> 20));
+}
+
 std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
                                 PdfRouteFailure& failure)
 {
-    const ToolRun r = RunTool(tools.PdfInfo, {pdfFile}, workDir, tools.TimeoutMs, tools.Cancelled);
+    const ToolRun r = RunTool(tools.PdfInfo, {pdfFile}, workDir, tools.TimeoutMs, tools.Cancelled,
+                              FolderBytes(workDir) + tools.WorkFolderMaxBytes);
     if (!r.Found) {
         failure.Message = MissingToolMessage(tools.PdfInfo, QStringLiteral("poppler-utils"));
         return std::nullopt;
     }
     if (r.Cancelled) {
         failure.Cancelled = true;
+        return std::nullopt;
+    }
+    if (r.OverSize) {
+        failure.Message = PdfWorkFilesMessage(tools.WorkFolderMaxBytes);
         return std::nullopt;
     }
     std::optional<int> n;
@@ -265,21 +325,28 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
             failure.Message = MissingToolMessage(program, QString::fromLatin1(package));
         else if (run.Cancelled)
             failure.Cancelled = true;
+        else if (run.OverSize)
+            failure.Message = PdfWorkFilesMessage(tools.WorkFolderMaxBytes);
         else
             failure.Message = Msg(kPdfGraphicsError);
         return std::nullopt;
     };
+    // Both programs share one time limit and one cap on what they write.
+    QElapsedTimer clock;
+    clock.start();
+    const std::size_t maxFolder = FolderBytes(workDir) + tools.WorkFolderMaxBytes;
+    auto timeLeft = [&] { return int(std::max<qint64>(0, tools.TimeoutMs - clock.elapsed())); };
     // Debian's Ghostscript gives pstoedit nothing for PDF input; PostScript of
     // the one page converts fully.
     const QString pageText = QString::number(page);
     const ToolRun toPs =
         RunTool(tools.PdfToPs, {QStringLiteral("-f"), pageText, QStringLiteral("-l"), pageText, pdfFile, ps},
-                workDir, tools.TimeoutMs, tools.Cancelled);
+                workDir, timeLeft(), tools.Cancelled, maxFolder);
     if (!toPs.Found || !toPs.Finished || toPs.ExitCode != 0 || QFileInfo(ps).size() <= 0)
         return failed(toPs, tools.PdfToPs, "poppler-utils");
     const ToolRun conv =
         RunTool(tools.PsToEdit, {QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("dxf:-mm"), ps, dxf},
-                workDir, tools.TimeoutMs, tools.Cancelled);
+                workDir, timeLeft(), tools.Cancelled, maxFolder);
     if (!conv.Found || !conv.Finished || !LooksLikeCompleteDxf(dxf))
         return failed(conv, tools.PsToEdit, "pstoedit");
     converted = true;
@@ -288,7 +355,6 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
 
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
 {
-    doc.BackgroundUnitFactor = 10.0;
     doc.Section.ToolMode = TToolMode::None;
     const QString ext = LowerAsciiExtension(fileName);
 
@@ -298,7 +364,9 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             GGrafika g = ReadDxfDrawing(fileName, import, true);
             for (const QString& w : import.Warnings)
                 Show(hooks, w);
-            PutInPlace(doc, std::move(g), fileName);
+            if (import.LeftOut != 0)
+                Show(hooks, LeftOutElementsMessage(import.LeftOut));
+            PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {
             Show(hooks, e.Message);
@@ -318,7 +386,7 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         ~Cleanup() { QFile::remove(path); }
     } cleanup{work};
     RemoveIfPresent(work);
-    if (!QFile::copy(fileName, work)) {
+    if (!CopyRegularFile(fileName, work, PdfMaxFileBytes)) {
         Show(hooks, Msg(kPdfFileError));
         return BackgroundImportResult::Failed;
     }
@@ -334,6 +402,10 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
     };
     std::optional<ConvertersRunning> converters(std::in_place, hooks);
     PdfRouteFailure failure;
+    // The conversion's programs share one time limit; the page choice between
+    // them is the user's time, not theirs.
+    ExternalTools tools = hooks.Tools;
+    QElapsedTimer clock;
     auto failed = [&] {
         converters.reset();
         if (failure.Cancelled)
@@ -341,9 +413,11 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         Show(hooks, failure.Message);
         return BackgroundImportResult::Failed;
     };
-    const std::optional<int> pages = PdfPageCount(work, hooks.WorkDir, hooks.Tools, failure);
+    clock.start();
+    const std::optional<int> pages = PdfPageCount(work, hooks.WorkDir, tools, failure);
     if (!pages)
         return failed();
+    tools.TimeoutMs = int(std::max<qint64>(0, tools.TimeoutMs - clock.elapsed()));
     int page = 1;
     if (*pages >= 2) {
         const std::optional<int> chosen = hooks.ChoosePage ? hooks.ChoosePage(*pages) : std::optional<int>(1);
@@ -351,7 +425,7 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             return BackgroundImportResult::Cancelled;
         page = std::clamp(*chosen, 1, *pages);
     }
-    const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, hooks.Tools, failure);
+    const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, tools, failure);
     if (!dxf)
         return failed();
     converters.reset();
@@ -363,7 +437,9 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             Show(hooks, Msg(kPdfNoVector));
             return BackgroundImportResult::Failed;
         }
-        PutInPlace(doc, std::move(g), work);
+        if (import.LeftOut != 0)
+            Show(hooks, LeftOutElementsMessage(import.LeftOut));
+        PutInPlace(doc, std::move(g), work, import.Options.BackgroundUnitFactor);
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {
         Show(hooks, e.OverBudget ? e.Message : Msg(kPdfGraphicsError));

@@ -4,6 +4,7 @@
 // the document. The old background is replaced only when the new one is read.
 
 #include "drawing/GGrafika.h"
+#include "dxf/Limits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +15,15 @@
 
 class Document;
 
-// The outside programs of the PDF route (names or paths) and their time limit.
+// The outside programs of the PDF route (names or paths) and their limits.
 struct ExternalTools {
     QString PdfInfo = QStringLiteral("pdfinfo");
     QString PdfToPs = QStringLiteral("pdftops");
     QString PsToEdit = QStringLiteral("pstoedit");
-    int TimeoutMs = 180000;
+    // One time limit for the programs of a whole conversion together.
+    int TimeoutMs = PdfConversionTimeoutMs;
+    // What the programs of one conversion may write into the work folder, together.
+    std::size_t WorkFolderMaxBytes = PdfWorkFolderMaxBytes;
     // Asked every few milliseconds while a program runs; true ends the run.
     std::function<bool()> Cancelled;
 };
@@ -30,6 +34,7 @@ struct ToolRun {
     bool Finished = false;  // ended normally within the time limit
     bool TimedOut = false;  // ended by the time limit
     bool Cancelled = false; // ended by a cancel (or the application's end)
+    bool OverSize = false;  // ended when the work folder grew past its cap
     int ExitCode = -1;
     QByteArray Output;      // standard output
 };
@@ -38,9 +43,13 @@ struct ToolRun {
 // events of the application go on while it runs. The program and whatever it
 // starts (pdftops and pstoedit start Ghostscript) form one process group, and
 // their temporary files one folder of this run; a timeout or a cancel ends the
-// whole group, and the folder goes in every case.
+// whole group, and the folder goes in every case. With maxFolderBytes, the run
+// also ends when the work folder (everything in it) grows past that size.
 ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
-                const std::function<bool()>& cancelled = {});
+                const std::function<bool()>& cancelled = {}, std::size_t maxFolderBytes = 0);
+
+// Bytes of the files in a folder and in every folder below it.
+std::size_t FolderBytes(const QString& folder);
 
 // Page count from pdfinfo's output: only a line "Pages:" followed by blanks and
 // a whole number, nothing else on it.
@@ -48,6 +57,8 @@ std::optional<int> ParsePdfPageCount(const QByteArray& pdfinfoOutput);
 
 // Polish message for a missing outside program, naming the Debian package.
 QString MissingToolMessage(const QString& program, const QString& package);
+// Polish message for a conversion whose work files grew past their cap.
+QString PdfWorkFilesMessage(std::size_t maxBytes);
 
 // Why a step of the PDF route gave no result: the message to show, or a cancel.
 struct PdfRouteFailure {
@@ -55,12 +66,14 @@ struct PdfRouteFailure {
     bool Cancelled = false;
 };
 
-// Page count of a PDF file.
+// Page count of a PDF file. The program gets tools.TimeoutMs and may write
+// tools.WorkFolderMaxBytes into workDir.
 std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, const ExternalTools& tools,
                                 PdfRouteFailure& failure);
 // One page of a PDF as the DXF file "SC/out.dxf" in workDir (written fresh).
-// The result is checked, not the exit codes. No work file is left behind
-// when the step fails or is cancelled.
+// Both programs together get tools.TimeoutMs and may write
+// tools.WorkFolderMaxBytes into workDir. The result is checked, not the exit
+// codes. No work file is left behind when the step fails or is cancelled.
 std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
                                            const ExternalTools& tools, PdfRouteFailure& failure);
 
@@ -82,8 +95,9 @@ enum class BackgroundImportResult {
     Ignored,   // neither .dxf nor .pdf
 };
 
-// The import command's work: resets the background unit to 1 mm and the
-// section tool, reads the file by its extension and, on success, puts the
-// drawing in place of the old background, sets BackgroundScale 1,
-// BackgroundFileName (the work copy on the PDF route) and clears BackgroundUndo.
+// The import command's work: resets the section tool, reads the file by its
+// extension in the unit "1 mm" and, on success only, puts the drawing in
+// place of the old background with that unit, sets BackgroundScale 1,
+// BackgroundFileName (the work copy on the PDF route) and clears
+// BackgroundUndo. A refused, cancelled or ignored import changes nothing else.
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string_view>
 #include <stdexcept>
 
 struct DxfImportOptions {
@@ -19,7 +20,7 @@ struct DxfImportOptions {
     double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
     // The DXF route reads the file's LTYPE table; the PDF route does not.
     bool ReadLinetypes = true;
-    // Bytes the import may take; 0: DxfImportBudgetFor the file's size.
+    // Bytes the import may take; 0: DxfImportBudget of the file's size.
     std::size_t BudgetBytes = 0;
 };
 
@@ -40,6 +41,7 @@ public:
     DxfLinetypes Linetypes;
     DxfBudget Budget;                 // what the import has taken so far
     QStringList Warnings;             // messages of a read that went on
+    std::size_t LeftOut = 0;          // elements ReadDxfDrawing left out (far out of scale, or beyond the files)
     std::unique_ptr<DTempDxf> Buffer; // from CzytajDXF to PrzepiszDXF
 };
 
@@ -53,7 +55,12 @@ void OdpiszOdDXF(GGrafika& drawing, DxfImport& import);
 // the header's minimum; the buffer is released.
 void PrzepiszDXF(GGrafika& drawing, DxfImport& import);
 
-// A DXF file through every step into a new drawing. `shiftToOrigin` moves a
-// positive minimum to 0 and recomputes the centres (the DXF route). Throws
-// DxfImportError (or std::bad_alloc).
+// A DXF file through every step into a new drawing. Elements far out of the
+// scale of the rest, and those the project file could not hold, are left out
+// (counted in LeftOut). `shiftToOrigin` moves a positive minimum to 0 and
+// recomputes the centres (the DXF route). Throws DxfImportError (or std::bad_alloc).
 GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& import, bool shiftToOrigin);
+// The same over a file's bytes held in memory.
+GGrafika ReadDxfDrawingData(std::string_view data, DxfImport& import, bool shiftToOrigin);
+// The warning that names how many elements were left out.
+QString LeftOutElementsMessage(std::size_t count);

@@ -2,6 +2,7 @@
 
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfPairReader.h"
+#include "dxf/Limits.h"
 
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
@@ -42,7 +43,7 @@ void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
 bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes)) {
+    if (!ReadWholeFile(fileName, bytes, DxfMaxFileBytes)) {
         if (message)
             *message = QString::fromUtf8("Błąd przy odczytywaniu typów linii!");
         return false;

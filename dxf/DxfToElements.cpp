@@ -1,5 +1,6 @@
 #include "dxf/DxfToElements.h"
 
+#include "drawing/DrawingScale.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
@@ -502,9 +503,9 @@ class HandleIndex {
 public:
     explicit HandleIndex(const DEntities& e)
     {
-        // Search order of the boundary sources; empty handles never match.
-        add(e.Lines, dxLine); add(e.Polylines, dxPolyline); add(e.LWPolylines, dxLWPolyline);
-        add(e.Circles, dxCircle); add(e.Ellipses, dxEllipse); add(e.Arcs, dxArc); add(e.Splines, dxSpline);
+        // Search order of the boundary sources (HatchSource draws each); empty handles never match.
+        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
+            withKind(kind, [&](auto k) { add(e.of<k>(), k); });
     }
     const std::vector<SourceRef>* find(DxfStr h) const
     {
@@ -743,49 +744,89 @@ std::vector<std::string> SplitMTextLines(const std::string& T, double height, do
     return lines;
 }
 
+namespace {
+
+// The box of one entity's geometry; `outline` is scratch room. A POINT is
+// not imported: it has none.
+using Outline = std::vector<DPunkt>;
+void AddBox(Box&, const DPoint&, Outline&) {}
+void AddBox(Box& b, const DLine& x, Outline&) { b.add(x.Start); b.add(x.End); }
+void AddBox(Box& b, const DXLine& x, Outline&) { b.add(x.BasePoint); }
+// Bulged segments reach past their vertices.
+void AddPolylineBox(Box& b, const DPolyline& x, std::size_t from, Outline& outline)
+{
+    bool bulged = false;
+    for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
+        bulged = x.Points[i].Bulge != 0;
+    if (!bulged) {
+        b.addAll(x.Points, from);
+    } else if (from < x.Points.size()) {
+        outline.clear();
+        AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
+        b.addAll(outline);
+    }
+}
+void AddBox(Box& b, const DPolyline& x, Outline& outline)
+{
+    if (!x.Points.empty())
+        AddPolylineBox(b, x, 1, outline);
+}
+void AddBox(Box& b, const DLWPolyline& x, Outline& outline) { AddPolylineBox(b, x, 0, outline); }
+void AddBox(Box& b, const DLeader& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSolid& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DMLine& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSpline& x, Outline&) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
+void AddBox(Box& b, const DArc& x, Outline&) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DCircle& x, Outline&) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DEllipse& x, Outline&) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); }
+void AddBox(Box& b, const DText& x, Outline&)
+{
+    if (!x.Hidden)
+        b.add(x.Position);
+}
+void AddBox(Box& b, const DMText& x, Outline&) { b.add(x.Position); }
+void AddBox(Box& b, const DHatch& x, Outline&)
+{
+    for (const auto& p : x.Paths)
+        b.addAll(p.Outline);
+}
+
+// Calls `f` with the box of every entity that has geometry, in the order of the kinds.
+template <class F> void ForEachEntityBox(const DTempDxf& buf, F f)
+{
+    Outline outline;
+    forEachKind([&](auto k) {
+        for (const auto& x : buf.Entities.of<k>()) {
+            Box b;
+            AddBox(b, x, outline);
+            if (b.Any)
+                f(b);
+        }
+    });
+}
+
+ScaleBox ScaleBoxOf(const Box& b) { return ScaleBox{b.Min.x, b.Min.y, b.Max.x, b.Max.y}; }
+
+} // namespace
+
 bool DxfEntityExtents(const DTempDxf& buf, DPunkt& min, DPunkt& max)
 {
-    Box b;
-    const DEntities& e = buf.Entities;
-    for (const auto& x : e.Lines) { b.add(x.Start); b.add(x.End); }
-    for (const auto& x : e.XLines) b.add(x.BasePoint);
-    for (const auto& x : e.Rays) b.add(x.BasePoint);
-    // Bulged segments reach past their vertices.
-    std::vector<DPunkt> outline;
-    auto polyline = [&](const DPolyline& x, std::size_t from) {
-        bool bulged = false;
-        for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
-            bulged = x.Points[i].Bulge != 0;
-        if (!bulged) {
-            b.addAll(x.Points, from);
-        } else if (from < x.Points.size()) {
-            outline.clear();
-            AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
-            b.addAll(outline);
+    // The entities far out of the scale of the rest are left out by the
+    // import: they must not decide where the drawing's origin lies.
+    DrawingScale scale(buf.Entities.total());
+    ForEachEntityBox(buf, [&](const Box& b) { scale.offer(ScaleBoxOf(b)); });
+    scale.finish();
+    Box all;
+    ForEachEntityBox(buf, [&](const Box& b) {
+        if (!scale.far(ScaleBoxOf(b))) {
+            all.add(b.Min);
+            all.add(b.Max);
         }
-    };
-    for (const auto& x : e.Polylines)
-        if (!x.Points.empty())
-            polyline(x, 1);
-    for (const auto& x : e.LWPolylines) polyline(x, 0);
-    for (const auto& x : e.Leaders) b.addAll(x.Points);
-    for (const auto& x : e.Solids) b.addAll(x.Points);
-    for (const auto& x : e.MLines) b.addAll(x.Points);
-    for (const auto& x : e.Splines) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
-    for (const auto& x : e.Arcs) b.add(x.Centre, x.Radius);
-    for (const auto& x : e.Circles) b.add(x.Centre, x.Radius);
-    for (const auto& x : e.Ellipses) b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y));
-    for (const auto& x : e.Texts)
-        if (!x.Hidden)
-            b.add(x.Position);
-    for (const auto& x : e.MTexts) b.add(x.Position);
-    for (const auto& x : e.Hatches)
-        for (const auto& p : x.Paths)
-            b.addAll(p.Outline);
-    if (!b.Any)
+    });
+    if (!all.Any)
         return false;
-    min = b.Min;
-    max = b.Max;
+    min = all.Min;
+    max = all.Max;
     return true;
 }
 
@@ -821,6 +862,9 @@ void ValidateDxfExtents(DTempDxf& buf)
         buf.ExtMax = DPunkt{emax.x, emax.y};
     }
 }
+
+// The kinds are converted one after another below, in the import's order.
+static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");
 
 bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
                         DxfBudget* budget)

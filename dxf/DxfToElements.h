@@ -25,7 +25,8 @@ struct DxfConvertOptions {
     ImportTakeOver* TakeOver = nullptr;
 };
 
-// Box of the entities' geometry (scaled coordinates); false when there is none.
+// Box of the entities' geometry (scaled coordinates), leaving out entities far
+// out of the scale of the rest (drawing/DrawingScale.h); false when there is none.
 bool DxfEntityExtents(const DTempDxf& buffer, DPunkt& min, DPunkt& max);
 // Keeps the header extents when they are finite, ordered, hold the entities
 // and are not absurdly larger than them; otherwise puts the entities' box there.

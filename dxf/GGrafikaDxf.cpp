@@ -2,6 +2,8 @@
 
 #include "dxf/DxfImport.h"
 
+#include "drawing/DrawingScale.h"
+#include "drawing/ElementBlock.h"
 #include "drawing/Numbers.h"
 #include "dxf/DxfToElements.h"
 
@@ -9,19 +11,33 @@
 #include <cmath>
 #include <optional>
 
-void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
+namespace {
+
+DxfReadParams ReadParams(const DxfImport& im)
 {
     DxfReadParams params;
     params.BackgroundUnitFactor = im.Options.BackgroundUnitFactor;
     params.DxfWeightUnit = im.Linetypes.DxfWeightUnit;
     params.BudgetBytes = im.Options.BudgetBytes;
-    DxfReadResult r = ReadDxfFile(fileName, params, im.Options.ReadLinetypes ? &im.Linetypes : nullptr);
+    return params;
+}
+
+// The read's buffer and what it took, or its message.
+void TakeRead(DxfImport& im, DxfReadResult&& r)
+{
     im.Warnings = r.Warnings;
     if (!r.Ok || !r.Buffer)
         throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error,
                              r.Budget.over());
     im.Budget = r.Budget;
     im.Buffer = std::move(r.Buffer);
+}
+
+} // namespace
+
+void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
+{
+    TakeRead(im, ReadDxfFile(fileName, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
 }
 
 namespace {
@@ -42,11 +58,21 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
         g.Elements.clear();
         o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
     }
-    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget)) {
+    auto overBudget = [&] {
         g.Imported.clear();
         im.Buffer.reset();
-        throw DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
-    }
+        return DxfImportError(DxfBudgetMessage(im.Budget.Limit), true);
+    };
+    // What painting the drawing once adds, charged before the elements are
+    // made: one element an entity, those beyond once they are made.
+    const std::size_t entities = im.Buffer->Entities.total();
+    if (!im.Budget.take(entities * DxfPaintBytesPerElement))
+        throw overBudget();
+    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget))
+        throw overBudget();
+    if (const std::size_t made = g.Imported.size(); made > entities
+        && !im.Budget.take((made - entities) * DxfPaintBytesPerElement))
+        throw overBudget();
     if (t) {
         im.Buffer.reset();
         g.Elements = std::move(g.Imported);
@@ -67,44 +93,119 @@ void PrzepiszDXF(GGrafika& g, DxfImport& im)
     g.PrzepiszDXF(extMin, im.Options.SheetUnitsPerPixel);
 }
 
-GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
+namespace {
+
+// ObetnijMinimum and the centres in one walk over the elements, each
+// element's points shifted, bounded and averaged while they are at hand.
+void ShiftToOrigin(GGrafika& g)
+{
+    const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
+    const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
+    std::vector<DPunkt> scratch;
+    for (GElement& e : g.Elements) {
+        if (shift && !e.Points.empty()) {
+            // A rounded rectangle's point 2 is a size, not a position.
+            const std::size_t high = e.Points.size() - 1;
+            const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
+            e.Points.translate(-dx, -dy, n + 1);
+            const DPunkt* p = e.Points.read(scratch);
+            e.UpdateBounds(p);
+            e.UpdateCentre(p);
+        } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
+            e.UpdateCentre();
+        }
+        // Other unmoved points keep the mean the take-over found of them.
+    }
+    if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
+        // The extents move with the points.
+        g.Min.x -= dx; g.Min.y -= dy;
+        g.Max.x -= dx; g.Max.y -= dy;
+        g.Centre.x -= dx; g.Centre.y -= dy;
+        g.Width = nearest(g.Max.x);
+        g.Height = nearest(g.Max.y);
+    }
+}
+
+// Leaves out the elements for which `out` holds, keeping the order of the
+// rest, and works the extents out again when any went; how many went.
+template <class Out> std::size_t LeaveOut(GGrafika& g, Out out)
+{
+    const auto kept = std::remove_if(g.Elements.begin(), g.Elements.end(), out);
+    const std::size_t gone = std::size_t(g.Elements.end() - kept);
+    if (gone == 0)
+        return 0;
+    g.Elements.erase(kept, g.Elements.end());
+    if (g.Elements.empty()) {
+        g.Min = g.Max = g.Centre = DPunkt{};
+        g.Width = g.Height = 0;
+    } else {
+        g.UstalMinMax();
+    }
+    return gone;
+}
+
+// The elements far out of the scale of the rest.
+std::size_t LeaveOutFarOutOfScale(GGrafika& g)
+{
+    DrawingScale scale(g.Elements.size());
+    ScaleBox box;
+    for (const GElement& e : g.Elements)
+        if (ElementScaleBox(e, box))
+            scale.offer(box);
+    scale.finish();
+    return LeaveOut(g, [&](const GElement& e) {
+        ScaleBox b;
+        return ElementScaleBox(e, b) && scale.far(b);
+    });
+}
+
+} // namespace
+
+QString LeftOutElementsMessage(std::size_t count)
+{
+    return QString::fromUtf8("Pominięto elementy rysunku leżące daleko poza skalą reszty rysunku lub poza zakresem "
+                             "współrzędnych pliku projektu (liczba: %1).")
+        .arg(qulonglong(count));
+}
+
+namespace {
+
+// The steps of ReadDxfDrawing after the read.
+GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
 {
     GGrafika g;
     g.Inicjuj();
-    // The points of the drawing come from huge-page chunks.
-    const PointList::BulkScope bulk;
-    CzytajDXF(g, im, fileName);
     // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
     // while it is at hand.
     ConvertBuffer(g, im, true);
-    if (shiftToOrigin) {
-        const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
-        // ObetnijMinimum and the centres in one walk over the elements, each
-        // element's points shifted, bounded and averaged while they are at hand.
-        const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
-        std::vector<DPunkt> scratch;
-        for (GElement& e : g.Elements) {
-            if (shift && !e.Points.empty()) {
-                // A rounded rectangle's point 2 is a size, not a position.
-                const std::size_t high = e.Points.size() - 1;
-                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
-                e.Points.translate(-dx, -dy, n + 1);
-                const DPunkt* p = e.Points.read(scratch);
-                e.UpdateBounds(p);
-                e.UpdateCentre(p);
-            } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
-                e.UpdateCentre();
-            }
-            // Other unmoved points keep the mean the take-over found of them.
-        }
-        if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
-            // The extents move with the points.
-            g.Min.x -= dx; g.Min.y -= dy;
-            g.Max.x -= dx; g.Max.y -= dy;
-            g.Centre.x -= dx; g.Centre.y -= dy;
-            g.Width = nearest(g.Max.x);
-            g.Height = nearest(g.Max.y);
-        }
+    // An element far out of the scale of the rest would make the drawing a
+    // dot in the fit; it is judged before the shift, which the rest decides.
+    im.LeftOut = LeaveOutFarOutOfScale(g);
+    if (shiftToOrigin)
+        ShiftToOrigin(g);
+    // What the project file cannot hold (where it would be saved) is not
+    // shown either: what is shown is what is saved.
+    if (const std::size_t n = LeaveOut(g, [](const GElement& e) { return !FitsElementFiles(e); })) {
+        im.LeftOut += n;
+        if (shiftToOrigin)
+            ShiftToOrigin(g);
     }
     return g;
+}
+
+} // namespace
+
+GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& im, bool shiftToOrigin)
+{
+    // The points of the drawing come from huge-page chunks.
+    const PointList::BulkScope bulk;
+    TakeRead(im, ReadDxfFile(fileName, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
+    return DrawingOfRead(im, shiftToOrigin);
+}
+
+GGrafika ReadDxfDrawingData(std::string_view data, DxfImport& im, bool shiftToOrigin)
+{
+    const PointList::BulkScope bulk;
+    TakeRead(im, ReadDxfBuffer(data, ReadParams(im), im.Options.ReadLinetypes ? &im.Linetypes : nullptr));
+    return DrawingOfRead(im, shiftToOrigin);
 }

@@ -2,23 +2,39 @@
 // Caps of the DXF library: how much one file may make the import build.
 
 #include "drawing/DrawingTypes.h"
+#include "drawing/Limits.h"
 
+#include <algorithm>
 #include <cstddef>
 
-// Memory budget of one import. What a drawing of the file's own content takes
-// grows with the file; expansions (blocks in blocks, insert arrays, hatch
-// outlines) may add this much beyond it.
-inline constexpr std::size_t DxfOwnBytesPerFileByte = 64;
-inline constexpr std::size_t DxfImportAllowanceBytes = std::size_t(320) << 20;
-inline constexpr std::size_t DxfImportBudgetFor(std::size_t fileBytes)
+// Memory budget of one import: what the import through the window takes
+// beyond the program's idle footprint (the file's bytes, the parse buffer,
+// the elements with their points and texts, the fit and the first paint) is
+// charged to it before it is taken. It is a multiple of the file's size, no
+// less than a minimum (a small file may place its blocks many times), and
+// never more than the machine's share (drawing/MachineMemory.h).
+inline constexpr std::size_t DxfImportBytesPerFileByte = 12;
+inline constexpr std::size_t DxfImportMinimumBytes = std::size_t(64) << 20;
+inline constexpr std::size_t DxfImportBudgetFor(std::size_t fileBytes, std::size_t machineShare)
 {
-    return fileBytes > (std::size_t(1) << 40) / DxfOwnBytesPerFileByte
-               ? std::size_t(1) << 40
-               : fileBytes * DxfOwnBytesPerFileByte + DxfImportAllowanceBytes;
+    const std::size_t own = fileBytes > machineShare / DxfImportBytesPerFileByte
+                                ? machineShare
+                                : fileBytes * DxfImportBytesPerFileByte;
+    return std::min(std::max(own, DxfImportMinimumBytes), machineShare);
 }
+// What painting the drawing once adds per element: the painter's list of the
+// visible elements holds up to two pointers each, and doubles as it grows.
+inline constexpr std::size_t DxfPaintBytesPerElement = 4 * sizeof(void*);
 
 // Largest file the import reads into memory.
 inline constexpr std::size_t DxfMaxFileBytes = std::size_t(1) << 30;
+// Largest PDF the PDF route copies into its work folder.
+inline constexpr std::size_t PdfMaxFileBytes = DxfMaxFileBytes;
+// What the converters of one page may write into the work folder together
+// (PostScript, DXF, their temporary files): the DXF must stay readable.
+inline constexpr std::size_t PdfWorkFolderMaxBytes = DxfMaxFileBytes / 2;
+// Time limit of the converters of one page together.
+inline constexpr int PdfConversionTimeoutMs = 180000;
 
 // Points of one element made by the import.
 inline constexpr std::size_t DxfMaxElementPoints = std::size_t(MaxElementPoints);

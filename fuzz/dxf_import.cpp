@@ -1,17 +1,18 @@
-// The whole DXF background import over one input held in memory: reading,
-// conversion to elements, take-over into a drawing, the shift to the origin
-// and the extents, under the import's own memory budget. The extents must
-// come out finite.
+// The whole DXF background import over one input held in memory, as the
+// window does it: reading, conversion to elements with their texts measured
+// in real fonts, take-over into a drawing, what is left out, the shift to the
+// origin and the extents, under the import's own memory budget; then the
+// drawing as the section's background, fitted and painted. The extents must
+// come out finite, and what is kept must fit the project file.
 
-#include "drawing/GGrafika.h"
+#include "drawing/ElementBlock.h"
 #include "dxf/DxfImport.h"
-#include "dxf/DxfToElements.h"
+#include "fuzz/FuzzGui.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -20,34 +21,30 @@ bool Finite(const DPunkt& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    StartFuzzGuiApplication(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // A fresh import for every input: nothing is left from the last one.
     DxfImport im;
-    DxfReadResult r = ReadDxfBuffer(std::string_view(reinterpret_cast<const char*>(data), size), DxfReadParams{},
-                                    &im.Linetypes);
-    if (!r.Ok || !r.Buffer)
-        return 0;
-    im.Budget = r.Budget;
-    im.Buffer = std::move(r.Buffer);
-
     GGrafika g;
-    g.Inicjuj();
     try {
-        OdpiszOdDXF(g, im);
+        g = ReadDxfDrawingData(std::string_view(reinterpret_cast<const char*>(data), size), im, true);
     } catch (const DxfImportError&) {
-        return 0; // over the budget: refused
+        return 0; // refused with its message
     }
-    PrzepiszDXF(g, im);
     if (!Finite(g.Min) || !Finite(g.Max) || !Finite(g.Centre))
         std::abort();
-
-    // The DXF route then moves a positive minimum to the origin.
-    g.ObetnijMinimum();
-    for (GElement& e : g.Elements)
-        e.UpdateCentre();
-    g.UstalMinMax();
-    if (!Finite(g.Min) || !Finite(g.Max) || !Finite(g.Centre))
-        std::abort();
+    for (const GElement& e : g.Elements)
+        if (!FitsElementFiles(e))
+            std::abort();
+    Document doc;
+    doc.Background.Vector = std::move(g);
+    doc.Background.HasVector = doc.Background.VectorShown = doc.Background.Shown = true;
+    FitAndPaintSection(doc, [] {});
     return 0;
 }

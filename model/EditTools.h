@@ -45,10 +45,10 @@ bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInp
 
 // The press on a handle found by the hover: HandleIndex is the grabbed vertex
 // handle (the first whose rounded position is the rounded SnapPoint), the
-// handle's start position is kept. An ellipse whose outline has not 60
-// points is rebuilt first. With deselectOthers every other element goes back
-// to state 0. False, with HandleUnderCursor cleared, when the element or the
-// handle is no longer there.
+// handle's start position is kept. An ellipse whose outline is not the full
+// EllipseOutlinePoints is rebuilt first. With deselectOthers every other
+// element goes back to state 0. False, with HandleUnderCursor cleared, when
+// the element or the handle is no longer there.
 bool GrabHandle(GGrafika& drawing, ViewInput& input, bool deselectOthers);
 // The select tool's press on a handle: GrabHandle with every other element
 // deselected. The rectangle of an earlier drag is not applied again by the

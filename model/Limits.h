@@ -2,7 +2,16 @@
 // The caps of the bore model: counts, sizes and ranges that bound what a file
 // or an input can make it do. Related values are derived here from one another.
 
+#include "drawing/Limits.h"
+
+#include <cstddef>
 #include <cstdint>
+
+// ---- files
+// Project files hold element blocks of the size the element-block files may have.
+inline constexpr std::size_t MaxProjectFileBytes = MaxDrawingFileBytes;
+// A manhole type is some twenty short lines and its remarks.
+inline constexpr std::size_t MaxManholeTypeFileBytes = std::size_t(1) << 20;
 
 // ---- rods
 // The most rods one stroke of the rod tool lays; a steep cursor against a

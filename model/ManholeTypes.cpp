@@ -1,13 +1,13 @@
 #include "model/ManholeTypes.h"
 
 #include "drawing/TextIO.h"
+#include "model/Limits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <limits>
 
 namespace {
 
@@ -54,10 +54,11 @@ QString ReadText(LineReader& in)
 
 QStringList ReadRemarks(LineReader& in)
 {
-    // Each line is read before it is kept, so the count cannot outgrow the file.
-    const std::int64_t n = in.requireIntIn(0, std::numeric_limits<int>::max());
+    // The count must fit what follows it (a line each) before any is kept.
+    const std::size_t n = in.requireCount({.FileBytesEach = MinTextLineBytes, .MemoryBytesEach = sizeof(QString)});
     QStringList lines;
-    for (std::int64_t i = 0; i < n; ++i)
+    lines.reserve(qsizetype(n));
+    for (std::size_t i = 0; i < n; ++i)
         lines << ReadText(in);
     return lines;
 }
@@ -188,7 +189,7 @@ std::string ManholeTypeFileBytes(const ManholeType& type)
     return std::move(out.data());
 }
 
-bool ParseManholeType(std::string_view bytes, ManholeType& out)
+bool ParseManholeType(std::string_view bytes, ManholeType& out, std::string* failure)
 {
     try {
         LineReader in(bytes);
@@ -203,7 +204,9 @@ bool ParseManholeType(std::string_view bytes, ManholeType& out)
         }
         out = std::move(t);
         return true;
-    } catch (const FileFormatError&) {
+    } catch (const FileFormatError& e) {
+        if (failure)
+            *failure = e.what();
         return false;
     }
 }
@@ -212,7 +215,7 @@ bool SaveManholeType(const QString& folder, const ManholeType& type, QString* er
 {
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Błąd zapisu do pliku!");
+            *error = FileWriteErrorText();
         return false;
     }
     return SaveMadeBytes(ManholeTypeFilePath(folder, type.Name()), [&] { return ManholeTypeFileBytes(type); },
@@ -222,7 +225,7 @@ bool SaveManholeType(const QString& folder, const ManholeType& type, QString* er
 bool LoadManholeType(const QString& folder, const QString& name, ManholeType& out)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(ManholeTypeFilePath(folder, name), bytes))
+    if (!ReadWholeFile(ManholeTypeFilePath(folder, name), bytes, MaxManholeTypeFileBytes))
         return false;
     return ParseManholeType(std::string_view(bytes.constData(), std::size_t(bytes.size())), out);
 }

@@ -109,8 +109,8 @@ QString ManholeTypeNameProblem(const QString& name);
 std::string ManholeTypeFileBytes(const ManholeType& type);
 // Reads a whole file into `out`, which changes only when every line was read;
 // false for a damaged file (an index line that is no index of its list, a
-// missing line).
-bool ParseManholeType(std::string_view bytes, ManholeType& out);
+// missing line, more remarks than lines), with what and where in `failure`.
+bool ParseManholeType(std::string_view bytes, ManholeType& out, std::string* failure = nullptr);
 
 // Writes the type's file (the folder is made when missing); the old file stays
 // whole on failure. False with "Błąd zapisu do pliku!" in `error`.

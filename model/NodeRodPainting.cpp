@@ -14,8 +14,10 @@ constexpr TColor Silver = 0xC0C0C0;
 
 void circle(PaintCanvas& canvas, const TWezel& node, int xOffset, int yOffset, double zoom, int r, TColor fill)
 {
+    // The centre saturates at the ends of the integer range; the box is
+    // worked out in reals, so that a node there never wraps to the other end.
     const QPoint c = CanvasMapping{xOffset, yOffset, zoom}.map(node.X, node.Y);
-    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    const QRectF box(double(c.x()) - r, double(c.y()) - r, 2.0 * r, 2.0 * r);
     canvas.save();
     canvas.setAntialiasing(true);
     PenSpec pen;

@@ -252,7 +252,7 @@ ProjectReadResult ParseProjectFile(std::string_view bytes, ProjectFileData& out)
 ProjectReadResult ReadProjectFile(const QString& fileName, ProjectFileData& out)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes))
+    if (!ReadWholeFile(fileName, bytes, MaxProjectFileBytes))
         return {ProjectReadStatus::ReadError, QStringLiteral("cannot read ") + fileName};
     return ParseProjectFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), out);
 }

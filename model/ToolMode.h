@@ -3,6 +3,8 @@
 // `TProfileToolMode`) with their given numbers. A view handles the modes its
 // tools are registered for; every other mode has no step there.
 
+#include "drawing/DrawingTypes.h"
+
 #include <cstdint>
 
 enum class TToolMode : std::uint8_t {
@@ -33,3 +35,11 @@ enum class TToolMode : std::uint8_t {
     DeleteElements = 103, // set by the element-deletion panel; no mouse step
 };
 
+// The drawing tools use the kind of the element they make as their mode.
+static_assert(int(TToolMode::Line) == ekLine);
+static_assert(int(TToolMode::Polyline) == ekPolyline);
+static_assert(int(TToolMode::Rectangle) == ekRectangle);
+static_assert(int(TToolMode::Ellipse) == ekEllipse);
+static_assert(int(TToolMode::Polygon) == ekPolygon);
+static_assert(int(TToolMode::Arc) == ekArc);
+static_assert(int(TToolMode::Text) == ekText);

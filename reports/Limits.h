@@ -7,6 +7,8 @@ namespace ReportLimits {
 
 // A template is a short text file; anything larger is not one of ours.
 constexpr std::size_t TemplateBytes = 1 << 20;
+// The workbook the XLSX writer makes in its scratch folder, read back whole.
+constexpr std::size_t WorkbookBytes = std::size_t(1) << 30;
 constexpr int Columns = 64;
 constexpr int RowsPerTable = 1000;
 constexpr int Tables = 16;

@@ -293,7 +293,7 @@ bool LoadReportTemplate(const QString& folder, const QString& fileName, const Re
         return false;
     }
     QByteArray bytes;
-    if (!info.isFile() || info.size() > qint64(ReportLimits::TemplateBytes) || !ReadWholeFile(path, bytes)) {
+    if (!ReadWholeFile(path, bytes, ReportLimits::TemplateBytes)) {
         if (error)
             *error = QStringLiteral("Nie można odczytać szablonu zestawienia %1.").arg(fileName);
         return false;

@@ -420,7 +420,7 @@ bool WriteReportXlsx(const PreparedReport& report, const QString& fileName, QStr
     if (!report.Pages.empty()) {
         QTemporaryDir scratch;
         const QString staged = scratch.filePath(QStringLiteral("zestawienie.xlsx"));
-        made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged)) && ReadWholeFile(staged, bytes);
+        made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged)) && ReadWholeFile(staged, bytes, ReportLimits::WorkbookBytes);
     }
     return PlaceReportBytes(fileName, made, bytes, error);
 }

@@ -1,7 +1,7 @@
 #include "app/commands/BackgroundViewCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
@@ -32,10 +32,8 @@ void MenuWidok_ObrWPrawoClick(TFORMA& form) { Turn(form, QuarterTurn::Right); }
 
 void ShowBackgroundHiddenMark(TFORMA& form, bool hidden)
 {
-    if (QAction* item = form.MenuItem(QStringLiteral("Menu_UkryjMape")))
-        item->setChecked(hidden);
-    if (QToolButton* button = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape")))
-        button->setChecked(hidden);
+    form.Menu.Menu_UkryjMape->setChecked(hidden);
+    form.Bars.TOLM_btnUkryjMape->setChecked(hidden);
 }
 
 void Menu_UkryjMapeClick(TFORMA& form)

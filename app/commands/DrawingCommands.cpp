@@ -1,9 +1,10 @@
 #include "app/commands/DrawingCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/PropertiesCommands.h"
 #include "app/commands/ToolCommands.h"
+#include "app/panels/ProfilePanel.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/panels/RodEditPanel.h"
 #include "app/tools/EditTools.h"
@@ -27,41 +28,37 @@ namespace {
 // The view the toolbar acts on: the visible one.
 DrawingView* ToolView(TFORMA& form) { return form.VisibleView(); }
 
-QToolButton* DrawingButton(TFORMA& form, const char* name)
-{
-    return form.EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
-}
+// The drawing toolbar's button of a tool.
+using DrawingButton = QToolButton* DrawingToolBarItems::*;
 
-void PressOnly(TFORMA& form, const char* name)
+void PressOnly(TFORMA& form, DrawingButton button)
 {
     ReleaseDrawingButtons(form);
-    if (QToolButton* b = DrawingButton(form, name))
-        b->setChecked(true);
+    (form.DrawingBar.*button)->setChecked(true);
 }
 
 // The annotation tools of the profile panel end when drawing starts.
 void UncheckAnnotationBoxes(TFORMA& form)
 {
-    for (const char* name : {"Profil_ChBRzedOsi", "Profil_ChBzagl"})
-        if (auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(name)))
-            box->setChecked(false);
+    for (QCheckBox* box : {form.PanelProfil->LevelAtPoint(), form.PanelProfil->LevelAtLeader()})
+        box->setChecked(false);
 }
 
 // ---------------------------------------------------------------- shape tools
 
 struct ShapeStarter {
     int kind;
-    const char* button;
+    DrawingButton button;
     const char* help;
 };
 
 constexpr ShapeStarter kShapes[] = {
-    {ekLine, "TB_Linia", Messages::LineToolHelp},
-    {ekPolyline, "TB_Polilinia", Messages::PolylineToolHelp},
-    {ekRectangle, "TB_Prostokat", Messages::RectangleToolHelp},
-    {ekEllipse, "TB_Elipsa", Messages::EllipseToolHelp},
-    {ekPolygon, "TB_Wielobok", Messages::PolygonToolHelp},
-    {ekArc, "TB_Luk", Messages::ArcToolHelp},
+    {ekLine, &DrawingToolBarItems::TB_Linia, Messages::LineToolHelp},
+    {ekPolyline, &DrawingToolBarItems::TB_Polilinia, Messages::PolylineToolHelp},
+    {ekRectangle, &DrawingToolBarItems::TB_Prostokat, Messages::RectangleToolHelp},
+    {ekEllipse, &DrawingToolBarItems::TB_Elipsa, Messages::EllipseToolHelp},
+    {ekPolygon, &DrawingToolBarItems::TB_Wielobok, Messages::PolygonToolHelp},
+    {ekArc, &DrawingToolBarItems::TB_Luk, Messages::ArcToolHelp},
 };
 
 const ShapeStarter& StarterOf(int kind)
@@ -99,7 +96,7 @@ void StartShapeTool(TFORMA& form, int kind)
 // The start of the select, move, scale and rotate tools in the visible view;
 // false when the tool needs a selection and there is none (the select tool
 // starts instead).
-bool StartEditTool(TFORMA& form, TToolMode mode, const char* button, int cursor, const char* help,
+bool StartEditTool(TFORMA& form, TToolMode mode, DrawingButton button, int cursor, const char* help,
                    const char* nothingSelected)
 {
     DrawingView* v = ToolView(form);
@@ -107,7 +104,7 @@ bool StartEditTool(TFORMA& form, TToolMode mode, const char* button, int cursor,
         return false;
     Document& d = form.doc();
     if (nothingSelected && !AnySelected(v->Drawing())) {
-        ShowInformation(&form, nothingSelected);
+        form.desktop().ShowInformation(&form, nothingSelected);
         TOLP_TabZaznaczClick(form);
         return false;
     }
@@ -139,7 +136,7 @@ void MenuEdycja_RysClick(TFORMA& form)
 {
     Document& d = form.doc();
     DeselectAllRods(d);
-    QAction* item = form.MenuItem(QStringLiteral("MenuEdycja_Rys"));
+    QAction* item = form.Menu.MenuEdycja_Rys;
     if (item->isChecked()) {
         form.EDYTGRAF_ToolBar->hide();
         item->setChecked(false);
@@ -182,7 +179,7 @@ void TOLP_btnEdytorTekstuClick(TFORMA& form)
         return;
     Document& d = form.doc();
     form.SetStatusText(0, FixedText(Messages::TextToolHelp));
-    PressOnly(form, "TOLP_btnEdytorTekstu");
+    PressOnly(form, &DrawingToolBarItems::TOLP_btnEdytorTekstu);
     ShowTextWindow(form);
     v->Box()->setCursorIndex(TextToolCursor);
     v->State().ToolMode = TToolMode::Text;
@@ -199,13 +196,13 @@ void TOLP_btnEdytorTekstuMouseDown(TFORMA& form) { UncheckAnnotationBoxes(form);
 
 void TOLP_TabZaznaczClick(TFORMA& form)
 {
-    StartEditTool(form, TToolMode::SelectElements, "TOLP_TabZaznacz", SelectToolCursor, Messages::SelectToolHelp,
-                  nullptr);
+    StartEditTool(form, TToolMode::SelectElements, &DrawingToolBarItems::TOLP_TabZaznacz, SelectToolCursor,
+                  Messages::SelectToolHelp, nullptr);
 }
 
 void TOLP_TabPrzesunClick(TFORMA& form)
 {
-    StartEditTool(form, TToolMode::Move, "TOLP_TabPrzesun", MoveToolCursor, Messages::MoveToolHelp,
+    StartEditTool(form, TToolMode::Move, &DrawingToolBarItems::TOLP_TabPrzesun, MoveToolCursor, Messages::MoveToolHelp,
                   Messages::NothingToMove);
 }
 
@@ -214,7 +211,7 @@ void TOLP_TabSkalujClick(TFORMA& form)
     if (DrawingView* v = ToolView(form))
         if (auto* tool = v->ToolOf<ScaleTool>(TToolMode::Scale))
             tool->LiveScaleFactor = 1.0;
-    StartEditTool(form, TToolMode::Scale, "TOLP_TabSkaluj", ScaleToolCursor, Messages::ScaleToolHelp,
+    StartEditTool(form, TToolMode::Scale, &DrawingToolBarItems::TOLP_TabSkaluj, ScaleToolCursor, Messages::ScaleToolHelp,
                   Messages::NothingToScale);
 }
 
@@ -223,8 +220,8 @@ void TOLP_ObrotClick(TFORMA& form)
     if (DrawingView* v = ToolView(form))
         if (auto* tool = v->ToolOf<RotateTool>(TToolMode::Rotate))
             tool->LiveRotationAngle = 0.0;
-    StartEditTool(form, TToolMode::Rotate, "TOLP_Obrot", RotateToolCursor, Messages::RotateToolHelp,
-                  Messages::NothingToRotate);
+    StartEditTool(form, TToolMode::Rotate, &DrawingToolBarItems::TOLP_Obrot, RotateToolCursor,
+                  Messages::RotateToolHelp, Messages::NothingToRotate);
 }
 
 void TOLP_Obrot90Click(TFORMA& form)
@@ -234,7 +231,7 @@ void TOLP_Obrot90Click(TFORMA& form)
         return;
     GGrafika* g = v->Drawing();
     if (!AnySelected(g)) {
-        ShowInformation(&form, Messages::NothingToRotate);
+        form.desktop().ShowInformation(&form, Messages::NothingToRotate);
         TOLP_TabZaznaczClick(form);
         return;
     }
@@ -250,7 +247,7 @@ void TOLP_TabKopiujClick(TFORMA& form)
         return;
     GGrafika* g = v->Drawing();
     if (!g || !CopySelection(form.doc(), *g, v->IsSection())) {
-        ShowInformation(&form, Messages::NothingToCopy);
+        form.desktop().ShowInformation(&form, Messages::NothingToCopy);
         return;
     }
     // The copies follow the cursor until a click places them; then the tool
@@ -268,7 +265,7 @@ void TOLP_TabUsunClick(TFORMA& form)
     if (!g || g->Elements.empty())
         return;
     if (!DeleteSelected(form.doc(), *g, v->IsSection())) {
-        ShowInformation(&form, Messages::NothingToDelete);
+        form.desktop().ShowInformation(&form, Messages::NothingToDelete);
         return;
     }
     v->ResetIndexes();
@@ -298,8 +295,7 @@ void TOLP_PrzyciaganieClick(TFORMA& form)
 {
     DrawingView* v = ToolView(form);
     const bool on = ToggleSnap(form.doc(), v ? v->Drawing() : nullptr);
-    if (QToolButton* b = DrawingButton(form, "TOLP_Przyciaganie"))
-        b->setChecked(on);
+    form.DrawingBar.TOLP_Przyciaganie->setChecked(on);
     if (v && v->Drawing())
         v->Redraw();
 }

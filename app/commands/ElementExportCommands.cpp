@@ -1,53 +1,14 @@
 #include "app/commands/ElementExportCommands.h"
 
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "drawing/ElementBlock.h"
 #include "drawing/ElementExport.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <exception>
-
-namespace {
-
-ExportFileDialogHook& DialogHook()
-{
-    static ExportFileDialogHook hook;
-    return hook;
-}
-
-ExportFileChoice ChooseExportFile(QWidget* parent)
-{
-    if (DialogHook())
-        return DialogHook()(parent);
-    const QString blockFilter = FixedText(Messages::ElementFileFilter);
-    const QString dxfFilter = FixedText(Messages::DxfFileFilter);
-    QFileDialog dialog(parent, FixedText(Messages::ExportAsTitle));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({blockFilter, dxfFilter});
-    dialog.setDefaultSuffix(QStringLiteral("qgf"));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, dxfFilter](const QString& f) {
-        dialog.setDefaultSuffix(f == dxfFilter ? QStringLiteral("dxf") : QStringLiteral("qgf"));
-    });
-    ExportFileChoice choice;
-    if (dialog.exec() == QDialog::Accepted) {
-        choice.fileName = dialog.selectedFiles().value(0);
-        choice.kind = dialog.selectedNameFilter() == dxfFilter ? ExportFileKind::Dxf : ExportFileKind::ElementBlock;
-    }
-    return choice;
-}
-
-}  // namespace
-
-ExportFileDialogHook SetExportFileDialogHook(ExportFileDialogHook hook)
-{
-    ExportFileDialogHook old = std::move(DialogHook());
-    DialogHook() = std::move(hook);
-    return old;
-}
 
 void MENU_Edycja_EksportClick(TFORMA& form)
 {
@@ -59,10 +20,10 @@ void MENU_Edycja_EksportClick(TFORMA& form)
     GGrafika& source = d.ProfileDrawing;
     const GGrafika buffer = TakeSelectionForExport(source);
     if (buffer.Elements.empty()) {
-        ShowInformation(&form, Messages::NothingSelectedToExport);
+        form.desktop().ShowInformation(&form, Messages::NothingSelectedToExport);
         return;
     }
-    const ExportFileChoice choice = ChooseExportFile(&form);
+    const ExportFileChoice choice = form.desktop().ChooseElementExportFile(&form);
     if (!choice.fileName.isEmpty()) {
         QString error;
         bool written = false;
@@ -77,7 +38,7 @@ void MENU_Edycja_EksportClick(TFORMA& form)
             form.SetStatusText(0, FixedText(Messages::FileSaved));
         } else {
             qWarning("export %s: %s", qPrintable(choice.fileName), qPrintable(error));
-            ShowWarning(&form, Messages::WriteError);
+            form.desktop().ShowWarning(&form, Messages::WriteError);
         }
     }
     form.FormPaint();

@@ -1,9 +1,9 @@
 #include "app/commands/ExecutionCommands.h"
 
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/ExecutionPanel.h"
 
@@ -19,9 +19,9 @@ void Apply(TFORMA& form, const RealStep& step, bool moveFocus)
     ExecutionPanel& panel = *form.PanelReal;
     panel.Mirror();
     if (!step.message.isEmpty())
-        ShowInformation(&form, step.message);
+        form.desktop().ShowInformation(&form, step.message);
     if (step.badReading)
-        ShowNotANumber(&form, *step.badReading);
+        form.desktop().ShowNotANumber(&form, *step.badReading);
     if (step.redraw)
         form.RedrawSectionView();
     if (moveFocus)
@@ -97,7 +97,7 @@ bool RealPorownDoClick(TFORMA& form)
     const QString message = form.PanelReal->Table().ClickComparedLayer();
     if (message.isEmpty())
         return true;
-    ShowInformation(&form, message);
+    form.desktop().ShowInformation(&form, message);
     return false;
 }
 

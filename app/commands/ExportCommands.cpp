@@ -1,8 +1,8 @@
 #include "app/commands/ExportCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/ExportFileDialog.h"
-#include "app/commands/Messages.h"
+#include "app/Desktop.h"
+#include "app/Messages.h"
 #include "drawing/Numbers.h"
 #include "reports/ViewExports.h"
 
@@ -10,33 +10,15 @@
 
 namespace {
 
-ViewExportFileChooser& FileChooser()
-{
-    static ViewExportFileChooser chooser;
-    return chooser;
-}
-
-// The last file chosen for each export within the run.
-QString& LastChoice(ViewExport kind)
-{
-    static QString choices[3];
-    return choices[int(kind)];
-}
-
-QString Choose(QWidget* parent, ViewExport kind)
-{
-    return FileChooser() ? FileChooser()(parent, kind) : ChooseViewExportFile(parent, kind);
-}
-
 // Reports a PDF export's outcome; on success the status text and the form's paint.
 void Finish(TFORMA& form, ViewExport kind, const ViewPdfOutcome& outcome)
 {
     if (outcome.Problem != PdfSheetProblem::None) {
-        ShowWarning(&form, PdfRefusalText(kind, outcome.Problem, outcome.Page));
+        form.desktop().ShowWarning(&form, PdfRefusalText(kind, outcome.Problem, outcome.Page));
         return;
     }
     if (!outcome.Written) {
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
         return;
     }
     form.SetStatusText(0, FixedText(Messages::PdfSaved));
@@ -46,40 +28,18 @@ void Finish(TFORMA& form, ViewExport kind, const ViewPdfOutcome& outcome)
 void ExportPdf(TFORMA& form, ViewExport kind)
 {
     try {
-        const QString fileName = Choose(&form, kind);
+        const QString fileName = form.desktop().ChooseViewExportFile(&form, kind);
         if (fileName.isEmpty())
             return;
         Document& doc = form.doc();
         Finish(form, kind, kind == ViewExport::SectionPdf ? ExportSectionPdf(doc, fileName)
                                                            : ExportProfilePdf(doc, fileName));
     } catch (const std::exception&) {
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
     }
 }
 
 } // namespace
-
-void SetViewExportFileChooser(ViewExportFileChooser chooser) { FileChooser() = std::move(chooser); }
-
-QString ChooseViewExportFile(QWidget* parent, ViewExport kind)
-{
-    ExportFileDialog dialog;
-    switch (kind) {
-    case ViewExport::SectionPdf:
-        dialog = {FixedText(Messages::SectionPdfTitle), FixedText(Messages::PdfFilter), QStringLiteral("pdf"),
-                  QStringLiteral("projekt.pdf")};
-        break;
-    case ViewExport::ProfilePdf:
-        dialog = {FixedText(Messages::ProfilePdfTitle), FixedText(Messages::PdfFilter), QStringLiteral("pdf"),
-                  QStringLiteral("profil.pdf")};
-        break;
-    case ViewExport::ProfileDxf:
-        dialog = {FixedText(Messages::ProfileDxfTitle), FixedText(Messages::DxfFilter), QStringLiteral("dxf"),
-                  QStringLiteral("profil.dxf")};
-        break;
-    }
-    return ChooseExportFile(parent, dialog, LastChoice(kind));
-}
 
 QString PdfRefusalText(ViewExport kind, PdfSheetProblem problem, const PdfPageSize& page)
 {
@@ -109,17 +69,17 @@ void Profil_EksportDXFClick(TFORMA& form)
 {
     try {
         // The arcs are recomputed only once a file was chosen.
-        const QString fileName = Choose(&form, ViewExport::ProfileDxf);
+        const QString fileName = form.desktop().ChooseViewExportFile(&form, ViewExport::ProfileDxf);
         if (fileName.isEmpty())
             return;
         QString error;
         if (!ExportProfileDxfFile(form.doc(), fileName, &error)) {
-            ShowWarning(&form, error.isEmpty() ? FixedText(Messages::WriteError) : error);
+            form.desktop().ShowWarning(&form, error.isEmpty() ? FixedText(Messages::WriteError) : error);
             return;
         }
         form.SetStatusText(0, FixedText(Messages::DxfSavedHead) + fileName);
         form.FormPaint();
     } catch (const std::exception&) {
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
     }
 }

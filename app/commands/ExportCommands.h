@@ -6,16 +6,12 @@
 // file), and on success writes its status text and has the form paint the
 // visible view. Nothing is opened afterwards.
 
+#include "app/Desktop.h"
 #include "reports/PdfSheet.h"
 
 #include <QString>
 
-#include <functional>
-
-class QWidget;
 class TFORMA;
-
-enum class ViewExport { SectionPdf, ProfilePdf, ProfileDxf };
 
 // ---- the commands
 void MenuExpProjDXFClick(TFORMA& form);
@@ -23,13 +19,7 @@ void Profil_EksportPDFClick(TFORMA& form);
 void Profil_EksportDXFClick(TFORMA& form);
 
 // ---- their steps
-// The save dialog of an export; empty when cancelled.
-QString ChooseViewExportFile(QWidget* parent, ViewExport kind);
 // The message of a refused page: "Długość projektu wynosi 508,1 cm. Maksymalna
 // szerokość strony w pliku PDF wynosi 508 cm." (the profile's and the heights'
 // in the same words), or the missing font's.
 QString PdfRefusalText(ViewExport kind, PdfSheetProblem problem, const PdfPageSize& page);
-
-// Replaceable dialog, for tests; an empty function restores the real one.
-using ViewExportFileChooser = std::function<QString(QWidget* parent, ViewExport kind)>;
-void SetViewExportFileChooser(ViewExportFileChooser chooser);

@@ -1,8 +1,8 @@
 #include "app/commands/HelpCommands.h"
 
-#include "app/DocumentOpener.h"
+#include "app/Desktop.h"
 #include "app/EventGuard.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/TFORMA.h"
 #include "app/panels/AboutPanel.h"
 #include "drawing/Numbers.h"
@@ -15,8 +15,8 @@ namespace {
 void OpenProgramDocument(TFORMA& form, const QString& name)
 {
     const QString path = QDir(form.doc().ProgramDir).filePath(name);
-    if (!OpenDocument(path))
-        ShowWarning(&form, FixedText(Messages::DocumentNotOpened).arg(QDir::toNativeSeparators(path)));
+    if (!form.desktop().OpenDocument(path))
+        form.desktop().ShowWarning(&form, FixedText(Messages::DocumentNotOpened).arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "app/commands/ImportCommands.h"
 
-#include "app/ComboInputDialog.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/commands/BackgroundViewCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
@@ -21,7 +20,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -29,56 +27,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
-
-namespace {
-
-
-BackgroundFileChooser& FileChooser()
-{
-    static BackgroundFileChooser chooser;
-    return chooser;
-}
-
-BackgroundPageChooser& PageChooser()
-{
-    static BackgroundPageChooser chooser;
-    return chooser;
-}
-
-QString ChooseFile(QWidget* parent)
-{
-    if (FileChooser())
-        return FileChooser()(parent);
-    QFileDialog dlg(parent, FixedText(Messages::ChooseBackgroundTitle));
-    dlg.setObjectName(QStringLiteral("OPEN"));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setNameFilter(FixedText(Messages::BackgroundFilter));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().front();
-}
-
-std::optional<int> ChoosePage(QWidget* parent, int pages)
-{
-    if (PageChooser())
-        return PageChooser()(parent, pages);
-    QStringList items;
-    for (int i = 1; i <= pages; ++i)
-        items << QString::number(i);
-    std::unique_ptr<ComboInputForm> dlg(CreateComboInputForm(FixedText(Messages::PdfPagesTitle) + QString::number(pages),
-                                                             FixedText(Messages::PdfPagePrompt), items, parent));
-    if (dlg->exec() != QDialog::Accepted)
-        return std::nullopt; // "Anuluj" means no import, not the first page
-    return dlg->List()->currentIndex() + 1;
-}
-
-} // namespace
-
-void SetBackgroundFileChooser(BackgroundFileChooser chooser) { FileChooser() = std::move(chooser); }
-void SetBackgroundPageChooser(BackgroundPageChooser chooser) { PageChooser() = std::move(chooser); }
 
 void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 {
@@ -88,11 +36,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
     for (const char* name : {"mapka.jpg", "infoPDF.txt", "podklad.pdf"})
         QFile::remove(work.filePath(QString::fromLatin1(name)));
 
-    const QString fileName = ChooseFile(&form);
+    const QString fileName = form.desktop().ChooseBackgroundFile(&form);
     if (!fileName.isEmpty()) {
-        // Every import starts in the first unit ("1 mm").
-        d.BackgroundUnitFactor = BackgroundUnitFactors[0];
-        form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
         // The rod tool ends here: its unfinished stroke must not count in the new extents.
         AbandonRodStroke(d, form.MAPA->Input());
         WaitPanel* wait = form.Panel_ImportDXF;
@@ -107,27 +52,26 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         hooks.WorkDir = form.WorkDir();
         hooks.Tools.Cancelled = [wait] { return wait->CancelRequested(); };
         hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
-        hooks.ShowMessage = [&form](const QString& m) {
-            ShowMessageBox(&form, m, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
-        };
-        hooks.ChoosePage = [&form](int pages) { return ChoosePage(&form, pages); };
+        hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
+        hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
         const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
         // The fit and the ends of the tools redraw once, at the end.
         RedrawBatch batch(form.Gate());
         d.Section.ToolMode = TToolMode::None;
         if (result == BackgroundImportResult::Imported) {
+            // The drawing came in the first unit ("1 mm"); a refused import
+            // leaves the unit and the drawing as they were.
+            form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
             // Nothing of the drawing before may come back through an undo.
             d.BackgroundUndo.Inicjuj();
             form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             ShowBackgroundHiddenMark(form, false);
-        }
-        if (d.Background.HasVector) {
             d.Background.Shown = true;
             ComputeSectionExtents(d);
             form.MAPA->UpdateBarRanges();
+            MENU_Powiekszenie_DopasujClick(form);
         }
-        MENU_Powiekszenie_DopasujClick(form);
         CancelTools(form);
         CloseDrawingToolbar(form);
         wait->SetCancellable(false);

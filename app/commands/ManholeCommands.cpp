@@ -1,9 +1,9 @@
 #include "app/commands/ManholeCommands.h"
 
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/panels/ManholeTypesPanels.h"
 #include "model/ManholeTypes.h"
 
@@ -13,13 +13,7 @@
 
 namespace {
 
-QString& FolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-QString Folder() { return FolderOverride().isEmpty() ? ManholeTypesFolder() : FolderOverride(); }
+QString Folder(TFORMA& form) { return form.desktop().ManholeTypesFolder(); }
 
 // Centred on the client area, in front, shown.
 void ShowCentred(TFORMA& form, QWidget* panel)
@@ -32,7 +26,7 @@ void ShowCentred(TFORMA& form, QWidget* panel)
 
 void FillTypeList(TFORMA& form)
 {
-    form.TypyStudniPanel->SetTypeNames(ListManholeTypes(Folder()));
+    form.TypyStudniPanel->SetTypeNames(ListManholeTypes(Folder(form)));
 }
 
 // The type list of the selected manholes' panel follows the library.
@@ -46,19 +40,12 @@ void RefillManholeTypeChoice(TFORMA& form, const QStringList& names)
 
 bool AskYesNo(TFORMA& form, const char* question)
 {
-    return ShowMessageBox(&form, FixedText(question), FixedText(Messages::ManholeQuestionCaption),
+    return form.desktop().ShowMessageBox(&form, FixedText(question), FixedText(Messages::ManholeQuestionCaption),
                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
 
 }  // namespace
-
-QString SetManholeTypesFolder(const QString& folder)
-{
-    QString old = FolderOverride();
-    FolderOverride() = folder;
-    return old;
-}
 
 void MenuStudTypyClick(TFORMA& form)
 {
@@ -77,13 +64,13 @@ void ButEdytujTypyClick(TFORMA& form)
 {
     const QStringList selected = form.TypyStudniPanel->SelectedNames();
     if (selected.isEmpty()) {
-        ShowInformation(&form, Messages::NothingChosen);
+        form.desktop().ShowInformation(&form, Messages::NothingChosen);
         return;
     }
     // A damaged file leaves the fields as they were.
     ManholeType type;
-    if (!LoadManholeType(Folder(), selected.last(), type)) {
-        ShowWarning(&form, Messages::ReadError);
+    if (!LoadManholeType(Folder(form), selected.last(), type)) {
+        form.desktop().ShowWarning(&form, Messages::ReadError);
         return;
     }
     form.PanelSpecyfikacja->ShowType(type);
@@ -96,15 +83,15 @@ void ButZapiszSpecClick(TFORMA& form)
     const ManholeType type = form.PanelSpecyfikacja->TypeToSave();
     const QString problem = ManholeTypeNameProblem(type.Name());
     if (!problem.isEmpty()) {
-        ShowMessageBox(&form, problem, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
+        form.desktop().ShowMessageBox(&form, problem, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
         return;
     }
-    const QString folder = Folder();
+    const QString folder = Folder(form);
     if (QFileInfo(ManholeTypeFilePath(folder, type.Name())).isFile()
         && !AskYesNo(form, Messages::OverwriteManholeType))
         return;
     if (!SaveManholeType(folder, type)) {
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
         return;
     }
     FillTypeList(form);
@@ -116,17 +103,17 @@ void ButUsunTypyClick(TFORMA& form)
 {
     const QStringList selected = form.TypyStudniPanel->SelectedNames();
     if (selected.isEmpty()) {
-        ShowInformation(&form, Messages::NothingChosen);
+        form.desktop().ShowInformation(&form, Messages::NothingChosen);
         return;
     }
     if (!AskYesNo(form, Messages::DeleteManholeType))
         return;
-    const bool deleted = DeleteManholeTypes(Folder(), selected);
+    const bool deleted = DeleteManholeTypes(Folder(form), selected);
     // The list shows what the folder holds now, also when a file stayed.
     FillTypeList(form);
     RefillManholeTypeChoice(form, form.TypyStudniPanel->TypeNames());
     if (!deleted)
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
 }
 
 void ButWyczyscSpecClick(TFORMA& form) { form.PanelSpecyfikacja->ClearEnabledGroups(); }

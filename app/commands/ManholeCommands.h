@@ -3,8 +3,6 @@
 // and the details of one type (PanelSpecyfikacja). No menu item shows
 // them; MenuStudTypyClick is their entry point.
 
-#include <QString>
-
 class TFORMA;
 
 void MenuStudTypyClick(TFORMA& form);
@@ -20,8 +18,3 @@ void PanelSpecPasekZamknijClick(TFORMA& form);
 
 // Connects the buttons of the two panels.
 void InstallManholePanels(TFORMA& form);
-
-// The folder of the type files: the user's data folder unless a test
-// points the commands elsewhere (an empty text restores it). Returns the
-// folder set before.
-QString SetManholeTypesFolder(const QString& folder);

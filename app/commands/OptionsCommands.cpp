@@ -2,9 +2,9 @@
 
 #include "app/ColorBox.h"
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ViewOptions.h"
 #include "app/commands/ZoomCommands.h"
@@ -30,10 +30,10 @@ void Opcje_ZmienClick(TFORMA& form)
     const OptionsResult r = ApplyOptions(form.doc(), {p->RodLengthText(), p->BendRadiusText(), p->UnitItem()});
     switch (r.status) {
     case OptionsStatus::NotANumber:
-        ShowNotANumber(&form, r.badText);
+        form.desktop().ShowNotANumber(&form, r.badText);
         return;
     case OptionsStatus::RodLengthNotPositive:
-        ShowInformation(&form, RodLengthNotPositiveText());
+        form.desktop().ShowInformation(&form, RodLengthNotPositiveText());
         return;
     case OptionsStatus::Applied:
         break;
@@ -89,7 +89,9 @@ void OPCJE_clbKolorChange(TFORMA& form, TColor colour)
 
 namespace {
 
-constexpr const char* kLayerItems[RodLayerCount] = {"MenuTrybyProj", "MenuTrybyKor", "MenuTrybyReal"};
+// The menu items of the layers, by layer code.
+constexpr QAction* MainMenuItems::*kLayerItems[RodLayerCount] = {
+    &MainMenuItems::MenuTrybyProj, &MainMenuItems::MenuTrybyKor, &MainMenuItems::MenuTrybyReal};
 
 void ChooseLayerCommand(TFORMA& form, int layer)
 {
@@ -118,8 +120,7 @@ void ShowCurrentLayer(TFORMA& form)
 {
     const int current = form.doc().CurrentLayer;
     for (int layer = 0; layer < RodLayerCount; ++layer)
-        if (QAction* item = form.MenuItem(QString::fromLatin1(kLayerItems[layer])))
-            item->setChecked(layer == current);
+        (form.Menu.*kLayerItems[layer])->setChecked(layer == current);
     form.PanelPolacz->SetLayerCaption(LayerCaption(current));
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/ColorBox.h"
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
 #include "app/commands/ExportCommands.h"
 #include "app/commands/ToolCommands.h"
@@ -27,21 +27,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <array>
 #include <memory>
 
 namespace {
-
-// The menu items of the section view hidden while the profile is shown.
-constexpr std::array<const char*, 23> kSectionOnlyItems = {
-    // whole menus
-    "MENU_Plik", "MENU_Widok", "MenuTryby",
-    // "Narzędzia" but "Opcje"
-    "MenuOdcinkiWprowadz", "Menu_Narz_WprZ", "MENU_Odcinki_WyborCiagu", "MenuStudnieParam", "MenuWprRzWej",
-    "MenuOdczytRzT", "MenuCofnijRzT", "MenuPrzenumZer", "MenuPrzesun", "MenuZestZer", "MenuZestEkspPdf",
-    "MenuZestEkspExcel", "MenuRealizacja", "MenuGenProfil",
-    "MenuNarzSep", "Menu_Sep02", "MenuSep10", "Sep", "SeparatorMenu2", "SeparatorMenu1",
-};
 
 LevelAnnotationTool* AnnotationTool(TFORMA& form)
 {
@@ -50,9 +38,9 @@ LevelAnnotationTool* AnnotationTool(TFORMA& form)
 
 void ShowSectionMenus(TFORMA& form, bool shown)
 {
-    for (const char* name : kSectionOnlyItems)
-        if (QAction* a = form.MenuItem(QString::fromLatin1(name)))
-            a->setVisible(shown);
+    // Whole menus ("Pliki", "Widok", "Warstwy") and "Narzędzia" but "Opcje".
+    for (QAction* a : form.Menu.SectionOnly)
+        a->setVisible(shown);
 }
 
 // The drawing toolbar and the property windows stay above the view shown.
@@ -113,7 +101,7 @@ void MenuGenProfilClick(TFORMA& form)
     const QString text = form.PanelProfil->DiameterText();
     double diameter = 0.0;
     if (!ParsePipeDiameter(text, diameter)) {
-        ShowNotANumber(&form, text);
+        form.desktop().ShowNotANumber(&form, text);
         return;
     }
     GenerateProfile(d, diameter);
@@ -130,7 +118,7 @@ void MenuGenProfilClick(TFORMA& form)
     form.TOLM->hide();
     form.TOLP->show();
     form.TOLP->raise();
-    for (QToolButton* b : form.TOLP->findChildren<QToolButton*>())
+    for (QToolButton* b : form.Bars.ProfileButtons)
         b->setChecked(false);
     form.PROF_pbxProfil->setCursorIndex(0);
     d.Profile.ToolMode = TToolMode::None;
@@ -155,7 +143,7 @@ void Profil_ZmienSrClick(TFORMA& form)
     const QString text = form.PanelProfil->DiameterText();
     double diameter = 0.0;
     if (!ParsePipeDiameter(text, diameter)) {
-        ShowNotANumber(&form, text);
+        form.desktop().ShowNotANumber(&form, text);
         return;
     }
     ChangePipeDiameter(form.doc(), diameter);

@@ -1,9 +1,9 @@
 #include "app/commands/ProjectCommands.h"
 
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/MenuBuilder.h"
 #include "app/commands/BackgroundViewCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -32,33 +31,14 @@ namespace {
 
 
 
-ProjectFileDialogHook& DialogHook()
-{
-    static ProjectFileDialogHook hook;
-    return hook;
-}
-
-// The chosen file as a full path, or an empty text when cancelled.
+// The chosen file as a full path, or an empty text when cancelled. The dialog
+// opens in the folder of the project's file.
 QString ChooseProjectFile(TFORMA& form, ProjectDialogKind kind)
 {
-    QString chosen;
-    const QString proposed = kind == ProjectDialogKind::Save ? form.doc().ProjectFileName : QString();
-    if (DialogHook()) {
-        chosen = DialogHook()(&form, kind, proposed);
-    } else {
-        const bool open = kind == ProjectDialogKind::Open;
-        QFileDialog dialog(&form, FixedText(open ? Messages::OpenProjectTitle : Messages::SaveProjectTitle));
-        dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        dialog.setNameFilter(ProjectFileFilter());
-        dialog.setDefaultSuffix(QStringLiteral("kvx"));
-        if (!form.doc().ProjectFileName.isEmpty())
-            dialog.setDirectory(QFileInfo(form.doc().ProjectFileName).absolutePath());
-        if (!proposed.isEmpty())
-            dialog.selectFile(proposed);
-        if (dialog.exec() == QDialog::Accepted)
-            chosen = dialog.selectedFiles().value(0);
-    }
+    const QString current = form.doc().ProjectFileName;
+    const QString proposed = kind == ProjectDialogKind::Save ? current : QString();
+    const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
+    const QString chosen = form.desktop().ChooseProjectFile(&form, kind, proposed, folder);
     return chosen.isEmpty() ? chosen : QFileInfo(chosen).absoluteFilePath();
 }
 
@@ -103,13 +83,6 @@ QString ProjectFileFilter()
     return FixedText(Messages::ProjectFilter);
 }
 
-ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook)
-{
-    ProjectFileDialogHook old = std::move(DialogHook());
-    DialogHook() = std::move(hook);
-    return old;
-}
-
 void MENU_Plik_NowyProjektClick(TFORMA& form)
 {
     form.doc().ResetToNewProject();
@@ -135,8 +108,8 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
         const ProjectReadResult read = ReadProjectFile(fileName, data);
         if (!read.ok()) {
             qWarning("project %s: %s", qPrintable(fileName), qPrintable(read.Detail));
-            ShowMessageBox(&form, ProjectReadMessage(read.Status), FixedText(Messages::BoxCaption), QMessageBox::Warning,
-                           QMessageBox::Ok);
+            form.desktop().ShowMessageBox(&form, ProjectReadMessage(read.Status), FixedText(Messages::BoxCaption),
+                                          QMessageBox::Warning, QMessageBox::Ok);
         } else {
             Document& d = form.doc();
             d.Section.ToolMode = TToolMode::None;
@@ -157,7 +130,7 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
         }
     } catch (const std::exception& e) {
         qWarning("project %s: %s", qPrintable(fileName), e.what());
-        ShowWarning(&form, Messages::ReadError);
+        form.desktop().ShowWarning(&form, Messages::ReadError);
     }
     return opened;
 }
@@ -197,7 +170,7 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
     }
     if (!written) {
         qWarning("project %s: %s", qPrintable(fileName), qPrintable(error));
-        ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, Messages::WriteError);
         return false;
     }
     d.ProjectFileName = fileName;

@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 class TFORMA;
 
@@ -32,13 +30,3 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName);
 QString ProjectCaption(const QString& fileName);
 // The dialogs' filter: finds both .kvx and .KVX.
 QString ProjectFileFilter();
-
-// The file dialogs of Open and Save as, replaceable so that tests need no
-// real dialog. The hook gets the file the dialog proposes (may be empty) and
-// returns the chosen file or an empty text (cancelled).
-enum class ProjectDialogKind { Open, Save };
-using ProjectFileDialogHook =
-    std::function<QString(QWidget* parent, ProjectDialogKind kind, const QString& proposed)>;
-// Installs a hook in place of the real dialogs; an empty hook restores them.
-// Returns the hook that was installed before.
-ProjectFileDialogHook SetProjectFileDialogHook(ProjectFileDialogHook hook);

@@ -30,17 +30,17 @@ void RedrawVisible(TFORMA& form)
         v->Redraw();
 }
 
-void ShowPanelBelow(TFORMA& form, FloatingPanel* panel, const FloatingPanel* other, const char* item)
+void ShowPanelBelow(TFORMA& form, FloatingPanel* panel, const FloatingPanel* other, QAction* item)
 {
     const int top = other->isVisible() ? other->height() + 26 : 26;
     form.OpenPanelAt(panel, 37, top);
-    form.MenuItem(QString::fromLatin1(item))->setChecked(true);
+    item->setChecked(true);
 }
 
-void HidePanel(TFORMA& form, FloatingPanel* panel, const char* item)
+void HidePanel(FloatingPanel* panel, QAction* item)
 {
     panel->hide();
-    form.MenuItem(QString::fromLatin1(item))->setChecked(false);
+    item->setChecked(false);
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ void HidePanel(TFORMA& form, FloatingPanel* panel, const char* item)
 
 void MenuEdycja_WlascObClick(TFORMA& form)
 {
-    if (form.MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->isChecked())
-        HidePanel(form, form.PanelWlascOb, "MenuEdycja_WlascOb");
+    if (form.Menu.MenuEdycja_WlascOb->isChecked())
+        HidePanel(form.PanelWlascOb, form.Menu.MenuEdycja_WlascOb);
     else
-        ShowPanelBelow(form, form.PanelWlascOb, form.PanelWlascTekst, "MenuEdycja_WlascOb");
+        ShowPanelBelow(form, form.PanelWlascOb, form.PanelWlascTekst, form.Menu.MenuEdycja_WlascOb);
 }
 
-void PanelWlasOb_PasekZamknijClick(TFORMA& form) { HidePanel(form, form.PanelWlascOb, "MenuEdycja_WlascOb"); }
+void PanelWlasOb_PasekZamknijClick(TFORMA& form) { HidePanel(form.PanelWlascOb, form.Menu.MenuEdycja_WlascOb); }
 
 void EDYTGRAF_CB_KolLClick(TFORMA& form) { MarkSelectedForChange(VisibleDrawing(form)); }
 
@@ -110,18 +110,18 @@ LineAttributes ApplyLineAttributes(TFORMA& form) { return form.PanelWlascOb->Att
 
 void ShowTextWindow(TFORMA& form)
 {
-    ShowPanelBelow(form, form.PanelWlascTekst, form.PanelWlascOb, "MenuEdycja_WlascTekst");
+    ShowPanelBelow(form, form.PanelWlascTekst, form.PanelWlascOb, form.Menu.MenuEdycja_WlascTekst);
 }
 
 void MenuEdycja_WlascTekstClick(TFORMA& form)
 {
-    if (form.MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->isChecked())
-        HidePanel(form, form.PanelWlascTekst, "MenuEdycja_WlascTekst");
+    if (form.Menu.MenuEdycja_WlascTekst->isChecked())
+        HidePanel(form.PanelWlascTekst, form.Menu.MenuEdycja_WlascTekst);
     else
         ShowTextWindow(form);
 }
 
-void GRAF_btnZamknijClick(TFORMA& form) { HidePanel(form, form.PanelWlascTekst, "MenuEdycja_WlascTekst"); }
+void GRAF_btnZamknijClick(TFORMA& form) { HidePanel(form.PanelWlascTekst, form.Menu.MenuEdycja_WlascTekst); }
 
 void GRAF_edtTekstChange(TFORMA& form)
 {

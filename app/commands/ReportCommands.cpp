@@ -1,10 +1,8 @@
 #include "app/commands/ReportCommands.h"
 
-#include "app/DocumentOpener.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/ExportFileDialog.h"
-#include "app/commands/Messages.h"
-#include "app/reports/RodListingPreview.h"
+#include "app/Messages.h"
 #include "app/reports/RodListingWaitPanel.h"
 #include "model/Document.h"
 #include "reports/RodListingReport.h"
@@ -13,25 +11,6 @@
 #include <exception>
 
 namespace {
-
-RodListingFileChooser& FileChooser()
-{
-    static RodListingFileChooser chooser;
-    return chooser;
-}
-
-RodListingPreviewShower& PreviewShower()
-{
-    static RodListingPreviewShower shower;
-    return shower;
-}
-
-// The last file chosen for each kind of export within the run.
-QString& LastChoice(RodListingExport kind)
-{
-    static QString pdf, xlsx;
-    return kind == RodListingExport::Pdf ? pdf : xlsx;
-}
 
 void Call(const std::function<void()>& f)
 {
@@ -48,7 +27,7 @@ bool Prepare(const RodListingCommandContext& context, RodListingOutput output, P
     QString error;
     if (!PrepareRodListing(source, output, context.TemplateFolder, report, &error)) {
         wait.Hide();
-        ShowWarning(context.Parent, error);
+        context.Desk->ShowWarning(context.Parent, error);
         return false;
     }
     return true;
@@ -61,19 +40,6 @@ bool LayerEmpty(const RodListingCommandContext& context)
 
 } // namespace
 
-void SetRodListingFileChooser(RodListingFileChooser chooser) { FileChooser() = std::move(chooser); }
-void SetRodListingPreviewShower(RodListingPreviewShower shower) { PreviewShower() = std::move(shower); }
-
-QString ChooseRodListingFile(QWidget* parent, RodListingExport kind)
-{
-    const bool pdf = kind == RodListingExport::Pdf;
-    const ExportFileDialog dialog{FixedText(pdf ? Messages::ListingPdfTitle : Messages::ListingXlsxTitle),
-                                  FixedText(pdf ? Messages::PdfFilter : Messages::ListingXlsxFilter),
-                                  pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"),
-                                  pdf ? QStringLiteral("zestawienie.pdf") : QStringLiteral("zestawienie.xlsx")};
-    return ChooseExportFile(parent, dialog, LastChoice(kind));
-}
-
 void ShowRodListingPreview(const RodListingCommandContext& context)
 {
     if (LayerEmpty(context))
@@ -84,17 +50,12 @@ void ShowRodListingPreview(const RodListingCommandContext& context)
             RodListingWaitShown wait(context.WaitPanel);
             if (!Prepare(context, RodListingOutput::Sheet, report, wait))
                 return;
-            if (PreviewShower()) {
-                PreviewShower()(report, context.Parent);
-            } else {
-                RodListingPreview preview(report, context.Parent);
-                preview.exec();
-            }
+            context.Desk->PreviewRodListing(report, context.Parent);
         }
         Call(context.RepaintForm);
         Call(context.RedrawSectionView);
     } catch (const std::exception&) {
-        ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
+        context.Desk->ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
 
@@ -112,8 +73,7 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
         }
         Call(context.RepaintForm);
 
-        const QString fileName =
-            FileChooser() ? FileChooser()(context.Parent, kind) : ChooseRodListingFile(context.Parent, kind);
+        const QString fileName = context.Desk->ChooseRodListingFile(context.Parent, kind);
         if (fileName.isEmpty())
             return;
 
@@ -126,12 +86,12 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
                                                     : WriteReportXlsx(report, fileName, &error);
         }
         if (!written) {
-            ShowWarning(context.Parent, error);
+            context.Desk->ShowWarning(context.Parent, error);
             return;
         }
-        OpenDocument(fileName);
+        context.Desk->OpenDocument(fileName);
     } catch (const std::exception&) {
-        ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
+        context.Desk->ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
 
@@ -143,6 +103,7 @@ RodListingCommandContext ContextOf(TFORMA& form)
 {
     RodListingCommandContext context;
     context.Doc = &form.doc();
+    context.Desk = &form.desktop();
     context.Parent = &form;
     context.WaitPanel = form.Panel_Zestawienie;
     context.TemplateFolder = form.doc().ProgramDir;

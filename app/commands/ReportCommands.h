@@ -5,6 +5,8 @@
 // CurrentLayer names; their steps need of the window only what the context
 // gives them, the menu handlers build it from the main window.
 
+#include "app/Desktop.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,10 +17,10 @@ class TFORMA;
 class RodListingWaitPanel;
 struct PreparedReport;
 
-enum class RodListingExport { Pdf, Xlsx };
-
 struct RodListingCommandContext {
     Document* Doc = nullptr;
+    // The dialogs, the preview window, the message boxes and the opener.
+    Desktop* Desk = nullptr;
     // Parent of the dialogs and message boxes.
     QWidget* Parent = nullptr;
     // Shown while the pages are prepared and written; may be null.
@@ -50,15 +52,3 @@ void ShowRodListingPreview(const RodListingCommandContext& context);
 // wait panel and opened through the desktop once complete. A failed write
 // shows "Błąd zapisu do pliku!" and leaves no file behind.
 void ExportRodListing(const RodListingCommandContext& context, RodListingExport kind);
-
-// The export's save dialog: its own caption, filter and suffix, the question
-// before replacing a file, the folder and name of the last choice of the same
-// kind within the run. Empty when cancelled.
-QString ChooseRodListingFile(QWidget* parent, RodListingExport kind);
-
-// Replaceable steps, for tests; an empty function restores the real one. The
-// written file is opened through OpenDocument (app/DocumentOpener.h).
-using RodListingFileChooser = std::function<QString(QWidget* parent, RodListingExport kind)>;
-using RodListingPreviewShower = std::function<void(const PreparedReport& report, QWidget* parent)>;
-void SetRodListingFileChooser(RodListingFileChooser chooser);
-void SetRodListingPreviewShower(RodListingPreviewShower shower);

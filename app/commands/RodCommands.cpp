@@ -1,7 +1,7 @@
 #include "app/commands/RodCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/InclinationPanel.h"
 #include "app/panels/PointParametersPanel.h"
@@ -29,14 +29,14 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (d.CurrentLayer == 2) {
-        ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
+        form.desktop().ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
         return;
     }
     CancelTools(form);
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
     form.SetStatusText(0, FixedText(Messages::RodToolHelp));
-    PressToolButton(form, "TOLM_btnObiektyOdcinek");
+    PressToolButton(form.Bars.TOLM_btnObiektyOdcinek);
     form.MAPA_pbxMapa->setCursorIndex(RodToolCursor);
     d.Section.ToolMode = TToolMode::DrawRods;
     form.MAPA->Input().ClickCount = 0;
@@ -49,7 +49,7 @@ void MenuOdczytRzTClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (!d.Background.HasVector) {
-        ShowInformation(&form, Messages::ImportBackgroundFirst);
+        form.desktop().ShowInformation(&form, Messages::ImportBackgroundFirst);
         return;
     }
     CancelTools(form);

@@ -1,9 +1,9 @@
 #include "app/commands/RodEditCommands.h"
 
 #include "app/EventGuard.h"
-#include "app/MessageBox.h"
+#include "app/Desktop.h"
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/panels/PointParametersPanel.h"
 #include "app/panels/RadioGroup.h"
@@ -36,7 +36,7 @@ void MENU_Odcinki_WyborCiaguClick(TFORMA& form)
     CancelTools(form);
     form.SetStatusText(0, FixedText(Messages::SelectRodsHelp));
     DeselectAllRods(d);
-    PressToolButton(form, "TOLM_btnWskaznikiWyborOdcinka");
+    PressToolButton(form.Bars.TOLM_btnWskaznikiWyborOdcinka);
     form.MAPA_pbxMapa->setCursorIndex(SelectRodsCursor);
     d.Section.ToolMode = TToolMode::SelectRods;
     form.RedrawSectionView();
@@ -53,7 +53,7 @@ void EdycOdc_ZmienClick(TFORMA& form)
         form.RedrawSectionView();
         break;
     case RodEditStatus::NotANumber:
-        ShowNotANumber(&form, r.badText);
+        form.desktop().ShowNotANumber(&form, r.badText);
         break;
     case RodEditStatus::NotEditable:
         break;
@@ -102,7 +102,7 @@ void MenuPrzenumZerClick(TFORMA& form)
 {
     const RenumberResult r = RenumberRods(form.doc());
     if (r.status == RenumberStatus::NoSingleFirstRod)
-        ShowInformation(&form, r.message);
+        form.desktop().ShowInformation(&form, r.message);
     else if (r.status == RenumberStatus::Done)
         form.RedrawSectionView();
 }
@@ -116,7 +116,7 @@ void MENU_Wskazniki_EdycjaClick(TFORMA& form)
     form.SetStatusText(0, FixedText(Messages::PointParametersHelp));
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
-    PressToolButton(form, "TOLM_btnWskaznikiEdycjaOdcinka");
+    PressToolButton(form.Bars.TOLM_btnWskaznikiEdycjaOdcinka);
     form.MAPA_pbxMapa->setCursorIndex(PointParametersCursor);
     d.Section.ToolMode = TToolMode::PointParameters;
     form.RedrawSectionView();
@@ -135,7 +135,7 @@ void Menu_Narz_WprZClick(TFORMA& form)
 {
     Document& d = form.doc();
     if (d.CurrentLayer == 2) {
-        ShowInformation(&form, RodEntryLayerRefusalText());
+        form.desktop().ShowInformation(&form, RodEntryLayerRefusalText());
         return;
     }
     CancelTools(form);
@@ -154,10 +154,10 @@ void Panel_WprZ_WprowadzClick(TFORMA& form)
     const RodEntryResult r = EnterRodByValues(form.doc(), panel->Input());
     switch (r.status) {
     case RodEntryStatus::NotANumber:
-        ShowNotANumber(&form, r.badText);
+        form.desktop().ShowNotANumber(&form, r.badText);
         return;
     case RodEntryStatus::LevelStepTooLarge:
-        ShowInformation(&form, RodEntryLevelStepText());
+        form.desktop().ShowInformation(&form, RodEntryLevelStepText());
         return;
     case RodEntryStatus::Appended:
         // The next rod starts where the fields say this one ends.
@@ -182,10 +182,10 @@ void ShowMoveResult(TFORMA& form, const RodMoveResult& r)
 {
     switch (r.status) {
     case RodMoveStatus::NotANumber:
-        ShowNotANumber(&form, r.badText);
+        form.desktop().ShowNotANumber(&form, r.badText);
         return;
     case RodMoveStatus::Refused:
-        ShowInformation(&form, r.message);
+        form.desktop().ShowInformation(&form, r.message);
         break;
     case RodMoveStatus::Moved:
     case RodMoveStatus::NothingToMove:

@@ -1,31 +1,37 @@
 #include "app/commands/ToolCommands.h"
 
 #include "app/TFORMA.h"
-#include "app/panels/FloatingPanel.h"
+#include "app/panels/ExecutionPanel.h"
+#include "app/panels/InclinationPanel.h"
+#include "app/panels/OptionsPanel.h"
+#include "app/panels/PointParametersPanel.h"
 #include "app/panels/PropertiesPanels.h"
+#include "app/panels/ReferencePanel.h"
+#include "app/panels/RodEditPanel.h"
+#include "app/panels/RodMoverPanel.h"
+#include "app/panels/TerrainPanel.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
 #include "model/RodTool.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QToolBar>
 #include <QToolButton>
 
 void CancelTools(TFORMA& form)
 {
     // Two buttons show a state, not a tool: the inclination switch and the
     // hidden background, which stays pressed while the background is hidden.
-    const QToolButton* angles = form.ToolButton(QStringLiteral("TOLM_check_Katy"));
-    const QToolButton* hidden = form.ToolButton(QStringLiteral("TOLM_btnUkryjMape"));
-    for (QToolButton* b : form.TOLM->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    const QToolButton* angles = form.Bars.TOLM_check_Katy;
+    const QToolButton* hidden = form.Bars.TOLM_btnUkryjMape;
+    for (QToolButton* b : form.Bars.SectionButtons)
         if (b->isCheckable() && b != angles && b != hidden)
             b->setChecked(false);
     // The tools' panels; the rod entry by values is no tool and keeps its
     // panel, with what was typed into it, open.
-    for (const char* name : {"PanelPolacz", "PanelRzT", "PanelRzWej", "PanelOpcje", "EdycOdcinkow",
-                             "PanelPrzesuw", "PanelNach", "PanelReal"})
-        form.Panel(QString::fromLatin1(name))->hide();
+    FloatingPanel* const toolPanels[] = {form.PanelPolacz,  form.PanelRzT,     form.PanelRzWej, form.PanelOpcje,
+                                         form.EdycOdcinkow, form.PanelPrzesuw, form.PanelNach,  form.PanelReal};
+    for (FloatingPanel* panel : toolPanels)
+        panel->hide();
     // A stroke of the rod tool left unfinished goes with the tool, and the
     // help line and the bend radius with whatever tool it was.
     AbandonRodStroke(form.doc(), form.MAPA->Input());
@@ -37,30 +43,28 @@ void CancelTools(TFORMA& form)
 
 void CloseDrawingToolbar(TFORMA& form)
 {
-    for (QAbstractButton* b : form.EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
+    for (QToolButton* b : form.DrawingBar.Buttons)
         b->setChecked(false);
     Document& d = form.doc();
     d.SnapEnabled = false;
     d.DetailReduction = d.DetailReductionNormal;
     form.PanelWlascOb->hide();
-    form.MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(false);
+    form.Menu.MenuEdycja_WlascOb->setChecked(false);
     form.PanelWlascTekst->hide();
-    form.MenuItem(QStringLiteral("MenuEdycja_WlascTekst"))->setChecked(false);
+    form.Menu.MenuEdycja_WlascTekst->setChecked(false);
     form.EDYTGRAF_ToolBar->hide();
-    form.MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(false);
+    form.Menu.MenuEdycja_Rys->setChecked(false);
 }
 
-void PressToolButton(TFORMA& form, const char* name)
+void PressToolButton(QToolButton* button)
 {
-    if (QToolButton* b = form.ToolButton(QString::fromLatin1(name))) {
-        b->setCheckable(true);
-        b->setChecked(true);
-    }
+    button->setCheckable(true);
+    button->setChecked(true);
 }
 
 void ReleaseDrawingButtons(TFORMA& form)
 {
-    for (QAbstractButton* b : form.EDYTGRAF_ToolBar->findChildren<QAbstractButton*>())
-        if (b->objectName() != QLatin1String("TOLP_Przyciaganie"))
+    for (QToolButton* b : form.DrawingBar.Buttons)
+        if (b != form.DrawingBar.TOLP_Przyciaganie)
             b->setChecked(false);
 }

@@ -2,6 +2,7 @@
 // The shared steps that end the work of the tools, called by the tool
 // starters and the commands that change the document.
 
+class QToolButton;
 class TFORMA;
 
 // Ends the section view's tool: the tool buttons of TOLM up (the inclination
@@ -13,7 +14,7 @@ void CancelTools(TFORMA& form);
 // closed, snapping off; the tool modes stay.
 void CloseDrawingToolbar(TFORMA& form);
 // Shows a tool of TOLM as running: its button pressed down.
-void PressToolButton(TFORMA& form, const char* name);
+void PressToolButton(QToolButton* button);
 // Releases every button of the drawing toolbar except the snapping switch
 // (TOLP_Przyciaganie): a view tool that is no drawing tool is starting.
 void ReleaseDrawingButtons(TFORMA& form);

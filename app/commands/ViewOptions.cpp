@@ -2,8 +2,8 @@
 
 #include "app/TFORMA.h"
 
-#include <QAbstractButton>
 #include <QAction>
+#include <QToolButton>
 
 namespace {
 
@@ -11,17 +11,23 @@ namespace {
 // An item whose command is bound leaves the option to its command, which
 // shows the result through ShowViewOptions; the others write it themselves.
 struct OptionCheck {
-    const char* name;
+    QAction* MainMenuItems::*item;  // a menu item, or
+    QToolButton* ToolBarItems::*button;
     const char* handler;
     bool& (*option)(Document&);
 };
 constexpr OptionCheck kOptionChecks[] = {
-    {"MenuUkryjZerdzieProj", "MenuUkryjZerdzieProjClick", [](Document& d) -> bool& { return d.LayerHidden[0]; }},
-    {"MenuUkryjZerdzieKor", "MenuUkryjZerdzieKorClick", [](Document& d) -> bool& { return d.LayerHidden[1]; }},
-    {"MenuUkryjZerdzieReal", "MenuUkryjZerdzieRealClick", [](Document& d) -> bool& { return d.LayerHidden[2]; }},
-    {"MenuUkryjNumery", "MenuUkryjNumeryClick", [](Document& d) -> bool& { return d.RodNumbersHidden; }},
-    {"MenuEdycjaPokazujM", "MenuEdycjaPokazujMClick", [](Document& d) -> bool& { return d.MeasuresShown; }},
-    {"TOLM_check_Katy", nullptr, [](Document& d) -> bool& { return d.InclinationShown; }},
+    {&MainMenuItems::MenuUkryjZerdzieProj, nullptr, "MenuUkryjZerdzieProjClick",
+     [](Document& d) -> bool& { return d.LayerHidden[0]; }},
+    {&MainMenuItems::MenuUkryjZerdzieKor, nullptr, "MenuUkryjZerdzieKorClick",
+     [](Document& d) -> bool& { return d.LayerHidden[1]; }},
+    {&MainMenuItems::MenuUkryjZerdzieReal, nullptr, "MenuUkryjZerdzieRealClick",
+     [](Document& d) -> bool& { return d.LayerHidden[2]; }},
+    {&MainMenuItems::MenuUkryjNumery, nullptr, "MenuUkryjNumeryClick",
+     [](Document& d) -> bool& { return d.RodNumbersHidden; }},
+    {&MainMenuItems::MenuEdycjaPokazujM, nullptr, "MenuEdycjaPokazujMClick",
+     [](Document& d) -> bool& { return d.MeasuresShown; }},
+    {nullptr, &ToolBarItems::TOLM_check_Katy, nullptr, [](Document& d) -> bool& { return d.InclinationShown; }},
 };
 
 }  // namespace
@@ -29,15 +35,14 @@ constexpr OptionCheck kOptionChecks[] = {
 void BindViewOptions(TFORMA& form)
 {
     for (const OptionCheck& c : kOptionChecks) {
-        QObject* item = form.findChild<QObject*>(QString::fromLatin1(c.name));
         auto write = [&form, c](bool checked) {
             if (!c.handler || !form.HasHandler(QString::fromLatin1(c.handler)))
                 c.option(form.doc()) = checked;
         };
-        if (auto* a = qobject_cast<QAction*>(item))
-            QObject::connect(a, &QAction::toggled, &form, write);
-        else if (auto* b = qobject_cast<QAbstractButton*>(item))
-            QObject::connect(b, &QAbstractButton::toggled, &form, write);
+        if (c.item)
+            QObject::connect(form.Menu.*c.item, &QAction::toggled, &form, write);
+        else
+            QObject::connect(form.Bars.*c.button, &QAbstractButton::toggled, &form, write);
     }
     ShowViewOptions(form);
 }
@@ -46,10 +51,9 @@ void ShowViewOptions(TFORMA& form)
 {
     for (const OptionCheck& c : kOptionChecks) {
         const bool checked = c.option(form.doc());
-        QObject* item = form.findChild<QObject*>(QString::fromLatin1(c.name));
-        if (auto* a = qobject_cast<QAction*>(item))
-            a->setChecked(checked);
-        else if (auto* b = qobject_cast<QAbstractButton*>(item))
-            b->setChecked(checked);
+        if (c.item)
+            (form.Menu.*c.item)->setChecked(checked);
+        else
+            (form.Bars.*c.button)->setChecked(checked);
     }
 }

@@ -3,7 +3,7 @@
 #include "app/TFORMA.h"
 #include "app/EventGuard.h"
 #include "app/MenuBuilder.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ToolCommands.h"
 #include "app/tools/DynamicZoomTool.h"
 #include "app/views/PaintBox.h"
@@ -73,8 +73,7 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
     if (!v)
         return;
     const bool section = v->IsSection();
-    QToolButton* button = form.ToolButton(section ? QStringLiteral("TOLM_ZoomDynamiczne")
-                                                   : QStringLiteral("TOLP_ZoomDynamiczne"));
+    QToolButton* button = section ? form.Bars.TOLM_ZoomDynamiczne : form.Bars.TOLP_ZoomDynamiczne;
     if (v->State().ToolMode == TToolMode::DynamicZoom) {
         form.SetStatusText(0, QString());
         button->setChecked(false);
@@ -198,7 +197,10 @@ void InstallZoomAndScaleBoxes(TFORMA& form)
         {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
         {form.TOLM_cmbSkaPio, &Document::VerticalScale},
     };
-    for (const auto& [box, scale] : boxes) {
+    for (const auto& entry : boxes) {
+        // Named copies: the fuzz targets' compiler cannot capture structured bindings.
+        QComboBox* const box = entry.first;
+        double Document::*const scale = entry.second;
         if (!box || !box->lineEdit())
             continue;
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [&form, box, scale] {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -78,13 +79,15 @@ void ShowCrown(QComboBox* crown, QLineEdit* other, int index, const QString& oth
     other->setEnabled(shown);
 }
 
-void ClearGroup(QGroupBox* group, QLineEdit* otherCrown, QPlainTextEdit* remarks)
+// The fields, then the lists of an enabled group emptied.
+void ClearGroup(QGroupBox* group, std::initializer_list<QLineEdit*> fields, std::initializer_list<QComboBox*> lists,
+                QLineEdit* otherCrown, QPlainTextEdit* remarks)
 {
     if (!group->isEnabled())
         return;
-    for (QLineEdit* e : group->findChildren<QLineEdit*>())
+    for (QLineEdit* e : fields)
         e->clear();
-    for (QComboBox* c : group->findChildren<QComboBox*>())
+    for (QComboBox* c : lists)
         c->setCurrentIndex(-1);
     otherCrown->clear();
     otherCrown->setEnabled(false);
@@ -324,6 +327,11 @@ void ManholeSpecPanel::ShowType(const ManholeType& type)
 
 void ManholeSpecPanel::ClearEnabledGroups()
 {
-    ClearGroup(m_concreteGroup, m_c.otherCrown, m_c.remarks);
-    ClearGroup(m_plasticGroup, m_p.otherCrown, m_p.remarks);
+    const ConcreteFields& c = m_c;
+    ClearGroup(m_concreteGroup,
+               {c.typeName, c.concreteClass, c.stepIrons, c.sealing, c.channelSlope, c.otherCrown},
+               {c.execution, c.channel, c.crown}, c.otherCrown, c.remarks);
+    const PlasticFields& p = m_p;
+    ClearGroup(m_plasticGroup, {p.typeName, p.material, p.stepIrons, p.shaftStiffness, p.otherCrown},
+               {p.kind, p.construction, p.crown, p.coverClass}, p.otherCrown, p.remarks);
 }

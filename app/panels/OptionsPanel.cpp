@@ -68,10 +68,9 @@ OptionsPanel::OptionsPanel(QWidget* parent)
                                   QString::fromUtf8("Długość żerdzi [m]:"), QStringLiteral("4,6"));
     m_bendRadius = AddLabelledEdit(grid, 2, QStringLiteral("Opcje_PromZerdzi"),
                                    QString::fromUtf8("Promień gięcia żerdzi [m]:"), QStringLiteral("33,0"));
-    for (QLineEdit* field : {m_rodLength, m_bendRadius}) {
+    for (QLineEdit* field : {m_rodLength, m_bendRadius})
         field->setMaximumWidth(70);
-        InstallNumericKeyFilterOf(field, this);
-    }
+    InstallNumericKeyFilters({{"Opcje_DlugZerdzi", m_rodLength}, {"Opcje_PromZerdzi", m_bendRadius}});
 
     auto* colours = new QGroupBox(QString::fromUtf8("Kolor rysowania żerdzi:"), body());
     colours->setObjectName(QStringLiteral("OPCJE_grbKolory"));

@@ -32,16 +32,21 @@ std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client)
     return panels;
 }
 
-void BuildPlainPanels(QWidget* client)
+QFrame* BuildPlainPanels(QWidget* client)
 {
-    for (const char* name : kPlainPanels)
-        BuildFrame(QString::fromLatin1(name), true, client);
+    QFrame* manholes = nullptr;
+    for (const char* name : kPlainPanels) {
+        QFrame* frame = BuildFrame(QString::fromLatin1(name), true, client);
+        if (qstrcmp(name, "EdycStudni") == 0)
+            manholes = frame;
+    }
     auto* memo = new QPlainTextEdit(client);
     memo->setObjectName(QStringLiteral("MemoDotyczySt"));
     memo->hide();
     auto* list = new QListWidget(client);
     list->setObjectName(QStringLiteral("LB_DodaneDoZest"));
     list->hide();
+    return manholes;
 }
 
 QFrame* BuildFrame(const QString& name, bool raised, QWidget* client)

@@ -11,7 +11,8 @@ class FloatingPanel;
 
 // The floating panels without controls: PanelUsunElem.
 std::vector<FloatingPanel*> BuildEmptyFloatingPanels(QWidget* client);
-// The plain frames, the memo and the list of the later commands.
-void BuildPlainPanels(QWidget* client);
+// The plain frames, the memo and the list of the later commands. Returns the
+// frame of the selected manholes (EdycStudni), which the window fills.
+QFrame* BuildPlainPanels(QWidget* client);
 // A hidden frame of that name, raised or flat.
 QFrame* BuildFrame(const QString& name, bool raised, QWidget* client);

@@ -43,8 +43,7 @@ ProfilePanel::ProfilePanel(QWidget* parent)
     m_diameter->setObjectName(QStringLiteral("Profil_DzPrzew"));
     m_diameter->setToolTip(QString::fromUtf8("Średnica przewodu"));
     m_diameter->setFixedWidth(46);
-    if (const NumericFieldRule* rule = NumericFieldRuleOf(u"Profil_DzPrzew"))
-        InstallNumericKeyFilter(m_diameter, rule->form);
+    InstallNumericKeyFilters({{"Profil_DzPrzew", m_diameter}});
     label->setBuddy(m_diameter);
     m_change = Button("Profil_ZmienSr", "Zmień", nullptr, body());
     auto* diameterRow = new QGridLayout;

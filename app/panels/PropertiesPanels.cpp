@@ -33,12 +33,19 @@ QLineEdit* Caption(const char* name, const char* text, QWidget* parent)
     return e;
 }
 
+// A spin box whose field the panels reach.
+class UpDownBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    using QAbstractSpinBox::lineEdit;
+};
+
 // An up-down with its field, each under its own name.
-QSpinBox* UpDown(const char* name, const char* fieldName, int min, int max, int value, QWidget* parent)
+UpDownBox* UpDown(const char* name, const char* fieldName, int min, int max, int value, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new UpDownBox(parent);
     s->setObjectName(QString::fromLatin1(name));
-    s->findChild<QLineEdit*>()->setObjectName(QString::fromLatin1(fieldName));
+    s->lineEdit()->setObjectName(QString::fromLatin1(fieldName));
     s->setRange(min, max);
     s->setValue(value);
     return s;
@@ -65,9 +72,10 @@ ObjectPropertiesPanel::ObjectPropertiesPanel(QWidget* parent)
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setVerticalSpacing(3);
 
-    m_width = UpDown("EDYTGRAF_UD_GrL", "EDYTGRAF_Edit_GrL", 0, 10, 0, body());
+    UpDownBox* width = UpDown("EDYTGRAF_UD_GrL", "EDYTGRAF_Edit_GrL", 0, 10, 0, body());
     // The field only shows the width; the arrows change it.
-    m_width->findChild<QLineEdit*>()->setReadOnly(true);
+    width->lineEdit()->setReadOnly(true);
+    m_width = width;
     m_width->installEventFilter(this);
     m_style = new QComboBox(body());
     m_style->setObjectName(QStringLiteral("EDYTGRAF_CB_StylL"));
@@ -165,8 +173,10 @@ TextEditorPanel::TextEditorPanel(QWidget* parent)
     m_textColour = new ColorBox(QStringLiteral("GRAF_clbKolorLinii"), body());
     m_textColour->setToolTip(QStringLiteral("Kolor napisu"));
     m_textColour->setMaxVisibleItems(10);
-    m_fontSize = UpDown("GRAF_updCzcionka", "GRAF_edtCzcionka", MinTextSize, MaxTextSize, DefaultTextSize, body());
-    m_fontSize->findChild<QLineEdit*>()->setToolTip(QString::fromUtf8("Wysokość czcionki w mm."));
+    UpDownBox* fontSize = UpDown("GRAF_updCzcionka", "GRAF_edtCzcionka", MinTextSize, MaxTextSize, DefaultTextSize,
+                                 body());
+    fontSize->lineEdit()->setToolTip(QString::fromUtf8("Wysokość czcionki w mm."));
+    m_fontSize = fontSize;
     m_fontStyle = new QComboBox(body());
     m_fontStyle->setObjectName(QStringLiteral("GRAF_cmbAtrybutyCzcionki"));
     for (const char* styleName : FontStyleNames)

@@ -23,8 +23,7 @@ RodEditPanel::RodEditPanel(QWidget* parent)
     m_applySlope->setObjectName(QStringLiteral("CB_Nach"));
     grid->addWidget(m_applyNumber, 0, 2);
     grid->addWidget(m_applySlope, 1, 2);
-    InstallNumericKeyFilterOf(m_number, this);
-    InstallNumericKeyFilterOf(m_slope, this);
+    InstallNumericKeyFilters({{"EdycOdc_Numer", m_number}, {"EdycOdc_Nachyl", m_slope}});
 
     m_change = new QPushButton(QString::fromUtf8("Zmień"), body());
     m_change->setObjectName(QStringLiteral("EdycOdc_Zmien"));

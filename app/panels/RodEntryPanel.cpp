@@ -33,8 +33,7 @@ RodEntryPanel::RodEntryPanel(QWidget* parent)
     m_endY = AddLabelledEdit(endGrid, 0, QStringLiteral("LE_RzednKonca"), QStringLiteral("Y [m]:"));
     lay->addWidget(endGroup);
 
-    for (QLineEdit* field : {m_startX, m_startY, m_endY})
-        InstallNumericKeyFilterOf(field, this);
+    InstallNumericKeyFilters({{"LE_PunktW_X", m_startX}, {"LE_PunktW_Y", m_startY}, {"LE_RzednKonca", m_endY}});
 
     m_enter = new QPushButton(QString::fromUtf8("Wprowadź"), body());
     m_enter->setObjectName(QStringLiteral("Panel_WprZ_Wprowadz"));

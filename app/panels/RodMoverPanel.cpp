@@ -71,8 +71,7 @@ RodMoverPanel::RodMoverPanel(QWidget* parent)
     m_moveHorizontal = NewMoveButton("PrzesuwButPrzesunLP", "Przesuń w prawo lub lewo", body());
     grid->addWidget(m_moveHorizontal, row++, 0, 1, 2);
 
-    for (QLineEdit* field : {m_verticalMetres, m_horizontalMetres})
-        InstallNumericKeyFilterOf(field, this);
+    InstallNumericKeyFilters({{"LE_PrzesuwGD", m_verticalMetres}, {"LE_PrzesuwLP", m_horizontalMetres}});
 
     m_undo = new QPushButton(QStringLiteral("Cofnij"), body());
     m_undo->setObjectName(QStringLiteral("Przesuw_ButCofnij"));

@@ -1,5 +1,6 @@
 #include "app/reports/RodListingPreview.h"
 
+#include "app/EventGuard.h"
 #include "reports/RodListingReport.h"
 
 #include <QComboBox>
@@ -43,7 +44,9 @@ RodListingPreview::RodListingPreview(const PreparedReport& report, QWidget* pare
 
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("PreviewPages"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { PaintPages(p); });
+    // A paint request is an event of the preview: nothing thrown leaves it.
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* p) { RunGuarded("report preview", [&] { PaintPages(p); }); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

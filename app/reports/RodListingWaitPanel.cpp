@@ -1,6 +1,6 @@
 #include "app/reports/RodListingWaitPanel.h"
 
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "drawing/TextMetrics.h"
 
 #include <QLabel>

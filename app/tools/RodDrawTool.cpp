@@ -1,6 +1,6 @@
 #include "app/tools/RodDrawTool.h"
 
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "drawing/Numbers.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,6 @@
 #include "app/tools/ToolContext.h"
 
-#include "app/MessageBox.h"
-#include "app/commands/Messages.h"
+#include "app/Desktop.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
 #include "app/views/StatusTexts.h"
@@ -80,7 +79,7 @@ void ToolContext::ResetIndexes() const { m_view.ResetIndexes(); }
 
 void ToolContext::Message(const QString& text) const
 {
-    ShowMessageBox(&m_view, text, FixedText(Messages::BoxCaption), QMessageBox::Information, QMessageBox::Ok);
+    m_view.Desk().ShowInformation(&m_view, text);
 }
 
-void ToolContext::NotANumber(const QString& text) const { ShowNotANumber(&m_view, text); }
+void ToolContext::NotANumber(const QString& text) const { m_view.Desk().ShowNotANumber(&m_view, text); }

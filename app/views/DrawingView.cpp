@@ -46,9 +46,9 @@ DrawingViewSetup ProfileViewSetup()
             {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy}};
 }
 
-DrawingView::DrawingView(DrawingViewSetup setup, Document& doc, StatusTexts& status, RedrawGate& gate,
-                         QWidget* parent)
-    : QFrame(parent), m_setup(std::move(setup)), m_doc(doc), m_status(status), m_gate(gate)
+DrawingView::DrawingView(DrawingViewSetup setup, Document& doc, Desktop& desktop, StatusTexts& status,
+                         RedrawGate& gate, QWidget* parent)
+    : QFrame(parent), m_setup(std::move(setup)), m_doc(doc), m_desktop(desktop), m_status(status), m_gate(gate)
 {
     setObjectName(QString::fromLatin1(m_setup.name));
     setFrameShape(QFrame::Panel);

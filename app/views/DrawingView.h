@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class Desktop;
 class PaintBox;
 class QPainter;
 class QScrollBar;
@@ -82,7 +83,7 @@ DrawingViewSetup ProfileViewSetup();
 class DrawingView : public QFrame {
     Q_OBJECT
 public:
-    DrawingView(DrawingViewSetup setup, Document& doc, StatusTexts& status, RedrawGate& gate,
+    DrawingView(DrawingViewSetup setup, Document& doc, Desktop& desktop, StatusTexts& status, RedrawGate& gate,
                 QWidget* parent);
     ~DrawingView() override;
 
@@ -93,6 +94,8 @@ public:
     const DrawingViewSetup& Setup() const { return m_setup; }
 
     Document& Doc() const { return m_doc; }
+    // The window's desktop: the tools' message boxes.
+    Desktop& Desk() const { return m_desktop; }
     ViewState& State() const { return m_doc.*m_setup.state; }
     ViewPort Port() const { return State().Port(m_doc.SheetUnitsPerPixel); }
     ViewInput& Input() { return m_input; }
@@ -190,6 +193,7 @@ private:
 
     DrawingViewSetup m_setup;
     Document& m_doc;
+    Desktop& m_desktop;
     StatusTexts& m_status;
     RedrawGate& m_gate;
     PaintBox* m_box = nullptr;

@@ -32,5 +32,3 @@ struct ViewPainters {
     std::function<void(QPainter&, const ViewPort&, Document&)> moveArrows;
 };
 
-// The painters of the section view (one set for the program).
-ViewPainters& SectionPainters();

@@ -8,15 +8,8 @@
 
 #include <QPainter>
 
-ViewPainters& SectionPainters()
+void InstallSectionPainters(ViewPainters& vp)
 {
-    static ViewPainters painters;
-    return painters;
-}
-
-void InstallSectionPainters()
-{
-    ViewPainters& vp = SectionPainters();
     vp.drawing = PaintVisibleElements;
     vp.selectionFrame = PaintSelectionFrame;
     vp.element = PaintOneElement;
@@ -34,21 +27,20 @@ void InstallSectionPainters()
     };
 }
 
-PaintedElements PaintSectionDrawing(QPainter& p, const ViewPort& map, Document& d, KeptPictureRules& kept)
+PaintedElements PaintSectionDrawing(const ViewPainters& paint, QPainter& p, const ViewPort& map, Document& d,
+                                    KeptPictureRules& kept)
 {
-    // Each painter plugs in through SectionPainters(); one not installed
-    // paints nothing. The background only when a drawing exists and is shown;
-    // the rod tool's redraw too, so a hidden background stays hidden while
-    // rods are drawn.
-    const ViewPainters& paint = SectionPainters();
+    // A painter not installed paints nothing. The background only when a
+    // drawing exists and is shown; the rod tool's redraw too, so a hidden
+    // background stays hidden while rods are drawn.
     if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
         return paint.drawing(p, map, d, d.Background.Vector, &kept);
     return {};
 }
 
-void PaintSectionOverDrawing(QPainter& p, const ViewPort& map, Document& d, bool aroundRod)
+void PaintSectionOverDrawing(const ViewPainters& paint, QPainter& p, const ViewPort& map, Document& d,
+                             bool aroundRod)
 {
-    const ViewPainters& paint = SectionPainters();
     if (paint.drawing)
         paint.drawing(p, map, d, d.RodJointMarks, nullptr);
     if (d.SelectionVisible && paint.selectionFrame)

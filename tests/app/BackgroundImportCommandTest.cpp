@@ -1,9 +1,9 @@
 // The command "Importuj podkład" in the main window under the offscreen platform.
 
 #include "app/commands/ImportCommands.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
+#include "app/QtDesktop.h"
 #include "app/TFORMA.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
@@ -47,12 +47,6 @@ protected:
         ASSERT_TRUE(dir.isValid());
         WindowFixture::SetUp();
     }
-    void TearDown() override
-    {
-        SetBackgroundFileChooser({});
-        SetBackgroundPageChooser({});
-        WindowFixture::TearDown();
-    }
     QString write(const char* name, const QByteArray& bytes)
     {
         const QString p = dir.filePath(QString::fromLatin1(name));
@@ -63,7 +57,7 @@ protected:
     }
     void choose(const QString& file)
     {
-        SetBackgroundFileChooser([file](QWidget*) { return file; });
+        desktop().backgroundFile = [file](QWidget*) { return file; };
     }
     void run() { ASSERT_TRUE(form->RunHandler(QStringLiteral("MENU_Funkcje_ZaladujPodkladClick"))); }
     QComboBox* unit() const { return form->findChild<QComboBox*>(QStringLiteral("Opcje_Jedn")); }
@@ -79,7 +73,7 @@ TEST_F(BackgroundImportCommand, MenuItemAndButtonRunIt)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(button->isEnabled());
     int asked = 0;
-    SetBackgroundFileChooser([&](QWidget*) { ++asked; return QString(); });
+    desktop().backgroundFile = [&](QWidget*) { ++asked; return QString(); };
     button->click();
     item->trigger();
     EXPECT_EQ(asked, 2);
@@ -97,14 +91,15 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     choose(file);
     // One redraw after reading paints the new background drawing.
     std::vector<std::size_t> painted;
-    auto keep = SectionPainters().drawing;
-    SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
+    auto keep = form->SectionPainters().drawing;
+    form->SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g,
+                                          KeptPictureRules*) {
         if (&g == &doc.Background.Vector)
             painted.push_back(g.Elements.size());
         return PaintedElements{};
     };
     run();
-    SectionPainters().drawing = keep;
+    form->SectionPainters().drawing = keep;
     const Document& d = form->doc();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(d.Background.HasVector && d.Background.Shown && d.Background.VectorShown);
@@ -119,26 +114,58 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     EXPECT_EQ(painted, std::vector<std::size_t>{2u});
 }
 
-TEST_F(BackgroundImportCommand, CancelAndFailureKeepTheOldBackground)
+// A cancelled or refused import changes nothing: the background, its unit
+// (a later change of the unit rescales from the unit in use), the caption
+// and the view stay as they were.
+TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
 {
     choose(write("a.dxf", kDxf));
     run();
-    ASSERT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
-    const QString caption = form->windowTitle();
-
-    choose(QString()); // dialog cancelled
+    Document& d = form->doc();
+    ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
+    const DPunkt imported = d.Background.Vector.Elements[0].Points[1];
+    // The unit "1 cm" in use: the drawing ten times larger.
     unit()->setCurrentIndex(1);
-    run();
-    EXPECT_EQ(unit()->currentIndex(), 1);
-    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
+    ASSERT_EQ(d.BackgroundUnitFactor, 100);
+    ASSERT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+    const QString caption = form->windowTitle();
+    const double zoom = d.Section.Zoom;
+    const int scrollX = d.Section.ScrollX;
 
-    choose(write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)));
-    run();
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
-    EXPECT_TRUE(form->doc().Background.HasVector);
-    EXPECT_EQ(form->windowTitle(), caption);
-    EXPECT_EQ(unit()->currentIndex(), 0);
+    const std::vector<HostileFile> hostile =
+        MakeHostileFiles(dir.filePath(QStringLiteral("hostile")), QStringLiteral("c.dxf"), 1 << 20);
+    struct Case {
+        const char* what;
+        QString file;
+        bool message;
+    };
+    std::vector<Case> cases = {
+        {"dialog cancelled", QString(), false},
+        {"binary DXF", write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)), true},
+        {"FIFO", hostile[0].path, true},
+        {"neither DXF nor PDF", write("c.txt", kDxf), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        choose(c.file);
+        run();
+        EXPECT_EQ(messages.size(), c.message ? 1 : 0);
+        EXPECT_TRUE(d.Background.HasVector);
+        ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
+        EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+        EXPECT_EQ(d.BackgroundUnitFactor, 100);
+        EXPECT_EQ(unit()->currentIndex(), 1);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(d.Section.Zoom, zoom);
+        EXPECT_EQ(d.Section.ScrollX, scrollX);
+    }
+    // Back to "1 mm": the drawing as it was imported.
+    unit()->setCurrentIndex(0);
+    form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
+    EXPECT_EQ(d.BackgroundUnitFactor, 10);
+    EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, imported.x);
 }
 
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
@@ -154,17 +181,17 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
         p.drawLine(0, 2000, 2000, 0);
     }
     int offered = 0;
-    SetBackgroundPageChooser([&](QWidget*, int pages) -> std::optional<int> {
+    desktop().backgroundPage = [&](QWidget*, int pages) -> std::optional<int> {
         offered = pages;
         return std::nullopt;
-    });
+    };
     choose(pdf);
     run();
     EXPECT_EQ(offered, 2);
     EXPECT_FALSE(form->doc().Background.HasVector);
     EXPECT_TRUE(messages.isEmpty());
 
-    SetBackgroundPageChooser([&](QWidget*, int) -> std::optional<int> { return 2; });
+    desktop().backgroundPage = [&](QWidget*, int) -> std::optional<int> { return 2; };
     run();
     EXPECT_TRUE(form->doc().Background.HasVector);
     EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
@@ -184,6 +211,8 @@ TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsNothing)
         w.newPage();
     }
     choose(pdf);
+    // The real page dialog, answered below.
+    desktop().backgroundPage = [](QWidget* parent, int pages) { return QtDesktop().ChooseBackgroundPage(parent, pages); };
     QString caption;
     QStringList items;
     QTimer poll;

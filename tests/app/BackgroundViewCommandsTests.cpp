@@ -3,7 +3,7 @@
 // and the switch "Miary przy kursorze".
 
 #include "app/TFORMA.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/views/PaintBox.h"
 #include "common/WindowFixture.h"

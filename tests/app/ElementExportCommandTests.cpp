@@ -37,15 +37,10 @@ protected:
         el.push_back(Line(100, 100, 400, 300, esSelected));
         el.push_back(Line(0, 0, 50, 70, esNormal));
         el.push_back(Line(500, 200, 900, 250, esSelected));
-        SetExportFileDialogHook([this](QWidget*) {
+        desktop().elementExportFile = [this](QWidget*) {
             ++dialogs;
             return choice;
-        });
-    }
-    void TearDown() override
-    {
-        SetExportFileDialogHook({});
-        WindowFixture::TearDown();
+        };
     }
     void exportNow() { ASSERT_TRUE(form->RunHandler(QStringLiteral("MENU_Edycja_EksportClick"))); }
     int selected() const

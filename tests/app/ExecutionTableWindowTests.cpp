@@ -332,7 +332,7 @@ TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("log.kvx"));
-    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind, const QString&) { return file; });
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
     typeWholeLog();
     ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
     run("MENU_Plik_ZapiszJako");
@@ -343,7 +343,6 @@ TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
     run("MENU_Plik_NowyProjekt");
     EXPECT_TRUE(doc().AsBuiltRods.empty());
     run("MENU_Plik_OtworzProjekt");
-    SetProjectFileDialogHook({});
     ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
 
     run("MenuRealizacja");

@@ -3,7 +3,6 @@
 
 #include "app/MenuTable.h"
 #include "app/TFORMA.h"
-#include "app/DocumentOpener.h"
 #include "app/commands/HelpCommands.h"
 #include "app/panels/AboutPanel.h"
 #include "app/panels/OptionsPanel.h"
@@ -30,10 +29,10 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        SetDocumentOpener([this](const QString& path) {
+        desktop().openDocument = [this](const QString& path) {
             opened << path;
             return viewerPresent;
-        });
+        };
         // Count the pictures of the section view: every one paints what lies
         // over its drawing.
         auto over = form->MAPA->PaintOverDrawing;
@@ -42,11 +41,6 @@ protected:
             ++pictures;
             over(p, port, kind);
         };
-    }
-    void TearDown() override
-    {
-        SetDocumentOpener({});
-        WindowFixture::TearDown();
     }
     QStringList opened;
     bool viewerPresent = true;

@@ -4,12 +4,11 @@
 #include "app/Cursors.h"
 #include "app/panels/AboutPanel.h"
 #include "app/panels/FloatingPanel.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/RodCommands.h"
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
@@ -40,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -53,7 +53,7 @@ protected:
     int* CountRedraws()
     {
         auto count = std::make_shared<int>(0);
-        SectionPainters().moveArrows = [count](QPainter&, const ViewPort&, Document&) {
+        form->SectionPainters().moveArrows = [count](QPainter&, const ViewPort&, Document&) {
             ++*count;
         };
         keep = count;
@@ -177,6 +177,64 @@ TEST_F(MainWindowTest, MenuCaptionsHintsAndCommandsWaitingForTheirCode)
     numbers->trigger();
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(numbers->isChecked());  // the handler decides the check mark
+}
+
+// The members through which the commands reach the menu items and buttons
+// hold the items of their names, and the groups hold every item they name.
+TEST_F(MainWindowTest, TypedMembersHoldTheItemsOfTheirNames)
+{
+    const MainMenuItems& m = form->Menu;
+    const ToolBarItems& t = form->Bars;
+    const DrawingToolBarItems& g = form->DrawingBar;
+    const std::pair<const char*, const QObject*> kept[] = {
+        {"Menu_UkryjMape", m.Menu_UkryjMape},
+        {"MenuUkryjNumery", m.MenuUkryjNumery},
+        {"MenuUkryjZerdzieProj", m.MenuUkryjZerdzieProj},
+        {"MenuUkryjZerdzieKor", m.MenuUkryjZerdzieKor},
+        {"MenuUkryjZerdzieReal", m.MenuUkryjZerdzieReal},
+        {"MenuTrybyProj", m.MenuTrybyProj},
+        {"MenuTrybyKor", m.MenuTrybyKor},
+        {"MenuTrybyReal", m.MenuTrybyReal},
+        {"MenuEdycja_Rys", m.MenuEdycja_Rys},
+        {"MenuEdycja_WlascOb", m.MenuEdycja_WlascOb},
+        {"MenuEdycja_WlascTekst", m.MenuEdycja_WlascTekst},
+        {"MenuEdycjaPokazujM", m.MenuEdycjaPokazujM},
+        {"TOLM_btnUkryjMape", t.TOLM_btnUkryjMape},
+        {"TOLM_btnObiektyOdcinek", t.TOLM_btnObiektyOdcinek},
+        {"TOLM_btnWskaznikiEdycjaOdcinka", t.TOLM_btnWskaznikiEdycjaOdcinka},
+        {"TOLM_btnWskaznikiWyborOdcinka", t.TOLM_btnWskaznikiWyborOdcinka},
+        {"TOLM_check_Katy", t.TOLM_check_Katy},
+        {"TOLM_ZoomDynamiczne", t.TOLM_ZoomDynamiczne},
+        {"TOLM_cmbZoom", t.TOLM_cmbZoom},
+        {"TOLM_cmbSkaPoz", t.TOLM_cmbSkaPoz},
+        {"TOLM_cmbSkaPio", t.TOLM_cmbSkaPio},
+        {"TOLP_ZoomDynamiczne", t.TOLP_ZoomDynamiczne},
+        {"TOLP_TabZaznacz", g.TOLP_TabZaznacz},
+        {"TOLP_TabPrzesun", g.TOLP_TabPrzesun},
+        {"TOLP_TabSkaluj", g.TOLP_TabSkaluj},
+        {"TOLP_Obrot", g.TOLP_Obrot},
+        {"TB_Linia", g.TB_Linia},
+        {"TB_Polilinia", g.TB_Polilinia},
+        {"TB_Prostokat", g.TB_Prostokat},
+        {"TB_Wielobok", g.TB_Wielobok},
+        {"TB_Elipsa", g.TB_Elipsa},
+        {"TB_Luk", g.TB_Luk},
+        {"TOLP_btnEdytorTekstu", g.TOLP_btnEdytorTekstu},
+        {"TOLP_Przyciaganie", g.TOLP_Przyciaganie},
+    };
+    for (const auto& [name, item] : kept) {
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->objectName(), QString::fromLatin1(name));
+    }
+    // The three menus and twenty items of the section view only.
+    EXPECT_EQ(m.SectionOnly.size(), 23u);
+    // Each bar's list holds every button that can be pressed.
+    const std::pair<const QWidget*, const std::vector<QToolButton*>*> bars[] = {
+        {form->TOLM, &t.SectionButtons}, {form->TOLP, &t.ProfileButtons}, {form->EDYTGRAF_ToolBar, &g.Buttons}};
+    for (const auto& [bar, buttons] : bars)
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (b->isCheckable())
+                EXPECT_EQ(std::count(buttons->begin(), buttons->end(), b), 1) << b->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, StatusTextOfTheCursorPosition)
@@ -743,7 +801,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
 {
     Document& d = form->doc();
     QStringList order;
-    ViewPainters& p = SectionPainters();
+    ViewPainters& p = form->SectionPainters();
     p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
         order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
         return PaintedElements{};
@@ -819,14 +877,14 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    SetMessageBoxHook([&](QWidget*, const QString& t, const QString& c, QMessageBox::Icon i,
-                          QMessageBox::StandardButtons b) {
+    desktop().messageBox = [&](QWidget*, const QString& t, const QString& c, QMessageBox::Icon i,
+                               QMessageBox::StandardButtons b) {
         text = t;
         caption = c;
         icon = i;
         buttons = b;
         return QMessageBox::No;
-    });
+    };
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     form->Panel(QStringLiteral("PanelOpcje"))->show();
     form->MENU_Plik_ZakonczClick();
@@ -847,7 +905,7 @@ TEST_F(MainWindowTest, CloseYesEndsToolsAndDeletesTheWorkFiles)
         QFile f(work.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
     }
-    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    desktop().messageBox = [](auto&&...) { return QMessageBox::Yes; };
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     form->doc().Section.Zoom = 3.0;
     EXPECT_TRUE(form->close());
@@ -1073,7 +1131,7 @@ TEST_F(MainWindowTest, YesEndsTheProgramWhileOtherWindowsAreOpen)
 {
     QWidget other;
     other.show();
-    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    desktop().messageBox = [](auto&&...) { return QMessageBox::Yes; };
     QTimer::singleShot(0, form.get(), [this] { form->close(); });
     // A loop that the answer does not end is ended here, with another code.
     QTimer guard;

@@ -5,7 +5,6 @@
 #include "app/MenuTable.h"
 #include "app/TFORMA.h"
 #include "app/commands/ManholeCommands.h"
-#include "app/MessageBox.h"
 #include "app/panels/ManholeTypesPanels.h"
 #include "common/ManholeTypeSamples.h"
 #include "common/WindowFixture.h"
@@ -40,23 +39,17 @@ protected:
     {
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        SetManholeTypesFolder(dir.path());
+        desktop().manholeTypesFolder = dir.path();
         // Record the captions and buttons too.
-        SetMessageBoxHook([this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon,
-                                 QMessageBox::StandardButtons buttons) {
+        desktop().messageBox = [this](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons) {
             asked.push_back({text, caption, icon, buttons});
             messages << text;
             return answer;
-        });
+        };
         types = form->TypyStudniPanel;
         spec = form->PanelSpecyfikacja;
     }
-    void TearDown() override
-    {
-        SetManholeTypesFolder(QString());
-        WindowFixture::TearDown();
-    }
-
     QLineEdit* edit(const char* name) { return child<QLineEdit>(name); }
     QComboBox* list(const char* name) { return child<QComboBox>(name); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }

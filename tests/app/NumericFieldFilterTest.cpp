@@ -3,10 +3,13 @@
 #include "app/NumericFieldFilter.h"
 #include "drawing/Numbers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -61,6 +64,33 @@ TEST(NumericFieldFilter, TypedKeysAndPastesFollowTheFieldsForm)
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&number, &drop);
     EXPECT_EQ(number.text(), QStringLiteral("4"));
+    SetDecimalSeparator('.');
+}
+
+// "Paste" of the field's context menu is judged as Ctrl+V is.
+TEST(NumericFieldFilter, ContextMenuPasteIsJudgedToo)
+{
+    SetDecimalSeparator(',');
+    QLineEdit level;
+    InstallNumericKeyFilter(&level, NumericFieldForm::Signed);
+    auto pasteFromMenu = [&level](const char* text) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), level.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&level, &e);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                paste = a;
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+    };
+    pasteFromMenu("12 m");
+    EXPECT_EQ(level.text(), QString());
+    pasteFromMenu("-2.5");
+    EXPECT_EQ(level.text(), QStringLiteral("-2,5"));
     SetDecimalSeparator('.');
 }
 

@@ -219,7 +219,7 @@ TEST_F(ProfileViewTest, ThePanelsCrossClosesTheProfileAndTheProjectCanBeSaved)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("after-profile.kvx"));
-    SetProjectFileDialogHook([&](QWidget*, ProjectDialogKind, const QString&) { return file; });
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
     run("MenuGenProfil");
     ASSERT_TRUE(form->ProfileVisible());
     ASSERT_FALSE(form->MenuItem(QStringLiteral("MENU_Plik"))->isVisible());
@@ -237,7 +237,6 @@ TEST_F(ProfileViewTest, ThePanelsCrossClosesTheProfileAndTheProjectCanBeSaved)
         EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
 
     run("MENU_Plik_ZapiszProjekt");
-    SetProjectFileDialogHook({});
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(d.ProjectFileName, file);
@@ -409,10 +408,10 @@ TEST_F(ProfileViewTest, ThePanelExportsTheProfileAsPdfAndDxfEachWithItsOwnDialog
     ASSERT_TRUE(dir.isValid());
     std::vector<ViewExport> kinds;
     QString chosen;
-    SetViewExportFileChooser([&](QWidget*, ViewExport kind) {
+    desktop().viewExportFile = [&](QWidget*, ViewExport kind) {
         kinds.push_back(kind);
         return chosen;
-    });
+    };
     run("MenuGenProfil");
     Document& d = doc();
     d.ProgramDir = SourcePath(QStringLiteral("resources"));
@@ -454,7 +453,6 @@ TEST_F(ProfileViewTest, ThePanelExportsTheProfileAsPdfAndDxfEachWithItsOwnDialog
     KeepArtifact(chosen, QStringLiteral("profile-export-window.dxf"));
     int exitCode = 0;
     const QString report = RunEzdxf(chosen, exitCode);
-    SetViewExportFileChooser({});
     if (EzdxfMissing(report))
         GTEST_SKIP() << "python3-ezdxf missing";
     ASSERT_EQ(exitCode, 0) << report.toStdString();
@@ -467,7 +465,7 @@ TEST_F(ProfileViewTest, AProfileExportThatFailsSaysWhyAndShowsNoStatus)
 {
     QTemporaryDir dir;
     QString chosen;
-    SetViewExportFileChooser([&](QWidget*, ViewExport) { return chosen; });
+    desktop().viewExportFile = [&](QWidget*, ViewExport) { return chosen; };
     run("MenuGenProfil");
     doc().ProgramDir = dir.path(); // no template there
     form->SetStatusText(0, QStringLiteral("przed"));
@@ -475,7 +473,6 @@ TEST_F(ProfileViewTest, AProfileExportThatFailsSaysWhyAndShowsNoStatus)
     panel->ExportDxfButton()->click();
     chosen = dir.filePath(QStringLiteral("brak/profil.pdf"));
     panel->ExportPdfButton()->click();
-    SetViewExportFileChooser({});
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Brak pliku szablonu "))) << messages[0].toStdString();
     EXPECT_EQ(messages[1], QString::fromUtf8("Błąd zapisu do pliku!"));

@@ -1,14 +1,15 @@
 // The project commands in the window: New, Open, Save and Save as, with the
-// file dialogs answered by a hook and the message boxes recorded.
+// file dialogs answered by the test desktop and the message boxes recorded.
 
 #include "app/panels/FloatingPanel.h"
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ZoomCommands.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"
 #include "common/TestSupport.h"
+#include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
 
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,13 +63,13 @@ std::unique_ptr<TOdcinek> MakeRod(int number, int layer, TColor color, IntPoint 
     rod->Number = number;
     rod->LayerClass = std::uint16_t(layer);
     rod->Length = 4.0;
-    rod->Slope = b.y == a.y ? 0.0 : 100.0 * double(a.y - b.y) / double(b.x - a.x);
+    rod->Slope = b.y == a.y ? 0.0 : 100.0 * (double(a.y) - b.y) / (double(b.x) - a.x);
     rod->StartNode.X = a.x;
     rod->StartNode.Y = a.y;
     rod->EndNode.X = b.x;
     rod->EndNode.Y = b.y;
-    rod->MidX = (a.x + b.x) / 2;
-    rod->MidY = (a.y + b.y) / 2;
+    rod->MidX = int((std::int64_t(a.x) + b.x) / 2);
+    rod->MidY = int((std::int64_t(a.y) + b.y) / 2);
     return rod;
 }
 
@@ -131,7 +133,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SetProjectFileDialogHook([this](QWidget*, ProjectDialogKind kind, const QString& offered) {
+        WindowFixture::SetUp();
+        desktop().projectFile = [this](QWidget*, ProjectDialogKind kind, const QString& offered) {
             dialogs.push_back(kind);
             proposed.push_back(offered);
             if (answers.empty())
@@ -139,13 +142,7 @@ protected:
             const QString a = answers.front();
             answers.pop_front();
             return a;
-        });
-        WindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        SetProjectFileDialogHook({});
+        };
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -300,11 +297,11 @@ TEST_F(ProjectCommandsTest, WaitPanelIsCentredWhileReading)
     // The message box of a refused file comes while the panel is up.
     bool shown = false;
     QPoint at;
-    SetMessageBoxHook([&](auto&&...) {
+    desktop().messageBox = [&](auto&&...) {
         shown = !wait->isHidden();
         at = wait->pos();
         return QMessageBox::Ok;
-    });
+    };
     ASSERT_TRUE(WriteBytes(path, "Korvalinex : Projekt\r\nnie liczba\r\n"));
     Open(path);
     EXPECT_TRUE(shown);
@@ -329,13 +326,47 @@ TEST_F(ProjectCommandsTest, OpenPaintsOnce)
     const Row rows[] = {{"read", good, true}, {"refused", bad, false}, {"read again", good, true}};
     for (const Row& r : rows) {
         std::vector<std::size_t> paints;  // background elements at each paint
-        SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
+        form->SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
             paints.push_back(d.Background.Vector.Elements.size());
         };
         EXPECT_EQ(OpenProjectFile(*form, r.file), r.opened) << r.name;
-        SectionPainters().moveArrows = {};
+        form->SectionPainters().moveArrows = {};
         ASSERT_EQ(paints.size(), 1u) << r.name;
         EXPECT_EQ(paints[0], doc().Background.Vector.Elements.size()) << r.name;
+    }
+}
+
+// A project whose rods lie at the ends of the coordinate range and whose
+// terrain reaches the file's limit opens and is painted fitted, zoomed in as
+// far as it goes and at the original zoom (under the sanitizers no sum of
+// the painters overflows).
+TEST_F(ProjectCommandsTest, EdgesOfTheCoordinateRangeOpenAndPaint)
+{
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    Document d;
+    AddChain(d.DesignRods, 0, d.DesignColor, 0, 0, {-10});
+    d.DesignRods.push_back(MakeRod(2, 0, d.DesignColor, {hi, hi}, {lo, lo}));
+    d.CorrectionRods.push_back(MakeRod(1, 1, d.CorrectionColor, {lo, hi}, {hi, lo}));
+    GElement terrain;
+    terrain.Kind = ekPolyline;
+    terrain.Points = {{-MaxFileCoordinate, -MaxFileCoordinate}, {0, 0}, {MaxFileCoordinate, MaxFileCoordinate}};
+    terrain.UpdateBounds();
+    d.TerrainDrawing.Elements.push_back(terrain);
+    d.TerrainDefined = true;
+    const QString path = Path(QStringLiteral("edges.kvx"));
+    ASSERT_TRUE(WriteProjectFile(d, path));
+    Open(path);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(doc().DesignRods.size(), 2u);
+    EXPECT_EQ(doc().DesignRods[1]->StartNode.X, hi);
+    for (const char* handler : {"MENU_Powiekszenie_DopasujClick", "MENU_Powiekszenie_OryginalneClick"}) {
+        ASSERT_TRUE(form->RunHandler(QString::fromLatin1(handler))) << handler;
+        form->RedrawSectionView();
+        for (int i = 0; i < 20; ++i)
+            MENU_Powiekszenie_PowiekszClick(*form);
+        form->RedrawSectionView();
+        EXPECT_FALSE(form->grab().isNull());
     }
 }
 

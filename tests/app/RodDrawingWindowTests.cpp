@@ -3,12 +3,11 @@
 
 #include "app/panels/FloatingPanel.h"
 #include "app/panels/ProfilePanel.h"
-#include "app/MessageBox.h"
 #include "app/NumericFieldFilter.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ImportCommands.h"
-#include "app/commands/Messages.h"
+#include "app/Messages.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
 #include "app/tools/RodDrawTool.h"
@@ -42,17 +41,18 @@ namespace {
 // Counts the paints of the background drawing while it lives.
 struct BackgroundPaints {
     int count = 0;
-    decltype(SectionPainters().drawing) real = SectionPainters().drawing;
-    BackgroundPaints()
+    ViewPainters& painters;
+    decltype(ViewPainters::drawing) real = painters.drawing;
+    explicit BackgroundPaints(ViewPainters& p) : painters(p)
     {
-        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
-                                           KeptPictureRules* kept) {
+        painters.drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                  KeptPictureRules* kept) {
             if (&g == &doc.Background.Vector)
                 ++count;
             return real(p, m, doc, g, kept);
         };
     }
-    ~BackgroundPaints() { SectionPainters().drawing = real; }
+    ~BackgroundPaints() { painters.drawing = real; }
     BackgroundPaints(const BackgroundPaints&) = delete;
     BackgroundPaints& operator=(const BackgroundPaints&) = delete;
 };
@@ -602,7 +602,7 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n4\n21\n3\n0\nENDSEC\n0\nEOF\n");
     }
-    SetBackgroundFileChooser([small](QWidget*) { return small; });
+    desktop().backgroundFile = [small](QWidget*) { return small; };
     // An empty project to open.
     const QString project = dir.filePath(QStringLiteral("empty.kvx"));
     ASSERT_TRUE(SaveProjectFile(*form, project));
@@ -644,7 +644,6 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         EXPECT_EQ(form->MAPA->Input().ClickCount, 1) << w.name;
         run("MENU_Plik_NowyProjekt");
     }
-    SetBackgroundFileChooser({});
 }
 
 // Keys in the number fields of the window edit the field: Delete deletes a
@@ -680,7 +679,7 @@ TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
 TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
 {
     addBackground();
-    BackgroundPaints counter;
+    BackgroundPaints counter(form->SectionPainters());
     int& paints = counter.count;
     run("MenuOdcinkiWprowadz");
     struct Step {
@@ -728,7 +727,7 @@ TEST_F(RodDrawingWindow, OtherToolsMovesKeepThePictureOfTheDrawing)
     Document& d = form->doc();
     drawRods(QPoint(100, 300), QPoint(300, 280));
     ASSERT_FALSE(d.DesignRods.empty());
-    BackgroundPaints counter;
+    BackgroundPaints counter(form->SectionPainters());
     int& paints = counter.count;
     struct Row {
         const char* name;

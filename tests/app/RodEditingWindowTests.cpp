@@ -546,15 +546,14 @@ TEST_F(RodEditingWindow, OptionsPanel)
     EXPECT_EQ(d.CorrectionColor, 0x0000FFu);
     EXPECT_EQ(panel->LayerColour(1), 0x0000FFu);
     EXPECT_EQ(d.DesignColor, design);
-    const auto old = ColorBox::SetCustomColorDialog([](QWidget*, TColor) { return TColor(0x123456); });
+    desktop().customColor = [](QWidget*, TColor) { return std::optional<TColor>(0x123456); };
     colours->setCurrentIndex(0);
     emit colours->activated(0);
     EXPECT_EQ(d.CorrectionColor, 0x123456u);
-    ColorBox::SetCustomColorDialog([](QWidget*, TColor) { return std::optional<TColor>(); });
+    desktop().customColor = [](QWidget*, TColor) { return std::optional<TColor>(); };
     colours->setCurrentIndex(0);
     emit colours->activated(0);
     EXPECT_EQ(d.CorrectionColor, 0x123456u);
-    ColorBox::SetCustomColorDialog(old);
 
     // The title bar's "×" only hides the panel; "Zamknij" ends the tool too.
     panel->closeButton()->click();

@@ -1,11 +1,10 @@
-// The rod listing commands with their dialogs, preview and desktop answered by
-// hooks: what each shows, writes and opens, and in which order.
+// The rod listing commands with their dialogs, preview and opener answered by
+// a test desktop: what each shows, writes and opens, and in which order.
 
-#include "app/MessageBox.h"
-#include "app/DocumentOpener.h"
 #include "app/commands/ReportCommands.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
+#include "common/TestDesktop.h"
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
@@ -56,38 +55,35 @@ protected:
         context.TemplateFolder = SourcePath(QStringLiteral("resources"));
         context.RepaintForm = [this] { ++repaints; };
         context.RedrawSectionView = [this] { ++redraws; };
-        previousBox = SetMessageBoxHook([this](QWidget*, const QString& text, const QString&, QMessageBox::Icon,
-                                               QMessageBox::StandardButtons) {
+        context.Desk = &desktop;
+        desktop.messageBox = [this](QWidget*, const QString& text, const QString&, QMessageBox::Icon,
+                                    QMessageBox::StandardButtons) {
             messages << text;
             return QMessageBox::Ok;
-        });
-        SetRodListingFileChooser([this](QWidget*, RodListingExport kind) {
+        };
+        desktop.rodListingFile = [this](QWidget*, RodListingExport kind) {
             ++chosen;
             chosenKind = kind;
             panelAtDialog = panel->isVisible();
             repaintsAtDialog = repaints;
             return answer;
-        });
-        SetRodListingPreviewShower([this](const PreparedReport& report, QWidget*) {
+        };
+        desktop.rodListingPreview = [this](const PreparedReport& report, QWidget*) {
             previewPages = report.PageCount();
             panelAtDialog = panel->isVisible();
             previewFirstNumber = report.Pages.front().Variables.find(u"Num1")->Text();
             previewEntry = report.Pages.front().Variables.find(u"RzWej")->Text();
-        });
-        SetDocumentOpener([this](const QString& file) {
+        };
+        desktop.openDocument = [this](const QString& file) {
             opened << file;
             QFile f(file);
             openedComplete = f.open(QIODevice::ReadOnly) && f.size() > 0;
             panelAtOpen = panel->isVisible();
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        SetMessageBoxHook(previousBox);
-        SetRodListingFileChooser({});
-        SetRodListingPreviewShower({});
-        SetDocumentOpener({});
         SetDecimalSeparator(QLatin1Char('.'));
     }
 
@@ -98,7 +94,7 @@ protected:
     RodListingWaitPanel* panel = nullptr;
     Document doc;
     RodListingCommandContext context;
-    MessageBoxHook previousBox;
+    TestDesktop desktop;
     QStringList messages, opened;
     QString answer;
     int chosen = 0, repaints = 0, redraws = 0, repaintsAtDialog = -1, previewPages = 0;

@@ -1,8 +1,9 @@
 // The three rod listing items of the menu "Narzędzia" in the main window,
-// with the preview, the save dialog and the desktop answered by hooks: the
-// main window's wait panel, template folder, repaint and redraw reach them.
+// with the preview, the save dialog and the opener answered by the test
+// desktop: the main window's wait panel, template folder, repaint and redraw
+// reach them.
 
-#include "app/DocumentOpener.h"
+#include "app/QtDesktop.h"
 #include "app/commands/ReportCommands.h"
 #include "app/reports/RodListingPreview.h"
 #include "app/reports/RodListingWaitPanel.h"
@@ -37,26 +38,19 @@ protected:
             rod->EndNode.Distance = 4.6 * r;
             doc().DesignRods.push_back(std::move(rod));
         }
-        SetRodListingPreviewShower([this](const PreparedReport& report, QWidget* parent) {
+        desktop().rodListingPreview = [this](const PreparedReport& report, QWidget* parent) {
             pages = report.PageCount();
             waitShownAtPreview = form->Panel_Zestawienie->isVisible();
             previewParent = parent;
-        });
-        SetRodListingFileChooser([this](QWidget*, RodListingExport kind) {
+        };
+        desktop().rodListingFile = [this](QWidget*, RodListingExport kind) {
             waitShownAtDialog = form->Panel_Zestawienie->isVisible();
             return dir.filePath(kind == RodListingExport::Pdf ? QStringLiteral("z.pdf") : QStringLiteral("z.xlsx"));
-        });
-        SetDocumentOpener([this](const QString& file) {
+        };
+        desktop().openDocument = [this](const QString& file) {
             opened << file;
             return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetRodListingPreviewShower({});
-        SetRodListingFileChooser({});
-        SetDocumentOpener({});
-        WindowFixture::TearDown();
+        };
     }
 
     QByteArray head(const QString& file) const
@@ -153,7 +147,9 @@ TEST_F(RodListingWindow, MissingTemplatesAreSaidInTheWindow)
 // from the menu and is looked at, then the PDF is written.
 TEST_F(RodListingWindow, RealPreviewAndPdfOfADrawnBore)
 {
-    SetRodListingPreviewShower({});
+    desktop().rodListingPreview = [](const PreparedReport& report, QWidget* parent) {
+        QtDesktop().PreviewRodListing(report, parent);
+    };
     Document& d = doc();
     d.DesignRods.clear();
     d.ReferenceElevation = 100.0;

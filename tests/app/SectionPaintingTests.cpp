@@ -1,7 +1,6 @@
 // The section view paints the background drawing, the rods and their nodes
 // through the installed painters.
 
-#include "app/MessageBox.h"
 #include "app/views/PaintBox.h"
 #include "app/TFORMA.h"
 #include "common/WindowFixture.h"

@@ -42,9 +42,9 @@ protected:
         d.Background.Vector.UstalMinMax();
         original = d.Background.Vector.Elements;
         form->RedrawSectionView();
-        real = SectionPainters().drawing;
-        SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
-                                           KeptPictureRules* kept) {
+        real = form->SectionPainters().drawing;
+        form->SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
+                                                 KeptPictureRules* kept) {
             if (&g == &doc.Background.Vector)
                 ++passes;
             return real(p, m, doc, g, kept);
@@ -76,7 +76,7 @@ protected:
     }
 
     int passes = 0;
-    decltype(SectionPainters().drawing) real;
+    decltype(ViewPainters::drawing) real;
     std::vector<GElement> original;
 };
 

@@ -1,6 +1,7 @@
 // "Eksportuj projekt do PDF" in the window: its own save dialog, the status
 // text and the page; a cancelled dialog, a refused page and a failed write.
 
+#include "app/QtDesktop.h"
 #include "app/commands/ExportCommands.h"
 #include "common/RodFixtures.h"
 #include "common/TestSupport.h"
@@ -25,16 +26,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         doc().DesignRods.push_back(PlacedRod(1, 100, 100, 500, 100));
         doc().DesignRods.push_back(PlacedRod(2, 500, 100, 900, 200));
-        SetViewExportFileChooser([this](QWidget*, ViewExport kind) {
+        desktop().viewExportFile = [this](QWidget*, ViewExport kind) {
             kinds.push_back(kind);
             return chosen;
-        });
+        };
         form->SetStatusText(0, QStringLiteral("przed"));
-    }
-    void TearDown() override
-    {
-        SetViewExportFileChooser({});
-        WindowFixture::TearDown();
     }
 
     QTemporaryDir dir;
@@ -150,7 +146,7 @@ TEST(ViewExportDialog, EachExportHasItsOwnDialogThatAddsItsSuffix)
             dialog->selectFile(dir.filePath(QStringLiteral("rysunek")));
             static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
         });
-        const QString file = ChooseViewExportFile(nullptr, c.kind);
+        const QString file = QtDesktop().ChooseViewExportFile(nullptr, c.kind);
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_EQ(filter, QString::fromUtf8(c.filter));
         EXPECT_EQ(suffix, QString::fromLatin1(c.suffix));

@@ -11,6 +11,8 @@
 
 #include <clocale>
 
+#include <sys/stat.h>
+
 QString SourcePath(const QString& relative)
 {
     return QDir(QStringLiteral(KORVALINEX_SOURCE_DIR)).filePath(relative);
@@ -145,6 +147,33 @@ bool ProcessEndsSoon(qint64 pid)
         QThread::msleep(20);
     }
     return true;
+}
+
+std::vector<HostileFile> MakeHostileFiles(const QString& folder, const QString& name, long long tooLargeBytes)
+{
+    // One sub-folder each, so that every path ends in the same name.
+    auto place = [&](const char* sub) {
+        QDir(folder).mkpath(QString::fromLatin1(sub));
+        return QDir(folder).filePath(QString::fromLatin1(sub) + QLatin1Char('/') + name);
+    };
+    std::vector<HostileFile> files;
+    const QString fifo = place("fifo");
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0)
+        files.push_back({"FIFO", fifo});
+    const QString zero = place("zero");
+    if (QFile::link(QStringLiteral("/dev/zero"), zero))
+        files.push_back({"link to /dev/zero", zero});
+    const QString dir = place("dir");
+    if (QDir().mkpath(dir))
+        files.push_back({"folder", dir});
+    const QString large = place("large");
+    {
+        QFile f(large);
+        if (f.open(QIODevice::WriteOnly) && f.resize(tooLargeBytes))
+            files.push_back({"too large", large});
+    }
+    files.push_back({"missing", place("missing")});
+    return files;
 }
 
 ScopedProcessLocale::ScopedProcessLocale(const char* name)

@@ -37,6 +37,15 @@ bool ProcessRunning(qint64 pid);
 // asynchronously, more slowly on a busy machine); one left running is not.
 bool ProcessEndsSoon(qint64 pid);
 
+// Paths under `folder`, named `name`, that no reader may wait on or read
+// without end: a FIFO, a link to /dev/zero, a folder, a sparse regular file
+// of `tooLargeBytes` and a missing file. Each with what it is, for traces.
+struct HostileFile {
+    const char* what;
+    QString path;
+};
+std::vector<HostileFile> MakeHostileFiles(const QString& folder, const QString& name, long long tooLargeBytes);
+
 // The locale of a Polish desktop, as Qt sets it for the C library from LANG.
 inline constexpr const char* PolishLocale = "pl_PL.UTF-8";
 

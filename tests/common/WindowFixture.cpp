@@ -1,7 +1,5 @@
 #include "common/WindowFixture.h"
 
-#include "app/MessageBox.h"
-#include "app/views/SectionLayers.h"
 #include "drawing/Numbers.h"
 
 #include <QAction>
@@ -10,11 +8,13 @@
 void WindowFixture::SetUp()
 {
     SetDecimalSeparator(QLatin1Char('.'));
-    SetMessageBoxHook([this](QWidget*, const QString& text, auto&&...) {
+    auto desktop = std::make_unique<TestDesktop>();
+    desktop->messageBox = [this](QWidget*, const QString& text, auto&&...) {
         messages << text;
         return answer;
-    });
-    form = std::make_unique<TFORMA>();
+    };
+    m_desktop = desktop.get();
+    form = std::make_unique<TestWindow>(std::move(desktop));
     form->resize(1000, 700);
     form->show();
     QApplication::processEvents();
@@ -27,10 +27,10 @@ void WindowFixture::SetUp()
 void WindowFixture::TearDown()
 {
     // Let the window go without the question.
-    SetMessageBoxHook([](auto&&...) { return QMessageBox::Yes; });
+    if (m_desktop)
+        m_desktop->messageBox = [](auto&&...) { return QMessageBox::Yes; };
     form.reset();
-    SetMessageBoxHook({});
-    SectionPainters() = ViewPainters{};
+    m_desktop = nullptr;
 }
 
 void WindowFixture::mouse(QEvent::Type type, int x, int y, Qt::MouseButton button, Qt::MouseButtons held,

@@ -362,10 +362,12 @@ TEST(ElementBlock, ValuesBeyondTheirFieldAreNotWritten)
     g.Elements.push_back(Text(QStringLiteral("ok")));
     ASSERT_TRUE(ZapiszMGF(g, path));
     const std::string old = ElementBlockBytes(g);
+    EXPECT_TRUE(FitsElementFiles(g.Elements[0]));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GGrafika bad = g;
         c.spoil(bad.Elements[0]);
+        EXPECT_FALSE(FitsElementFiles(bad.Elements[0]));
         EXPECT_THROW(ElementBlockBytes(bad), FileFormatError);
         EXPECT_THROW(PodkladMGFBytes(bad), FileFormatError);
         LineWriter w;
@@ -374,8 +376,40 @@ TEST(ElementBlock, ValuesBeyondTheirFieldAreNotWritten)
         EXPECT_FALSE(ZapiszMGF(bad, path, &error));
         EXPECT_FALSE(error.isEmpty());
         QByteArray kept;
-        ASSERT_TRUE(ReadWholeFile(path, kept));
+        ASSERT_TRUE(ReadWholeFile(path, kept, MaxDrawingFileBytes));
         EXPECT_EQ(kept.toStdString(), old);
+    }
+}
+
+// Geometry up to the file's coordinate limit fits and comes back as it was;
+// beyond it the writer would clamp it, so the element does not fit.
+TEST(ElementBlock, CoordinatesFitUpToTheFilesLimit)
+{
+    const double limit = MaxFileCoordinate;
+    const struct {
+        const char* name;
+        GElement element;
+        bool fits;
+    } cases[] = {
+        {"line to the limit", Line(-limit, 0, limit, limit), true},
+        {"line beyond the limit", Line(0, 0, 1.5 * limit, 0), false},
+        {"line far below it", Line(-1e300, 0, 0, 0), false},
+        {"ellipse within", Ellipse(1000, 1000, 50, 20, 0), true},
+        {"ellipse centred beyond", Ellipse(2 * limit, 0, 50, 20, 0), false},
+        {"ellipse too wide", Ellipse(0, 0, 2 * limit, 20, 0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitsElementFiles(c.element), c.fits);
+        GGrafika g;
+        g.Elements.push_back(c.element);
+        GGrafika back;
+        ASSERT_TRUE(CzytajMGFBytes(back, ElementBlockBytes(g)));
+        ASSERT_EQ(back.Elements.size(), 1u);
+        const bool same = back.Elements[0].Points.toVector() == c.element.Points.toVector()
+                          && back.Elements[0].Centre.x == c.element.Centre.x
+                          && back.Elements[0].Radii.x == c.element.Radii.x;
+        EXPECT_EQ(same, c.fits);
     }
 }
 

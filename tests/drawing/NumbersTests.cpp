@@ -186,7 +186,7 @@ TEST(LineReader, CountsAgainstTheRestAndTheBudget)
         {"70000\n" + std::string(140000, '\n'), {.FileBytesEach = 2}, 70000},
         {"9223372036854775807\n", {.Bias = 1, .FileBytesEach = 1}, -1},
         {"9223372036854775808\n", {.FileBytesEach = 1}, -1},
-        {"1000\n" + std::string(1000, '\n'), {.FileBytesEach = 1, .MemoryBytesEach = MaxReadMemory / 999}, -1},
+        {"1000\n" + std::string(1000, '\n'), {.FileBytesEach = 1, .MemoryBytesEach = LineReader::MemoryLimit() / 999}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 24));
@@ -198,7 +198,7 @@ TEST(LineReader, CountsAgainstTheRestAndTheBudget)
     }
 
     const std::string two = "10\n10\n" + std::string(20, '\n');
-    const CountRule half{.FileBytesEach = 1, .MemoryBytesEach = MaxReadMemory / 20 + 1};
+    const CountRule half{.FileBytesEach = 1, .MemoryBytesEach = LineReader::MemoryLimit() / 20 + 1};
     LineReader shared(two);
     EXPECT_EQ(shared.requireCount(half), 10u);
     EXPECT_THROW(shared.requireCount(half), FileFormatError);

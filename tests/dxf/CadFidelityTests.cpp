@@ -641,3 +641,45 @@ TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
 }
 
 } // namespace
+
+namespace {
+
+// An entity far out of the scale of the rest (a text 1e30 high, lines reaching
+// 1e300 either way) is left out, counted for the warning; the rest of the
+// drawing is where ezdxf has it and the drawing's extents, which the fit
+// shows, are those of the rest.
+TEST_F(CadFidelity, FarOutOfScaleLeftOut)
+{
+    LOAD("outofscale");
+    DxfImportOptions options;
+    options.BackgroundUnitFactor = kUnit;
+    DxfImport im(options);
+    const GGrafika g = ReadDxfDrawing(oracle.file, im, true);
+    EXPECT_EQ(im.LeftOut, 3u);
+    std::vector<RefShape> plan;
+    for (const RefShape& s : oracle.shapes)
+        if (std::all_of(s.points.begin(), s.points.end(),
+                        [](const DPunkt& p) { return std::fabs(p.x) < 1e9 && std::fabs(p.y) < 1e9; }))
+            plan.push_back(s);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(CountOutlines(g.Elements), plan.size());
+    ExpectShapes(plan, g.Elements);
+    ASSERT_EQ(oracle.texts.size(), 2u);
+    std::vector<const GElement*> texts;
+    for (const GElement& e : g.Elements)
+        if (!Outline(e))
+            texts.push_back(&e);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->Text, oracle.texts[0].text);
+    // The drawing's text box hangs from its top left corner, 1.3 heights
+    // above the insertion point.
+    const RefText& t = oracle.texts[0];
+    EXPECT_NEAR(texts[0]->Points[1].x, t.at.x, kTolerance);
+    EXPECT_NEAR(texts[0]->Points[1].y, t.at.y + 1.3 * t.height * kUnit, kTolerance);
+    EXPECT_NEAR(g.Min.x, 0, kTolerance);
+    EXPECT_NEAR(g.Min.y, 0, kTolerance);
+    EXPECT_NEAR(g.Max.x, 100 * kUnit, kTolerance);
+    EXPECT_NEAR(g.Max.y, 50 * kUnit, kTolerance);
+}
+
+} // namespace

@@ -66,7 +66,7 @@ TEST(DxfCorpus, EveryFileReads)
         CheckPoints(e.MTexts, ok);
         EXPECT_TRUE(ok);
         EXPECT_LE(r.Budget.Used, r.Budget.Limit);
-        EXPECT_LE(r.Budget.Limit, DxfImportBudgetFor(std::size_t(QFileInfo(path).size())));
+        EXPECT_LE(r.Budget.Limit, DxfImportBudget(std::size_t(QFileInfo(path).size())));
     }
     std::printf("corpus dxf: %d files\n", files);
 }

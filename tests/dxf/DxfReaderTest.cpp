@@ -478,7 +478,8 @@ TEST(DxfReader, ReadsFileWithLinetypes)
 
 // What a file makes the reader build is charged to the import's budget,
 // before and after block expansion: a file just over it is refused with the
-// budget's message, the same file within it reads.
+// budget's message, the same file within it reads. The reader also keeps
+// room for the elements its entities outside blocks will become.
 TEST(DxfReader, BudgetRefusesHugeDrawings)
 {
     std::string many = "0|SECTION|2|ENTITIES";
@@ -496,19 +497,28 @@ TEST(DxfReader, BudgetRefusesHugeDrawings)
         blocks += "|0|INSERT|2|B|10|" + std::to_string(i);
     blocks += "|0|ENDSEC|0|EOF";
 
-    for (const std::string& fields : {many + "|0|EOF", blockWords + "0|SECTION|2|ENTITIES|0|EOF", blocks}) {
-        const std::string data = Dxf(fields);
+    const struct {
+        std::string fields;
+        std::size_t entities; // outside the blocks
+    } cases[] = {{many + "|0|EOF", 50}, {blockWords + "0|SECTION|2|ENTITIES|0|EOF", 0}, {blocks, 0}};
+    for (const auto& c : cases) {
+        const std::string data = Dxf(c.fields);
         auto full = ReadDxfBuffer(data, UnitParams());
         ASSERT_TRUE(full.Ok);
         const std::size_t used = full.Budget.Used;
         EXPECT_GT(used, data.size());
+        // The 50 polylines' elements need more than their points took.
+        const std::size_t room = c.entities * (sizeof(GElement) + DxfPaintBytesPerElement);
+        for (const std::size_t budget : {used - 1, room > 0 ? used : used - 1}) {
+            DxfReadParams p = UnitParams();
+            p.BudgetBytes = budget;
+            auto over = ReadDxfBuffer(data, p);
+            EXPECT_FALSE(over.Ok) << budget;
+            EXPECT_EQ(over.Error, DxfBudgetMessage(budget));
+            EXPECT_TRUE(over.Budget.over());
+        }
         DxfReadParams p = UnitParams();
-        p.BudgetBytes = used - 1;
-        auto over = ReadDxfBuffer(data, p);
-        EXPECT_FALSE(over.Ok);
-        EXPECT_EQ(over.Error, DxfBudgetMessage(used - 1));
-        EXPECT_TRUE(over.Budget.over());
-        p.BudgetBytes = used;
+        p.BudgetBytes = used + room;
         EXPECT_TRUE(ReadDxfBuffer(data, p).Ok);
     }
     auto fits = ReadDxfBuffer(Dxf(blocks), UnitParams());

@@ -8,6 +8,8 @@
 #include "dxf/BackgroundImport.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfToElements.h"
+#include "drawing/ElementBlock.h"
+#include "model/ProjectFile.h"
 #include "model/Document.h"
 
 #include <QDir>
@@ -38,6 +40,9 @@ void WriteFile(const QString& path, const std::string& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes.data(), qint64(bytes.size()));
 }
+
+// Entries of the work folder other than those named.
+QStringList Leftovers(const QString& workDir, const QStringList& expected = {});
 
 struct ImportFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -129,13 +134,33 @@ TEST_F(ImportFixture, FailedOrIgnoredImportKeepsOldBackground)
         EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
         EXPECT_TRUE(oldBackgroundKept()) << c.name;
         EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 1u) << c.name;
-        EXPECT_EQ(doc.BackgroundUnitFactor, 10) << c.name;
+        // Nor does the unit change: it goes with the drawing.
+        EXPECT_EQ(doc.BackgroundUnitFactor, 10000) << c.name;
     }
-    messages.clear();
-    EXPECT_EQ(ImportBackground(doc, dir.filePath(QStringLiteral("missing.dxf")), hooks),
-              BackgroundImportResult::Failed);
-    EXPECT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(oldBackgroundKept());
+}
+
+// Paths that are no regular file, or a file larger than the import may ever
+// read, are refused at once on both routes: never waited on, never read
+// without end. The old background and its unit stay.
+TEST_F(ImportFixture, OnlyRegularFilesAreImported)
+{
+    for (const char* name : {"x.dxf", "x.pdf"}) {
+        const std::vector<HostileFile> hostile =
+            MakeHostileFiles(dir.filePath(QString::fromLatin1(name) + QStringLiteral("-cases")),
+                             QString::fromLatin1(name), (long long)DxfMaxFileBytes + 1);
+        ASSERT_EQ(hostile.size(), 5u);
+        for (const HostileFile& h : hostile) {
+            SCOPED_TRACE(std::string(name) + ": " + h.what);
+            messages.clear();
+            EXPECT_EQ(ImportBackground(doc, h.path, hooks), BackgroundImportResult::Failed);
+            ASSERT_EQ(messages.size(), 1);
+            if (std::string(h.what) == "too large" && std::string(name) == "x.dxf")
+                EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży")));
+            EXPECT_TRUE(oldBackgroundKept());
+            EXPECT_EQ(doc.BackgroundUnitFactor, 10000);
+            EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+        }
+    }
 }
 
 TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
@@ -157,6 +182,95 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
     EXPECT_EQ(e[2].FillColor, 0x0000FFu);
     EXPECT_EQ(e[2].Points.size(), 4u);
     EXPECT_EQ(e[2].FillAux, 100);
+}
+
+// A text of a megabyte keeps MaxTextBytes, cut between two characters, in a
+// TEXT, in the chunks of an MTEXT and in a UTF-8 file whose characters take
+// two bytes; the rest of the drawing is imported as it is.
+TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
+{
+    const std::string megabyte(std::size_t(1) << 20, 'a');
+    std::string zet; // "ż" is two bytes in UTF-8
+    for (int i = 0; i < 40000; ++i)
+        zet += "\xC5\xBC";
+    std::string chunks;
+    for (int i = 0; i < 4000; ++i)
+        chunks += "3|" + std::string(250, 'b') + "|";
+    const std::string line = "0|LINE|10|0|20|0|11|10|21|10|";
+    const struct {
+        const char* name;
+        std::string fields;
+        std::string kept; // the text of the text element
+    } cases[] = {
+        {"text.dxf", "0|SECTION|2|ENTITIES|" + line + "0|TEXT|10|0|20|0|40|2|1|" + megabyte + "|0|ENDSEC|0|EOF",
+         std::string(MaxTextBytes, 'a')},
+        {"utf8.dxf",
+         "0|SECTION|2|HEADER|9|$ACADVER|1|AC1021|0|ENDSEC|0|SECTION|2|ENTITIES|" + line + "0|TEXT|10|0|20|0|40|2|1|"
+             + zet + "|0|ENDSEC|0|EOF",
+         zet.substr(0, MaxTextBytes - 1)},
+        {"mtext.dxf", "0|SECTION|2|ENTITIES|" + line + "0|MTEXT|10|0|20|0|40|2|" + chunks + "1|c|0|ENDSEC|0|EOF",
+         std::string(MaxTextBytes, 'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ASSERT_EQ(ImportBackground(doc, file(QString::fromLatin1(c.name), c.fields), hooks),
+                  BackgroundImportResult::Imported);
+        const auto& e = doc.Background.Vector.Elements;
+        ASSERT_EQ(e.size(), 2u);
+        EXPECT_EQ(e[0].Kind, ekLine);
+        EXPECT_EQ(e[1].Kind, ekText);
+        const std::string text = e[1].Text.toStdString();
+        EXPECT_EQ(text.size(), c.kept.size());
+        EXPECT_TRUE(text == c.kept) << text.substr(0, 16) << " ... " << text.substr(text.size() - 16);
+    }
+}
+
+// What the import keeps, the project file can hold: a coordinate beyond the
+// file's limit leaves its element out, as an element far out of the scale of
+// the rest does (a coordinate of 1e300, a text 1e30 high), with one warning
+// naming how many. The drawing saved and read back is the drawing shown.
+TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
+{
+    const std::string plan = "0|LINE|10|0|20|0|11|100|21|50|0|LINE|10|0|20|50|11|100|21|0|";
+    const struct {
+        const char* name;
+        std::string entities;
+        std::size_t kept, leftOut;
+    } cases[] = {
+        // 1e15 mm is 1e16 sheet units; too few elements to tell a scale from.
+        {"far.dxf", "0|LINE|10|0|20|0|11|1e15|21|0|0|LINE|10|0|20|0|11|10|21|10|", 1, 1},
+        {"scale.dxf", plan + "0|LINE|10|0|20|0|11|10|21|10|0|CIRCLE|10|1e300|20|0|40|1|", 3, 1},
+        {"both.dxf", plan + "0|CIRCLE|10|1e300|20|0|40|1|0|TEXT|10|0|20|0|40|1e30|1|X|0|LINE|10|0|20|0|11|1|21|1|", 3,
+         2},
+        // A stray line ten thousand times the plan's size away is part of the drawing, as in CAD.
+        {"kept.dxf", plan + "0|LINE|10|0|20|0|11|1e6|21|0|", 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString p = file(QString::fromLatin1(c.name), "0|SECTION|2|ENTITIES|" + c.entities + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        const auto& shown = doc.Background.Vector.Elements;
+        EXPECT_EQ(shown.size(), c.kept);
+        if (c.leftOut == 0)
+            EXPECT_TRUE(messages.isEmpty());
+        else
+            EXPECT_EQ(messages, QStringList{LeftOutElementsMessage(c.leftOut)});
+        for (const GElement& e : shown)
+            EXPECT_TRUE(FitsElementFiles(e));
+        // The extents, which the fit shows, are those of what was kept.
+        EXPECT_LE(doc.Background.Vector.Max.x, MaxFileCoordinate);
+        ProjectFileData read;
+        ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(doc), read).ok());
+        ASSERT_EQ(read.Background.Elements.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].Kind == ekEllipse)
+                continue; // its outline is built again from centre and radii
+            EXPECT_EQ(read.Background.Elements[i].Points.toVector(), shown[i].Points.toVector()) << i;
+        }
+    }
+    EXPECT_TRUE(LeftOutElementsMessage(3).contains(QStringLiteral("(liczba: 3)")));
 }
 
 // An empty file, or one cut off before any entity section, is no drawing:
@@ -218,15 +332,12 @@ TEST_F(ImportFixture, FileChangedWhileReadIsRefused)
     for (const auto& c : cases) {
         WriteFile(path, data);
         DxfBytes bytes;
-        bool opened = false;
-        EXPECT_FALSE(ReadDxfFileBytes(path, bytes, opened, c.change)) << c.what;
-        EXPECT_TRUE(opened);
+        EXPECT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes, c.change), FileReadStatus::ReadFailed) << c.what;
         EXPECT_EQ(bytes.size(), 0u);
     }
     WriteFile(path, data);
     DxfBytes bytes;
-    bool opened = false;
-    ASSERT_TRUE(ReadDxfFileBytes(path, bytes, opened));
+    ASSERT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes), FileReadStatus::Ok);
     EXPECT_EQ(bytes.view(), data);
 
     // The same while another program keeps rewriting the file: every import
@@ -447,8 +558,7 @@ QString WriteStuckConverter(const QDir& dir)
     return path;
 }
 
-// Entries of the work folder other than those named.
-QStringList Leftovers(const QString& workDir, const QStringList& expected = {})
+QStringList Leftovers(const QString& workDir, const QStringList& expected)
 {
     QStringList left;
     QDirIterator it(workDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -540,6 +650,64 @@ TEST_F(ImportFixture, CancelledConversionKeepsTheOldBackgroundAndNoWorkFiles)
     EXPECT_EQ(messages[0], QString::fromUtf8("Błąd odczytu grafiki wektorowej PDF"));
     EXPECT_TRUE(oldBackgroundKept());
     EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+}
+
+// A stand-in program: a shell script of the given body in dir.
+QString WriteScript(const QDir& dir, const char* name, const char* body)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.write(body);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// The converters of one page share one time limit and one cap on the work
+// files they write; past either the conversion ends with its message, leaves
+// no work file and keeps the old background.
+TEST_F(ImportFixture, OneLimitAndOneWorkFolderCapForTheWholeConversion)
+{
+    const QDir tools(dir.path());
+    const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
+    WriteFile(pdf, "%PDF-1.4 stand-in");
+    const QString started = dir.filePath(QStringLiteral("pstoedit-started"));
+    // pdfinfo and pdftops each take 1.5 s, within a limit of 2 s each but not
+    // together: under one limit pdftops is ended and pstoedit never starts.
+    hooks.Tools.PdfInfo = WriteScript(tools, "slow-pdfinfo", "sleep 1.5\necho 'Pages: 1'\n");
+    hooks.Tools.PdfToPs = WriteScript(tools, "slow-pdftops", "sleep 1.5\necho '%!PS' > \"$6\"\n");
+    hooks.Tools.PsToEdit = WriteScript(
+        tools, "marking-pstoedit",
+        QByteArray("touch '" + QFile::encodeName(started) + "'\nprintf '0\\nEOF\\n' > \"$5\"\n").constData());
+    hooks.Tools.TimeoutMs = 2000;
+    EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu grafiki wektorowej PDF")});
+    EXPECT_FALSE(QFile::exists(started));
+    EXPECT_TRUE(oldBackgroundKept());
+    EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+
+    // A converter that writes more than the cap, in its temporary folder
+    // (as Ghostscript does) or as its output, is ended at the cap.
+    hooks.Tools.PdfInfo = WriteScript(tools, "pdfinfo", "echo 'Pages: 1'\n");
+    hooks.Tools.PdfToPs = WriteScript(tools, "pdftops", "echo '%!PS' > \"$6\"\n");
+    hooks.Tools.TimeoutMs = 60000;
+    hooks.Tools.WorkFolderMaxBytes = std::size_t(4) << 20;
+    for (const char* body : {"head -c 67108864 /dev/zero > \"$TMPDIR/gs-temp\"\nsleep 60\n",
+                             "head -c 67108864 /dev/zero > \"$5\"\nsleep 60\n"}) {
+        SCOPED_TRACE(body);
+        messages.clear();
+        hooks.Tools.PsToEdit = WriteScript(tools, "writing-pstoedit", body);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(messages, QStringList{PdfWorkFilesMessage(hooks.Tools.WorkFolderMaxBytes)});
+        EXPECT_TRUE(messages.value(0).contains(QStringLiteral(" 4 MB")));
+        EXPECT_TRUE(oldBackgroundKept());
+        EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
+    }
 }
 
 TEST_F(ImportFixture, PdfRouteImportsTheChosenPage)

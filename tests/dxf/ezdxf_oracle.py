@@ -212,6 +212,15 @@ def build(case, doc):
                 x, y = 2 + col * 1.13 + row * 0.037, 2 + row * 2.71
                 rect(x, y, 0.32, 1.6)
                 rect(x + 0.01 * col, y + 2.0, 0.31, 0.36)
+    elif case == "outofscale":
+        # A plan, a text 1e30 high on it, and lines reaching 1e300 either way.
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 50)])
+        msp.add_line((0, 0), (100, 50))
+        msp.add_circle((50, 25), 10)
+        msp.add_text("Plan", dxfattribs={"height": 2.5, "insert": (10, 10)})
+        msp.add_text("Napis", dxfattribs={"height": 1e30, "insert": (20, 20)})
+        msp.add_line((30, 30), (1e300, 1e300))
+        msp.add_line((-1e300, 0), (-1e300, 10))
     else:
         raise SystemExit("unknown case " + case)
 

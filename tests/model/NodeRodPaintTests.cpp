@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -211,4 +213,45 @@ TEST(NodeRodPixelTest, DesignRodIsBlueAtItsMidpoint)
     const QColor e = image.pixelColor(int(end.x()), int(end.y()));
     EXPECT_GT(e.blue(), 200);
     EXPECT_LT(e.red(), 40);
+}
+
+// Rods at the ends of the coordinate range (a project file may hold them)
+// are painted where their saturated ends lie, at any zoom and offset: no
+// sum wraps to the other end of the integer range.
+TEST_F(NodeRodPaintTest, EdgesOfTheCoordinateRangeSaturate)
+{
+    constexpr int hi = std::numeric_limits<int>::max();
+    constexpr int lo = std::numeric_limits<int>::min();
+    const struct {
+        int x1, y1, x2, y2;
+    } rods[] = {{hi, hi, hi, hi}, {lo, lo, lo, lo}, {lo, hi, hi, lo}, {0, 0, hi, lo}};
+    const struct {
+        double zoom;
+        int offset;
+    } views[] = {{1.0, 0}, {100.0, hi}, {0.001, lo}, {1.0, -5}};
+    for (const auto& v : views) {
+        for (const auto& r : rods) {
+            SCOPED_TRACE(testing::Message() << r.x1 << "," << r.y1 << " zoom " << v.zoom);
+            canvas.calls.clear();
+            TOdcinek rod = makeRod(r.x1, r.y1, r.x2, r.y2, 0, 105);
+            rod.LabelMode = 2;
+            NarysujWod(canvas, rod, settings, v.offset, v.offset, v.zoom);
+            const CanvasMapping m{v.offset, v.offset, v.zoom};
+            const QPoint ends[2] = {m.map(r.x1, r.y1), m.map(r.x2, r.y2)};
+            // Each node's circle is centred on its saturated end.
+            const auto circles = canvas.of(Op::StrokeEllipse);
+            ASSERT_EQ(circles.size(), 2u);
+            for (int k = 0; k < 2; ++k) {
+                const QRectF box(circles[k]->points[0], circles[k]->points[1]);
+                EXPECT_DOUBLE_EQ(box.center().x(), ends[k].x());
+                EXPECT_DOUBLE_EQ(box.center().y(), ends[k].y());
+                EXPECT_DOUBLE_EQ(box.width(), 20.0);
+            }
+            // The number stands at the midpoint of the ends, saturated too.
+            const auto texts = canvas.of(Op::Text);
+            ASSERT_EQ(texts.size(), 1u);
+            const double midX = 0.5 * (double(ends[0].x()) + ends[1].x());
+            EXPECT_NEAR(texts[0]->text.topLeft.x(), std::clamp(midX - 18, double(lo), double(hi)), 1.0);
+        }
+    }
 }

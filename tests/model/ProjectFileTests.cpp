@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "drawing/ElementBlock.h"
 #include "drawing/TextIO.h"
+#include "model/Limits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,7 +21,7 @@ namespace {
 std::string ReadBytes(const QString& path)
 {
     QByteArray b;
-    EXPECT_TRUE(ReadWholeFile(path, b)) << path.toStdString();
+    EXPECT_TRUE(ReadWholeFile(path, b, MaxProjectFileBytes)) << path.toStdString();
     return b.toStdString();
 }
 

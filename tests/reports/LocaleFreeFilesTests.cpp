@@ -2,7 +2,7 @@
 // (decimal comma) as under "C": each writer runs under both and the bytes are
 // compared; only a PDF's creation time and a workbook's dates may differ.
 
-#include "reports/RodListingTestSupport.h"
+#include "RodListingTestSupport.h"
 
 #include "common/RodFixtures.h"
 #include "common/TestElements.h"
@@ -76,7 +76,7 @@ void SampleDocument(Document& doc)
 QByteArray FileBytes(const QString& path)
 {
     QByteArray bytes;
-    EXPECT_TRUE(ReadWholeFile(path, bytes)) << path.toStdString();
+    EXPECT_TRUE(ReadWholeFile(path, bytes, MaxDrawingFileBytes)) << path.toStdString();
     return bytes;
 }
 

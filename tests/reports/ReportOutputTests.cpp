@@ -1,11 +1,13 @@
-#include "reports/RodListingTestSupport.h"
+#include "RodListingTestSupport.h"
 
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
+#include "reports/Limits.h"
 #include "reports/RodListingReport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -72,6 +74,23 @@ protected:
 };
 
 } // namespace
+
+// A template that is no regular file, or larger than a template may be, is
+// refused at once with its message.
+TEST_F(ReportOutputTest, TemplatesAreOnlyRegularFiles)
+{
+    for (const HostileFile& h :
+         MakeHostileFiles(dir.path(), RodListingPdfTemplate, (long long)ReportLimits::TemplateBytes + 1)) {
+        SCOPED_TRACE(h.what);
+        ReportTemplate t;
+        QString error;
+        EXPECT_FALSE(LoadReportTemplate(QFileInfo(h.path).path(), RodListingPdfTemplate, RodListingVariables::IndexOf,
+                                        t, &error));
+        EXPECT_TRUE(error.startsWith(std::string(h.what) == "missing" ? QStringLiteral("Nie znaleziono szablonu")
+                                                                       : QStringLiteral("Nie można odczytać szablonu")))
+            << error.toStdString();
+    }
+}
 
 TEST_F(ReportOutputTest, ShippedTemplatesFitTheirPage)
 {
@@ -349,6 +368,6 @@ TEST_F(ReportOutputTest, FailedWritesReportAndLeaveNoFile)
     QString error;
     ASSERT_TRUE(WriteReportXlsx(book, old, &error));
     QByteArray bytes;
-    ASSERT_TRUE(ReadWholeFile(old, bytes));
+    ASSERT_TRUE(ReadWholeFile(old, bytes, ReportLimits::WorkbookBytes));
     EXPECT_TRUE(bytes.startsWith("PK"));
 }

@@ -1,4 +1,4 @@
-#include "reports/RodListingTestSupport.h"
+#include "RodListingTestSupport.h"
 
 #include "drawing/Numbers.h"
 #include "reports/RodListing.h"

@@ -1,4 +1,4 @@
-#include "app/commands/CommandBinding.h"
+#include "app/CommandBinding.h"
 
 #include "app/EventGuard.h"
 

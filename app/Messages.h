@@ -3,9 +3,9 @@
 // help lines of the status bar, window captions and the captions of the
 // boxes. Each is written here once; code names it, never repeats it.
 
-#include <QString>
+#include "drawing/TextIO.h"
 
-class QWidget;
+#include <QString>
 
 namespace Messages {
 
@@ -19,7 +19,7 @@ inline constexpr const char* ManholeQuestionCaption = "KJW";         // question
 
 // ---- files
 inline constexpr const char* ReadError = "Błąd odczytu pliku!";
-inline constexpr const char* WriteError = "Błąd zapisu do pliku!";
+inline constexpr const char* WriteError = FileWriteError;
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";
 // A field's text that is no number; %1 the text.
@@ -131,11 +131,3 @@ inline constexpr const char* NothingToDelete = "Nie zaznaczono obiektów do usun
 
 // A fixed text as a QString.
 inline QString FixedText(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// An information box with the program's box caption.
-void ShowInformation(QWidget* parent, const char* text);
-// The same with a text the model made.
-void ShowInformation(QWidget* parent, const QString& text);
-// A warning box with the program's box caption.
-void ShowWarning(QWidget* parent, const char* text);
-void ShowWarning(QWidget* parent, const QString& text);
