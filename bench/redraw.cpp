@@ -1,7 +1,8 @@
 // Redraw of a large background drawing: 100,000 and 300,000 lines, polylines,
 // arcs and texts painted into a 1920 x 1080 picture three ways: the whole
 // drawing fitted to the view, a view zoomed in to about 1 % of its area (both
-// by the views' pass, in bands on every core), and a bare QPainter drawing the
+// by the views' pass, in bands on every core, on threads kept between the
+// redraws as a view keeps them), and a bare QPainter drawing the
 // same segments and texts one by one on one thread with no model in between
 // (no culling). Prints the times and "redraw N: fit/bare R1, zoomed/bare R2".
 // Then the same drawing under the section view of the main window (offscreen
@@ -21,6 +22,7 @@
 #include "bench/BenchTiming.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
+#include "drawing/ParallelRun.h"
 #include "drawing/TextMetrics.h"
 #include "model/ProjectFile.h"
 
@@ -182,11 +184,16 @@ void measureRedraw(const GGrafika& g)
     QImage image(ViewW, ViewH, QImage::Format_ARGB32_Premultiplied);
     ElementPaintSettings settings;
 
+    // As a view paints: with its kept-picture rules and its threads, which
+    // stay between its redraws.
+    WorkCrew crew(PaintThreads() - 1);
+    KeptPictureRules rules;
+    rules.Crew = &crew;
     auto paintModel = [&](const View& v) {
         image.fill(Qt::white);
         QPainter p(&image);
         p.setTransform(viewTransform());
-        return NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom);
+        return NarysujWidoczne(p, g, settings, v.xOffset, v.yOffset, sheetW, sheetH, v.zoom, &rules);
     };
 
     // Bare: the same segments and texts at the fitted mapping, pens and fonts ready.

@@ -674,6 +674,8 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
     const size_t parts = std::clamp<size_t>(count / GatherPart, 1, size_t(PaintThreads()));
     std::vector<Part> scanned(parts);
     std::optional<WorkCrew> own;
+    if (!crew && kept)
+        crew = kept->Crew;
     if (!crew && parts > 1)
         crew = &own.emplace(int(parts) - 1);
     auto scan = [&](int k) {
@@ -1167,8 +1169,10 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
     ElementPainter planner(canvas, s);
     if (!bandable)
         return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
-    // The threads of this pass: started by its first spread-out step, ended with it.
-    WorkCrew crew(threads - 1);
+    // The view's threads, or this pass's own: started by its first
+    // spread-out step, ended with it.
+    std::optional<WorkCrew> own;
+    WorkCrew& crew = kept && kept->Crew ? *kept->Crew : own.emplace(threads - 1);
     size_t start = 0;
     PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start, &crew);
     const std::span<const GElement* const> items = std::span<const GElement* const>(planner.m_visible).subspan(start);

@@ -98,8 +98,11 @@ const DashList& StateDashes(const GElement& e, int state);
 // selection (LiftSelected), the selected elements are not painted at all:
 // all of them, seen or not, are listed in Lifted (they count as painted where
 // they meet the view, as the view paints them).
-// Marked lists the painted ones that are hovered or snap candidates.
+// Marked lists the painted ones that are hovered or snap candidates. Crew:
+// the view's threads, which stay between its redraws (none: each pass starts
+// threads of its own).
 struct KeptPictureRules {
+    WorkCrew* Crew = nullptr;
     bool LiftSelected = false;
     std::vector<std::uint32_t> Lifted;
     std::vector<std::uint32_t> Marked;

@@ -51,6 +51,7 @@ DrawingView::DrawingView(DrawingViewSetup setup, Document& doc, Desktop& desktop
     : QFrame(parent), m_setup(std::move(setup)), m_doc(doc), m_desktop(desktop), m_status(status), m_gate(gate)
 {
     setObjectName(QString::fromLatin1(m_setup.name));
+    m_kept.Crew = &m_crew;
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setAutoFillBackground(true);

@@ -15,6 +15,7 @@
 //   SectionDownX, ProfilePressX, ... (kept between events) -> Input()
 
 #include "drawing/ElementPainter.h"
+#include "drawing/ParallelRun.h"
 #include "model/Document.h"
 #include "model/ShiftState.h"
 #include "model/ToolMode.h"
@@ -214,6 +215,8 @@ private:
     DrawingKey KeyOfDrawing(const ViewPort& port) const;
     QImage m_drawingPicture;
     DrawingKey m_drawingKey;
+    // The threads the view's redraws spread over, idle between them.
+    WorkCrew m_crew{PaintThreads() - 1};
     KeptPictureRules m_kept;
     std::vector<std::uint32_t> m_marks;
     bool m_zoomPreview = false;
