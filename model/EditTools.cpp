@@ -83,14 +83,14 @@ void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom
     auto& elements = drawing.Elements;
     if (elements.empty())
         return;
-    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    const int hitBandWidth = OutlineBandWidth(doc.Settings.HitTolerance, zoom);
     if (GElement* last = ElementAt(drawing, input.HoverElementIndex); last && last->State == esHovered)
         last->State = esNormal;
     std::vector<std::uint32_t> near;
-    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, near);
+    input.Painted.Near(elements.size(), x, y, hitBandWidth + 1, near);
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         GElement& e = elements[*it];
-        if (!HitOutline(e, x, y, doc.HitBandWidth))
+        if (!HitOutline(e, x, y, hitBandWidth))
             continue;
         if (e.State == esNormal) {
             e.State = esHovered;
@@ -108,9 +108,9 @@ bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInp
     for (int i = 0; i < int(elements.size()); ++i) {
         GElement& e = elements[std::size_t(i)];
         if (e.State != esSelected
-            || !HitVertexHandle(e, p.pos.roundedElemX, p.pos.roundedElemY, port.zoom(), doc.HandleHitSize))
+            || !HitVertexHandle(e, p.pos.roundedElemX, p.pos.roundedElemY, port.zoom(), doc.Settings.HandleHitSize))
             continue;
-        const DPunkt h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, port.zoom(), doc.HandleHitSize);
+        const DPunkt h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, port.zoom(), doc.Settings.HandleHitSize);
         if (!IsNoHandle(h)) {
             input.HandleElementIndex = i;
             input.SnapPoint = h;
@@ -161,20 +161,20 @@ bool SelectGrabHandle(Document& doc, GGrafika& drawing, ViewInput& input)
 {
     if (!GrabHandle(drawing, input, true))
         return false;
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     return true;
 }
 
 void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
 {
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
-    doc.SelectionStart = {x, y};
-    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionStart = {x, y};
+    const int hitBandWidth = OutlineBandWidth(doc.Settings.HitTolerance, zoom);
     auto& elements = drawing.Elements;
     for (GElement& e : elements) {
         if (e.State == esHovered) {
             e.State = esSelected;
-        } else if (e.State == esSelected && HitOutline(e, x, y, doc.HitBandWidth)) {
+        } else if (e.State == esSelected && HitOutline(e, x, y, hitBandWidth)) {
             e.State = esNormal;
             if (e.GroupId > 0) {
                 const int group = e.GroupId;
@@ -188,18 +188,18 @@ void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
 
 void SelectDrag(Document& doc, int x, int y)
 {
-    doc.SelectionVisible = true;
-    doc.SelectionEnd = {x, y};
+    doc.Scratch.SelectionVisible = true;
+    doc.Scratch.SelectionEnd = {x, y};
 }
 
 SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
 {
-    if (doc.SelectionVisible) {
+    if (doc.Scratch.SelectionVisible) {
         doc.NormalizeSelection();
-        doc.SelectionVisible = false;
+        doc.Scratch.SelectionVisible = false;
     }
-    if (doc.SelectionEnd.x != SelectionNotDragged && doc.SelectionEnd.y != SelectionNotDragged) {
-        const TSelectionBounds& r = doc.SelectionBounds;
+    if (doc.Scratch.SelectionEnd.x != SelectionNotDragged && doc.Scratch.SelectionEnd.y != SelectionNotDragged) {
+        const TSelectionBounds& r = doc.Scratch.SelectionBounds;
         for (GElement& e : drawing.Elements)
             if (r.Contains(e.Bounds.Left, e.Bounds.Top) && r.Contains(e.Bounds.Right, e.Bounds.Bottom))
                 e.State = esSelected;
@@ -219,14 +219,14 @@ QString SelectionSizeText(const Document& doc, GGrafika& drawing)
 {
     drawing.UstalRozmZazn();
     const DPunkt& s = drawing.SelectionSize;
-    return QStringLiteral("dX:") + FormatFloat("0.00", doc.HorizontalScale * s.x / 10000.0)
-           + QStringLiteral("  dY:") + FormatFloat("0.00", doc.VerticalScale * s.y / 10000.0);
+    return QStringLiteral("dX:") + FormatFloat("0.00", doc.Settings.HorizontalScale * s.x / 10000.0)
+           + QStringLiteral("  dY:") + FormatFloat("0.00", doc.Settings.VerticalScale * s.y / 10000.0);
 }
 
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input)
 {
     if (const GElement* e = ElementAt(drawing, input.EditedElementIndex))
-        doc.EditElement.CopyFrom(*e);
+        doc.Scratch.EditElement.CopyFrom(*e);
 }
 
 // ---------------------------------------------------------------- snapping while dragging
@@ -234,11 +234,11 @@ void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input
 SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
                           const ToolPointer& p)
 {
-    if (!doc.SnapEnabled)
+    if (!doc.Settings.SnapEnabled)
         return SnapMarker::None;
     const int x = p.pos.roundedElemX, y = p.pos.roundedElemY;
     const double zoom = port.zoom();
-    const int hs = doc.HandleHitSize;
+    const int hs = doc.Settings.HandleHitSize;
     std::vector<std::uint32_t> near;
     input.Painted.Near(drawing.Elements.size(), x, y, HandleTolerance(hs, zoom) + 1, near);
     for (const std::uint32_t i : near) {
@@ -402,7 +402,7 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
     if (!AnySelected(&drawing))
         return false;
     TakeUndoCopy(drawing, UndoCopyOf(doc, section));
-    ++doc.CopyGroupCounter;
+    ++doc.Scratch.CopyGroupCounter;
     auto& elements = drawing.Elements;
     const std::size_t n = elements.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -411,7 +411,7 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
         elements[i].State = esNormal;
         GElement copy;
         copy.CopyFrom(elements[i]);
-        copy.GroupId = doc.CopyGroupCounter;
+        copy.GroupId = doc.Scratch.CopyGroupCounter;
         elements.push_back(std::move(copy));
     }
     return true;
@@ -447,15 +447,15 @@ bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy)
 void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y)
 {
     double cx = 0.0, cy = 0.0;
-    if (GroupCentre(drawing, doc.CopyGroupCounter, cx, cy))
-        drawing.Przesun(doc.CopyGroupCounter, x - cx, y - cy);
+    if (GroupCentre(drawing, doc.Scratch.CopyGroupCounter, cx, cy))
+        drawing.Przesun(doc.Scratch.CopyGroupCounter, x - cx, y - cy);
 }
 
 void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const ToolPointer& p, bool section)
 {
-    const int group = doc.CopyGroupCounter;
+    const int group = doc.Scratch.CopyGroupCounter;
     double cx = 0.0, cy = 0.0;
-    if (doc.SnapEnabled && GroupCentre(drawing, group, cx, cy)) {
+    if (doc.Settings.SnapEnabled && GroupCentre(drawing, group, cx, cy)) {
         cx = nearest(cx);
         cy = nearest(cy);
         if (SnapPointApplies(doc, input, p.px, p.py))
@@ -490,13 +490,13 @@ bool RestoreViewFromUndo(Document& doc, bool section)
 
 bool ToggleSnap(Document& doc, GGrafika* drawing)
 {
-    if (doc.SnapEnabled) {
-        doc.SnapEnabled = false;
-        doc.DetailReduction = doc.DetailReductionNormal;
+    if (doc.Settings.SnapEnabled) {
+        doc.Settings.SnapEnabled = false;
+        doc.Settings.DetailReduction = doc.Settings.DetailReductionNormal;
         ChangeStates(drawing, esSnapCandidate, esNormal);
     } else {
-        doc.SnapEnabled = true;
-        doc.DetailReduction = doc.DetailReductionSnap;
+        doc.Settings.SnapEnabled = true;
+        doc.Settings.DetailReduction = doc.Settings.DetailReductionSnap;
     }
-    return doc.SnapEnabled;
+    return doc.Settings.SnapEnabled;
 }

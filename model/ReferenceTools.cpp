@@ -18,9 +18,9 @@ void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cur
 
 void ClearBackgroundStates(Document& doc)
 {
-    if (!doc.Background.HasVector)
+    if (!doc.Project.Background.HasVector)
         return;
-    for (GElement& e : doc.Background.Vector.Elements)
+    for (GElement& e : doc.Project.Background.Vector.Elements)
         e.State = esNormal;
 }
 
@@ -29,8 +29,8 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
     double level = 0.0;
     if (!TryStrToFloatAnySep(levelText, level))
         return false;
-    doc.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
-    doc.ReferenceElevation = level;
+    doc.Project.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
+    doc.Project.ReferenceElevation = level;
     ClearBackgroundStates(doc);
     doc.Section.ToolMode = input.SavedToolMode;
     RecalcRodChain(doc);
@@ -40,10 +40,10 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
 
 void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double ex)
 {
-    doc.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
-    if (doc.CurrentNode.Hovered) {
-        doc.AxisZeroX = doc.CurrentNode.X;
-        doc.CurrentNode.Hovered = false;
+    doc.Settings.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
+    if (doc.Scratch.CurrentNode.Hovered) {
+        doc.Settings.AxisZeroX = doc.Scratch.CurrentNode.X;
+        doc.Scratch.CurrentNode.Hovered = false;
     }
     ClearBackgroundStates(doc);
     doc.Section.ToolMode = input.SavedToolMode;
@@ -51,12 +51,12 @@ void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double e
 
 double LevelAt(const Document& doc, double y)
 {
-    return doc.ReferenceElevation - (doc.ReferenceY - y) * doc.VerticalScale / 10000.0;
+    return doc.Project.ReferenceElevation - (doc.Project.ReferenceY - y) * doc.Settings.VerticalScale / 10000.0;
 }
 
 double DistanceAt(const Document& doc, double x)
 {
-    return (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0;
+    return (x - doc.Settings.AxisZeroX) * doc.Settings.HorizontalScale / 10000.0;
 }
 
 QString PositionText(const Document& doc, double x, double y)

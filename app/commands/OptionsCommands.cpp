@@ -118,7 +118,7 @@ void MenuTrybyRealClick(TFORMA& form) { ChooseLayerCommand(form, 2); }
 
 void ShowCurrentLayer(TFORMA& form)
 {
-    const int current = form.doc().CurrentLayer;
+    const int current = form.doc().Settings.CurrentLayer;
     for (int layer = 0; layer < RodLayerCount; ++layer)
         (form.Menu.*kLayerItems[layer])->setChecked(layer == current);
     form.PanelPolacz->SetLayerCaption(LayerCaption(current));

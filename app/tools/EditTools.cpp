@@ -12,7 +12,7 @@ namespace {
 void MarkCandidate(ToolContext& c, const ViewMouse& m, bool excludeCopyGroup = false)
 {
     // The tool redraws right after.
-    if (c.Doc().SnapEnabled)
+    if (c.Doc().Settings.SnapEnabled)
         MarkSnapCandidate(c.Doc(), c.Drawing(), c.View().Zoom, c.Input(), m.pos.roundedElemX, m.pos.roundedElemY,
                           excludeCopyGroup);
 }
@@ -208,7 +208,7 @@ void ScaleTool::release(ToolContext& c, const ViewMouse&)
         return;
     RecomputeSelectedArcs(*g, m_arc);
     endTransform(c, *g);
-    const GElement& e = c.Doc().EditElement;
+    const GElement& e = c.Doc().Scratch.EditElement;
     // The text window shows the size of a scaled text; other kinds have none.
     if (e.Kind == ekText && m_hooks->showTextSize)
         m_hooks->showTextSize(TextSizeOf(e, c.Doc().SheetUnitsPerPixel));
