@@ -1,10 +1,43 @@
 #pragma once
 // The document: every shared value of the bore, its settings and the run-long
-// objects, under the names the rest of the program uses. The main window owns
-// one; tests build one without a window. A new Document is in the state the
-// main window's creation leaves: start-up defaults, CreateProjectObjects(5) and
-// SetVariantDefaults(5). The defaults are the member initializers below, written
-// once; the resets copy them from Defaults().
+// objects. The main window owns one; tests build one without a window. A new
+// Document is in the state the main window's creation leaves: start-up
+// defaults, CreateProjectObjects(5) and SetVariantDefaults(5). The defaults are
+// the member initializers below, written once.
+//
+// The values live in parts, each one type that resets by assignment:
+//   Project   what the project file holds, and the profile drawing; New empties it
+//   Settings  the bore's scales and values, the hit tests, the view options
+//   Paint     the painters' colours, pens and sizes
+//   Session   undo copies and what else points into the project; New empties it
+//   Scratch   the run-long objects and what the tools share; New resets the
+//             objects with their own resets and keeps the rest
+// The given names are the fields' names in their part:
+//
+//   DesignRods, CorrectionRods, AsBuiltRods  -> Project.   (Rods(layer) on the Document)
+//   TerrainDefined, TerrainDrawing, Background, ReferenceElevation, ReferenceY,
+//   ProfileDrawing, PipeTopLineIndex, PipeBottomLineIndex, PipeAxisLineIndex
+//                                            -> Project.
+//   HorizontalScale, VerticalScale, RodLength, MinBendRadius, BackgroundUnitFactor,
+//   BackgroundScale, ScaleDenominator, AxisZeroX, StartChainage, DesignStartY,
+//   CorrectionStartY, DesignEntryElevation, CorrectionEntryElevation, CurrentLayer,
+//   LayerHidden, RodNumbersHidden, MeasuresShown, InclinationShown, HitTolerance,
+//   HandleHitSize, SnapEnabled, DetailReduction, DetailReductionNormal,
+//   DetailReductionSnap                      -> Settings.
+//   SecondPainterColor, MarkPenWidth, MarkColor, SecondPainterBrushStyle,
+//   DxfTextHeightFactor, DefaultObjectColor, DesignColor, CorrectionColor,
+//   AsBuiltColor, PipeLineWidth, InletSize   -> Paint.   (LayerColor(layer) on both)
+//   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks, AsBuiltRowIndex
+//                                            -> Session.
+//   CurrentNode, ConnectionNode, CurrentRod, EditElement, AnnotationElement,
+//   SavedElementText, PolyDrawingActive, SelectionVisible, SelectionStart,
+//   SelectionEnd, SelectionBounds, CopyGroupCounter, ProfileRods,
+//   LayerEntryElevation, AsBuiltEntryX, AsBuiltEntryY, AsBuiltDistance
+//                                            -> Scratch.
+//   HitBandWidth                             -> no field: the hit tests take it as
+//                                               a parameter (HitTolerance / zoom)
+//   ProfileMode, SheetUnitsPerPixel, ProgramDir, ProjectFileName, BackgroundFileName
+//                                            -> the Document itself
 //
 // The per-view values live in two ViewState objects, Section and Profile:
 //
@@ -245,9 +278,10 @@ public:
     bool SaveAsksForName = false;
     QString BackgroundFileName;
 
-    // The project part emptied for "Nowy projekt" (see the parts above), the
-    // section's zoom and scroll reset; the settings, the file name and the
-    // tool modes stay.
+    // "Nowy projekt": the project and the session emptied, the run-long
+    // objects reset, the drag rectangle hidden, the section's zoom and scroll
+    // reset; the settings, the paint settings, the rest of the scratch, the
+    // profile view, the file name and the tool modes stay.
     void ResetToNewProject();
     // Creates (here: resets to their fresh state) the run-long objects.
     void CreateProjectObjects(std::uint8_t variant = ProgramVariant);

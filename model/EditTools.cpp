@@ -78,7 +78,7 @@ bool AnySelected(const GGrafika* drawing)
 
 // ---------------------------------------------------------------- select tool
 
-void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
+void SelectHover(const Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
 {
     auto& elements = drawing.Elements;
     if (elements.empty())
@@ -101,7 +101,7 @@ void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom
     }
 }
 
-bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p)
+bool HandleHover(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p)
 {
     bool found = false;
     auto& elements = drawing.Elements;
@@ -231,7 +231,7 @@ void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input
 
 // ---------------------------------------------------------------- snapping while dragging
 
-SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
+SnapMarker DragSnapSearch(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
                           const ToolPointer& p)
 {
     if (!doc.Settings.SnapEnabled)
@@ -291,7 +291,7 @@ DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
 
 }  // namespace
 
-DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom)
+DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom)
 {
     GElement* grabbed = Grabbed(drawing, input);
     DPunkt d;
@@ -444,7 +444,7 @@ bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy)
 
 }  // namespace
 
-void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y)
+void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y)
 {
     double cx = 0.0, cy = 0.0;
     if (GroupCentre(drawing, doc.Scratch.CopyGroupCounter, cx, cy))

@@ -561,7 +561,7 @@ QString ExecutionTable::ClickComparedLayer() const
     return locked() ? RealLayerLockedMessage() : QString();
 }
 
-bool ExecutionTable::SelectComparedLayer(Document& doc, int item)
+bool ExecutionTable::SelectComparedLayer(const Document& doc, int item)
 {
     if (item < 0 || item >= int(RealComparedLayerItems.size()) || locked())
         return false;

@@ -33,7 +33,7 @@ void recomputeChain(Document& doc)
 
 // Rebuilds the selected rods at the slope (or their own one when slope is
 // empty), in chain order; a selected rod starting at the rebuilt end follows.
-void rebuildSelectedSlopes(Document& doc, RodLayer& rods, std::optional<double> slope)
+void rebuildSelectedSlopes(const Document& doc, RodLayer& rods, std::optional<double> slope)
 {
     const double spanX = RodSpanX(doc);
     const double spanY = RodSpanY(doc);

@@ -10,7 +10,7 @@ int SnapBandWidth(const Document& doc, double zoom)
     return OutlineBandWidth(doc.Settings.HitTolerance, zoom);
 }
 
-SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
+SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
                             int x, int y, double ex, double ey)
 {
     SnapSearchResult r;
@@ -54,7 +54,7 @@ SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& po
     return r;
 }
 
-int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
+int MarkSnapCandidate(const Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
                       bool excludeCopyGroup)
 {
     const int hitBandWidth = SnapBandWidth(doc, zoom);

@@ -169,7 +169,7 @@ void DrawSectionPage(PdfSheet& sheet, const Document& doc)
 
 namespace {
 
-ViewPdfOutcome ExportPage(Document& doc, const PdfPageExtents& extents, const QString& fileName,
+ViewPdfOutcome ExportPage(const Document& doc, const PdfPageExtents& extents, const QString& fileName,
                           void (*draw)(PdfSheet&, const Document&))
 {
     ViewPdfOutcome out;
