@@ -215,12 +215,12 @@ SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
     return c;
 }
 
-QString SelectionSizeText(const Document& doc, GGrafika& drawing)
+QString SelectionSizeText(const DocumentSettings& settings, GGrafika& drawing)
 {
     drawing.UstalRozmZazn();
     const DPunkt& s = drawing.SelectionSize;
-    return QStringLiteral("dX:") + FormatFloat("0.00", doc.Settings.HorizontalScale * s.x / 10000.0)
-           + QStringLiteral("  dY:") + FormatFloat("0.00", doc.Settings.VerticalScale * s.y / 10000.0);
+    return QStringLiteral("dX:") + FormatFloat("0.00", settings.HorizontalScale * s.x / 10000.0)
+           + QStringLiteral("  dY:") + FormatFloat("0.00", settings.VerticalScale * s.y / 10000.0);
 }
 
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input)

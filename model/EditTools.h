@@ -64,7 +64,7 @@ struct SelectionCount {
 SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input);
 
 // "dX:" width "  dY:" height of the selection in metres by the two scales ("0.00").
-QString SelectionSizeText(const Document& doc, GGrafika& drawing);
+QString SelectionSizeText(const DocumentSettings& settings, GGrafika& drawing);
 
 // EditElement becomes a copy of the edited element, when there is one.
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input);

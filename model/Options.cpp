@@ -46,24 +46,24 @@ OptionsResult ApplyOptions(Document& doc, const OptionsInput& in)
     return result;
 }
 
-QString SetDetailLevel(Document& doc, bool snapLevel, int position)
+QString SetDetailLevel(DocumentSettings& settings, bool snapLevel, int position)
 {
     const int level = std::clamp(position, DetailReductionMin, DetailReductionMax);
-    (snapLevel ? doc.Settings.DetailReductionSnap : doc.Settings.DetailReductionNormal) = level;
+    (snapLevel ? settings.DetailReductionSnap : settings.DetailReductionNormal) = level;
     return QString::number(level);
 }
 
-void SetLayerColor(Document& doc, int layer, TColor color)
+void SetLayerColor(PaintSettings& paint, int layer, TColor color)
 {
     switch (layer) {
     case 0:
-        doc.Paint.DesignColor = color;
+        paint.DesignColor = color;
         break;
     case 1:
-        doc.Paint.CorrectionColor = color;
+        paint.CorrectionColor = color;
         break;
     case 2:
-        doc.Paint.AsBuiltColor = color;
+        paint.AsBuiltColor = color;
         break;
     default:
         break;
@@ -103,11 +103,11 @@ bool ToggleRodNumbers(Document& doc)
     return true;
 }
 
-bool ToggleLayerHidden(Document& doc, int layer)
+bool ToggleLayerHidden(DocumentSettings& settings, int layer)
 {
     if (layer < 0 || layer >= RodLayerCount)
         return false;
-    bool& hidden = doc.Settings.LayerHidden[std::size_t(layer)];
+    bool& hidden = settings.LayerHidden[std::size_t(layer)];
     hidden = !hidden;
     return hidden;
 }

@@ -16,11 +16,11 @@ void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cur
     view.ToolMode = mode;
 }
 
-void ClearBackgroundStates(Document& doc)
+void ClearBackgroundStates(DocumentProject& project)
 {
-    if (!doc.Project.Background.HasVector)
+    if (!project.Background.HasVector)
         return;
-    for (GElement& e : doc.Project.Background.Vector.Elements)
+    for (GElement& e : project.Background.Vector.Elements)
         e.State = esNormal;
 }
 
@@ -31,7 +31,7 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
         return false;
     doc.Project.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
     doc.Project.ReferenceElevation = level;
-    ClearBackgroundStates(doc);
+    ClearBackgroundStates(doc.Project);
     doc.Section.ToolMode = input.SavedToolMode;
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
@@ -45,7 +45,7 @@ void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double e
         doc.Settings.AxisZeroX = doc.Scratch.CurrentNode.X;
         doc.Scratch.CurrentNode.Hovered = false;
     }
-    ClearBackgroundStates(doc);
+    ClearBackgroundStates(doc.Project);
     doc.Section.ToolMode = input.SavedToolMode;
 }
 
@@ -54,13 +54,13 @@ double LevelAt(const Document& doc, double y)
     return doc.Project.ReferenceElevation - (doc.Project.ReferenceY - y) * doc.Settings.VerticalScale / 10000.0;
 }
 
-double DistanceAt(const Document& doc, double x)
+double DistanceAt(const DocumentSettings& settings, double x)
 {
-    return (x - doc.Settings.AxisZeroX) * doc.Settings.HorizontalScale / 10000.0;
+    return (x - settings.AxisZeroX) * settings.HorizontalScale / 10000.0;
 }
 
 QString PositionText(const Document& doc, double x, double y)
 {
-    return QStringLiteral("X: ") + FormatFloat("0.00", DistanceAt(doc, x)) + QStringLiteral(" m   ")
+    return QStringLiteral("X: ") + FormatFloat("0.00", DistanceAt(doc.Settings, x)) + QStringLiteral(" m   ")
            + QStringLiteral("Y: ") + FormatFloat("0.00", LevelAt(doc, y)) + QStringLiteral(" m");
 }

@@ -35,8 +35,8 @@ void recomputeChain(Document& doc)
 // empty), in chain order; a selected rod starting at the rebuilt end follows.
 void rebuildSelectedSlopes(const Document& doc, RodLayer& rods, std::optional<double> slope)
 {
-    const double spanX = RodSpanX(doc);
-    const double spanY = RodSpanY(doc);
+    const double spanX = RodSpanX(doc.Settings);
+    const double spanY = RodSpanY(doc.Settings);
     for (std::size_t i : ChainWalkOrder(rods)) {
         TOdcinek& r = *rods[i];
         if (!r.Selected)

@@ -36,14 +36,14 @@ GElement jointMark(int layer, std::int32_t x, std::int32_t y)
 
 } // namespace
 
-double RodSpanX(const Document& doc)
+double RodSpanX(const DocumentSettings& settings)
 {
-    return doc.Settings.BackgroundScale * doc.Settings.RodLength / doc.Settings.HorizontalScale * 10000.0;
+    return settings.BackgroundScale * settings.RodLength / settings.HorizontalScale * 10000.0;
 }
 
-double RodSpanY(const Document& doc)
+double RodSpanY(const DocumentSettings& settings)
 {
-    return doc.Settings.BackgroundScale * doc.Settings.RodLength / doc.Settings.VerticalScale * 10000.0;
+    return settings.BackgroundScale * settings.RodLength / settings.VerticalScale * 10000.0;
 }
 
 double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale)
@@ -173,7 +173,7 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
         fb.hover = true;
         return fb;
     }
-    const double lx = RodSpanX(doc), ly = RodSpanY(doc);
+    const double lx = RodSpanX(doc.Settings), ly = RodSpanY(doc.Settings);
     if (!IsEditableRodLayer(layer) || !std::isfinite(lx) || !std::isfinite(ly) || !(lx > 0) || !(ly > 0)) {
         fb.hover = true;
         return fb;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-int SnapBandWidth(const Document& doc, double zoom)
+int SnapBandWidth(const DocumentSettings& settings, double zoom)
 {
-    return OutlineBandWidth(doc.Settings.HitTolerance, zoom);
+    return OutlineBandWidth(settings.HitTolerance, zoom);
 }
 
 SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
@@ -15,7 +15,7 @@ SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPo
 {
     SnapSearchResult r;
     const double zoom = port.zoom();
-    const int hitBandWidth = SnapBandWidth(doc, zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, zoom);
     if (!drawing)
         return r;
     auto& elements = drawing->Elements;
@@ -57,7 +57,7 @@ SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPo
 int MarkSnapCandidate(const Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
                       bool excludeCopyGroup)
 {
-    const int hitBandWidth = SnapBandWidth(doc, zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, zoom);
     if (!drawing)
         return -1;
     auto& elements = drawing->Elements;

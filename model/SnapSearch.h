@@ -13,7 +13,7 @@
 
 // HitBandWidth for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.
-int SnapBandWidth(const Document& doc, double zoom);
+int SnapBandWidth(const DocumentSettings& settings, double zoom);
 
 enum class SnapMarker { None, Circle, Square };
 

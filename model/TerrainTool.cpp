@@ -10,16 +10,16 @@ bool isLine(const GElement& e) { return e.Kind == ekLine || e.Kind == ekPolyline
 
 } // namespace
 
-bool TerrainPickPossible(const Document& doc)
+bool TerrainPickPossible(const DocumentProject& project)
 {
-    return doc.Project.Background.HasVector && !doc.Project.Background.Vector.Elements.empty();
+    return project.Background.HasVector && !project.Background.Vector.Elements.empty();
 }
 
 void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
-    const int hitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, doc.Section.Zoom);
     auto& elements = doc.Project.Background.Vector.Elements;
     // One pass from the top: the first line under the cursor is hovered (a
     // hovered one stays so), every other hovered line goes back to normal.
@@ -43,11 +43,11 @@ void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marke
 
 void TerrainPress(Document& doc, int x, int y)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
     doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     doc.Scratch.SelectionStart = {x, y};
-    const int hitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, doc.Section.Zoom);
     for (GElement& e : doc.Project.Background.Vector.Elements) {
         if (!isLine(e))
             continue;
@@ -60,7 +60,7 @@ void TerrainPress(Document& doc, int x, int y)
 
 void TerrainDrag(Document& doc, int x, int y)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
     doc.Scratch.SelectionVisible = true;
     doc.Scratch.SelectionEnd = {x, y};
@@ -68,7 +68,7 @@ void TerrainDrag(Document& doc, int x, int y)
 
 void TerrainRelease(Document& doc)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
     if (doc.Scratch.SelectionVisible) {
         doc.NormalizeSelection();

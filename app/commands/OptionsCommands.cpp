@@ -67,7 +67,7 @@ namespace {
 void DetailSliderMoved(TFORMA& form, bool snapLevel)
 {
     QSlider* slider = form.PanelOpcje->DetailSlider(snapLevel);
-    slider->setToolTip(SetDetailLevel(form.doc(), snapLevel, slider->value()));
+    slider->setToolTip(SetDetailLevel(form.doc().Settings, snapLevel, slider->value()));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void OPCJE_clbKolorChange(TFORMA& form, TColor colour)
     const int layer = form.PanelOpcje->ColourLayer();
     if (layer >= 0) {
         form.PanelOpcje->SetLayerColour(layer, colour);
-        SetLayerColor(form.doc(), layer, colour);
+        SetLayerColor(form.doc().Paint, layer, colour);
     }
     form.RedrawSectionView();
 }
@@ -105,7 +105,7 @@ void ChooseLayerCommand(TFORMA& form, int layer)
 
 void HideLayerCommand(TFORMA& form, int layer)
 {
-    ToggleLayerHidden(form.doc(), layer);
+    ToggleLayerHidden(form.doc().Settings, layer);
     ShowViewOptions(form);
     form.RedrawSectionView();
 }

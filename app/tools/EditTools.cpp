@@ -44,7 +44,7 @@ GGrafika* EditTool::elements(ToolContext& c)
 void EditTool::showSize(ToolContext& c, GGrafika& g) const
 {
     if (m_hooks->showSize)
-        m_hooks->showSize(SelectionSizeText(c.Doc(), g));
+        m_hooks->showSize(SelectionSizeText(c.Doc().Settings, g));
 }
 
 void EditTool::endTransform(ToolContext& c, GGrafika& g) const

@@ -26,7 +26,7 @@ void LevelAnnotationTool::hover(ToolContext& c, const ViewMouse& m)
     if (c.View().ToolMode != TToolMode::DepthAnnotation || !drawing || drawing->Elements.empty())
         return;
     Document& d = c.Doc();
-    const int hitBandWidth = SnapBandWidth(d, c.View().Zoom);
+    const int hitBandWidth = SnapBandWidth(d.Settings, c.View().Zoom);
     ViewInput& in = c.Input();
     in.LeaderElementIndex =
         ProfileLeaderHover(*drawing, in, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, hitBandWidth);

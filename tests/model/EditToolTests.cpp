@@ -147,7 +147,7 @@ TEST_F(EditToolTest, OneSelectedElementBecomesTheEditedOneWithItsSize)
     const SelectionCount c = SelectRelease(doc, g(), input);
     EXPECT_EQ(c.count, 1);
     EXPECT_EQ(input.EditedElementIndex, 0);
-    EXPECT_EQ(SelectionSizeText(doc, g()), QStringLiteral("dX:5.00  dY:1.00"));
+    EXPECT_EQ(SelectionSizeText(doc.Settings, g()), QStringLiteral("dX:5.00  dY:1.00"));
     // Two: the edited element stays what it was.
     el(1).State = esSelected;
     SelectPress(doc, g(), 1.0, 1000, 1000);
@@ -195,7 +195,7 @@ TEST_F(EditToolTest, RotateStepsTurnAboutTheBoxCentreAndNeverShowMinusZero)
     // A tiny negative size shows as 0.00, never -0.00.
     g().Elements = {Line(0, 0, 1e-9, -1e-9)};
     el(0).State = esSelected;
-    EXPECT_EQ(SelectionSizeText(doc, g()), QStringLiteral("dX:0.00  dY:0.00"));
+    EXPECT_EQ(SelectionSizeText(doc.Settings, g()), QStringLiteral("dX:0.00  dY:0.00"));
 }
 
 TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup255)

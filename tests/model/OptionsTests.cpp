@@ -105,16 +105,16 @@ TEST_F(Options, NumbersAreCheckedBeforeAnyChange)
 
 TEST_F(Options, DetailLevelsActOnlyWithApply)
 {
-    EXPECT_EQ(SetDetailLevel(d, false, 12), QStringLiteral("12"));
+    EXPECT_EQ(SetDetailLevel(d.Settings, false, 12), QStringLiteral("12"));
     EXPECT_EQ(d.Settings.DetailReductionNormal, 12);
     EXPECT_EQ(d.Settings.DetailReduction, 6);
-    EXPECT_EQ(SetDetailLevel(d, true, 99), QStringLiteral("30"));
+    EXPECT_EQ(SetDetailLevel(d.Settings, true, 99), QStringLiteral("30"));
     EXPECT_EQ(d.Settings.DetailReductionSnap, 30);
 }
 
 TEST_F(Options, LayerChoiceColoursAndHiding)
 {
-    SetLayerColor(d, 1, 0x00FFFF);
+    SetLayerColor(d.Paint, 1, 0x00FFFF);
     EXPECT_EQ(d.Paint.CorrectionColor, 0x00FFFFu);
     EXPECT_EQ(d.Paint.DesignColor, 0xFF0000u);
     EXPECT_EQ(d.Paint.AsBuiltColor, 0x0000FFu);
@@ -145,10 +145,10 @@ TEST_F(Options, LayerChoiceColoursAndHiding)
     EXPECT_FALSE(ToggleRodNumbers(d)); // only Realizacja rods: nothing
     EXPECT_FALSE(d.Settings.RodNumbersHidden);
 
-    EXPECT_TRUE(ToggleLayerHidden(d, 2));
+    EXPECT_TRUE(ToggleLayerHidden(d.Settings, 2));
     EXPECT_TRUE(d.Settings.LayerHidden[2]);
     EXPECT_FALSE(d.Settings.LayerHidden[0]);
-    EXPECT_FALSE(ToggleLayerHidden(d, 2));
+    EXPECT_FALSE(ToggleLayerHidden(d.Settings, 2));
 }
 
 } // namespace

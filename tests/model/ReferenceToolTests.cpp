@@ -53,7 +53,7 @@ TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
     doc.Project.ReferenceY = 5000;
     EXPECT_NEAR(LevelAt(doc, 4500), 95.0, 1e-12);
     doc.Settings.AxisZeroX = 1000;
-    EXPECT_NEAR(DistanceAt(doc, 1200), 10.0, 1e-12);
+    EXPECT_NEAR(DistanceAt(doc.Settings, 1200), 10.0, 1e-12);
     EXPECT_EQ(PositionText(doc, 1200, 4500), QStringLiteral("X: 10.00 m   Y: 95.00 m"));
 }
 

@@ -70,8 +70,8 @@ protected:
 
 TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
 {
-    EXPECT_DOUBLE_EQ(RodSpanX(doc), 92.0);
-    EXPECT_DOUBLE_EQ(RodSpanY(doc), 460.0);
+    EXPECT_DOUBLE_EQ(RodSpanX(doc.Settings), 92.0);
+    EXPECT_DOUBLE_EQ(RodSpanY(doc.Settings), 460.0);
     ASSERT_EQ(press(100, 300), RodPressResult::StrokeStarted);
     EXPECT_EQ(input.ClickCount, 1);
     const IntPoint start = doc.Scratch.CurrentRod.StartNode.Position();

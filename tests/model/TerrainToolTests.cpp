@@ -133,7 +133,7 @@ TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
 TEST_F(TerrainToolTest, WithoutABackgroundTheStepsDoNothing)
 {
     doc.Project.Background.HasVector = false;
-    EXPECT_FALSE(TerrainPickPossible(doc));
+    EXPECT_FALSE(TerrainPickPossible(doc.Project));
     TerrainHover(doc, 750, 1100);
     TerrainPress(doc, 750, 1100);
     TerrainDrag(doc, 800, 1200);
