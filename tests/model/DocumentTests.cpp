@@ -11,14 +11,20 @@
 // The main window swaps in a freshly read document as a whole.
 static_assert(std::is_move_constructible_v<Document> && std::is_move_assignable_v<Document>);
 
+namespace {
+
+// One value of the document, named for the failure message.
+struct Row {
+    const char* name;
+    double actual;
+    double expected;
+};
+
+}  // namespace
+
 TEST(Document, DefaultsAfterStartUp)
 {
     const Document d;
-    struct Row {
-        const char* name;
-        double actual;
-        double expected;
-    };
     const Row rows[] = {
         // settings given by the main window's creation
         {"HorizontalScale", d.Settings.HorizontalScale, 500.0},
@@ -171,11 +177,6 @@ TEST(Document, NewProjectResetsOnlyTheProjectsState)
 
     d.ResetToNewProject();
 
-    struct Row {
-        const char* name;
-        double actual;
-        double expected;
-    };
     const Row rows[] = {
         // emptied and reset
         {"DesignRods", double(d.Project.DesignRods.size()), 0},
