@@ -15,9 +15,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Names and texts are views (DxfStr) into the buffer's own storage: the file's
@@ -37,77 +41,100 @@ struct DVertex {
     double Bulge = 0.0;
 };
 
-struct DPoint {
+// The entity kinds, each with its array in DEntities. The order of the kinds
+// is the order of the arrays (DxfKindArrays below) and the import's order.
+// A new kind: its code before dxDimension, its struct (naming its Kind), its
+// array in DEntities and DxfKindArrays; the compiler then names what else it
+// needs (copies and costs in DxfBlocks.cpp, box and conversion in
+// DxfToElements.cpp). The reader needs its word and its own groups.
+// The codes after the kinds: DIMSTYLE entries, $MEASUREMENT and block
+// attributes follow the given ones. An attribute is read by its own group
+// rules into a text (dxText's arrays and counters).
+enum TDxfEntityType : std::uint8_t {
+    dxPoint = 0, dxLine, dxXLine, dxRay, dxPolyline, dxLWPolyline, dxLeader, dxSolid, dxMLine,
+    dxSpline, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch,
+    dxDimension, // the first code that is no entity kind
+    dxInsert, dxLayer, dxBlock, dxExtMin, dxExtMax, dxIgnored, dxDimStyle, dxMeasurement, dxAttrib
+};
+inline constexpr int DxfKindCount = dxDimension;
+constexpr bool DxfIsKind(int type) { return type >= 0 && type < DxfKindCount; }
+// The array and counter an entity type is kept in.
+constexpr std::uint8_t DxfStoredType(std::uint8_t type) { return type == dxAttrib ? std::uint8_t(dxText) : type; }
+
+// The fields every entity kind has. A kind's struct names its own code
+// (Kind), which ties it to its place in DxfKindArrays.
+struct DEntity {
     DxfStr Handle, Layer;
-    DPunkt Position;
     std::int32_t Color = 0;
 };
-
-struct DLine {
-    DxfStr Handle, LineType, Layer;
-    DPunkt Start, End;
+// ...and those of the kinds drawn as lines of a line type (LINE to ELLIPSE).
+// The line style comes first in memory, so that a kind's small fields, put
+// first, pack after Color.
+struct DLineStyle {
+    DxfStr LineType;
     double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
+};
+struct DLinedEntity : DLineStyle, DEntity {};
+
+struct DPoint : DEntity {
+    static constexpr TDxfEntityType Kind = dxPoint;
+    DPunkt Position;
+};
+
+struct DLine : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxLine;
+    DPunkt Start, End;
 };
 
 // XLINE and RAY: BasePoint scaled, Direction as read.
-struct DXLine {
-    DxfStr Handle, LineType, Layer;
+struct DXLine : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxXLine;
     DPunkt BasePoint, Direction;
-    double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
 };
-struct DRay : DXLine {};
+struct DRay : DXLine {
+    static constexpr TDxfEntityType Kind = dxRay;
+};
 
 // A POLYLINE's point 0 is the POLYLINE record's own point; its vertices follow.
 // A polyface mesh (flag 64) keeps its faces apart: the 1-based numbers of up
 // to four vertices each, negative where the edge from that vertex is hidden,
 // 0 for none.
 using DFace = std::array<std::int32_t, 4>;
-struct DPolyline {
-    DxfStr Handle, LineType, Layer;
+struct DPolyline : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxPolyline;
+    std::uint8_t Flags = 0;
     std::vector<DVertex> Points;
     std::vector<DFace> Faces;
-    double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
-    std::uint8_t Flags = 0;
 };
-struct DLWPolyline : DPolyline {};
+struct DLWPolyline : DPolyline {
+    static constexpr TDxfEntityType Kind = dxLWPolyline;
+};
 
-struct DLeader {
-    DxfStr Handle, LineType, Layer;
-    std::vector<DPunkt> Points;
-    double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
+struct DLeader : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxLeader;
     std::uint8_t ArrowHead = 1; // group 71; CAD draws the arrow when the group is absent
+    std::vector<DPunkt> Points;
     DxfStr DimStyle; // group 3: the dimension style giving the arrow's size
 };
 
 // Corners in the order they were read (TRACE too).
-struct DSolid {
-    DxfStr Handle, LineType, Layer;
-    std::vector<DPunkt> Points;
-    double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
+struct DSolid : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxSolid;
     std::uint8_t Flags = 0;
+    std::vector<DPunkt> Points;
 };
 
-struct DMLine {
-    DxfStr Handle, LineType, Layer;
+struct DMLine : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxMLine;
     std::vector<DPunkt> Points;          // scaled
     std::vector<DPunkt> MiterDirections; // as read, parallel to Points (may be shorter)
-    double LineWeight = 0;
     double Scale = 0; // scaled width
-    double LineTypeScale = 0;
-    std::int32_t Color = 0;
 };
 
-struct DSpline {
-    DxfStr Handle, LineType, Layer;
-    std::vector<DPunkt> ControlPoints, FitPoints;
-    double LineWeight = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
+struct DSpline : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxSpline;
     std::uint8_t Flags = 0;
+    std::vector<DPunkt> ControlPoints, FitPoints;
     // Never above FitPoints.size() once read.
     std::int32_t FitPointCount = 0;
     // The curve of the control points: degree (71), knots (40), weights (41).
@@ -118,51 +145,48 @@ struct DSpline {
     std::vector<DPunkt> Coefficients;
 };
 
-struct DCircle {
-    DxfStr Handle, LineType, Layer;
-    DPunkt Centre;
-    double LineWeight = 0, Radius = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
-};
-
 // Angles in degrees as read.
-struct DArc {
-    DxfStr Handle, LineType, Layer;
+struct DArc : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxArc;
     DPunkt Centre;
-    double LineWeight = 0, Radius = 0, LineTypeScale = 0;
+    double Radius = 0;
     double StartAngle = 0, EndAngle = 0;
-    std::int32_t Color = 0;
 };
 
-struct DEllipse {
-    DxfStr Handle, LineType, Layer;
+struct DCircle : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxCircle;
+    DPunkt Centre;
+    double Radius = 0;
+};
+
+struct DEllipse : DLinedEntity {
+    static constexpr TDxfEntityType Kind = dxEllipse;
     DPunkt MajorAxis; // scaled, relative to Centre
     DPunkt Centre;
-    double LineWeight = 0, AxisRatio = 0, StartParam = 0, EndParam = 0, LineTypeScale = 0;
-    std::int32_t Color = 0;
+    double AxisRatio = 0, StartParam = 0, EndParam = 0;
 };
 
 // Rotation in tenths of a degree. A block attribute (ATTRIB) is a text too;
 // Hidden: its invisible flag is set.
-struct DText {
-    DxfStr Text, Handle, Style, Layer;
+struct DText : DEntity {
+    static constexpr TDxfEntityType Kind = dxText;
+    std::int16_t HorizontalAlign = 0, VerticalAlign = 0;
+    DxfStr Text, Style;
     DPunkt Position, AlignPoint;
     double Height = 0, Rotation = 0;
-    std::int32_t Color = 0;
-    std::int16_t HorizontalAlign = 0, VerticalAlign = 0;
     double Oblique = 0;
     bool Hidden = false;
 };
 
-struct DMText {
+struct DMText : DEntity {
+    static constexpr TDxfEntityType Kind = dxMText;
+    // Color: the index as read; a colour (0x00BBGGRR) after Konwertuj.
+    std::uint8_t Attachment = 0;
     // The whole text: the chunks of group 3 followed by group 1.
     std::string Text;
-    DxfStr Handle, Style, Layer;
+    DxfStr Style;
     DPunkt Position, Direction; // Direction as read
     double Height = 0, RectWidth = 0, Rotation = 0;
-    // Colour index as read; a colour (0x00BBGGRR) after Konwertuj.
-    std::int32_t Color = 0;
-    std::uint8_t Attachment = 0;
 
     // Strips the MTEXT format codes (keeps "\P" breaks), turns Color into a
     // colour and Rotation from Direction. Run once per entity.
@@ -177,9 +201,8 @@ struct DGranica {
     std::vector<DPunkt> Outline; // scaled, z 0
 };
 
-struct DHatch {
-    DxfStr Handle, Layer;
-    std::int32_t Color = 0;
+struct DHatch : DEntity {
+    static constexpr TDxfEntityType Kind = dxHatch;
     DxfStr PatternName;
     std::int32_t PathCount = 0; // equals Paths.size() once read
     std::uint8_t Style = 0;
@@ -192,18 +215,6 @@ struct DHatch {
 
     void Konwertuj();
 };
-
-// TDxfEntityType codes; DIMSTYLE entries, $MEASUREMENT and block attributes
-// follow the given ones. An attribute is read by its own group rules into a
-// text (dxText's arrays and counters).
-enum TDxfEntityType : std::uint8_t {
-    dxPoint = 0, dxLine, dxXLine, dxRay, dxPolyline, dxLWPolyline, dxLeader, dxSolid, dxMLine,
-    dxSpline, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch,
-    dxDimension = 16, dxInsert = 17, dxLayer = 18, dxBlock = 19, dxExtMin = 20, dxExtMax = 21,
-    dxIgnored = 22, dxDimStyle = 23, dxMeasurement = 24, dxAttrib = 25
-};
-// The array and counter an entity type is kept in.
-constexpr std::uint8_t DxfStoredType(std::uint8_t type) { return type == dxAttrib ? std::uint8_t(dxText) : type; }
 
 // Removes the entries at the given places (ascending) from a list, keeping
 // the order of the rest.
@@ -222,7 +233,7 @@ template <class V> void DropMarked(V& v, const std::vector<std::int32_t>& marked
     v.erase(v.begin() + std::ptrdiff_t(w), v.end());
 }
 
-// One set of entities; the array in place k holds entity type k.
+// One set of entities: an array of each kind.
 struct DEntities {
     DxfArray<DPoint> Points;
     DxfArray<DLine> Lines;
@@ -241,16 +252,74 @@ struct DEntities {
     DxfArray<DMText> MTexts;
     DxfArray<DHatch> Hatches;
 
-    // Number of entities of type k (0..15), or of all types.
-    std::size_t count(int type) const;
+    // The array of kind K.
+    template <int K> auto& of();
+    template <int K> const auto& of() const;
+
+    // Number of entities of kind k, or of all kinds.
+    std::size_t count(int kind) const;
     std::size_t total() const;
-    // Vertices held in point lists.
-    std::size_t pointCount() const;
-    // Sizes array k to n zeroed entities.
-    void resize(int type, std::size_t n);
-    // Removes the entities of array k at the given places (ascending).
-    void drop(int type, const std::vector<std::int32_t>& places);
+    // Sizes the array of kind k to n zeroed entities.
+    void resize(int kind, std::size_t n);
+    // Removes the entities of kind k at the given places (ascending).
+    void drop(int kind, const std::vector<std::int32_t>& places);
 };
+
+// The arrays of the kinds, in the order of their codes: the one list of
+// kinds that every walk over them goes through.
+inline constexpr std::tuple DxfKindArrays{
+    &DEntities::Points, &DEntities::Lines, &DEntities::XLines, &DEntities::Rays, &DEntities::Polylines,
+    &DEntities::LWPolylines, &DEntities::Leaders, &DEntities::Solids, &DEntities::MLines, &DEntities::Splines,
+    &DEntities::Arcs, &DEntities::Circles, &DEntities::Ellipses, &DEntities::Texts, &DEntities::MTexts,
+    &DEntities::Hatches};
+static_assert(std::tuple_size_v<decltype(DxfKindArrays)> == DxfKindCount, "an array for every kind");
+
+template <int K> auto& DEntities::of() { return this->*std::get<K>(DxfKindArrays); }
+template <int K> const auto& DEntities::of() const { return this->*std::get<K>(DxfKindArrays); }
+
+// The struct of kind K.
+template <int K> using DxfKindType = typename std::remove_cvref_t<decltype(std::declval<DEntities&>().of<K>())>::value_type;
+
+// A set of kinds, bit k for kind k.
+using DxfKindMask = std::uint32_t;
+constexpr DxfKindMask DxfKinds(std::initializer_list<int> kinds)
+{
+    DxfKindMask m = 0;
+    for (int k : kinds)
+        if (DxfIsKind(k))
+            m |= DxfKindMask(1) << k;
+    return m;
+}
+inline constexpr DxfKindMask DxfAllKinds = (DxfKindMask(1) << DxfKindCount) - 1;
+constexpr bool DxfHasKind(DxfKindMask mask, int kind) { return DxfIsKind(kind) && ((mask >> kind) & 1) != 0; }
+static_assert(DxfKindCount < 32, "kinds fit a mask");
+// The kinds read in a plane of their own (extrusion, groups 210/220/230) and
+// brought into the drawing's plane.
+inline constexpr DxfKindMask DxfPlanarKinds =
+    DxfKinds({dxPolyline, dxLWPolyline, dxSolid, dxArc, dxCircle, dxEllipse, dxText, dxMText, dxHatch});
+
+// Calls f(std::integral_constant<int, K>) for every kind K of Mask, in the
+// order of the kinds; f reaches the array as e.of<k>(). Only the kinds of
+// Mask make f compile, so f may use what those kinds have.
+template <DxfKindMask Mask = DxfAllKinds, class F> constexpr void forEachKind(F&& f)
+{
+    [&]<int... K>(std::integer_sequence<int, K...>) {
+        static_assert(((DxfKindType<K>::Kind == K) && ...), "each kind's struct is in its own place of DxfKindArrays");
+        auto one = [&]<int k>(std::integral_constant<int, k> tag) {
+            if constexpr ((Mask & (DxfKindMask(1) << k)) != 0)
+                f(tag);
+        };
+        (one(std::integral_constant<int, K>{}), ...);
+    }(std::make_integer_sequence<int, DxfKindCount>{});
+}
+// f for the one kind `kind` when Mask holds it.
+template <DxfKindMask Mask = DxfAllKinds, class F> constexpr void withKind(int kind, F&& f)
+{
+    forEachKind<Mask>([&](auto k) {
+        if (k == kind)
+            f(k);
+    });
+}
 
 struct DLayer {
     DxfStr Name;
@@ -421,8 +490,8 @@ public:
         std::size_t PointsBefore = 0;
     } Vertex;
     std::int32_t DxfBlockIndex = -1;
-    std::array<std::int32_t, 19> DxfTypeCounters{};
-    std::vector<std::array<std::int32_t, 18>> DxfBlockCounters; // 0..15 entities, 17 inserts
+    std::array<std::int32_t, dxLayer + 1> DxfTypeCounters{};
+    std::vector<std::array<std::int32_t, dxInsert + 1>> DxfBlockCounters; // the kinds, and inserts
     std::int32_t DxfBlockWordCount = 0;
     std::int32_t DxfVertexIndex = -1, DxfFitPointIndex = -1, DxfPathIndex = -1, DxfSourceIndex = -1;
     void* Current = nullptr; // the object the pairs describe, of DxfEntityType

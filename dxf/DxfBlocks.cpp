@@ -13,77 +13,31 @@
 
 // ---------------------------------------------------------------- DEntities
 
-namespace {
-
-template <class F> void forEachArray(DEntities& e, F&& f)
-{
-    f(e.Points); f(e.Lines); f(e.XLines); f(e.Rays); f(e.Polylines); f(e.LWPolylines); f(e.Leaders);
-    f(e.Solids); f(e.MLines); f(e.Splines); f(e.Arcs); f(e.Circles); f(e.Ellipses); f(e.Texts);
-    f(e.MTexts); f(e.Hatches);
-}
-
-template <class T> std::size_t pointsOf(const T&) { return 0; }
-std::size_t pointsOf(const DPolyline& p) { return p.Points.size(); }
-std::size_t pointsOf(const DLWPolyline& p) { return p.Points.size(); }
-std::size_t pointsOf(const DLeader& p) { return p.Points.size(); }
-std::size_t pointsOf(const DSolid& p) { return p.Points.size(); }
-std::size_t pointsOf(const DMLine& p) { return p.Points.size() + p.MiterDirections.size(); }
-std::size_t pointsOf(const DSpline& p) { return p.ControlPoints.size() + p.FitPoints.size(); }
-std::size_t pointsOf(const DHatch& h)
-{
-    std::size_t n = h.Paths.size();
-    for (const auto& p : h.Paths)
-        n += p.SourceHandles.size();
-    return n;
-}
-
-} // namespace
-
-std::size_t DEntities::count(int type) const
+std::size_t DEntities::count(int kind) const
 {
     std::size_t n = 0;
-    int k = 0;
-    forEachArray(const_cast<DEntities&>(*this), [&](auto& v) {
-        if (k++ == type)
-            n = v.size();
-    });
+    withKind(kind, [&](auto k) { n = of<k>().size(); });
     return n;
 }
 
 std::size_t DEntities::total() const
 {
     std::size_t n = 0;
-    forEachArray(const_cast<DEntities&>(*this), [&](auto& v) { n += v.size(); });
+    forEachKind([&](auto k) { n += of<k>().size(); });
     return n;
 }
 
-std::size_t DEntities::pointCount() const
+void DEntities::drop(int kind, const std::vector<std::int32_t>& places)
 {
-    std::size_t n = 0;
-    forEachArray(const_cast<DEntities&>(*this), [&](auto& v) {
-        for (const auto& e : v)
-            n += pointsOf(e);
-    });
-    return n;
+    withKind(kind, [&](auto k) { DropMarked(of<k>(), places); });
 }
 
-void DEntities::drop(int type, const std::vector<std::int32_t>& places)
+void DEntities::resize(int kind, std::size_t n)
 {
-    int k = 0;
-    forEachArray(*this, [&](auto& v) {
-        if (k++ == type)
-            DropMarked(v, places);
-    });
-}
-
-void DEntities::resize(int type, std::size_t n)
-{
-    int k = 0;
-    forEachArray(*this, [&](auto& v) {
-        if (k++ == type) {
-            v.clear();
-            v.resize(n);
-        }
+    withKind(kind, [&](auto k) {
+        auto& v = of<k>();
+        v.clear();
+        v.resize(n);
     });
 }
 
@@ -103,18 +57,29 @@ std::vector<DPunkt> flatCopy(const std::vector<DPunkt>& src, std::size_t limit =
 
 // A copy holds the carried fields and the geometry; Handle and
 // LineTypeScale stay empty.
+void carry(const DEntity& s, DEntity& d)
+{
+    d.Layer = s.Layer;
+    d.Color = s.Color;
+}
+void carry(const DLinedEntity& s, DLinedEntity& d)
+{
+    carry(static_cast<const DEntity&>(s), d);
+    d.LineType = s.LineType;
+    d.LineWeight = s.LineWeight;
+}
+
 DPoint copyOf(const DPoint& s)
 {
     DPoint d;
-    d.Layer = s.Layer;
-    d.Color = s.Color;
+    carry(s, d);
     d.Position = s.Position;
     return d;
 }
 DLine copyOf(const DLine& s)
 {
     DLine d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Start = s.Start; d.End = s.End;
     return d;
 }
@@ -122,7 +87,7 @@ DLine copyOf(const DLine& s)
 template <class P> P copyPoly(const P& s)
 {
     P d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Flags = s.Flags;
     d.Points = s.Points;
     d.Faces = s.Faces;
@@ -133,7 +98,7 @@ DLWPolyline copyOf(const DLWPolyline& s) { return copyPoly(s); }
 DLeader copyOf(const DLeader& s)
 {
     DLeader d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.ArrowHead = s.ArrowHead; d.DimStyle = s.DimStyle;
     d.Points = flatCopy(s.Points);
     return d;
@@ -141,14 +106,14 @@ DLeader copyOf(const DLeader& s)
 DSolid copyOf(const DSolid& s)
 {
     DSolid d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Points = flatCopy(s.Points);
     return d;
 }
 DMLine copyOf(const DMLine& s)
 {
     DMLine d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Scale = s.Scale;
     d.MiterDirections = flatCopy(s.MiterDirections);
     d.Points = flatCopy(s.Points);
@@ -157,7 +122,7 @@ DMLine copyOf(const DMLine& s)
 DSpline copyOf(const DSpline& s)
 {
     DSpline d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Flags = s.Flags;
     const std::size_t n = std::size_t(std::max(s.FitPointCount, 0));
     d.FitPoints = flatCopy(s.FitPoints, n);
@@ -169,21 +134,21 @@ DSpline copyOf(const DSpline& s)
 DArc copyOf(const DArc& s)
 {
     DArc d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Centre = s.Centre; d.Radius = s.Radius; d.StartAngle = s.StartAngle; d.EndAngle = s.EndAngle;
     return d;
 }
 DCircle copyOf(const DCircle& s)
 {
     DCircle d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.Centre = s.Centre; d.Radius = s.Radius;
     return d;
 }
 DEllipse copyOf(const DEllipse& s)
 {
     DEllipse d;
-    d.LineType = s.LineType; d.Layer = s.Layer; d.LineWeight = s.LineWeight; d.Color = s.Color;
+    carry(s, d);
     d.AxisRatio = s.AxisRatio; d.StartParam = s.StartParam; d.EndParam = s.EndParam;
     d.Centre = s.Centre; d.MajorAxis = s.MajorAxis;
     return d;
@@ -191,7 +156,8 @@ DEllipse copyOf(const DEllipse& s)
 DText copyOf(const DText& s)
 {
     DText d;
-    d.Text = s.Text; d.Style = s.Style; d.Layer = s.Layer; d.Rotation = s.Rotation; d.Color = s.Color;
+    carry(s, d);
+    d.Text = s.Text; d.Style = s.Style; d.Rotation = s.Rotation;
     d.HorizontalAlign = s.HorizontalAlign; d.VerticalAlign = s.VerticalAlign; d.Hidden = s.Hidden;
     d.Position = s.Position; d.AlignPoint = s.AlignPoint; d.Height = s.Height;
     return d;
@@ -199,15 +165,17 @@ DText copyOf(const DText& s)
 DMText copyOf(const DMText& s)
 {
     DMText d;
-    d.Text = s.Text; d.Style = s.Style; d.Layer = s.Layer; d.Direction = s.Direction;
-    d.RectWidth = s.RectWidth; d.Rotation = s.Rotation; d.Color = s.Color; d.Attachment = s.Attachment;
+    carry(s, d);
+    d.Text = s.Text; d.Style = s.Style; d.Direction = s.Direction;
+    d.RectWidth = s.RectWidth; d.Rotation = s.Rotation; d.Attachment = s.Attachment;
     d.Position = s.Position; d.Height = s.Height;
     return d;
 }
 DHatch copyOf(const DHatch& s)
 {
     DHatch d;
-    d.Layer = s.Layer; d.Color = s.Color; d.PatternName = s.PatternName; d.PathCount = s.PathCount;
+    carry(s, d);
+    d.PatternName = s.PatternName; d.PathCount = s.PathCount;
     d.Style = s.Style; d.Associative = s.Associative; d.SolidFill = s.SolidFill;
     d.Paths = s.Paths;
     d.PatternAngles = s.PatternAngles;
@@ -221,17 +189,25 @@ template <class T> void copyArray(DxfArray<T>& dst, const DxfArray<T>& src)
         dst.push_back(copyOf(e));
 }
 
+// What the copies of a block take: an INSERT every kind but the lines
+// without end, a DIMENSION's own copy the kinds its block is drawn with.
+constexpr DxfKindMask kInsertKinds = DxfAllKinds & ~DxfKinds({dxXLine, dxRay});
+constexpr DxfKindMask kDimensionKinds =
+    DxfKinds({dxPoint, dxLine, dxPolyline, dxLWPolyline, dxSolid, dxText, dxMText, dxHatch});
+static_assert(DxfKindCount == 16, "a new kind: say whether inserts and dimensions copy it (and give it copyOf, place)");
+
 void copyForDimension(DEntities& d, const DEntities& s)
 {
-    copyArray(d.Points, s.Points); copyArray(d.Lines, s.Lines); copyArray(d.Polylines, s.Polylines);
-    copyArray(d.LWPolylines, s.LWPolylines); copyArray(d.Solids, s.Solids); copyArray(d.Texts, s.Texts);
-    copyArray(d.MTexts, s.MTexts); copyArray(d.Hatches, s.Hatches);
+    forEachKind<kDimensionKinds>([&](auto k) { copyArray(d.of<k>(), s.of<k>()); });
 }
 
 // ---------------------------------------------------------------- what copies cost
 
-template <class T> std::size_t heapOf(const T&) { return 0; }
-std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DPunkt) + p.Faces.size() * sizeof(DFace); }
+// What a copy holds beyond its struct. Each kind that blocks copy says it
+// (no default), so that no kind slips through the expansion's budget uncosted.
+std::size_t heapOf(const DPoint&) { return 0; }
+std::size_t heapOf(const DLine&) { return 0; }
+std::size_t heapOf(const DPolyline& p) { return p.Points.size() * sizeof(DVertex) + p.Faces.size() * sizeof(DFace); }
 std::size_t heapOf(const DLeader& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DSolid& p) { return p.Points.size() * sizeof(DPunkt); }
 std::size_t heapOf(const DMLine& p) { return (p.Points.size() + p.MiterDirections.size()) * sizeof(DPunkt); }
@@ -240,6 +216,10 @@ std::size_t heapOf(const DSpline& p)
     return (p.ControlPoints.size() + p.FitPoints.size()) * sizeof(DPunkt)
            + (p.Knots.size() + p.Weights.size()) * sizeof(double);
 }
+std::size_t heapOf(const DArc&) { return 0; }
+std::size_t heapOf(const DCircle&) { return 0; }
+std::size_t heapOf(const DEllipse&) { return 0; }
+std::size_t heapOf(const DText&) { return 0; }
 std::size_t heapOf(const DMText& m) { return m.Text.size() > 15 ? m.Text.size() : 0; }
 std::size_t heapOf(const DHatch& h)
 {
@@ -255,16 +235,12 @@ template <class T> std::size_t bytesOf(const DxfArray<T>& v)
         n += heapOf(e);
     return n;
 }
-std::size_t insertCopyBytes(const DEntities& s)
+// Bytes of the copies of the given kinds.
+template <DxfKindMask Kinds> std::size_t copyBytes(const DEntities& s)
 {
-    return bytesOf(s.Points) + bytesOf(s.Lines) + bytesOf(s.Polylines) + bytesOf(s.LWPolylines) + bytesOf(s.Leaders)
-           + bytesOf(s.Solids) + bytesOf(s.MLines) + bytesOf(s.Splines) + bytesOf(s.Arcs) + bytesOf(s.Circles)
-           + bytesOf(s.Ellipses) + bytesOf(s.Texts) + bytesOf(s.MTexts) + bytesOf(s.Hatches);
-}
-std::size_t dimensionCopyBytes(const DEntities& s)
-{
-    return bytesOf(s.Points) + bytesOf(s.Lines) + bytesOf(s.Polylines) + bytesOf(s.LWPolylines) + bytesOf(s.Solids)
-           + bytesOf(s.Texts) + bytesOf(s.MTexts) + bytesOf(s.Hatches);
+    std::size_t n = 0;
+    forEachKind<Kinds>([&](auto k) { n += bytesOf(s.of<k>()); });
+    return n;
 }
 
 constexpr std::size_t kSaturated = SIZE_MAX / 4;
@@ -408,14 +384,6 @@ void ellipseOf(const DPunkt& c, const DPunkt& u, const DPunkt& v, double t0, dou
         e.StartParam = ts - t1;
         e.EndParam = ts - t0;
     }
-}
-
-template <class E> void carry(const E& from, DEllipse& to)
-{
-    to.LineType = from.LineType;
-    to.Layer = from.Layer;
-    to.LineWeight = from.LineWeight;
-    to.Color = from.Color;
 }
 
 // What the placement of one block makes: the top-level arrays to append to.
@@ -677,7 +645,7 @@ public:
         std::size_t& m = memo[std::size_t(depth)];
         if (m != SIZE_MAX)
             return m;
-        std::size_t n = insertCopyBytes(b.Entities);
+        std::size_t n = copyBytes<kInsertKinds>(b.Entities);
         n = addSat(n, nestedCost(b, depth));
         m = n;
         return n;
@@ -726,12 +694,7 @@ private:
         DEntities& t = buf_.Entities;
         const DEntities& s = b.Entities;
         Sink sink{t};
-        auto copies = [&](auto& dst, const auto& src) { appendPlacedCopies(dst, src, m, byBlock, sink); };
-        copies(t.Points, s.Points); copies(t.Lines, s.Lines); copies(t.Polylines, s.Polylines);
-        copies(t.LWPolylines, s.LWPolylines); copies(t.Leaders, s.Leaders); copies(t.Solids, s.Solids);
-        copies(t.MLines, s.MLines); copies(t.Splines, s.Splines); copies(t.Arcs, s.Arcs);
-        copies(t.Circles, s.Circles); copies(t.Ellipses, s.Ellipses); copies(t.Texts, s.Texts);
-        copies(t.MTexts, s.MTexts); copies(t.Hatches, s.Hatches);
+        forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, byBlock, sink); });
         expandNested(b, m, depth, byBlock);
     }
 
@@ -776,21 +739,29 @@ DxfPlane DxfPlane::OfExtrusion(double nx, double ny, double nz, double elevation
 
 namespace {
 
+// An object read in a plane of its own is placed by the plane seen from
+// above; false when it is gone (to an ellipse, or out of the reals).
+template <class T> bool toDrawingPlane(const DxfPlane&, const Placement& m, T& e, Sink& sink)
+{
+    return place(m, e, sink);
+}
+
 // An ELLIPSE is drawn in the drawing's plane already; its extrusion says
 // which way its parameter turns: the minor axis is the normal crossed with
 // the major one, as the drawing sees it.
-void toDrawingPlane(const DxfPlane& q, DEllipse& e)
+bool toDrawingPlane(const DxfPlane& q, const Placement&, DEllipse& e, Sink&)
 {
     const double nz = q.X.x * q.Y.y - q.X.y * q.Y.x; // the normal's z
     const DPunkt u = e.MajorAxis;
     const DPunkt v{-nz * u.y * e.AxisRatio, nz * u.x * e.AxisRatio};
     const bool whole = EllipseSweep(e.StartParam, e.EndParam) >= 2 * std::numbers::pi;
     ellipseOf(e.Centre, u, v, whole ? 0 : e.StartParam, whole ? 2 * std::numbers::pi : e.EndParam, e);
+    return true;
 }
 
 // An MTEXT's point and direction are the drawing's; a rotation without a
 // direction is in its plane, and a plane seen from behind mirrors it.
-void toDrawingPlane(const DxfPlane& q, DMText& e)
+bool toDrawingPlane(const DxfPlane& q, const Placement&, DMText& e, Sink&)
 {
     if (e.Direction.x == 0 && e.Direction.y == 0) {
         const double a = e.Rotation / 10.0 * std::numbers::pi / 180.0;
@@ -799,6 +770,7 @@ void toDrawingPlane(const DxfPlane& q, DMText& e)
     }
     if (q.X.x * q.Y.y - q.X.y * q.Y.x < 0)
         readableMirror(e);
+    return true;
 }
 
 } // namespace
@@ -818,28 +790,11 @@ bool DTempDxf::ToDrawingPlane(const std::vector<DxfPlaneMark>& marks, DxfBudget&
         Sink sink{*ents};
         const std::size_t ellipses = ents->Ellipses.size();
         bool kept = true;
-        auto on = [&](auto& v) {
+        withKind<DxfPlanarKinds>(mk.Type, [&](auto k) {
+            auto& v = ents->of<k>();
             if (std::size_t(mk.Index) < v.size())
-                kept = place(m, v[std::size_t(mk.Index)], sink);
-        };
-        switch (mk.Type) {
-        case dxArc: on(ents->Arcs); break;
-        case dxCircle: on(ents->Circles); break;
-        case dxPolyline: on(ents->Polylines); break;
-        case dxLWPolyline: on(ents->LWPolylines); break;
-        case dxSolid: on(ents->Solids); break;
-        case dxText: on(ents->Texts); break;
-        case dxHatch: on(ents->Hatches); break;
-        case dxEllipse:
-            if (std::size_t(mk.Index) < ents->Ellipses.size())
-                toDrawingPlane(mk.Plane, ents->Ellipses[std::size_t(mk.Index)]);
-            break;
-        case dxMText:
-            if (std::size_t(mk.Index) < ents->MTexts.size())
-                toDrawingPlane(mk.Plane, ents->MTexts[std::size_t(mk.Index)]);
-            break;
-        default: break;
-        }
+                kept = toDrawingPlane(mk.Plane, m, v[std::size_t(mk.Index)], sink);
+        });
         if (!kept)
             gone.push_back({{ents, mk.Type}, mk.Index});
         if (!budget.take((ents->Ellipses.size() - ellipses) * sizeof(DEllipse)))
@@ -877,7 +832,7 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
             bytes = addSat(bytes, mulSat(copiesOf(Inserts[i]), addSat(DxfBlockCopyBytes, x.cost(*b, 1))));
     for (const auto& dim : Dimensions)
         if (const DBlock* b = x.find(dim.BlockName))
-            bytes = addSat(bytes, addSat(dimensionCopyBytes(b->Entities), x.nestedCost(*b, 1)));
+            bytes = addSat(bytes, addSat(copyBytes<kDimensionKinds>(b->Entities), x.nestedCost(*b, 1)));
     if (!budget.take(bytes))
         return false;
 
@@ -885,18 +840,13 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
     // directly; blocks inside blocks add to that.
     {
         DEntities& t = Entities;
-        auto grow = [&](auto member) {
-            std::size_t n = (t.*member).size();
+        forEachKind<kInsertKinds>([&](auto k) {
+            std::size_t n = t.of<k>().size();
             for (std::size_t i = 0; i < Inserts.size(); ++i)
                 if (const DBlock* b = insertBlocks[i])
-                    n = addSat(n, mulSat(copiesOf(Inserts[i]), (b->Entities.*member).size()));
-            (t.*member).reserve(n);
-        };
-        grow(&DEntities::Points); grow(&DEntities::Lines); grow(&DEntities::Polylines);
-        grow(&DEntities::LWPolylines); grow(&DEntities::Leaders); grow(&DEntities::Solids);
-        grow(&DEntities::MLines); grow(&DEntities::Splines); grow(&DEntities::Arcs);
-        grow(&DEntities::Circles); grow(&DEntities::Ellipses); grow(&DEntities::Texts);
-        grow(&DEntities::MTexts); grow(&DEntities::Hatches);
+                    n = addSat(n, mulSat(copiesOf(Inserts[i]), b->Entities.of<k>().size()));
+            t.of<k>().reserve(n);
+        });
     }
     for (std::size_t i = 0; i < Inserts.size(); ++i)
         if (const DBlock* b = insertBlocks[i])
@@ -929,23 +879,18 @@ void DTempDxf::PrzepiszDoObiektow()
 {
     DEntities& t = Entities;
     // Every top-level array grows once to its final length.
-    std::array<std::size_t, 16> extra{};
-    for (const auto& dim : Dimensions)
-        if (dim.Entities)
-            for (int k = 0; k < 16; ++k)
-                extra[std::size_t(k)] += dim.Entities->count(k);
-    {
-        int k = 0;
-        forEachArray(t, [&](auto& v) { v.reserve(v.size() + extra[std::size_t(k++)]); });
-    }
+    forEachKind<kDimensionKinds>([&](auto k) {
+        std::size_t extra = 0;
+        for (const auto& dim : Dimensions)
+            if (dim.Entities)
+                extra += dim.Entities->of<k>().size();
+        t.of<k>().reserve(t.of<k>().size() + extra);
+    });
     for (auto& dim : Dimensions) {
         if (!dim.Entities)
             continue;
         DEntities& s = *dim.Entities;
-        appendAsIs(t.Points, s.Points); appendAsIs(t.Lines, s.Lines);
-        appendAsIs(t.Polylines, s.Polylines); appendAsIs(t.LWPolylines, s.LWPolylines);
-        appendAsIs(t.Solids, s.Solids); appendAsIs(t.Texts, s.Texts);
-        appendAsIs(t.MTexts, s.MTexts); appendAsIs(t.Hatches, s.Hatches);
+        forEachKind<kDimensionKinds>([&](auto k) { appendAsIs(t.of<k>(), s.of<k>()); });
         dim.Entities.reset();
     }
     Dimensions.clear();

@@ -135,26 +135,14 @@ constexpr GroupInfo kGroups[] = {
     {330, ValueKind::Text, false, false}, {370, ValueKind::Real, false, true},
 };
 constexpr int kGroupCount = int(sizeof(kGroups) / sizeof(kGroups[0]));
-constexpr int kTypeCount = 26; // type codes 0..25 can own a handler
+constexpr int kTypeCount = dxAttrib + 1; // every type code can own a handler
 
-template <int K> struct ClassOf;
-template <> struct ClassOf<dxPoint> { using T = DPoint; };
-template <> struct ClassOf<dxLine> { using T = DLine; };
-template <> struct ClassOf<dxXLine> { using T = DXLine; };
-template <> struct ClassOf<dxRay> { using T = DXLine; };
-template <> struct ClassOf<dxPolyline> { using T = DPolyline; };
-template <> struct ClassOf<dxLWPolyline> { using T = DPolyline; };
-template <> struct ClassOf<dxLeader> { using T = DLeader; };
-template <> struct ClassOf<dxSolid> { using T = DSolid; };
-template <> struct ClassOf<dxMLine> { using T = DMLine; };
-template <> struct ClassOf<dxSpline> { using T = DSpline; };
-template <> struct ClassOf<dxArc> { using T = DArc; };
-template <> struct ClassOf<dxCircle> { using T = DCircle; };
-template <> struct ClassOf<dxEllipse> { using T = DEllipse; };
-template <> struct ClassOf<dxText> { using T = DText; };
-template <> struct ClassOf<dxMText> { using T = DMText; };
-template <> struct ClassOf<dxHatch> { using T = DHatch; };
-template <> struct ClassOf<dxAttrib> { using T = DText; };
+// The class whose handlers read kind K (an attribute is a text): RAY and
+// LWPOLYLINE are read as the XLINE and POLYLINE they extend.
+template <class T> struct ReadAs { using type = T; };
+template <> struct ReadAs<DRay> { using type = DXLine; };
+template <> struct ReadAs<DLWPolyline> { using type = DPolyline; };
+template <int K> using ClassOf = typename ReadAs<DxfKindType<DxfStoredType(K)>>::type;
 
 template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current); }
 
@@ -195,8 +183,9 @@ template <class V, class X> bool grow(DxfReadContext& c, V& list, X&& value)
     return true;
 }
 
-// Field setters, one instantiation per class and field.
-template <class T, DxfStr T::*F> void hStr(DxfReadContext& c, const DxfValue& v)
+// Field setters, one instantiation per class and field (F may be a field of
+// the class's base).
+template <class T, auto F> void hStr(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = c.text(v.text);
 }
@@ -224,7 +213,7 @@ template <class T, std::uint8_t T::*F> void hU8(DxfReadContext& c, const DxfValu
 {
     obj<T>(c).*F = std::uint8_t(v.integer); // low 8 bits
 }
-template <class T, double T::*F> void hReal(DxfReadContext& c, const DxfValue& v) { obj<T>(c).*F = v.real; }
+template <class T, auto F> void hReal(DxfReadContext& c, const DxfValue& v) { obj<T>(c).*F = v.real; }
 template <class T, double T::*F> void hRealU(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = scaled(c, v.real);
@@ -237,7 +226,7 @@ template <class T, double T::*F> void hReal10(DxfReadContext& c, const DxfValue&
     else
         obj<T>(c).*F = r;
 }
-template <class T, double T::*F> void hWeight(DxfReadContext& c, const DxfValue& v)
+template <class T, auto F> void hWeight(DxfReadContext& c, const DxfValue& v)
 {
     obj<T>(c).*F = v.real / c.Params.DxfWeightUnit;
 }
@@ -593,11 +582,11 @@ struct HandlerTable {
 
 template <int K> void HandlerTable::addEntity()
 {
-    using T = typename ClassOf<K>::T;
+    using T = ClassOf<K>;
     add(5, K, &hStr<T, &T::Handle>);
     add(8, K, &hStr<T, &T::Layer>);
     add(62, K, &hColor<T>);
-    if constexpr (K >= dxLine && K <= dxEllipse) {
+    if constexpr (std::is_base_of_v<DLinedEntity, T>) {
         add(6, K, &hStr<T, &T::LineType>);
         add(48, K, &hReal<T, &T::LineTypeScale>);
         add(370, K, &hWeight<T, &T::LineWeight>);
@@ -612,10 +601,7 @@ HandlerTable::HandlerTable()
     for (int i = 0; i < kGroupCount; ++i)
         slot[kGroups[i].code] = std::int8_t(i);
 
-    addEntity<dxPoint>(); addEntity<dxLine>(); addEntity<dxXLine>(); addEntity<dxRay>();
-    addEntity<dxPolyline>(); addEntity<dxLWPolyline>(); addEntity<dxLeader>(); addEntity<dxSolid>();
-    addEntity<dxMLine>(); addEntity<dxSpline>(); addEntity<dxArc>(); addEntity<dxCircle>();
-    addEntity<dxEllipse>(); addEntity<dxText>(); addEntity<dxMText>(); addEntity<dxHatch>();
+    forEachKind([&](auto k) { addEntity<k>(); });
     addEntity<dxAttrib>();
 
     constexpr bool Out = true, In = true, No = false;
@@ -765,8 +751,7 @@ HandlerTable::HandlerTable()
     add(74, dxAttrib, &hI16<DText, &DText::VerticalAlign>);
 
     // Objects in planes of their own (a HATCH's are read by hatchPair).
-    for (int k : {int(dxArc), int(dxCircle), int(dxPolyline), int(dxLWPolyline), int(dxSolid), int(dxText),
-                  int(dxAttrib), int(dxInsert), int(dxEllipse), int(dxMText)}) {
+    auto planar = [&](int k) {
         add(210, k, &hExtrusion<0>);
         add(220, k, &hExtrusion<1>);
         add(230, k, &hExtrusion<2>);
@@ -774,7 +759,10 @@ HandlerTable::HandlerTable()
             add(38, k, &hElevation);
         else if (k != dxEllipse && k != dxMText)
             add(30, k, &hElevation);
-    }
+    };
+    forEachKind<DxfPlanarKinds & ~DxfKinds({dxHatch})>(planar);
+    planar(dxAttrib);
+    planar(dxInsert);
 
     // Hatch boundaries are read by hatchPair.
     add(75, dxHatch, &hU8<DHatch, &DHatch::Style>);
@@ -788,33 +776,16 @@ const HandlerTable& handlers()
 
 // ---------------------------------------------------------------- current objects
 
+// Entity i of a kind as its handlers see it (null when there is none).
 void* entityAt(DEntities& e, int type, std::int32_t i)
 {
-    auto at = [i](auto& v) -> void* {
-        return i >= 0 && std::size_t(i) < v.size() ? static_cast<void*>(&v[std::size_t(i)]) : nullptr;
-    };
-    auto atBase = [i]<class B>(auto& v, B*) -> void* {
-        return i >= 0 && std::size_t(i) < v.size() ? static_cast<void*>(static_cast<B*>(&v[std::size_t(i)])) : nullptr;
-    };
-    switch (type) {
-    case dxPoint: return at(e.Points);
-    case dxLine: return at(e.Lines);
-    case dxXLine: return at(e.XLines);
-    case dxRay: return atBase(e.Rays, static_cast<DXLine*>(nullptr));
-    case dxPolyline: return at(e.Polylines);
-    case dxLWPolyline: return atBase(e.LWPolylines, static_cast<DPolyline*>(nullptr));
-    case dxLeader: return at(e.Leaders);
-    case dxSolid: return at(e.Solids);
-    case dxMLine: return at(e.MLines);
-    case dxSpline: return at(e.Splines);
-    case dxArc: return at(e.Arcs);
-    case dxCircle: return at(e.Circles);
-    case dxEllipse: return at(e.Ellipses);
-    case dxText: return at(e.Texts);
-    case dxMText: return at(e.MTexts);
-    case dxHatch: return at(e.Hatches);
-    default: return nullptr;
-    }
+    void* at = nullptr;
+    withKind(type, [&](auto k) {
+        auto& v = e.of<k>();
+        if (i >= 0 && std::size_t(i) < v.size())
+            at = static_cast<ClassOf<k>*>(&v[std::size_t(i)]);
+    });
+    return at;
 }
 
 // A face record of a polyface mesh gives no point of the outline: its
@@ -839,17 +810,10 @@ void finishPlane(DxfReadContext& c)
     if (o.X == 0 && o.Y == 0 && o.Z == 1 && o.Elevation == 0)
         return;
     const std::uint8_t type = DxfStoredType(c.DxfEntityType);
-    switch (type) {
-    case dxArc: case dxCircle: case dxLWPolyline: case dxSolid: case dxText: case dxEllipse: case dxMText:
-    case dxHatch: case dxInsert:
-        break;
-    case dxPolyline:
-        if (obj<DPolyline>(c).Flags & (8 | 16 | 64))
-            return;
-        break;
-    default:
+    if (type != dxInsert && !DxfHasKind(DxfPlanarKinds, type))
         return;
-    }
+    if (type == dxPolyline && (obj<DPolyline>(c).Flags & (8 | 16 | 64)))
+        return;
     const DxfPlane plane = DxfPlane::OfExtrusion(o.X, o.Y, o.Z, o.Elevation);
     if (plane.identity())
         return;
@@ -1109,7 +1073,7 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
             c.InBlock = false;
         } else if (c.InBlock) {
             const std::uint8_t type = DxfStoredType(w.inside);
-            if (type <= dxHatch || type == dxInsert)
+            if (DxfIsKind(type) || type == dxInsert)
                 ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
         } else if (DxfStoredType(w.outside) <= dxLayer) {
             ++c.DxfTypeCounters[DxfStoredType(w.outside)];
@@ -1124,10 +1088,13 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     c.PairsLeft = pairs;
 
     // Budget: the objects about to be made, before anything is made.
-    static constexpr std::size_t entityBytes[18] = {
-        sizeof(DPoint), sizeof(DLine), sizeof(DXLine), sizeof(DRay), sizeof(DPolyline), sizeof(DLWPolyline),
-        sizeof(DLeader), sizeof(DSolid), sizeof(DMLine), sizeof(DSpline), sizeof(DArc), sizeof(DCircle),
-        sizeof(DEllipse), sizeof(DText), sizeof(DMText), sizeof(DHatch), sizeof(DDimension), sizeof(DInsert)};
+    static constexpr auto entityBytes = [] {
+        std::array<std::size_t, dxInsert + 1> b{};
+        forEachKind([&](auto k) { b[k] = sizeof(DxfKindType<k>); });
+        b[dxDimension] = sizeof(DDimension);
+        b[dxInsert] = sizeof(DInsert);
+        return b;
+    }();
     std::size_t bytes = c.DxfBlockCounters.size() * sizeof(DBlock)
                         + std::size_t(c.DxfTypeCounters[dxLayer]) * sizeof(DLayer);
     for (int k = 0; k <= dxInsert; ++k)
@@ -1139,7 +1106,7 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     // once: a drawing whose elements cannot fit is refused before its
     // entities are made (they are charged when they are made).
     std::size_t elements = 0;
-    for (int k = 0; k <= dxHatch; ++k)
+    for (int k = 0; k < DxfKindCount; ++k)
         elements += std::size_t(c.DxfTypeCounters[std::size_t(k)]);
     if (!c.Budget.fits(bytes + elements * (sizeof(GElement) + DxfPaintBytesPerElement)))
         c.Budget.spend();
@@ -1150,7 +1117,7 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     }
 
     Entities = DEntities{};
-    for (int k = 0; k <= dxHatch; ++k)
+    for (int k = 0; k < DxfKindCount; ++k)
         Entities.resize(k, std::size_t(c.DxfTypeCounters[std::size_t(k)]));
     Dimensions.clear();
     Dimensions.resize(std::size_t(c.DxfTypeCounters[dxDimension]));
@@ -1160,7 +1127,7 @@ bool DTempDxf::ZliczObiekty(DxfReadContext& c)
     Blocks.clear();
     Blocks.resize(c.DxfBlockCounters.size());
     for (std::size_t b = 0; b < Blocks.size(); ++b) {
-        for (int k = 0; k <= dxHatch; ++k)
+        for (int k = 0; k < DxfKindCount; ++k)
             Blocks[b].Entities.resize(k, std::size_t(c.DxfBlockCounters[b][std::size_t(k)]));
         Blocks[b].Inserts.resize(std::size_t(c.DxfBlockCounters[b][dxInsert]));
     }
@@ -1269,7 +1236,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             polylineOpen = type == dxPolyline;
             c.DxfVertexIndex = c.DxfFitPointIndex = c.DxfPathIndex = c.DxfSourceIndex = -1;
             if (c.InBlock) {
-                if ((type <= dxHatch || type == dxInsert) && c.DxfBlockIndex >= 0
+                if ((DxfIsKind(type) || type == dxInsert) && c.DxfBlockIndex >= 0
                     && std::size_t(c.DxfBlockIndex) < c.DxfBlockCounters.size()) {
                     DBlock& b = Blocks[std::size_t(c.DxfBlockIndex)];
                     const std::int32_t i = ++c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
@@ -1280,7 +1247,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 }
             } else if (type <= dxLayer) {
                 const std::int32_t i = ++c.DxfTypeCounters[type];
-                if (type <= dxHatch)
+                if (DxfIsKind(type))
                     c.Current = entityAt(Entities, type, i);
                 else if (type == dxDimension)
                     c.Current = std::size_t(i) < Dimensions.size() ? &Dimensions[std::size_t(i)] : nullptr;
@@ -1408,7 +1375,7 @@ void dropPaperSpace(DTempDxf& b, std::vector<std::pair<std::uint8_t, std::int32_
                 idx.push_back(i);
         if (idx.empty())
             continue;
-        if (type <= dxHatch)
+        if (DxfIsKind(type))
             b.Entities.drop(type, idx);
         else if (type == dxDimension)
             DropMarked(b.Dimensions, idx);

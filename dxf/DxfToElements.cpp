@@ -503,9 +503,9 @@ class HandleIndex {
 public:
     explicit HandleIndex(const DEntities& e)
     {
-        // Search order of the boundary sources; empty handles never match.
-        add(e.Lines, dxLine); add(e.Polylines, dxPolyline); add(e.LWPolylines, dxLWPolyline);
-        add(e.Circles, dxCircle); add(e.Ellipses, dxEllipse); add(e.Arcs, dxArc); add(e.Splines, dxSpline);
+        // Search order of the boundary sources (HatchSource draws each); empty handles never match.
+        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
+            withKind(kind, [&](auto k) { add(e.of<k>(), k); });
     }
     const std::vector<SourceRef>* find(DxfStr h) const
     {
@@ -746,56 +746,62 @@ std::vector<std::string> SplitMTextLines(const std::string& T, double height, do
 
 namespace {
 
+// The box of one entity's geometry; `outline` is scratch room. A POINT is
+// not imported: it has none.
+using Outline = std::vector<DPunkt>;
+void AddBox(Box&, const DPoint&, Outline&) {}
+void AddBox(Box& b, const DLine& x, Outline&) { b.add(x.Start); b.add(x.End); }
+void AddBox(Box& b, const DXLine& x, Outline&) { b.add(x.BasePoint); }
+// Bulged segments reach past their vertices.
+void AddPolylineBox(Box& b, const DPolyline& x, std::size_t from, Outline& outline)
+{
+    bool bulged = false;
+    for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
+        bulged = x.Points[i].Bulge != 0;
+    if (!bulged) {
+        b.addAll(x.Points, from);
+    } else if (from < x.Points.size()) {
+        outline.clear();
+        AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
+        b.addAll(outline);
+    }
+}
+void AddBox(Box& b, const DPolyline& x, Outline& outline)
+{
+    if (!x.Points.empty())
+        AddPolylineBox(b, x, 1, outline);
+}
+void AddBox(Box& b, const DLWPolyline& x, Outline& outline) { AddPolylineBox(b, x, 0, outline); }
+void AddBox(Box& b, const DLeader& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSolid& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DMLine& x, Outline&) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSpline& x, Outline&) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
+void AddBox(Box& b, const DArc& x, Outline&) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DCircle& x, Outline&) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DEllipse& x, Outline&) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); }
+void AddBox(Box& b, const DText& x, Outline&)
+{
+    if (!x.Hidden)
+        b.add(x.Position);
+}
+void AddBox(Box& b, const DMText& x, Outline&) { b.add(x.Position); }
+void AddBox(Box& b, const DHatch& x, Outline&)
+{
+    for (const auto& p : x.Paths)
+        b.addAll(p.Outline);
+}
+
 // Calls `f` with the box of every entity that has geometry, in the order of the kinds.
 template <class F> void ForEachEntityBox(const DTempDxf& buf, F f)
 {
-    Box b;
-    auto each = [&](const auto& array, auto&& add) {
-        for (const auto& x : array) {
-            b = Box{};
-            add(x);
+    Outline outline;
+    forEachKind([&](auto k) {
+        for (const auto& x : buf.Entities.of<k>()) {
+            Box b;
+            AddBox(b, x, outline);
             if (b.Any)
                 f(b);
         }
-    };
-    const DEntities& e = buf.Entities;
-    each(e.Lines, [&](const DLine& x) { b.add(x.Start); b.add(x.End); });
-    each(e.XLines, [&](const DXLine& x) { b.add(x.BasePoint); });
-    each(e.Rays, [&](const DRay& x) { b.add(x.BasePoint); });
-    // Bulged segments reach past their vertices.
-    std::vector<DPunkt> outline;
-    auto polyline = [&](const DPolyline& x, std::size_t from) {
-        bool bulged = false;
-        for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
-            bulged = x.Points[i].Bulge != 0;
-        if (!bulged) {
-            b.addAll(x.Points, from);
-        } else if (from < x.Points.size()) {
-            outline.clear();
-            AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
-            b.addAll(outline);
-        }
-    };
-    each(e.Polylines, [&](const DPolyline& x) {
-        if (!x.Points.empty())
-            polyline(x, 1);
-    });
-    each(e.LWPolylines, [&](const DLWPolyline& x) { polyline(x, 0); });
-    each(e.Leaders, [&](const DLeader& x) { b.addAll(x.Points); });
-    each(e.Solids, [&](const DSolid& x) { b.addAll(x.Points); });
-    each(e.MLines, [&](const DMLine& x) { b.addAll(x.Points); });
-    each(e.Splines, [&](const DSpline& x) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); });
-    each(e.Arcs, [&](const DArc& x) { b.add(x.Centre, x.Radius); });
-    each(e.Circles, [&](const DCircle& x) { b.add(x.Centre, x.Radius); });
-    each(e.Ellipses, [&](const DEllipse& x) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); });
-    each(e.Texts, [&](const DText& x) {
-        if (!x.Hidden)
-            b.add(x.Position);
-    });
-    each(e.MTexts, [&](const DMText& x) { b.add(x.Position); });
-    each(e.Hatches, [&](const DHatch& x) {
-        for (const auto& p : x.Paths)
-            b.addAll(p.Outline);
     });
 }
 
@@ -856,6 +862,9 @@ void ValidateDxfExtents(DTempDxf& buf)
         buf.ExtMax = DPunkt{emax.x, emax.y};
     }
 }
+
+// The kinds are converted one after another below, in the import's order.
+static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");
 
 bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
                         DxfBudget* budget)

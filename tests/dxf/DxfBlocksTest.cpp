@@ -214,4 +214,30 @@ TEST(DxfBlocks, NonFiniteResultsAreDropped)
     EXPECT_TRUE(std::isfinite(r.Buffer->Entities.Circles[0].Radius));
 }
 
+// The copies an insert array makes of a block's polylines are charged with
+// their vertices, an LWPOLYLINE's as a POLYLINE's: 10,000 copies of 2,000
+// vertices (some 480 MB) are refused before any copy is made; four fit.
+TEST(DxfBlocks, PolylineCopiesAreChargedWithTheirVertices)
+{
+    for (const std::string kind : {"POLYLINE", "LWPOLYLINE"}) {
+        SCOPED_TRACE(kind);
+        const bool lw = kind == "LWPOLYLINE";
+        std::string body = "|0|" + kind + (lw ? "" : "|66|1|10|0|20|0");
+        for (int i = 0; i < 2000; ++i)
+            body += (lw ? "|10|" : "|0|VERTEX|10|") + std::to_string(i) + "|20|0";
+        if (!lw)
+            body += "|0|SEQEND";
+        auto read = [&](const std::string& side) {
+            return ReadFields(BlockFile("B", "0|20|0", body, "0|INSERT|2|B|70|" + side + "|71|" + side + "|44|1|45|1"));
+        };
+        const auto few = read("2");
+        ASSERT_TRUE(few.Ok);
+        EXPECT_EQ(few.Buffer->Entities.count(lw ? dxLWPolyline : dxPolyline), 4u);
+        const auto many = read("100");
+        EXPECT_FALSE(many.Ok);
+        EXPECT_TRUE(many.Budget.over());
+        EXPECT_EQ(many.Error, DxfBudgetMessage(many.Budget.Limit));
+    }
+}
+
 } // namespace
