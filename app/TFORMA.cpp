@@ -236,7 +236,7 @@ void TFORMA::BuildViews()
     MAPA->PaintDrawing = [this](QPainter& p, const ViewPort& port, KeptPictureRules& kept) {
         return PaintSectionDrawing(m_sectionPainters, p, port, doc(), kept);
     };
-    MAPA->DrawingShown = [this] { return doc().Background.HasVector && doc().Background.VectorShown; };
+    MAPA->DrawingShown = [this] { return doc().Project.Background.HasVector && doc().Project.Background.VectorShown; };
     MAPA->PaintOverDrawing = [this](QPainter& p, const ViewPort& port, DrawingView::Picture kind) {
         PaintSectionOverDrawing(m_sectionPainters, p, port, doc(), kind == DrawingView::Picture::AroundRod);
     };
@@ -371,7 +371,7 @@ void TFORMA::FormCreate()
     // 8.
     doc().ProfileMode = false;
     doc().SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
-    doc().CopyGroupCounter = 1;
+    doc().Scratch.CopyGroupCounter = 1;
     // 9. Title bars that drag their panels: those of the panels made here.
     for (FloatingPanel* panel : m_draggedPanels) {
         panel->titleBar()->installEventFilter(this);

@@ -13,8 +13,8 @@
 inline Document MakeShuffledBore(int rods)
 {
     Document doc;
-    doc.ReferenceElevation = 100.0;
-    doc.ReferenceY = 5000.0;
+    doc.Project.ReferenceElevation = 100.0;
+    doc.Project.ReferenceY = 5000.0;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> slope(-300, 300);
     for (int k = 1; k <= rods; ++k) {
@@ -25,9 +25,9 @@ inline Document MakeShuffledBore(int rods)
         rod->StartNode.Y = 5000;
         rod->EndNode.X = k * 92;
         rod->EndNode.Y = 5000;
-        doc.DesignRods.push_back(std::move(rod));
+        doc.Project.DesignRods.push_back(std::move(rod));
     }
-    std::shuffle(doc.DesignRods.begin(), doc.DesignRods.end(), rng);
+    std::shuffle(doc.Project.DesignRods.begin(), doc.Project.DesignRods.end(), rng);
     return doc;
 }
 

@@ -14,7 +14,7 @@ int main()
     const double tSmall = BestMillisPerRun(200, [&] { RecalcRodChain(small); });
     const double tLarge = BestMillisPerRun(20, [&] { RecalcRodChain(large); });
     // Keep the results alive.
-    volatile double sink = large.DesignRods.front()->EndNode.RodElevation + small.DesignRods.front()->EndNode.Distance;
+    volatile double sink = large.Project.DesignRods.front()->EndNode.RodElevation + small.Project.DesignRods.front()->EndNode.Distance;
     (void)sink;
     std::printf("1000 rods: %.4f ms per recomputation\n", tSmall);
     std::printf("10000 rods: %.4f ms per recomputation\n", tLarge);

@@ -82,10 +82,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     Document doc;
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = true;
-    doc.Background.Vector = MakePlanDrawing(ElementCount, SheetW, SheetH, false);
-    const std::vector<BareItem> bare = BareItems(doc.Background.Vector.Elements);
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = true;
+    doc.Project.Background.Vector = MakePlanDrawing(ElementCount, SheetW, SheetH, false);
+    const std::vector<BareItem> bare = BareItems(doc.Project.Background.Vector.Elements);
     const PdfPageExtents extents = SectionPdfExtents(doc);
     const PdfPageSize page = PdfPageSizeFor(extents.WidthPx, extents.HeightPx);
 

@@ -14,8 +14,8 @@ int main()
     Document large = MakeShuffledBore(10000);
     const double tSmall = BestMillisPerRun(200, [&] { GenerateProfile(small, 200.0); });
     const double tLarge = BestMillisPerRun(20, [&] { GenerateProfile(large, 200.0); });
-    if (large.ProfileDrawing.Elements.size() != 3 || large.ProfileDrawing.Elements[2].Points.size() != 10001) {
-        std::printf("unexpected profile: %zu elements\n", large.ProfileDrawing.Elements.size());
+    if (large.Project.ProfileDrawing.Elements.size() != 3 || large.Project.ProfileDrawing.Elements[2].Points.size() != 10001) {
+        std::printf("unexpected profile: %zu elements\n", large.Project.ProfileDrawing.Elements.size());
         return 1;
     }
     std::printf("1000 rods: %.4f ms per profile generation\n", tSmall);

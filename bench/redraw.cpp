@@ -93,8 +93,8 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
     box->resize(ViewW, ViewH);
     form.CreateViewBitmaps();
     Document& d = form.doc();
-    d.Background.Vector = drawing;
-    d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+    d.Project.Background.Vector = drawing;
+    d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
     MENU_Powiekszenie_DopasujClick(form);
     auto send = [box](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent e(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -122,7 +122,7 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
     sweep(); // the first move may paint the drawing for the stroke
     t.move = BestMs(sweep) / Moves;
     t.moves = Moves;
-    t.marks = d.RodJointMarks.Elements.size();
+    t.marks = d.Session.RodJointMarks.Elements.size();
     return t;
 }
 
@@ -140,9 +140,9 @@ OpenTimes measureOpen(const GGrafika& drawing, std::size_t count)
     const QString file = dir.filePath(QStringLiteral("plan.kvx"));
     {
         Document d;
-        d.Background.Vector.Elements.assign(drawing.Elements.begin(),
+        d.Project.Background.Vector.Elements.assign(drawing.Elements.begin(),
                                             drawing.Elements.begin() + std::ptrdiff_t(count));
-        d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+        d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
         if (!WriteProjectFile(d, file))
             return t;
     }

@@ -41,16 +41,16 @@ void FillBore(Document& doc)
             node->DepthBelowEntry = level(rng);
             node->Distance = r * 4.6;
         }
-        doc.DesignRods.push_back(std::move(rod));
+        doc.Project.DesignRods.push_back(std::move(rod));
     }
-    doc.DesignEntryElevation = 101.25;
+    doc.Settings.DesignEntryElevation = 101.25;
 }
 
 // The joint values of the listing: joint j (0..n) is the start node of rod
 // j + 1, the last one the end node of rod n.
 const TWezel& Joint(const Document& doc, int j)
 {
-    return j < Rods ? doc.DesignRods[std::size_t(j)]->StartNode : doc.DesignRods.back()->EndNode;
+    return j < Rods ? doc.Project.DesignRods[std::size_t(j)]->StartNode : doc.Project.DesignRods.back()->EndNode;
 }
 
 // Milliseconds of one run, the best of three.
@@ -82,9 +82,9 @@ void BarePdf(const Document& doc, const QString& path)
         p.drawText(QPointF(170 * u, 5 * u), QStringLiteral("Strona %1 z %2").arg(page).arg(pages));
         p.drawText(QPointF(85 * u, 5 * u), QStringLiteral("KORVALINEX"));
         p.drawText(QPointF(25 * u, 12 * u), QStringLiteral("Rzędna wejścia |m|:"));
-        p.drawText(QPointF(50 * u, 12 * u), FormatFloat("0.00", doc.DesignEntryElevation));
+        p.drawText(QPointF(50 * u, 12 * u), FormatFloat("0.00", doc.Settings.DesignEntryElevation));
         p.drawText(QPointF(125 * u, 12 * u), QStringLiteral("Długość żerdzi |m|:"));
-        p.drawText(QPointF(150 * u, 12 * u), FormatFloat("0.00", doc.RodLength));
+        p.drawText(QPointF(150 * u, 12 * u), FormatFloat("0.00", doc.Settings.RodLength));
         for (int c = 0; c < 7; ++c)
             p.drawText(QPointF((25 + 20 * c) * u, 25 * u), QString::fromUtf8(Headings[c]));
         const int first = (page - 1) * 24;
@@ -97,7 +97,7 @@ void BarePdf(const Document& doc, const QString& path)
                 p.drawText(QPointF((25 + 20 * c++) * u, y * u), FormatFloat("0.00", v));
             y += 5;
             if (j < last) {
-                const TOdcinek& rod = *doc.DesignRods[std::size_t(j)];
+                const TOdcinek& rod = *doc.Project.DesignRods[std::size_t(j)];
                 p.drawText(QPointF(25 * u, y * u), QString::number(rod.Number));
                 p.drawText(QPointF(45 * u, y * u), FormatFloat("0.0", -rod.Slope));
                 y += 5;
@@ -115,9 +115,9 @@ void BareXlsx(const Document& doc, const QByteArray& path)
     lxw_format* one = workbook_add_format(book);
     format_set_num_format(one, "0.0");
     worksheet_write_string(sheet, 0, 0, "Rzędna wejścia |m|:", nullptr);
-    worksheet_write_number(sheet, 0, 1, doc.DesignEntryElevation, two);
+    worksheet_write_number(sheet, 0, 1, doc.Settings.DesignEntryElevation, two);
     worksheet_write_string(sheet, 0, 5, "Długość żerdzi |m|:", nullptr);
-    worksheet_write_number(sheet, 0, 6, doc.RodLength, two);
+    worksheet_write_number(sheet, 0, 6, doc.Settings.RodLength, two);
     for (int c = 0; c < 7; ++c)
         worksheet_write_string(sheet, 1, lxw_col_t(c), Headings[c], nullptr);
     lxw_row_t row = 2;
@@ -128,7 +128,7 @@ void BareXlsx(const Document& doc, const QByteArray& path)
             worksheet_write_number(sheet, row, c++, v, two);
         ++row;
         if (j < Rods) {
-            const TOdcinek& rod = *doc.DesignRods[std::size_t(j)];
+            const TOdcinek& rod = *doc.Project.DesignRods[std::size_t(j)];
             worksheet_write_number(sheet, row, 0, rod.Number, nullptr);
             worksheet_write_number(sheet, row, 1, -rod.Slope, one);
             ++row;

@@ -64,8 +64,8 @@ public:
     {
         CancelTools(form);
         Document& d = form.doc();
-        d.SnapEnabled = false;
-        d.DetailReduction = d.DetailReductionNormal;
+        d.Settings.SnapEnabled = false;
+        d.Settings.DetailReduction = d.Settings.DetailReductionNormal;
         d.ProfileMode = profile;
         form.MAPA->setVisible(!profile);
         form.PROF->setVisible(profile);
@@ -74,10 +74,10 @@ public:
         box->resize(ViewW, ViewH);
         form.CreateViewBitmaps();
         if (profile) {
-            d.ProfileDrawing = m_drawing;
+            d.Project.ProfileDrawing = m_drawing;
         } else {
-            d.Background.Vector = m_drawing;
-            d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+            d.Project.Background.Vector = m_drawing;
+            d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
         }
         MENU_Powiekszenie_DopasujClick(form);
         box->repaint();
@@ -107,14 +107,14 @@ public:
     void snapOn()
     {
         Document& d = form.doc();
-        if (!d.SnapEnabled)
-            ToggleSnap(d, d.ProfileMode ? &d.ProfileDrawing : &d.Background.Vector);
+        if (!d.Settings.SnapEnabled)
+            ToggleSnap(d, d.ProfileMode ? &d.Project.ProfileDrawing : &d.Project.Background.Vector);
     }
     // A few elements near the middle of the view become the selection.
     void selectSome()
     {
         Document& d = form.doc();
-        GGrafika& g = d.ProfileMode ? d.ProfileDrawing : d.Background.Vector;
+        GGrafika& g = d.ProfileMode ? d.Project.ProfileDrawing : d.Project.Background.Vector;
         int picked = 0;
         for (GElement& e : g.Elements) {
             const QPoint p = (d.ProfileMode ? d.ProfilePort() : d.SectionPort())
@@ -130,7 +130,7 @@ public:
     QPoint selectedHandle()
     {
         Document& d = form.doc();
-        for (const GElement& e : d.Background.Vector.Elements)
+        for (const GElement& e : d.Project.Background.Vector.Elements)
             if (e.State == esSelected)
                 return d.SectionPort().elementToPixel(e.Points[1].x, e.Points[1].y);
         return {ViewW / 2, ViewH / 2};

@@ -103,7 +103,7 @@ DxfImportOptions ImportOptions(const Document& doc, bool readLinetypes)
     // Every import reads in the first unit ("1 mm"); the document takes it
     // with the drawing, not before.
     o.BackgroundUnitFactor = BackgroundUnitFactors[0];
-    o.TextHeightFactor = doc.DxfTextHeightFactor;
+    o.TextHeightFactor = doc.Paint.DxfTextHeightFactor;
     o.SheetUnitsPerPixel = doc.SheetUnitsPerPixel;
     o.ReadLinetypes = readLinetypes;
     return o;
@@ -111,20 +111,20 @@ DxfImportOptions ImportOptions(const Document& doc, bool readLinetypes)
 
 void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName, double unitFactor)
 {
-    doc.BackgroundUnitFactor = unitFactor;
-    doc.Background.Vector = std::move(drawing);
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = true;
-    doc.Background.Shown = true;
-    doc.Background.HasRaster = false;
-    doc.Background.RasterImage = QImage();
-    doc.Background.RasterImage2 = QImage();
-    doc.Background.HasBitmap = false;
-    doc.Background.Bitmap = QImage();
-    doc.BackgroundScale = 1.0;
+    doc.Settings.BackgroundUnitFactor = unitFactor;
+    doc.Project.Background.Vector = std::move(drawing);
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = true;
+    doc.Project.Background.Shown = true;
+    doc.Project.Background.HasRaster = false;
+    doc.Project.Background.RasterImage = QImage();
+    doc.Project.Background.RasterImage2 = QImage();
+    doc.Project.Background.HasBitmap = false;
+    doc.Project.Background.Bitmap = QImage();
+    doc.Settings.BackgroundScale = 1.0;
     doc.BackgroundFileName = fileName;
     // An undo copy of the old background must not come back over the new one.
-    doc.BackgroundUndo.Inicjuj();
+    doc.Session.BackgroundUndo.Inicjuj();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // them. Fontconfig keeps its caches where the leak checker cannot see them;
 // they are not ours to free.
 
+#include "app/views/SectionLayers.h"
 #include "app/views/SectionPainting.h"
 #include "drawing/ElementPainter.h"
 #include "model/Document.h"
@@ -17,10 +18,17 @@
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
+// The painters the window would own, made once with the application.
+inline ViewPainters& FuzzPainters()
+{
+    static ViewPainters painters;
+    return painters;
+}
+
 inline void StartFuzzGuiApplication(int* argc, char*** argv)
 {
     static QGuiApplication app(*argc, *argv);
-    InstallSectionPainters();
+    InstallSectionPainters(FuzzPainters());
 }
 
 // A small view: painting cost follows the elements, not the pixels.
@@ -35,8 +43,8 @@ inline void PaintSection(Document& doc, const ViewPort& port)
     p.setTransform(port.logicalToPixel());
     // The drawing the view keeps as its picture, then every layer over it.
     KeptPictureRules kept;
-    PaintSectionDrawing(p, port, doc, kept);
-    PaintSectionOverDrawing(p, port, doc, false);
+    PaintSectionDrawing(FuzzPainters(), p, port, doc, kept);
+    PaintSectionOverDrawing(FuzzPainters(), p, port, doc, false);
 }
 
 // The fit over the section's extents, with `between` run after it (Open

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!FitsElementFiles(e))
             std::abort();
     Document doc;
-    doc.Background.Vector = std::move(g);
-    doc.Background.HasVector = doc.Background.VectorShown = doc.Background.Shown = true;
+    doc.Project.Background.Vector = std::move(g);
+    doc.Project.Background.HasVector = doc.Project.Background.VectorShown = doc.Project.Background.Shown = true;
     FitAndPaintSection(doc, [] {});
     return 0;
 }

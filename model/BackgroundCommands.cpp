@@ -5,8 +5,8 @@
 
 bool TurnBackground(Document& doc, QuarterTurn turn)
 {
-    GGrafika& g = doc.Background.Vector;
-    if (!doc.Background.HasVector || g.Elements.empty())
+    GGrafika& g = doc.Project.Background.Vector;
+    if (!doc.Project.Background.HasVector || g.Elements.empty())
         return false;
     g.UstalMinMax();
     // Elements without a finite point leave no corner to keep.
@@ -34,16 +34,16 @@ bool TurnBackground(Document& doc, QuarterTurn turn)
 bool ToggleBackgroundHidden(Document& doc)
 {
     // What the view paints decides: a project read leaves Shown as it was.
-    const bool hide = doc.Background.VectorShown;
-    doc.Background.VectorShown = !hide;
-    doc.Background.Shown = !hide;
+    const bool hide = doc.Project.Background.VectorShown;
+    doc.Project.Background.VectorShown = !hide;
+    doc.Project.Background.Shown = !hide;
     ComputeSectionExtents(doc);
     return hide;
 }
 
 bool RestoreBackgroundFromUndo(Document& doc)
 {
-    if (!doc.Background.HasVector || !RestoreUndoCopy(doc.BackgroundUndo, doc.Background.Vector))
+    if (!doc.Project.Background.HasVector || !RestoreUndoCopy(doc.Session.BackgroundUndo, doc.Project.Background.Vector))
         return false;
     ComputeSectionExtents(doc);
     return true;

@@ -6,7 +6,7 @@ Document::Document()
     CreateProjectObjects(ProgramVariant);
 }
 
-RodLayer& Document::Rods(int layer)
+RodLayer& DocumentProject::Rods(int layer)
 {
     switch (layer) {
     case 1:
@@ -18,12 +18,12 @@ RodLayer& Document::Rods(int layer)
     }
 }
 
-const RodLayer& Document::Rods(int layer) const
+const RodLayer& DocumentProject::Rods(int layer) const
 {
-    return const_cast<Document*>(this)->Rods(layer);
+    return const_cast<DocumentProject*>(this)->Rods(layer);
 }
 
-TColor Document::LayerColor(int layer) const
+TColor PaintSettings::LayerColor(int layer) const
 {
     switch (layer) {
     case 1:
@@ -33,12 +33,6 @@ TColor Document::LayerColor(int layer) const
     default:
         return DesignColor;
     }
-}
-
-const Document& Document::Defaults()
-{
-    static const Document defaults;
-    return defaults;
 }
 
 void ViewState::ResetZoomAndScroll()
@@ -61,72 +55,25 @@ void ViewState::Pan(int fromXs, int fromYs, int toXs, int toYs)
     TakeZoomAndScroll(Port(DefaultSheetUnitsPerPixel).panned(fromXs, fromYs, toXs, toYs));
 }
 
-void Document::ApplyStartupDefaults()
-{
-    const Document& z = Defaults();
-    HorizontalScale = z.HorizontalScale;
-    VerticalScale = z.VerticalScale;
-    RodLength = z.RodLength;
-    MinBendRadius = z.MinBendRadius;
-    BackgroundUnitFactor = z.BackgroundUnitFactor;
-    BackgroundScale = z.BackgroundScale;
-    TerrainDefined = z.TerrainDefined;
-    DesignEntryElevation = z.DesignEntryElevation;
-    CorrectionEntryElevation = z.CorrectionEntryElevation;
-    LayerEntryElevation = z.LayerEntryElevation;
-    ReferenceElevation = z.ReferenceElevation;
-    AxisZeroX = z.AxisZeroX;
-    ReferenceY = z.ReferenceY;
-    DesignStartY = z.DesignStartY;
-    CorrectionStartY = z.CorrectionStartY;
-    AsBuiltEntryY = z.AsBuiltEntryY;
-    StartChainage = z.StartChainage;
-    AsBuiltRowIndex = z.AsBuiltRowIndex;
-    AsBuiltDistance = z.AsBuiltDistance;
-    PipeTopLineIndex = z.PipeTopLineIndex;
-    PipeBottomLineIndex = z.PipeBottomLineIndex;
-    PipeAxisLineIndex = z.PipeAxisLineIndex;
-    HitTolerance = z.HitTolerance;
-    HandleHitSize = z.HandleHitSize;
-    SnapEnabled = z.SnapEnabled;
-    DetailReduction = z.DetailReduction;
-    DetailReductionNormal = z.DetailReductionNormal;
-    DetailReductionSnap = z.DetailReductionSnap;
-    BackgroundUndo = GGrafika();
-    ProfileUndo = GGrafika();
-    ProfileMode = z.ProfileMode;
-    SheetUnitsPerPixel = z.SheetUnitsPerPixel;
-    CopyGroupCounter = z.CopyGroupCounter;
-}
-
 void Document::ResetToNewProject()
 {
-    const Document& z = Defaults();
-    TerrainDefined = z.TerrainDefined;
-    TerrainDrawing.Inicjuj();
-    Background.HasVector = false;
-    Background.VectorShown = false;
-    Background.HasRaster = false;
-    CurrentRod.Zeruj(DefaultObjectColor);
-    CurrentNode.Zeruj(DefaultObjectColor);
-    ConnectionNode.Zeruj(DefaultObjectColor);
-    ReferenceElevation = z.ReferenceElevation;
-    ReferenceY = z.ReferenceY;
+    // The background's drawing stays, no longer shown, saved or measured;
+    // so do its Shown flag and the bitmap slots.
+    Project = {.Background = std::move(Project.Background)};
+    Project.Background.HasVector = false;
+    Project.Background.VectorShown = false;
+    Project.Background.HasRaster = false;
     Section.ResetZoomAndScroll();
-    DesignRods.clear();
-    CorrectionRods.clear();
-    AsBuiltRods.clear();
-    ResetDrawingObjects(ProgramVariant);
-    SelectionVisible = false;
     // Nothing of the old project may come back through an undo, and no index
     // kept between events may point into the emptied layers and drawings.
-    BackgroundUndo.Inicjuj();
-    ProfileUndo.Inicjuj();
-    RodMoveUndo.clear();
-    PipeTopLineIndex = z.PipeTopLineIndex;
-    PipeBottomLineIndex = z.PipeBottomLineIndex;
-    PipeAxisLineIndex = z.PipeAxisLineIndex;
-    AsBuiltRowIndex = z.AsBuiltRowIndex;
+    Session = {};
+    const TColor objectColor = Paint.DefaultObjectColor;
+    Scratch.CurrentRod.Zeruj(objectColor);
+    Scratch.CurrentNode.Zeruj(objectColor);
+    Scratch.ConnectionNode.Zeruj(objectColor);
+    Scratch.EditElement.Reset();
+    Scratch.AnnotationElement.Reset();
+    Scratch.SelectionVisible = false;
     // New keeps the file name and the caption, but Save asks before it
     // writes the empty project over that file.
     SaveAsksForName = true;
@@ -137,21 +84,21 @@ void Document::CreateDrawingObjects(std::uint8_t variant)
     if (variant != ProgramVariant)
         return;
     // The DXF reader's line-type name groups are static tables of its own.
-    EditElement = GElement();
-    AnnotationElement = GElement();
-    RodJointMarks = GGrafika();
-    TerrainDrawing = GGrafika();
-    ProfileDrawing = GGrafika();
+    Scratch.EditElement = GElement();
+    Scratch.AnnotationElement = GElement();
+    Session.RodJointMarks = GGrafika();
+    Project.TerrainDrawing = GGrafika();
+    Project.ProfileDrawing = GGrafika();
 }
 
 void Document::ResetDrawingObjects(std::uint8_t variant)
 {
     if (variant != ProgramVariant)
         return;
-    EditElement.Reset();
-    AnnotationElement.Reset();
-    RodJointMarks.Inicjuj();
-    ProfileDrawing.Inicjuj();
+    Scratch.EditElement.Reset();
+    Scratch.AnnotationElement.Reset();
+    Session.RodJointMarks.Inicjuj();
+    Project.ProfileDrawing.Inicjuj();
 }
 
 void Document::CreateProjectObjects(std::uint8_t variant)
@@ -161,36 +108,25 @@ void Document::CreateProjectObjects(std::uint8_t variant)
     CreateDrawingObjects(variant);
     ResetDrawingObjects(variant);
     // The section bitmap belongs to the view and is made with it.
-    Background = CPodklad();
-    Background.HasBitmap = false;
-    CurrentNode = TWezel();
-    ConnectionNode = TWezel();
-    CurrentRod = TOdcinek();
+    Project.Background = CPodklad();
+    Project.Background.HasBitmap = false;
+    Scratch.CurrentNode = TWezel();
+    Scratch.ConnectionNode = TWezel();
+    Scratch.CurrentRod = TOdcinek();
 }
 
 void Document::SetVariantDefaults(std::uint8_t variant)
 {
     if (variant != ProgramVariant)
         return;
-    const Document& z = Defaults();
-    SelectionVisible = z.SelectionVisible;
-    PolyDrawingActive = z.PolyDrawingActive;
+    Scratch.SelectionVisible = false;
+    Scratch.PolyDrawingActive = false;
     Section.ResetZoomAndScroll();
     Profile.ResetZoomAndScroll();
-    SecondPainterColor = z.SecondPainterColor;
-    MarkPenWidth = z.MarkPenWidth;
-    MarkColor = z.MarkColor;
-    SecondPainterBrushStyle = z.SecondPainterBrushStyle;
-    DxfTextHeightFactor = z.DxfTextHeightFactor;
-    DefaultObjectColor = z.DefaultObjectColor;
-    DesignColor = z.DesignColor;
-    CorrectionColor = z.CorrectionColor;
-    AsBuiltColor = z.AsBuiltColor;
-    PipeLineWidth = z.PipeLineWidth;
-    InletSize = z.InletSize;
+    Paint = {};
 }
 
-void Document::NormalizeSelection()
+void DocumentScratch::NormalizeSelection()
 {
     if (SelectionStart.x > SelectionEnd.x) {
         SelectionBounds.XMin = SelectionEnd.x;

@@ -1,10 +1,43 @@
 #pragma once
 // The document: every shared value of the bore, its settings and the run-long
-// objects, under the names the rest of the program uses. The main window owns
-// one; tests build one without a window. A new Document is in the state the
-// main window's creation leaves: start-up defaults, CreateProjectObjects(5) and
-// SetVariantDefaults(5). The defaults are the member initializers below, written
-// once; the resets copy them from Defaults().
+// objects. The main window owns one; tests build one without a window. A new
+// Document is in the state the main window's creation leaves: start-up
+// defaults, CreateProjectObjects(5) and SetVariantDefaults(5). The defaults are
+// the member initializers below, written once.
+//
+// The values live in parts, each one type that resets by assignment:
+//   Project   what the project file holds, and the profile drawing; New empties it
+//   Settings  the bore's scales and values, the hit tests, the view options
+//   Paint     the painters' colours, pens and sizes
+//   Session   undo copies and what else points into the project; New empties it
+//   Scratch   the run-long objects and what the tools share; New resets the
+//             objects with their own resets and keeps the rest
+// The given names are the fields' names in their part:
+//
+//   DesignRods, CorrectionRods, AsBuiltRods  -> Project.   (Rods(layer) on the Document)
+//   TerrainDefined, TerrainDrawing, Background, ReferenceElevation, ReferenceY,
+//   ProfileDrawing, PipeTopLineIndex, PipeBottomLineIndex, PipeAxisLineIndex
+//                                            -> Project.
+//   HorizontalScale, VerticalScale, RodLength, MinBendRadius, BackgroundUnitFactor,
+//   BackgroundScale, ScaleDenominator, AxisZeroX, StartChainage, DesignStartY,
+//   CorrectionStartY, DesignEntryElevation, CorrectionEntryElevation, CurrentLayer,
+//   LayerHidden, RodNumbersHidden, MeasuresShown, InclinationShown, HitTolerance,
+//   HandleHitSize, SnapEnabled, DetailReduction, DetailReductionNormal,
+//   DetailReductionSnap                      -> Settings.
+//   SecondPainterColor, MarkPenWidth, MarkColor, SecondPainterBrushStyle,
+//   DxfTextHeightFactor, DefaultObjectColor, DesignColor, CorrectionColor,
+//   AsBuiltColor, PipeLineWidth, InletSize   -> Paint.   (LayerColor(layer) on both)
+//   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks, AsBuiltRowIndex
+//                                            -> Session.
+//   CurrentNode, ConnectionNode, CurrentRod, EditElement, AnnotationElement,
+//   SavedElementText, PolyDrawingActive, SelectionVisible, SelectionStart,
+//   SelectionEnd, SelectionBounds, CopyGroupCounter, ProfileRods,
+//   LayerEntryElevation, AsBuiltEntryX, AsBuiltEntryY, AsBuiltDistance
+//                                            -> Scratch.
+//   HitBandWidth                             -> no field: the hit tests take it as
+//                                               a parameter (HitTolerance / zoom)
+//   ProfileMode, SheetUnitsPerPixel, ProgramDir, ProjectFileName, BackgroundFileName
+//                                            -> the Document itself
 //
 // The per-view values live in two ViewState objects, Section and Profile:
 //
@@ -83,48 +116,33 @@ struct ViewState {
 // The only program variant the start-up passes.
 constexpr std::uint8_t ProgramVariant = 5;
 
-class Document {
-public:
-    Document();
-    Document(const Document&) = delete;
-    Document& operator=(const Document&) = delete;
-    Document(Document&&) = default;
-    Document& operator=(Document&&) = default;
-
-    // ---- rod layers
+// The project: what the project file holds of the bore and its drawings, and
+// the profile drawing made from it. New empties it but for the background's
+// drawing, which is only no longer shown, saved or measured.
+struct DocumentProject {
     RodLayer DesignRods;       // Projekt
     RodLayer CorrectionRods;   // Korekta
     RodLayer AsBuiltRods;      // Realizacja
-    int CurrentLayer = 0;      // TRodLayer code 0 .. 2
+    bool TerrainDefined = false;
+    GGrafika TerrainDrawing;
+    CPodklad Background;
+    double ReferenceElevation = 0.0;    // m
+    double ReferenceY = 0.0;            // sheet units
+    GGrafika ProfileDrawing;
+    // Indexes of the profile's pipe lines in ProfileDrawing; -1 none.
+    int PipeTopLineIndex = -1;
+    int PipeBottomLineIndex = -1;
+    int PipeAxisLineIndex = -1;
 
     // The layer of a TRodLayer code; a code outside 0 .. 2 gives Projekt.
     RodLayer& Rods(int layer);
     const RodLayer& Rods(int layer) const;
-    RodLayer& Rods(TRodLayer layer) { return Rods(int(layer)); }
-    const RodLayer& Rods(TRodLayer layer) const { return Rods(int(layer)); }
-    RodLayer& CurrentRods() { return Rods(CurrentLayer); }
-    // Colour of a layer (DesignColor, CorrectionColor, AsBuiltColor).
-    TColor LayerColor(int layer) const;
-    // "Ukryj warstwę ..." and "Ukryj numery żerdzi" of the menu "Widok".
-    std::array<bool, RodLayerCount> LayerHidden{};
-    bool RodNumbersHidden = false;
+};
 
-    // ---- views
-    ViewState Section;         // the section view MAPA
-    ViewState Profile;         // the profile view PROF
-    bool ProfileMode = false;  // the profile view is shown instead of the section view
-    double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
-    ViewPort SectionPort() const { return Section.Port(SheetUnitsPerPixel); }
-    ViewPort ProfilePort() const { return Profile.Port(SheetUnitsPerPixel); }
-    // The drawing the tools of the section view edit: the background's vector
-    // drawing; none without one.
-    GGrafika* SectionDrawing() { return Background.HasVector ? &Background.Vector : nullptr; }
-
-    // ---- view options; the menu check marks and toggle buttons show them
-    bool MeasuresShown = true;       // "Miary przy kursorze"
-    bool InclinationShown = true;    // TOLM_check_Katy: inclination at the cursor
-
-    // ---- scales and bore settings
+// The settings of the bore, the hit tests and the views. The project file
+// carries the scales, the rod length, the unit factor, the entry elevations
+// and the start y values; New keeps them all.
+struct DocumentSettings {
     double HorizontalScale = 500.0;     // denominators
     double VerticalScale = 100.0;
     double RodLength = 4.6;             // m
@@ -132,22 +150,31 @@ public:
     double BackgroundUnitFactor = 10.0; // sheet units per background unit
     double BackgroundScale = 1.0;
     double ScaleDenominator = 0.0;      // no command sets it
-    double ReferenceElevation = 0.0;    // m
-    double ReferenceY = 0.0;            // sheet units
     double AxisZeroX = 0.0;             // sheet units
     double StartChainage = 0.0;         // m
     double DesignStartY = 0.0;
     double CorrectionStartY = 0.0;
     double DesignEntryElevation = 0.0;
     double CorrectionEntryElevation = 0.0;
-    double LayerEntryElevation = 0.0;
-    double AsBuiltEntryX = 0.0;
-    double AsBuiltEntryY = 0.0;
-    int AsBuiltRowIndex = -1;
-    double AsBuiltDistance = 0.0;
-    bool TerrainDefined = false;
+    int CurrentLayer = 0;               // TRodLayer code 0 .. 2
+    // "Ukryj warstwę ..." and "Ukryj numery żerdzi" of the menu "Widok".
+    std::array<bool, RodLayerCount> LayerHidden{};
+    bool RodNumbersHidden = false;
+    // View options; the menu check marks and toggle buttons show them.
+    bool MeasuresShown = true;          // "Miary przy kursorze"
+    bool InclinationShown = true;       // TOLM_check_Katy: inclination at the cursor
+    // Hit tests, handles and snapping.
+    int HitTolerance = 4;               // pixels
+    int HandleHitSize = 10;             // pixels
+    bool SnapEnabled = false;
+    int DetailReduction = 6;
+    int DetailReductionNormal = 6;
+    int DetailReductionSnap = 26;
+};
 
-    // ---- painting settings
+// The painters' colours, pens and sizes. The project file carries the layer
+// colours; New keeps them all.
+struct PaintSettings {
     TColor SecondPainterColor = 0;                // black
     std::uint8_t MarkPenWidth = 1;
     TColor MarkColor = 0xFF00FF;                  // magenta
@@ -160,46 +187,89 @@ public:
     std::uint8_t PipeLineWidth = 1;
     double InletSize = DefaultInletSize;
 
-    // ---- hit tests, handles and snapping
-    int HitTolerance = 4;         // pixels
-    int HitBandWidth = 0;         // HitTolerance / zoom, set before outline hit tests
-    int HandleHitSize = 10;       // pixels
-    bool SnapEnabled = false;
-    int DetailReduction = 6;
-    int DetailReductionNormal = 6;
-    int DetailReductionSnap = 26;
-    int CopyGroupCounter = 1;
+    // Colour of a layer (DesignColor, CorrectionColor, AsBuiltColor).
+    TColor LayerColor(int layer) const;
+};
 
-    // ---- drag rectangle (element units)
-    bool SelectionVisible = false;
-    bool PolyDrawingActive = false;
-    IntPoint SelectionStart;
-    IntPoint SelectionEnd;
-    TSelectionBounds SelectionBounds;
-
-    // ---- drawings and run-long objects
-    CPodklad Background;
-    GGrafika TerrainDrawing;
-    GGrafika ProfileDrawing;
-    GGrafika RodJointMarks;
-    GElement EditElement;
-    QString SavedElementText;   // the picked text's own text, for "Anuluj"
-    GElement AnnotationElement;
-    TWezel CurrentNode;
-    TWezel ConnectionNode;
-    TOdcinek CurrentRod;
-    // Indexes of the profile's pipe lines in ProfileDrawing; -1 none.
-    int PipeTopLineIndex = -1;
-    int PipeBottomLineIndex = -1;
-    int PipeAxisLineIndex = -1;
-    // Copies of the current layer's rods at the last profile generation, in
-    // number order; PipeDiameter holds the pipe diameter in millimetres.
-    std::vector<TOdcinek> ProfileRods;
-
-    // ---- undo copies
+// What the editing of the open project leaves behind that points into it:
+// the undo copies, the rod tool's joint marks and the execution table's row.
+// New clears it, so that nothing of the old project comes back.
+struct DocumentSession {
     GGrafika BackgroundUndo;                    // elements kept in Imported
     GGrafika ProfileUndo;                       // elements kept in Imported
     RodMoveUndoStack RodMoveUndo;               // one layer snapshot per move
+    GGrafika RodJointMarks;
+    int AsBuiltRowIndex = -1;
+};
+
+// Scratch the tools share and no tool owns, and the run-long objects. New
+// resets the run-long objects with their own resets (a node keeps its rod
+// elevation and hover mark, an element its dash data and layer name; the
+// current rod and nodes take DefaultObjectColor, which new rods copy) and
+// hides the drag rectangle; the rest outlives it.
+struct DocumentScratch {
+    TWezel CurrentNode;
+    TWezel ConnectionNode;
+    TOdcinek CurrentRod;
+    GElement EditElement;
+    QString SavedElementText;   // the picked text's own text, for "Anuluj"
+    GElement AnnotationElement;
+    bool PolyDrawingActive = false;
+    // The drag rectangle (element units).
+    bool SelectionVisible = false;
+    IntPoint SelectionStart;
+    IntPoint SelectionEnd;
+    TSelectionBounds SelectionBounds;
+    // The group the copy tool gave last; its groups outlive New in the kept
+    // background drawing.
+    int CopyGroupCounter = 1;
+    // Copies of the current layer's rods at the last profile generation, in
+    // number order; PipeDiameter holds the pipe diameter in millimetres.
+    std::vector<TOdcinek> ProfileRods;
+    // The execution table's entry of the as-built layer.
+    double LayerEntryElevation = 0.0;
+    double AsBuiltEntryX = 0.0;
+    double AsBuiltEntryY = 0.0;
+    double AsBuiltDistance = 0.0;
+
+    // Orders SelectionStart and SelectionEnd into SelectionBounds.
+    void NormalizeSelection();
+};
+
+class Document {
+public:
+    Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+
+    DocumentProject Project;
+    DocumentSettings Settings;
+    PaintSettings Paint;
+    DocumentSession Session;
+    DocumentScratch Scratch;
+
+    RodLayer& Rods(int layer) { return Project.Rods(layer); }
+    const RodLayer& Rods(int layer) const { return Project.Rods(layer); }
+    RodLayer& Rods(TRodLayer layer) { return Rods(int(layer)); }
+    const RodLayer& Rods(TRodLayer layer) const { return Rods(int(layer)); }
+    RodLayer& CurrentRods() { return Rods(Settings.CurrentLayer); }
+    TColor LayerColor(int layer) const { return Paint.LayerColor(layer); }
+
+    // ---- views
+    ViewState Section;         // the section view MAPA
+    ViewState Profile;         // the profile view PROF
+    bool ProfileMode = false;  // the profile view is shown instead of the section view
+    double SheetUnitsPerPixel = DefaultSheetUnitsPerPixel;
+    ViewPort SectionPort() const { return Section.Port(SheetUnitsPerPixel); }
+    ViewPort ProfilePort() const { return Profile.Port(SheetUnitsPerPixel); }
+    // The drawing the tools of the section view edit: the background's vector
+    // drawing; none without one.
+    GGrafika* SectionDrawing()
+    {
+        return Project.Background.HasVector ? &Project.Background.Vector : nullptr;
+    }
 
     // ---- files
     QString ProgramDir;
@@ -208,13 +278,10 @@ public:
     bool SaveAsksForName = false;
     QString BackgroundFileName;
 
-    // The values of a new Document, the source of every reset below.
-    static const Document& Defaults();
-    // The start-up values of the settings and the document state.
-    void ApplyStartupDefaults();
-    // The project part emptied for "Nowy projekt": rods, terrain, background,
-    // current objects, reference level, section zoom and scroll, undo copies
-    // and kept indexes; the settings, the file name and the tool modes stay.
+    // "Nowy projekt": the project and the session emptied, the run-long
+    // objects reset, the drag rectangle hidden, the section's zoom and scroll
+    // reset; the settings, the paint settings, the rest of the scratch, the
+    // profile view, the file name and the tool modes stay.
     void ResetToNewProject();
     // Creates (here: resets to their fresh state) the run-long objects.
     void CreateProjectObjects(std::uint8_t variant = ProgramVariant);
@@ -224,6 +291,5 @@ public:
     void ResetDrawingObjects(std::uint8_t variant = ProgramVariant);
     // Zooms, scroll offsets, colours, marks and the other painting settings.
     void SetVariantDefaults(std::uint8_t variant = ProgramVariant);
-    // Orders SelectionStart and SelectionEnd into SelectionBounds.
-    void NormalizeSelection();
+    void NormalizeSelection() { Scratch.NormalizeSelection(); }
 };

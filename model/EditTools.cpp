@@ -96,19 +96,19 @@ ElementPlaces GroupPlaces(const GGrafika& drawing, int group)
 
 // ---------------------------------------------------------------- select tool
 
-void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
+void SelectHover(const Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
 {
     auto& elements = drawing.Elements;
     if (elements.empty())
         return;
-    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    const int hitBandWidth = OutlineBandWidth(doc.Settings.HitTolerance, zoom);
     if (GElement* last = ElementAt(drawing, input.HoverElementIndex); last && last->State == esHovered)
         last->State = esNormal;
     std::vector<std::uint32_t> near;
-    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, near);
+    input.Painted.Near(elements.size(), x, y, hitBandWidth + 1, near);
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
         GElement& e = elements[*it];
-        if (!HitOutline(e, x, y, doc.HitBandWidth))
+        if (!HitOutline(e, x, y, hitBandWidth))
             continue;
         if (e.State == esNormal) {
             e.State = esHovered;
@@ -119,16 +119,16 @@ void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom
     }
 }
 
-bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p)
+bool HandleHover(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p)
 {
     bool found = false;
     auto& elements = drawing.Elements;
     for (int i = 0; i < int(elements.size()); ++i) {
         GElement& e = elements[std::size_t(i)];
         if (e.State != esSelected
-            || !HitVertexHandle(e, p.pos.roundedElemX, p.pos.roundedElemY, port.zoom(), doc.HandleHitSize))
+            || !HitVertexHandle(e, p.pos.roundedElemX, p.pos.roundedElemY, port.zoom(), doc.Settings.HandleHitSize))
             continue;
-        const DPunkt h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, port.zoom(), doc.HandleHitSize);
+        const DPunkt h = FindVertexHandle(e, p.pos.elemX, p.pos.elemY, port.zoom(), doc.Settings.HandleHitSize);
         if (!IsNoHandle(h)) {
             input.HandleElementIndex = i;
             input.SnapPoint = h;
@@ -179,20 +179,20 @@ bool SelectGrabHandle(Document& doc, GGrafika& drawing, ViewInput& input)
 {
     if (!GrabHandle(drawing, input, true))
         return false;
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
     return true;
 }
 
 void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
 {
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
-    doc.SelectionStart = {x, y};
-    doc.HitBandWidth = OutlineBandWidth(doc.HitTolerance, zoom);
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionStart = {x, y};
+    const int hitBandWidth = OutlineBandWidth(doc.Settings.HitTolerance, zoom);
     auto& elements = drawing.Elements;
     for (GElement& e : elements) {
         if (e.State == esHovered) {
             e.State = esSelected;
-        } else if (e.State == esSelected && HitOutline(e, x, y, doc.HitBandWidth)) {
+        } else if (e.State == esSelected && HitOutline(e, x, y, hitBandWidth)) {
             e.State = esNormal;
             if (e.GroupId > 0) {
                 const int group = e.GroupId;
@@ -206,18 +206,18 @@ void SelectPress(Document& doc, GGrafika& drawing, double zoom, int x, int y)
 
 void SelectDrag(Document& doc, int x, int y)
 {
-    doc.SelectionVisible = true;
-    doc.SelectionEnd = {x, y};
+    doc.Scratch.SelectionVisible = true;
+    doc.Scratch.SelectionEnd = {x, y};
 }
 
 SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
 {
-    if (doc.SelectionVisible) {
+    if (doc.Scratch.SelectionVisible) {
         doc.NormalizeSelection();
-        doc.SelectionVisible = false;
+        doc.Scratch.SelectionVisible = false;
     }
-    if (doc.SelectionEnd.x != SelectionNotDragged && doc.SelectionEnd.y != SelectionNotDragged) {
-        const TSelectionBounds& r = doc.SelectionBounds;
+    if (doc.Scratch.SelectionEnd.x != SelectionNotDragged && doc.Scratch.SelectionEnd.y != SelectionNotDragged) {
+        const TSelectionBounds& r = doc.Scratch.SelectionBounds;
         for (GElement& e : drawing.Elements)
             if (r.Contains(e.Bounds.Left, e.Bounds.Top) && r.Contains(e.Bounds.Right, e.Bounds.Bottom))
                 e.State = esSelected;
@@ -233,33 +233,33 @@ SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input)
     return c;
 }
 
-QString SelectionSizeText(const Document& doc, GGrafika& drawing, const ElementPlaces* selected)
+QString SelectionSizeText(const DocumentSettings& settings, GGrafika& drawing, const ElementPlaces* selected)
 {
     if (selected)
         drawing.UstalRozmZazn(*selected);
     else
         drawing.UstalRozmZazn();
     const DPunkt& s = drawing.SelectionSize;
-    return QStringLiteral("dX:") + FormatFloat("0.00", doc.HorizontalScale * s.x / 10000.0)
-           + QStringLiteral("  dY:") + FormatFloat("0.00", doc.VerticalScale * s.y / 10000.0);
+    return QStringLiteral("dX:") + FormatFloat("0.00", settings.HorizontalScale * s.x / 10000.0)
+           + QStringLiteral("  dY:") + FormatFloat("0.00", settings.VerticalScale * s.y / 10000.0);
 }
 
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input)
 {
     if (const GElement* e = ElementAt(drawing, input.EditedElementIndex))
-        doc.EditElement.CopyFrom(*e);
+        doc.Scratch.EditElement.CopyFrom(*e);
 }
 
 // ---------------------------------------------------------------- snapping while dragging
 
-SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
+SnapMarker DragSnapSearch(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
                           const ToolPointer& p)
 {
-    if (!doc.SnapEnabled)
+    if (!doc.Settings.SnapEnabled)
         return SnapMarker::None;
     const int x = p.pos.roundedElemX, y = p.pos.roundedElemY;
     const double zoom = port.zoom();
-    const int hs = doc.HandleHitSize;
+    const int hs = doc.Settings.HandleHitSize;
     std::vector<std::uint32_t> near;
     input.Painted.Near(drawing.Elements.size(), x, y, HandleTolerance(hs, zoom) + 1, near);
     for (const std::uint32_t i : near) {
@@ -312,7 +312,7 @@ DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
 
 }  // namespace
 
-DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
                       const ElementPlaces* selected)
 {
     GElement* grabbed = Grabbed(drawing, input);
@@ -445,7 +445,7 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
     if (!AnySelected(&drawing))
         return false;
     TakeUndoCopy(drawing, UndoCopyOf(doc, section));
-    ++doc.CopyGroupCounter;
+    ++doc.Scratch.CopyGroupCounter;
     auto& elements = drawing.Elements;
     const std::size_t n = elements.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -454,7 +454,7 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
         elements[i].State = esNormal;
         GElement copy;
         copy.CopyFrom(elements[i]);
-        copy.GroupId = doc.CopyGroupCounter;
+        copy.GroupId = doc.Scratch.CopyGroupCounter;
         elements.push_back(std::move(copy));
     }
     return true;
@@ -493,9 +493,9 @@ bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy, con
 
 }  // namespace
 
-void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies)
+void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies)
 {
-    const int group = doc.CopyGroupCounter;
+    const int group = doc.Scratch.CopyGroupCounter;
     double cx = 0.0, cy = 0.0;
     if (!GroupCentre(drawing, group, cx, cy, copies))
         return;
@@ -507,9 +507,9 @@ void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const El
 
 void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const ToolPointer& p, bool section)
 {
-    const int group = doc.CopyGroupCounter;
+    const int group = doc.Scratch.CopyGroupCounter;
     double cx = 0.0, cy = 0.0;
-    if (doc.SnapEnabled && GroupCentre(drawing, group, cx, cy)) {
+    if (doc.Settings.SnapEnabled && GroupCentre(drawing, group, cx, cy)) {
         cx = nearest(cx);
         cy = nearest(cy);
         if (SnapPointApplies(doc, input, p.px, p.py))
@@ -544,13 +544,13 @@ bool RestoreViewFromUndo(Document& doc, bool section)
 
 bool ToggleSnap(Document& doc, GGrafika* drawing)
 {
-    if (doc.SnapEnabled) {
-        doc.SnapEnabled = false;
-        doc.DetailReduction = doc.DetailReductionNormal;
+    if (doc.Settings.SnapEnabled) {
+        doc.Settings.SnapEnabled = false;
+        doc.Settings.DetailReduction = doc.Settings.DetailReductionNormal;
         ChangeStates(drawing, esSnapCandidate, esNormal);
     } else {
-        doc.SnapEnabled = true;
-        doc.DetailReduction = doc.DetailReductionSnap;
+        doc.Settings.SnapEnabled = true;
+        doc.Settings.DetailReduction = doc.Settings.DetailReductionSnap;
     }
-    return doc.SnapEnabled;
+    return doc.Settings.SnapEnabled;
 }

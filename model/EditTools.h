@@ -34,14 +34,14 @@ ElementPlaces GroupPlaces(const GGrafika& drawing, int group);
 // to state 0; the topmost painted element whose outline is under the rounded
 // element position (x, y) is hovered (state 5, a selected one keeps 4) and
 // becomes HoverElementIndex. Nothing on an empty drawing.
-void SelectHover(Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y);
+void SelectHover(const Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y);
 
 // The handle search of the select and move tools' hover: the first selected
 // element with a vertex handle under the cursor gives HandleElementIndex and
 // the SnapPoint with its pixel; HandleUnderCursor is set when a handle was
 // found by this search and its pixel lies in the half-open square of 5 pixels
 // around the cursor. Returns HandleUnderCursor (the blue square is drawn then).
-bool HandleHover(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p);
+bool HandleHover(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input, const ToolPointer& p);
 
 // The press on a handle found by the hover: HandleIndex is the grabbed vertex
 // handle (the first whose rounded position is the rounded SnapPoint), the
@@ -76,7 +76,8 @@ struct SelectionCount {
 SelectionCount SelectRelease(Document& doc, GGrafika& drawing, ViewInput& input);
 
 // "dX:" width "  dY:" height of the selection in metres by the two scales ("0.00").
-QString SelectionSizeText(const Document& doc, GGrafika& drawing, const ElementPlaces* selected = nullptr);
+QString SelectionSizeText(const DocumentSettings& settings, GGrafika& drawing,
+                          const ElementPlaces* selected = nullptr);
 
 // EditElement becomes a copy of the edited element, when there is one.
 void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input);
@@ -87,7 +88,7 @@ void RefreshEditElement(Document& doc, GGrafika& drawing, const ViewInput& input
 // or else a vertex handle, under the rounded element position gives the
 // SnapPoint and its pixel. The marker to draw: a circle (6 px) or a square
 // (5 px) when that pixel lies near the cursor; none otherwise.
-SnapMarker DragSnapSearch(Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
+SnapMarker DragSnapSearch(const Document& doc, GGrafika& drawing, const ViewPort& port, ViewInput& input,
                           const ToolPointer& p);
 
 // ---- move tool (mode 80)
@@ -98,7 +99,7 @@ struct DragMeasures {
 // The drag: the selection moves so that a grabbed handle comes under the
 // cursor (shift exactly {left}), otherwise by the cursor's motion since the
 // last event (Ctrl: along one axis). Returns the measures at the cursor.
-DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
                       const ElementPlaces* selected = nullptr);
 // The release: a grabbed handle lands exactly on the snap point when that
 // applies (Ctrl: along one axis); the view's extents, snap candidates back to 0.
@@ -132,7 +133,7 @@ void TurnSelectionQuarter(Document& doc, GGrafika& drawing, bool section);
 bool CopySelection(Document& doc, GGrafika& drawing, bool section);
 // The copies follow the cursor at (x, y) by the centre of their joint box;
 // `copies`: the places of their group (GroupPlaces), when taken.
-void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies = nullptr);
+void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies = nullptr);
 // The placement: with snapping on, the box centre goes to the snap point (when
 // it applies) or to the rounded cursor; the copies become selected elements
 // of group 0; the view's extents.

@@ -75,12 +75,12 @@ bool firstRodPending(const RodLayer& rods)
 
 double comparedEntryElevation(const Document& doc, int layer)
 {
-    return layer == 1 ? doc.CorrectionEntryElevation : doc.DesignEntryElevation;
+    return layer == 1 ? doc.Settings.CorrectionEntryElevation : doc.Settings.DesignEntryElevation;
 }
 
 double comparedStartY(const Document& doc, int layer)
 {
-    return layer == 1 ? doc.CorrectionStartY : doc.DesignStartY;
+    return layer == 1 ? doc.Settings.CorrectionStartY : doc.Settings.DesignStartY;
 }
 
 // The five readings of a node, in field order.
@@ -253,7 +253,7 @@ void ExecutionTable::valueDifferences()
 
 void ExecutionTable::showEnteredRow(const Document& doc, int row)
 {
-    const RodLayer& rods = doc.AsBuiltRods;
+    const RodLayer& rods = doc.Project.AsBuiltRods;
     if (row == 0) {
         const TWezel& entry = rods[0]->StartNode;
         setText(F::Punkt, RealEntryRowText);
@@ -291,22 +291,22 @@ bool ExecutionTable::showCounterpart(const Document& doc, int row)
 RealStep ExecutionTable::Open(Document& doc)
 {
     DeselectAllRods(doc);
-    if (doc.DesignRods.empty() && doc.CorrectionRods.empty())
+    if (doc.Project.DesignRods.empty() && doc.Project.CorrectionRods.empty())
         return refused(RealNoRodsMessage());
 
     // The compared layer is chosen before anything is taken from it.
-    compared_ = doc.CorrectionRods.empty() ? 0 : 1;
+    compared_ = doc.Project.CorrectionRods.empty() ? 0 : 1;
     // Whatever the last session left, the shown inclination is an entered one.
     nachColor_ = RealNachColor;
     nachBold_ = false;
 
-    const RodLayer& rods = doc.AsBuiltRods;
+    const RodLayer& rods = doc.Project.AsBuiltRods;
     const bool hasRods = !rods.empty();
     int row = 0;
     if (!hasRods) {
-        doc.AsBuiltRowIndex = 0;
-        doc.AsBuiltDistance = 0.0;
-        doc.LayerEntryElevation = 0.0;
+        doc.Session.AsBuiltRowIndex = 0;
+        doc.Scratch.AsBuiltDistance = 0.0;
+        doc.Scratch.LayerEntryElevation = 0.0;
         setText(F::Punkt, RealEntryRowText);
         for (F f : Readings)
             text(f).clear();
@@ -319,11 +319,11 @@ RealStep ExecutionTable::Open(Document& doc)
         // from its entry node, whatever the compared layer holds now.
         const TWezel& entry = rods[0]->StartNode;
         row = firstRodPending(rods) ? 0 : int(rods.size());
-        doc.AsBuiltRowIndex = row;
-        doc.LayerEntryElevation = entry.EntryElevation;
-        doc.AsBuiltEntryX = entry.X;
-        doc.AsBuiltEntryY = entry.Y;
-        doc.AsBuiltDistance = row == 0 ? 0.0 : rods[std::size_t(row - 1)]->EndNode.Distance;
+        doc.Session.AsBuiltRowIndex = row;
+        doc.Scratch.LayerEntryElevation = entry.EntryElevation;
+        doc.Scratch.AsBuiltEntryX = entry.X;
+        doc.Scratch.AsBuiltEntryY = entry.Y;
+        doc.Scratch.AsBuiltDistance = row == 0 ? 0.0 : rods[std::size_t(row - 1)]->EndNode.Distance;
         showEnteredRow(doc, row);
         wprowadz_ = false;
     }
@@ -358,7 +358,7 @@ RealStep ExecutionTable::Enter(Document& doc)
     if (!first)
         return refused(RealNoEntryPointMessage(compared_));
 
-    RodLayer& rods = doc.AsBuiltRods;
+    RodLayer& rods = doc.Project.AsBuiltRods;
     // Row k continues the chain of rod k-1, and row 1 the entered entry point.
     if (row >= 1 && rods.size() < std::size_t(std::max(1, row - 1)))
         return refused(RealRowNotReachedMessage(rods.empty() ? 0 : int(rods.size()) + 1));
@@ -371,12 +371,12 @@ RealStep ExecutionTable::Enter(Document& doc)
 
     TWezel values;
     readings.storeIn(values);
-    const double entryElevation = row == 0 ? values.SightLine - values.StaffReading : doc.LayerEntryElevation;
+    const double entryElevation = row == 0 ? values.SightLine - values.StaffReading : doc.Scratch.LayerEntryElevation;
     computeNodeValues(values, entryElevation);
     if (!valuesFinite(values))
         return notANumber(Text(F::Celowa));
 
-    const double rodLength = doc.RodLength;
+    const double rodLength = doc.Settings.RodLength;
     double drop = 0.0;
     if (row >= 1) {
         const TWezel& start = rods.size() >= std::size_t(row) ? rods[std::size_t(row - 1)]->StartNode
@@ -386,26 +386,26 @@ RealStep ExecutionTable::Enter(Document& doc)
             return refused(RealStepTooLongMessage());
     }
 
-    doc.AsBuiltRowIndex = row;
+    doc.Session.AsBuiltRowIndex = row;
     nastepny_ = true;
     nachColor_ = RealNachColor;
     nachBold_ = false;
 
     if (row == 0) {
         if (rods.empty()) {
-            doc.AsBuiltDistance = 0.0;
+            doc.Scratch.AsBuiltDistance = 0.0;
             rods.push_back(newAsBuiltRod(1));
         }
         TOdcinek& rod = *rods[0];
         TWezel& entry = rod.StartNode;
         readings.storeIn(entry);
         entry.Distance = 0.0;
-        doc.LayerEntryElevation = entryElevation;
-        doc.AsBuiltEntryX = first->StartNode.X;
-        doc.AsBuiltEntryY = (entryElevation - comparedEntryElevation(doc, compared_)) / (doc.VerticalScale / 10000.0)
+        doc.Scratch.LayerEntryElevation = entryElevation;
+        doc.Scratch.AsBuiltEntryX = first->StartNode.X;
+        doc.Scratch.AsBuiltEntryY = (entryElevation - comparedEntryElevation(doc, compared_)) / (doc.Settings.VerticalScale / 10000.0)
             + comparedStartY(doc, compared_);
-        entry.X = nearest(doc.AsBuiltEntryX);
-        entry.Y = nearest(doc.AsBuiltEntryY);
+        entry.X = nearest(doc.Scratch.AsBuiltEntryX);
+        entry.Y = nearest(doc.Scratch.AsBuiltEntryY);
         computeNodeValues(entry, entryElevation);
         showNode(F::RzedTer, entry);
         // Rod 1 lies on the entry point until its own row is entered.
@@ -424,8 +424,8 @@ RealStep ExecutionTable::Enter(Document& doc)
         readings.storeIn(end);
         computeNodeValues(end, entryElevation);
         rod.Slope = slopeOfDrop(drop, rodLength);
-        doc.AsBuiltDistance += RodHorizontalStep(rodLength, rod.Slope);
-        end.Distance = doc.AsBuiltDistance;
+        doc.Scratch.AsBuiltDistance += RodHorizontalStep(rodLength, rod.Slope);
+        end.Distance = doc.Scratch.AsBuiltDistance;
 
         // Placed from the as-built entry node, so that a design moved or
         // redrawn in the middle of the log does not tear the chain apart.
@@ -433,11 +433,11 @@ RealStep ExecutionTable::Enter(Document& doc)
         const TWezel& entry = firstAsBuilt.StartNode;
         const bool leftwards = firstAsBuilt.EndNode.X != entry.X ? firstAsBuilt.EndNode.X < entry.X
                                                                  : first->StartNode.X > first->EndNode.X;
-        doc.AsBuiltEntryX = entry.X;
-        doc.AsBuiltEntryY = entry.Y;
-        const double dx = doc.AsBuiltDistance / (doc.HorizontalScale / 10000.0);
-        end.X = nearest(doc.AsBuiltEntryX + (leftwards ? -dx : dx));
-        end.Y = nearest(doc.AsBuiltEntryY - end.DepthBelowEntry / (doc.VerticalScale / 10000.0));
+        doc.Scratch.AsBuiltEntryX = entry.X;
+        doc.Scratch.AsBuiltEntryY = entry.Y;
+        const double dx = doc.Scratch.AsBuiltDistance / (doc.Settings.HorizontalScale / 10000.0);
+        end.X = nearest(doc.Scratch.AsBuiltEntryX + (leftwards ? -dx : dx));
+        end.Y = nearest(doc.Scratch.AsBuiltEntryY - end.DepthBelowEntry / (doc.Settings.VerticalScale / 10000.0));
         showNode(F::RzedTer, end);
         setText(F::Nach, inclinationText(rod.Slope));
         rod.MidX = nearest((double(rod.StartNode.X) + double(end.X)) * 0.5);
@@ -457,7 +457,7 @@ RealStep ExecutionTable::Next(Document& doc)
     if (!nastepny_ || previous < 0)
         return {};
     const int row = previous + 1;
-    doc.AsBuiltRowIndex = row;
+    doc.Session.AsBuiltRowIndex = row;
     setText(F::Punkt, QString::number(row));
 
     const TOdcinek* counterpart = rodNumbered(doc.Rods(compared_), row);
@@ -480,7 +480,7 @@ RealStep ExecutionTable::Next(Document& doc)
     // The inclination that brings the new rod to the counterpart's level,
     // from the end of the previous row; nothing when there is no target or
     // no rod can reach it.
-    const RodLayer& rods = doc.AsBuiltRods;
+    const RodLayer& rods = doc.Project.AsBuiltRods;
     const TWezel* from = nullptr;
     if (row == 1 && !rods.empty())
         from = &rods[0]->StartNode;
@@ -489,8 +489,8 @@ RealStep ExecutionTable::Next(Document& doc)
     text(F::Nach).clear();
     if (target && from) {
         const double d = double(nearest64((*target - from->RodElevation) / 0.01)) * 0.01;
-        if (std::fabs(d) < doc.RodLength)
-            setText(F::Nach, FormatFloat("0.0", slopeOfDrop(d, doc.RodLength)));
+        if (std::fabs(d) < doc.Settings.RodLength)
+            setText(F::Nach, FormatFloat("0.0", slopeOfDrop(d, doc.Settings.RodLength)));
     }
     if (row >= 2)
         setText(F::Poprz, from ? inclinationText(rods[std::size_t(row - 2)]->Slope) : QString());
@@ -511,11 +511,11 @@ RealStep ExecutionTable::Next(Document& doc)
 
 RealStep ExecutionTable::Undo(Document& doc)
 {
-    RodLayer& rods = doc.AsBuiltRods;
+    RodLayer& rods = doc.Project.AsBuiltRods;
     if (!cofnij_ || rods.empty())
         return {};
     const int row = int(rods.size()) - 1;
-    doc.AsBuiltRowIndex = row;
+    doc.Session.AsBuiltRowIndex = row;
     if (row == 0) {
         cofnij_ = false;
         wprowadz_ = true;
@@ -523,10 +523,10 @@ RealStep ExecutionTable::Undo(Document& doc)
         TOdcinek& rod = *rods[0];
         rod.EndNode.X = rod.StartNode.X;
         rod.EndNode.Y = rod.StartNode.Y;
-        doc.AsBuiltDistance = 0.0;
+        doc.Scratch.AsBuiltDistance = 0.0;
     } else {
         rods.resize(std::size_t(row));
-        doc.AsBuiltDistance = rods.back()->EndNode.Distance;
+        doc.Scratch.AsBuiltDistance = rods.back()->EndNode.Distance;
     }
     showEnteredRow(doc, row);
 
@@ -561,7 +561,7 @@ QString ExecutionTable::ClickComparedLayer() const
     return locked() ? RealLayerLockedMessage() : QString();
 }
 
-bool ExecutionTable::SelectComparedLayer(Document& doc, int item)
+bool ExecutionTable::SelectComparedLayer(const Document& doc, int item)
 {
     if (item < 0 || item >= int(RealComparedLayerItems.size()) || locked())
         return false;

@@ -104,7 +104,7 @@ public:
     // A click on RealPorownDo: the message when the choice is locked (rod rows), else empty.
     QString ClickComparedLayer() const;
     // A new item of RealPorownDo. Taken only at the entry row; false when refused.
-    bool SelectComparedLayer(Document& doc, int item);
+    bool SelectComparedLayer(const Document& doc, int item);
 
 private:
     QString& text(RealField field) { return texts_[std::size_t(field)]; }

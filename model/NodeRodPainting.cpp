@@ -37,14 +37,14 @@ ElementPaintSettings PaintSettingsOf(const Document& doc)
 {
     ElementPaintSettings s;
     s.SheetUnitsPerPixel = doc.SheetUnitsPerPixel;
-    s.MarkColor = doc.MarkColor;
-    s.MarkPenWidth = doc.MarkPenWidth;
-    s.LayerColors[0] = doc.DesignColor;
-    s.LayerColors[1] = doc.CorrectionColor;
-    s.LayerColors[2] = doc.AsBuiltColor;
-    s.DetailReduction = doc.DetailReduction;
-    s.SecondPainterColor = doc.SecondPainterColor;
-    s.SecondPainterBrushStyle = doc.SecondPainterBrushStyle;
+    s.MarkColor = doc.Paint.MarkColor;
+    s.MarkPenWidth = doc.Paint.MarkPenWidth;
+    s.LayerColors[0] = doc.Paint.DesignColor;
+    s.LayerColors[1] = doc.Paint.CorrectionColor;
+    s.LayerColors[2] = doc.Paint.AsBuiltColor;
+    s.DetailReduction = doc.Settings.DetailReduction;
+    s.SecondPainterColor = doc.Paint.SecondPainterColor;
+    s.SecondPainterBrushStyle = doc.Paint.SecondPainterBrushStyle;
     return s;
 }
 

@@ -27,43 +27,43 @@ OptionsResult ApplyOptions(Document& doc, const OptionsInput& in)
         result.status = OptionsStatus::RodLengthNotPositive;
         return result;
     }
-    doc.RodLength = rodLength;
-    doc.MinBendRadius = bendRadius;
+    doc.Settings.RodLength = rodLength;
+    doc.Settings.MinBendRadius = bendRadius;
 
-    const double oldFactor = doc.BackgroundUnitFactor;
+    const double oldFactor = doc.Settings.BackgroundUnitFactor;
     const double newFactor = BackgroundUnitFactorOfItem(in.unitItem);
     if (newFactor > 0.0)
-        doc.BackgroundUnitFactor = newFactor;
-    GGrafika& background = doc.Background.Vector;
-    if (doc.BackgroundUnitFactor != oldFactor && doc.Background.HasVector && !background.Elements.empty()) {
-        background.ScaleAll(BackgroundUnitRescale(oldFactor, doc.BackgroundUnitFactor));
+        doc.Settings.BackgroundUnitFactor = newFactor;
+    GGrafika& background = doc.Project.Background.Vector;
+    if (doc.Settings.BackgroundUnitFactor != oldFactor && doc.Project.Background.HasVector && !background.Elements.empty()) {
+        background.ScaleAll(BackgroundUnitRescale(oldFactor, doc.Settings.BackgroundUnitFactor));
         background.UstalMinMax();
         background.ObetnijMinimum();
         ComputeSectionExtents(doc);
         result.backgroundRescaled = true;
     }
-    doc.DetailReduction = doc.SnapEnabled ? doc.DetailReductionSnap : doc.DetailReductionNormal;
+    doc.Settings.DetailReduction = doc.Settings.SnapEnabled ? doc.Settings.DetailReductionSnap : doc.Settings.DetailReductionNormal;
     return result;
 }
 
-QString SetDetailLevel(Document& doc, bool snapLevel, int position)
+QString SetDetailLevel(DocumentSettings& settings, bool snapLevel, int position)
 {
     const int level = std::clamp(position, DetailReductionMin, DetailReductionMax);
-    (snapLevel ? doc.DetailReductionSnap : doc.DetailReductionNormal) = level;
+    (snapLevel ? settings.DetailReductionSnap : settings.DetailReductionNormal) = level;
     return QString::number(level);
 }
 
-void SetLayerColor(Document& doc, int layer, TColor color)
+void SetLayerColor(PaintSettings& paint, int layer, TColor color)
 {
     switch (layer) {
     case 0:
-        doc.DesignColor = color;
+        paint.DesignColor = color;
         break;
     case 1:
-        doc.CorrectionColor = color;
+        paint.CorrectionColor = color;
         break;
     case 2:
-        doc.AsBuiltColor = color;
+        paint.AsBuiltColor = color;
         break;
     default:
         break;
@@ -84,30 +84,30 @@ QString LayerCaption(int layer)
 
 bool ChooseLayer(Document& doc, int layer)
 {
-    if (layer < 0 || layer >= RodLayerCount || layer == doc.CurrentLayer)
+    if (layer < 0 || layer >= RodLayerCount || layer == doc.Settings.CurrentLayer)
         return false;
-    doc.CurrentLayer = layer;
+    doc.Settings.CurrentLayer = layer;
     DeselectAllRods(doc);
     return true;
 }
 
 bool ToggleRodNumbers(Document& doc)
 {
-    if (doc.DesignRods.empty() && doc.CorrectionRods.empty())
+    if (doc.Project.DesignRods.empty() && doc.Project.CorrectionRods.empty())
         return false;
-    doc.RodNumbersHidden = !doc.RodNumbersHidden;
-    const std::int8_t mode = doc.RodNumbersHidden ? 0 : 2;
-    for (RodLayer* rods : {&doc.DesignRods, &doc.CorrectionRods})
+    doc.Settings.RodNumbersHidden = !doc.Settings.RodNumbersHidden;
+    const std::int8_t mode = doc.Settings.RodNumbersHidden ? 0 : 2;
+    for (RodLayer* rods : {&doc.Project.DesignRods, &doc.Project.CorrectionRods})
         for (auto& rod : *rods)
             rod->LabelMode = mode;
     return true;
 }
 
-bool ToggleLayerHidden(Document& doc, int layer)
+bool ToggleLayerHidden(DocumentSettings& settings, int layer)
 {
     if (layer < 0 || layer >= RodLayerCount)
         return false;
-    bool& hidden = doc.LayerHidden[std::size_t(layer)];
+    bool& hidden = settings.LayerHidden[std::size_t(layer)];
     hidden = !hidden;
     return hidden;
 }

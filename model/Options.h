@@ -41,10 +41,10 @@ OptionsResult ApplyOptions(Document& doc, const OptionsInput& in);
 // A track bar moved: the normal (or, with snapLevel, the snap) detail level
 // takes the position, kept within the bar's range; the level in use follows
 // only with "Zmień". Returns the bar's hint text.
-QString SetDetailLevel(Document& doc, bool snapLevel, int position);
+QString SetDetailLevel(DocumentSettings& settings, bool snapLevel, int position);
 
 // The colour of a layer (0 Projekt, 1 Korekta, 2 Realizacja), at once.
-void SetLayerColor(Document& doc, int layer, TColor color);
+void SetLayerColor(PaintSettings& paint, int layer, TColor color);
 
 // The caption of GB_Projekt for a layer: "PROJEKT", "KOREKTA", "REALIZACJA".
 QString LayerCaption(int layer);
@@ -61,4 +61,4 @@ bool ChooseLayer(Document& doc, int layer);
 bool ToggleRodNumbers(Document& doc);
 
 // "Ukryj warstwę ...": toggles LayerHidden of the layer; returns the new state.
-bool ToggleLayerHidden(Document& doc, int layer);
+bool ToggleLayerHidden(DocumentSettings& settings, int layer);

@@ -50,7 +50,7 @@ bool AnnotationFirstPress(Document& doc, ProfileAnnotationState& state, const Vi
     if (mode == TToolMode::LevelAnnotation) {
         x = nearest(pressX);
     } else if (mode == TToolMode::DepthAnnotation) {
-        const auto& elements = doc.ProfileDrawing.Elements;
+        const auto& elements = doc.Project.ProfileDrawing.Elements;
         const int i = input.LeaderElementIndex;
         if (i < 0 || i >= int(elements.size()) || elements[std::size_t(i)].Points.empty())
             return false;
@@ -58,12 +58,12 @@ bool AnnotationFirstPress(Document& doc, ProfileAnnotationState& state, const Vi
     } else {
         return false;
     }
-    const std::optional<double> level = ProfileLevelAt(doc.Rods(doc.CurrentLayer), x);
+    const std::optional<double> level = ProfileLevelAt(doc.Rods(doc.Settings.CurrentLayer), x);
     if (!level)
         return false;
     state.AnnotationX = x;
     state.AnnotationLevel = *level;
-    doc.AnnotationElement.InProgress = 1;
+    doc.Scratch.AnnotationElement.InProgress = 1;
     state.AnnotationStep = 1;
     return true;
 }
@@ -89,22 +89,22 @@ void BuildAnnotationText(GElement& e, const DPunkt& at, double level, const Anno
 
 void PlaceAnnotation(Document& doc, ProfileAnnotationState& state)
 {
-    TakeUndoCopy(doc.ProfileDrawing, doc.ProfileUndo);
-    GElement& text = doc.AnnotationElement;
+    TakeUndoCopy(doc.Project.ProfileDrawing, doc.Session.ProfileUndo);
+    GElement& text = doc.Scratch.AnnotationElement;
     text.InProgress = 0;
     text.UpdateBounds();
     GElement placed;
     placed.CopyFrom(text);
     placed.GroupId = 0;
     placed.UpdateBounds();
-    doc.ProfileDrawing.Elements.push_back(std::move(placed));
+    doc.Project.ProfileDrawing.Elements.push_back(std::move(placed));
     ComputeProfileExtents(doc);
     state.AnnotationStep = 0;
 }
 
 void ProfileDistanceZeroPress(Document& doc, const ViewInput& input, int px, int py, double ex)
 {
-    doc.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
-    for (GElement& e : doc.ProfileDrawing.Elements)
+    doc.Settings.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
+    for (GElement& e : doc.Project.ProfileDrawing.Elements)
         e.State = esNormal;
 }

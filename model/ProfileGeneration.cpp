@@ -47,7 +47,7 @@ void ShapePipeLine(GElement& e, PipeRole role, const std::vector<DPunkt>& axis, 
     for (std::size_t i = 0; i < axis.size(); ++i)
         points[i] = DPunkt{axis[i].x, axis[i].y + dy};
     e.Points = points;
-    SetPipeLineLook(e, role == Axis, doc.AsBuiltColor, doc.PipeLineWidth);
+    SetPipeLineLook(e, role == Axis, doc.Paint.AsBuiltColor, doc.Paint.PipeLineWidth);
     e.UpdateBounds();
 }
 
@@ -85,9 +85,9 @@ bool FitsRole(const GElement& e, double offset, PipeRole role)
 
 void RecordPipeLines(Document& doc, const std::array<int, 3>& at)
 {
-    doc.PipeTopLineIndex = at[TopWall];
-    doc.PipeBottomLineIndex = at[BottomWall];
-    doc.PipeAxisLineIndex = at[Axis];
+    doc.Project.PipeTopLineIndex = at[TopWall];
+    doc.Project.PipeBottomLineIndex = at[BottomWall];
+    doc.Project.PipeAxisLineIndex = at[Axis];
 }
 
 // Removes the pipe lines of the previous generation, so a new one replaces
@@ -96,7 +96,7 @@ void RemovePipeLines(Document& doc)
 {
     std::array<int, 3> at = LocateProfilePipeLines(doc);
     std::sort(at.begin(), at.end(), std::greater<int>());
-    auto& elements = doc.ProfileDrawing.Elements;
+    auto& elements = doc.Project.ProfileDrawing.Elements;
     for (int i : at)
         if (i >= 0)
             elements.erase(elements.begin() + i);
@@ -107,7 +107,7 @@ void RemovePipeLines(Document& doc)
 // their order in the layer, so no entry stays empty.
 void CopyProfileRods(Document& doc, double pipeDiameter)
 {
-    const RodLayer& layer = doc.Rods(doc.CurrentLayer);
+    const RodLayer& layer = doc.Rods(doc.Settings.CurrentLayer);
     std::vector<TOdcinek> rods;
     const std::vector<std::size_t> order = ChainWalkOrder(layer);
     rods.resize(order.size());
@@ -115,7 +115,7 @@ void CopyProfileRods(Document& doc, double pipeDiameter)
         rods[k].Odpisz(*layer[order[k]]);
         rods[k].PipeDiameter = pipeDiameter;
     }
-    doc.ProfileRods = std::move(rods);
+    doc.Scratch.ProfileRods = std::move(rods);
 }
 
 } // namespace
@@ -131,40 +131,40 @@ bool ParsePipeDiameter(const QString& text, double& diameter)
 
 double ProfilePipeHalfWidth(const Document& doc)
 {
-    if (doc.ProfileRods.empty())
+    if (doc.Scratch.ProfileRods.empty())
         return 0.0;
-    return PipeHalfWidth(doc.ProfileRods.front().PipeDiameter, doc.VerticalScale);
+    return PipeHalfWidth(doc.Scratch.ProfileRods.front().PipeDiameter, doc.Settings.VerticalScale);
 }
 
 void GenerateProfile(Document& doc, double pipeDiameter)
 {
-    doc.AnnotationElement.InProgress = 0;
-    const GGrafika& background = doc.Background.Vector;
-    if (doc.Background.HasVector && !background.Elements.empty()) {
+    doc.Scratch.AnnotationElement.InProgress = 0;
+    const GGrafika& background = doc.Project.Background.Vector;
+    if (doc.Project.Background.HasVector && !background.Elements.empty()) {
         std::vector<GElement> copies(background.Elements.size());
         for (std::size_t i = 0; i < copies.size(); ++i) {
             copies[i].CopyFrom(background.Elements[i]);
             copies[i].State = esNormal;
             copies[i].UpdateBounds();
         }
-        doc.ProfileDrawing.Elements = std::move(copies);
+        doc.Project.ProfileDrawing.Elements = std::move(copies);
         RecordPipeLines(doc, {-1, -1, -1});
     } else {
         RemovePipeLines(doc);
     }
     CopyProfileRods(doc, pipeDiameter);
     BuildProfilePipeLines(doc);
-    TakeUndoCopy(doc.ProfileDrawing, doc.ProfileUndo);
+    TakeUndoCopy(doc.Project.ProfileDrawing, doc.Session.ProfileUndo);
     ComputeProfileExtents(doc);
 }
 
 void BuildProfilePipeLines(Document& doc)
 {
-    if (doc.ProfileRods.empty())
+    if (doc.Scratch.ProfileRods.empty())
         return;
-    const std::vector<DPunkt> axis = PipeAxisPoints(doc.ProfileRods);
+    const std::vector<DPunkt> axis = PipeAxisPoints(doc.Scratch.ProfileRods);
     const double r = ProfilePipeHalfWidth(doc);
-    auto& elements = doc.ProfileDrawing.Elements;
+    auto& elements = doc.Project.ProfileDrawing.Elements;
     const int n = int(elements.size());
     for (PipeRole role : {TopWall, BottomWall, Axis}) {
         GElement e;
@@ -177,10 +177,10 @@ void BuildProfilePipeLines(Document& doc)
 std::array<int, 3> LocateProfilePipeLines(const Document& doc)
 {
     std::array<int, 3> found = {-1, -1, -1};
-    const std::vector<DPunkt> axis = PipeAxisPoints(doc.ProfileRods);
+    const std::vector<DPunkt> axis = PipeAxisPoints(doc.Scratch.ProfileRods);
     if (axis.empty())
         return found;
-    const auto& elements = doc.ProfileDrawing.Elements;
+    const auto& elements = doc.Project.ProfileDrawing.Elements;
     auto taken = [&](int i) { return std::find(found.begin(), found.end(), i) != found.end(); };
     auto fits = [&](int i, PipeRole role) {
         double offset = 0.0;
@@ -188,7 +188,7 @@ std::array<int, 3> LocateProfilePipeLines(const Document& doc)
                && FollowsAxis(elements[std::size_t(i)], axis, offset)
                && FitsRole(elements[std::size_t(i)], offset, role);
     };
-    const std::array<int, 3> recorded = {doc.PipeTopLineIndex, doc.PipeBottomLineIndex, doc.PipeAxisLineIndex};
+    const std::array<int, 3> recorded = {doc.Project.PipeTopLineIndex, doc.Project.PipeBottomLineIndex, doc.Project.PipeAxisLineIndex};
     for (PipeRole role : {TopWall, BottomWall, Axis})
         if (fits(recorded[role], role))
             found[role] = recorded[role];
@@ -202,16 +202,16 @@ std::array<int, 3> LocateProfilePipeLines(const Document& doc)
 
 bool UpdateProfilePipeLines(Document& doc)
 {
-    if (doc.ProfileRods.empty())
+    if (doc.Scratch.ProfileRods.empty())
         return false;
     const std::array<int, 3> at = LocateProfilePipeLines(doc);
-    const std::vector<DPunkt> axis = PipeAxisPoints(doc.ProfileRods);
+    const std::vector<DPunkt> axis = PipeAxisPoints(doc.Scratch.ProfileRods);
     const double r = ProfilePipeHalfWidth(doc);
     bool changed = false;
     for (PipeRole role : {TopWall, BottomWall, Axis}) {
         if (at[role] < 0)
             continue;
-        ShapePipeLine(doc.ProfileDrawing.Elements[std::size_t(at[role])], role, axis, r, doc);
+        ShapePipeLine(doc.Project.ProfileDrawing.Elements[std::size_t(at[role])], role, axis, r, doc);
         changed = true;
     }
     RecordPipeLines(doc, at);
@@ -220,28 +220,28 @@ bool UpdateProfilePipeLines(Document& doc)
 
 bool ChangePipeDiameter(Document& doc, double pipeDiameter)
 {
-    for (TOdcinek& rod : doc.ProfileRods)
+    for (TOdcinek& rod : doc.Scratch.ProfileRods)
         rod.PipeDiameter = pipeDiameter;
     return UpdateProfilePipeLines(doc);
 }
 
 void CloseProfile(Document& doc)
 {
-    doc.ProfileUndo.Inicjuj();
+    doc.Session.ProfileUndo.Inicjuj();
 }
 
 void DeleteMarkedProfileElements(Document& doc)
 {
-    auto& elements = doc.ProfileDrawing.Elements;
+    auto& elements = doc.Project.ProfileDrawing.Elements;
     if (!elements.empty())
-        TakeUndoCopy(doc.ProfileDrawing, doc.ProfileUndo);
+        TakeUndoCopy(doc.Project.ProfileDrawing, doc.Session.ProfileUndo);
     std::erase_if(elements, [](const GElement& e) { return e.State != esNormal; });
     ComputeProfileExtents(doc);
 }
 
 bool RestoreProfileFromUndo(Document& doc)
 {
-    if (!RestoreUndoCopy(doc.ProfileUndo, doc.ProfileDrawing))
+    if (!RestoreUndoCopy(doc.Session.ProfileUndo, doc.Project.ProfileDrawing))
         return false;
     ComputeProfileExtents(doc);
     return true;

@@ -259,34 +259,34 @@ ProjectReadResult ReadProjectFile(const QString& fileName, ProjectFileData& out)
 
 void ApplyProjectFileData(ProjectFileData&& d, Document& doc)
 {
-    doc.BackgroundUnitFactor = d.BackgroundUnitFactor;
-    doc.RodLength = d.RodLength;
-    doc.DesignColor = d.DesignColor;
-    doc.CorrectionColor = d.CorrectionColor;
-    doc.AsBuiltColor = d.AsBuiltColor;
-    doc.DesignEntryElevation = d.DesignEntryElevation;
-    doc.CorrectionEntryElevation = d.CorrectionEntryElevation;
-    doc.DesignStartY = d.DesignStartY;
-    doc.CorrectionStartY = d.CorrectionStartY;
-    doc.DesignRods = std::move(d.DesignRods);
-    doc.CorrectionRods = std::move(d.CorrectionRods);
-    doc.AsBuiltRods = std::move(d.AsBuiltRods);
-    doc.TerrainDefined = d.TerrainCount > 0;
+    doc.Settings.BackgroundUnitFactor = d.BackgroundUnitFactor;
+    doc.Settings.RodLength = d.RodLength;
+    doc.Paint.DesignColor = d.DesignColor;
+    doc.Paint.CorrectionColor = d.CorrectionColor;
+    doc.Paint.AsBuiltColor = d.AsBuiltColor;
+    doc.Settings.DesignEntryElevation = d.DesignEntryElevation;
+    doc.Settings.CorrectionEntryElevation = d.CorrectionEntryElevation;
+    doc.Settings.DesignStartY = d.DesignStartY;
+    doc.Settings.CorrectionStartY = d.CorrectionStartY;
+    doc.Project.DesignRods = std::move(d.DesignRods);
+    doc.Project.CorrectionRods = std::move(d.CorrectionRods);
+    doc.Project.AsBuiltRods = std::move(d.AsBuiltRods);
+    doc.Project.TerrainDefined = d.TerrainCount > 0;
     if (d.TerrainCount > 0)
-        doc.TerrainDrawing = std::move(d.TerrainDrawing);
+        doc.Project.TerrainDrawing = std::move(d.TerrainDrawing);
     if (d.HasBackground) {
-        doc.Background.Vector = std::move(d.Background);
-        doc.Background.HasVector = true;
-        doc.Background.VectorShown = true;
+        doc.Project.Background.Vector = std::move(d.Background);
+        doc.Project.Background.HasVector = true;
+        doc.Project.Background.VectorShown = true;
     }
     if (d.ClosingValues > 0)
-        doc.HorizontalScale = d.HorizontalScale;
+        doc.Settings.HorizontalScale = d.HorizontalScale;
     if (d.ClosingValues > 1)
-        doc.VerticalScale = d.VerticalScale;
+        doc.Settings.VerticalScale = d.VerticalScale;
     if (d.ClosingValues > 2)
-        doc.ReferenceY = d.ReferenceY;
+        doc.Project.ReferenceY = d.ReferenceY;
     if (d.ClosingValues > 3)
-        doc.ReferenceElevation = d.ReferenceElevation;
+        doc.Project.ReferenceElevation = d.ReferenceElevation;
 }
 
 ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc)
@@ -302,34 +302,34 @@ std::string ProjectFileBytes(const Document& doc)
 {
     LineWriter out;
     out.line(ProjectFileHeader);
-    WriteReal(out, doc.BackgroundUnitFactor);
-    WriteReal(out, doc.RodLength);
-    WriteColor(out, doc.DesignColor);
-    WriteColor(out, doc.CorrectionColor);
-    WriteColor(out, doc.AsBuiltColor);
-    WriteReal(out, doc.DesignEntryElevation);
-    WriteReal(out, doc.CorrectionEntryElevation);
-    WriteReal(out, doc.DesignStartY);
-    WriteReal(out, doc.CorrectionStartY);
-    WriteRodSection(out, RodSectionMarkers[0], doc.DesignRods);
-    WriteRodSection(out, RodSectionMarkers[1], doc.CorrectionRods);
-    WriteRodSection(out, RodSectionMarkers[2], doc.AsBuiltRods);
+    WriteReal(out, doc.Settings.BackgroundUnitFactor);
+    WriteReal(out, doc.Settings.RodLength);
+    WriteColor(out, doc.Paint.DesignColor);
+    WriteColor(out, doc.Paint.CorrectionColor);
+    WriteColor(out, doc.Paint.AsBuiltColor);
+    WriteReal(out, doc.Settings.DesignEntryElevation);
+    WriteReal(out, doc.Settings.CorrectionEntryElevation);
+    WriteReal(out, doc.Settings.DesignStartY);
+    WriteReal(out, doc.Settings.CorrectionStartY);
+    WriteRodSection(out, RodSectionMarkers[0], doc.Project.DesignRods);
+    WriteRodSection(out, RodSectionMarkers[1], doc.Project.CorrectionRods);
+    WriteRodSection(out, RodSectionMarkers[2], doc.Project.AsBuiltRods);
 
-    const auto& terrain = doc.TerrainDrawing.Elements;
+    const auto& terrain = doc.Project.TerrainDrawing.Elements;
     out.line(TerrainMarker);
     out.integer(std::int64_t(terrain.size()));
     WriteElementList(out, terrain, ElementRecordLayout::ProjectTerrain);
 
-    if (doc.Background.HasVector) {
+    if (doc.Project.Background.HasVector) {
         out.line(BackgroundMarker);
-        WriteElementList(out, doc.Background.Vector.Elements, ElementRecordLayout::ProjectBackground);
+        WriteElementList(out, doc.Project.Background.Vector.Elements, ElementRecordLayout::ProjectBackground);
     }
 
     out.line(ScalesMarker);
-    WriteReal(out, doc.HorizontalScale);
-    WriteReal(out, doc.VerticalScale);
-    WriteReal(out, doc.ReferenceY);
-    WriteReal(out, doc.ReferenceElevation);
+    WriteReal(out, doc.Settings.HorizontalScale);
+    WriteReal(out, doc.Settings.VerticalScale);
+    WriteReal(out, doc.Project.ReferenceY);
+    WriteReal(out, doc.Project.ReferenceElevation);
     return std::move(out.data());
 }
 

@@ -16,11 +16,11 @@ void StartOnePickTool(ViewState& view, ViewInput& input, TToolMode mode, int cur
     view.ToolMode = mode;
 }
 
-void ClearBackgroundStates(Document& doc)
+void ClearBackgroundStates(DocumentProject& project)
 {
-    if (!doc.Background.HasVector)
+    if (!project.Background.HasVector)
         return;
-    for (GElement& e : doc.Background.Vector.Elements)
+    for (GElement& e : project.Background.Vector.Elements)
         e.State = esNormal;
 }
 
@@ -29,9 +29,9 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
     double level = 0.0;
     if (!TryStrToFloatAnySep(levelText, level))
         return false;
-    doc.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
-    doc.ReferenceElevation = level;
-    ClearBackgroundStates(doc);
+    doc.Project.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
+    doc.Project.ReferenceElevation = level;
+    ClearBackgroundStates(doc.Project);
     doc.Section.ToolMode = input.SavedToolMode;
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
@@ -40,27 +40,27 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
 
 void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double ex)
 {
-    doc.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
-    if (doc.CurrentNode.Hovered) {
-        doc.AxisZeroX = doc.CurrentNode.X;
-        doc.CurrentNode.Hovered = false;
+    doc.Settings.AxisZeroX = SnapPointApplies(doc, input, px, py) ? input.SnapPoint.x : ex;
+    if (doc.Scratch.CurrentNode.Hovered) {
+        doc.Settings.AxisZeroX = doc.Scratch.CurrentNode.X;
+        doc.Scratch.CurrentNode.Hovered = false;
     }
-    ClearBackgroundStates(doc);
+    ClearBackgroundStates(doc.Project);
     doc.Section.ToolMode = input.SavedToolMode;
 }
 
 double LevelAt(const Document& doc, double y)
 {
-    return doc.ReferenceElevation - (doc.ReferenceY - y) * doc.VerticalScale / 10000.0;
+    return doc.Project.ReferenceElevation - (doc.Project.ReferenceY - y) * doc.Settings.VerticalScale / 10000.0;
 }
 
-double DistanceAt(const Document& doc, double x)
+double DistanceAt(const DocumentSettings& settings, double x)
 {
-    return (x - doc.AxisZeroX) * doc.HorizontalScale / 10000.0;
+    return (x - settings.AxisZeroX) * settings.HorizontalScale / 10000.0;
 }
 
 QString PositionText(const Document& doc, double x, double y)
 {
-    return QStringLiteral("X: ") + FormatFloat("0.00", DistanceAt(doc, x)) + QStringLiteral(" m   ")
+    return QStringLiteral("X: ") + FormatFloat("0.00", DistanceAt(doc.Settings, x)) + QStringLiteral(" m   ")
            + QStringLiteral("Y: ") + FormatFloat("0.00", LevelAt(doc, y)) + QStringLiteral(" m");
 }

@@ -26,9 +26,9 @@ void DistanceZeroPress(Document& doc, ViewInput& input, int px, int py, double e
 
 // The level of a sheet y and the distance of a sheet x (element units).
 double LevelAt(const Document& doc, double y);
-double DistanceAt(const Document& doc, double x);
+double DistanceAt(const DocumentSettings& settings, double x);
 // "X: " distance " m   " "Y: " level " m" of an element position, both "0.00".
 QString PositionText(const Document& doc, double x, double y);
 
 // Every background element back to state 0.
-void ClearBackgroundStates(Document& doc);
+void ClearBackgroundStates(DocumentProject& project);

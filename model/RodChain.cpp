@@ -47,11 +47,11 @@ void recalcLayer(RodLayer& rods, double& startY, double& entryElevation, const D
     if (first >= 0) {
         const double y1 = rods[std::size_t(first)]->StartNode.Y;
         startY = y1;
-        entryElevation = doc.ReferenceElevation - (doc.ReferenceY - y1) * doc.VerticalScale / 10000.0;
+        entryElevation = doc.Project.ReferenceElevation - (doc.Project.ReferenceY - y1) * doc.Settings.VerticalScale / 10000.0;
     }
     const double E = entryElevation;
     double D = 0.0;
-    double S = doc.StartChainage;
+    double S = doc.Settings.StartChainage;
     for (std::size_t i : ChainWalkOrder(rods)) {
         TOdcinek& rod = *rods[i];
         const double s = rod.Slope;
@@ -59,10 +59,10 @@ void recalcLayer(RodLayer& rods, double& startY, double& entryElevation, const D
         rod.EndNode.EntryElevation = E;
         rod.StartNode.Distance = S;
         if (std::isfinite(s))
-            S += RodHorizontalStep(doc.RodLength, s);
+            S += RodHorizontalStep(doc.Settings.RodLength, s);
         rod.EndNode.Distance = S;
         setNodeDepths(rod.StartNode, E, D);
-        D = depthAfter(D, doc.RodLength, s);
+        D = depthAfter(D, doc.Settings.RodLength, s);
         setNodeDepths(rod.EndNode, E, D);
     }
 }
@@ -73,13 +73,13 @@ void readLayerTerrain(RodLayer& rods, double startY, double entryElevation, bool
         return;
     const double E = entryElevation;
     auto terrainOf = [&](TWezel& node) {
-        const double v = TerrainSheetYAt(doc.TerrainDrawing, node.X, roundValues);
+        const double v = TerrainSheetYAt(doc.Project.TerrainDrawing, node.X, roundValues);
         if (v == MissingTerrainValue)
             node.TerrainElevation = 0.0;
         else if (std::fabs(v - startY) < 1.0)
             node.TerrainElevation = E;
         else
-            node.TerrainElevation = (v - startY) * doc.VerticalScale / 10000.0 + E;
+            node.TerrainElevation = (v - startY) * doc.Settings.VerticalScale / 10000.0 + E;
     };
     for (auto& rod : rods)
         terrainOf(rod->StartNode);
@@ -87,11 +87,11 @@ void readLayerTerrain(RodLayer& rods, double startY, double entryElevation, bool
         terrainOf(rod->EndNode);
 
     const int first = FindFirstRodIndex(rods);
-    double D = first >= 0 ? (startY - rods[std::size_t(first)]->StartNode.Y) * doc.VerticalScale / 10000.0 : 0.0;
+    double D = first >= 0 ? (startY - rods[std::size_t(first)]->StartNode.Y) * doc.Settings.VerticalScale / 10000.0 : 0.0;
     for (std::size_t i : ChainWalkOrder(rods)) {
         TOdcinek& rod = *rods[i];
         rod.StartNode.DepthBelowTerrain = rod.StartNode.TerrainElevation - E + D;
-        D = depthAfter(D, doc.RodLength, rod.Slope);
+        D = depthAfter(D, doc.Settings.RodLength, rod.Slope);
         rod.EndNode.DepthBelowTerrain = rod.EndNode.TerrainElevation - E + D;
     }
 }
@@ -169,17 +169,17 @@ double TerrainSheetYAt(const GGrafika& terrain, std::int32_t x, bool roundValues
 
 void RecalcRodChain(Document& doc)
 {
-    recalcLayer(doc.DesignRods, doc.DesignStartY, doc.DesignEntryElevation, doc);
-    recalcLayer(doc.CorrectionRods, doc.CorrectionStartY, doc.CorrectionEntryElevation, doc);
+    recalcLayer(doc.Project.DesignRods, doc.Settings.DesignStartY, doc.Settings.DesignEntryElevation, doc);
+    recalcLayer(doc.Project.CorrectionRods, doc.Settings.CorrectionStartY, doc.Settings.CorrectionEntryElevation, doc);
 }
 
 void ReadTerrainElevations(Document& doc)
 {
-    if (!doc.TerrainDefined)
+    if (!doc.Project.TerrainDefined)
         return;
     // Projekt rounds the terrain y to whole sheet units, Korekta does not.
-    readLayerTerrain(doc.DesignRods, doc.DesignStartY, doc.DesignEntryElevation, true, doc);
-    readLayerTerrain(doc.CorrectionRods, doc.CorrectionStartY, doc.CorrectionEntryElevation, false, doc);
+    readLayerTerrain(doc.Project.DesignRods, doc.Settings.DesignStartY, doc.Settings.DesignEntryElevation, true, doc);
+    readLayerTerrain(doc.Project.CorrectionRods, doc.Settings.CorrectionStartY, doc.Settings.CorrectionEntryElevation, false, doc);
 }
 
 void DeselectAllRods(Document& doc)
@@ -200,15 +200,15 @@ void DeselectAllRods(Document& doc)
             clearNode(rod->EndNode);
         }
     }
-    clearRod(doc.CurrentRod);
-    clearNode(doc.CurrentNode);
+    clearRod(doc.Scratch.CurrentRod);
+    clearNode(doc.Scratch.CurrentNode);
 }
 
 void ResetCurrentObjects(Document& doc)
 {
-    doc.CurrentNode.Zeruj(doc.DefaultObjectColor);
-    doc.CurrentRod.Zeruj(doc.DefaultObjectColor);
-    doc.EditElement.Reset();
+    doc.Scratch.CurrentNode.Zeruj(doc.Paint.DefaultObjectColor);
+    doc.Scratch.CurrentRod.Zeruj(doc.Paint.DefaultObjectColor);
+    doc.Scratch.EditElement.Reset();
 }
 
 namespace {

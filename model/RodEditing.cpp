@@ -14,7 +14,7 @@ bool samePosition(const TWezel& a, const TWezel& b) { return a.X == b.X && a.Y =
 
 bool editableLayerWithRods(const Document& doc)
 {
-    return IsEditableRodLayer(doc.CurrentLayer) && !doc.Rods(doc.CurrentLayer).empty();
+    return IsEditableRodLayer(doc.Settings.CurrentLayer) && !doc.Rods(doc.Settings.CurrentLayer).empty();
 }
 
 // Turns a rod round: its nodes change places and its slope, which is measured
@@ -33,10 +33,10 @@ void recomputeChain(Document& doc)
 
 // Rebuilds the selected rods at the slope (or their own one when slope is
 // empty), in chain order; a selected rod starting at the rebuilt end follows.
-void rebuildSelectedSlopes(Document& doc, RodLayer& rods, std::optional<double> slope)
+void rebuildSelectedSlopes(const Document& doc, RodLayer& rods, std::optional<double> slope)
 {
-    const double spanX = RodSpanX(doc);
-    const double spanY = RodSpanY(doc);
+    const double spanX = RodSpanX(doc.Settings);
+    const double spanY = RodSpanY(doc.Settings);
     for (std::size_t i : ChainWalkOrder(rods)) {
         TOdcinek& r = *rods[i];
         if (!r.Selected)
@@ -91,12 +91,12 @@ QString RodSelectHover(Document& doc, int x, int y)
     RodLayer& rods = doc.CurrentRods();
     if (rods.empty())
         return status;
-    doc.CurrentRod.Hovered = false;
+    doc.Scratch.CurrentRod.Hovered = false;
     for (auto& rod : rods) {
         rod->Hovered = PointNearRodMidpoint(*rod, x, y, doc.Section.Zoom);
         if (rod->Hovered) {
             status = QStringLiteral("Nachylenie żerdzi: ") + FormatFloat("0.0", -rod->Slope) + QStringLiteral("%");
-            doc.CurrentRod.Hovered = true;
+            doc.Scratch.CurrentRod.Hovered = true;
         }
     }
     return status;
@@ -107,13 +107,13 @@ void RodSelectPress(Document& doc, int x, int y)
     RodLayer& rods = doc.CurrentRods();
     if (rods.empty())
         return;
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
-    doc.SelectionStart = {x, y};
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionStart = {x, y};
     for (auto& rod : rods) {
         if (PointNearRodMidpoint(*rod, x, y, doc.Section.Zoom)) {
             rod->Selected = !rod->Selected;
             rod->Hovered = false;
-            doc.CurrentRod.Hovered = true;
+            doc.Scratch.CurrentRod.Hovered = true;
         }
     }
 }
@@ -122,8 +122,8 @@ void RodSelectDrag(Document& doc, int x, int y)
 {
     if (doc.CurrentRods().empty())
         return;
-    doc.SelectionVisible = true;
-    doc.SelectionEnd = {x, y};
+    doc.Scratch.SelectionVisible = true;
+    doc.Scratch.SelectionEnd = {x, y};
 }
 
 std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, std::vector<TOdcinek>& selectedRods)
@@ -131,16 +131,16 @@ std::optional<RodSelectionSummary> RodSelectRelease(Document& doc, std::vector<T
     RodLayer& rods = doc.CurrentRods();
     if (rods.empty())
         return std::nullopt;
-    if (doc.SelectionVisible) {
+    if (doc.Scratch.SelectionVisible) {
         doc.NormalizeSelection();
-        doc.SelectionVisible = false;
+        doc.Scratch.SelectionVisible = false;
     }
-    const TSelectionBounds& box = doc.SelectionBounds;
-    if (!(doc.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged})) {
+    const TSelectionBounds& box = doc.Scratch.SelectionBounds;
+    if (!(doc.Scratch.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged})) {
         for (auto& rod : rods)
             if (box.Contains(rod->StartNode.X, rod->StartNode.Y) && box.Contains(rod->EndNode.X, rod->EndNode.Y))
                 rod->Selected = true;
-    } else if (!doc.CurrentRod.Hovered) {
+    } else if (!doc.Scratch.CurrentRod.Hovered) {
         for (auto& rod : rods)
             rod->Selected = false;
     }
@@ -233,7 +233,7 @@ RenumberResult RenumberRods(Document& doc)
     const auto firsts = std::count_if(rods.begin(), rods.end(), [](const auto& r) { return r->Number == 1; });
     if (firsts != 1) {
         result.status = RenumberStatus::NoSingleFirstRod;
-        result.message = NoSingleFirstRodText(doc.CurrentLayer);
+        result.message = NoSingleFirstRodText(doc.Settings.CurrentLayer);
         return result;
     }
     TOdcinek* first = std::find_if(rods.begin(), rods.end(), [](const auto& r) { return r->Number == 1; })->get();
@@ -275,13 +275,13 @@ RenumberResult RenumberRods(Document& doc)
 
 bool PointParametersHover(Document& doc, int x, int y)
 {
-    return HoverNodeOfLayer(doc, doc.CurrentLayer, x, y);
+    return HoverNodeOfLayer(doc, doc.Settings.CurrentLayer, x, y);
 }
 
 bool PointParametersPress(Document& doc, int x, int y)
 {
-    TWezel& current = doc.CurrentNode;
-    current.Zeruj(doc.DefaultObjectColor);
+    TWezel& current = doc.Scratch.CurrentNode;
+    current.Zeruj(doc.Paint.DefaultObjectColor);
     bool hit = false;
     for (auto& rod : doc.CurrentRods()) {
         for (TWezel* node : {&rod->StartNode, &rod->EndNode}) {
@@ -296,8 +296,8 @@ bool PointParametersPress(Document& doc, int x, int y)
     current.Hovered = false;
     if (!hit)
         return false;
-    doc.ConnectionNode.Zeruj(doc.DefaultObjectColor);
-    doc.ConnectionNode.Odpisz(current);
+    doc.Scratch.ConnectionNode.Zeruj(doc.Paint.DefaultObjectColor);
+    doc.Scratch.ConnectionNode.Odpisz(current);
     current.Shown = true;
     return true;
 }

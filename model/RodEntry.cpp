@@ -21,7 +21,7 @@ QString RodEntryLevelStepText()
 RodEntryResult EnterRodByValues(Document& doc, const RodEntryInput& in)
 {
     RodEntryResult result;
-    const int layer = doc.CurrentLayer;
+    const int layer = doc.Settings.CurrentLayer;
     if (IsEditableRodLayer(layer)) {
         double xs = 0.0, ys = 0.0, ye = 0.0;
         const std::pair<const QString*, double*> fields[] = {{&in.startX, &xs}, {&in.startY, &ys}, {&in.endY, &ye}};
@@ -34,13 +34,13 @@ RodEntryResult EnterRodByValues(Document& doc, const RodEntryInput& in)
         }
         // A step as large as the rod would make it vertical or longer than
         // itself; typed levels one rod apart leave a run of rounding noise.
-        const double run = std::sqrt(doc.RodLength * doc.RodLength - (ye - ys) * (ye - ys));
-        if (!(std::fabs(ye - ys) < doc.RodLength) || !(run > doc.RodLength * 1e-6)) {
+        const double run = std::sqrt(doc.Settings.RodLength * doc.Settings.RodLength - (ye - ys) * (ye - ys));
+        if (!(std::fabs(ye - ys) < doc.Settings.RodLength) || !(run > doc.Settings.RodLength * 1e-6)) {
             result.status = RodEntryStatus::LevelStepTooLarge;
             return result;
         }
-        const double hUnit = doc.HorizontalScale / 10000.0;
-        const double vUnit = doc.VerticalScale / 10000.0;
+        const double hUnit = doc.Settings.HorizontalScale / 10000.0;
+        const double vUnit = doc.Settings.VerticalScale / 10000.0;
         RodLayer& rods = doc.Rods(layer);
         auto rod = std::make_unique<TOdcinek>();
         rod->LayerClass = std::uint16_t(layer);
@@ -48,15 +48,15 @@ RodEntryResult EnterRodByValues(Document& doc, const RodEntryInput& in)
         rod->EndNode.LayerClass = std::uint8_t(layer);
         rod->PenWidth = 6;
         rod->Number = std::int32_t(rods.size() + 1);
-        rod->StartNode.X = nearest(xs / hUnit + doc.AxisZeroX);
-        rod->StartNode.Y = nearest((ys - doc.ReferenceElevation) / vUnit + doc.ReferenceY);
-        rod->EndNode.Y = nearest((ye - doc.ReferenceElevation) / vUnit + doc.ReferenceY);
+        rod->StartNode.X = nearest(xs / hUnit + doc.Settings.AxisZeroX);
+        rod->StartNode.Y = nearest((ys - doc.Project.ReferenceElevation) / vUnit + doc.Project.ReferenceY);
+        rod->EndNode.Y = nearest((ye - doc.Project.ReferenceElevation) / vUnit + doc.Project.ReferenceY);
         const double d = run / hUnit;
         rod->EndNode.X = AddSaturated(rod->StartNode.X, in.toRight ? nearest64(d) : -nearest64(d));
         rod->Slope = (ys - ye) / run * 100.0;
         rod->UpdateMidpoint();
-        result.nextStartX = FormatFloat("0.00", (rod->EndNode.X - doc.AxisZeroX) * hUnit);
-        result.nextStartY = FormatFloat("0.00", (rod->EndNode.Y - doc.ReferenceY) * vUnit + doc.ReferenceElevation);
+        result.nextStartX = FormatFloat("0.00", (rod->EndNode.X - doc.Settings.AxisZeroX) * hUnit);
+        result.nextStartY = FormatFloat("0.00", (rod->EndNode.Y - doc.Project.ReferenceY) * vUnit + doc.Project.ReferenceElevation);
         rods.push_back(std::move(rod));
         result.status = RodEntryStatus::Appended;
     }

@@ -212,16 +212,16 @@ void restore(RodLayer& rods, const RodLayerSnapshot& s)
 
 bool movableLayer(const Document& doc)
 {
-    return IsEditableRodLayer(doc.CurrentLayer) && !doc.Rods(doc.CurrentLayer).empty();
+    return IsEditableRodLayer(doc.Settings.CurrentLayer) && !doc.Rods(doc.Settings.CurrentLayer).empty();
 }
 
 // Pushes a snapshot of the current layer; a stack of another layer is dropped first.
 void pushSnapshot(Document& doc, RodLayerSnapshot snapshot)
 {
-    RodMoveUndoStack& stack = doc.RodMoveUndo;
-    if (stack.Layer != doc.CurrentLayer) {
+    RodMoveUndoStack& stack = doc.Session.RodMoveUndo;
+    if (stack.Layer != doc.Settings.CurrentLayer) {
         stack.clear();
-        stack.Layer = doc.CurrentLayer;
+        stack.Layer = doc.Settings.CurrentLayer;
     }
     stack.push_back(std::move(snapshot));
 }
@@ -245,7 +245,7 @@ RodMoveResult shiftLayer(Document& doc, const QString& metres, bool negate, bool
         h = -h;
     if (movableLayer(doc)) {
         pushSnapshot(doc, snapshotOf(doc.CurrentRods()));
-        const int d = nearest(h * 10000.0 / (vertical ? doc.VerticalScale : doc.HorizontalScale));
+        const int d = nearest(h * 10000.0 / (vertical ? doc.Settings.VerticalScale : doc.Settings.HorizontalScale));
         ShiftRods(doc.CurrentRods(), vertical ? 0 : d, vertical ? d : 0);
         result.status = RodMoveStatus::Moved;
     }
@@ -360,13 +360,13 @@ void ShiftRods(RodLayer& rods, std::int32_t dx, std::int32_t dy)
 
 void OpenRodMover(Document& doc)
 {
-    RodMoveUndoStack& stack = doc.RodMoveUndo;
+    RodMoveUndoStack& stack = doc.Session.RodMoveUndo;
     if (!movableLayer(doc)) {
         stack.Layer = -1;
         return;
     }
     stack.clear();
-    stack.Layer = doc.CurrentLayer;
+    stack.Layer = doc.Settings.CurrentLayer;
     stack.push_back(snapshotOf(doc.CurrentRods()));
 }
 
@@ -379,9 +379,9 @@ RodMoveResult MoveRodsAlongTrajectory(Document& doc, int stepItem, bool toRight)
     }
     RodLayer& rods = doc.CurrentRods();
     RodLayerSnapshot before = snapshotOf(rods);
-    const RodMoveScales scales{doc.RodLength, doc.HorizontalScale, doc.VerticalScale};
+    const RodMoveScales scales{doc.Settings.RodLength, doc.Settings.HorizontalScale, doc.Settings.VerticalScale};
     const TrajectoryMoveStatus status =
-        MoveAlongTrajectory(rods, RodMoveStepOf(stepItem, doc.RodLength), toRight, scales);
+        MoveAlongTrajectory(rods, RodMoveStepOf(stepItem, doc.Settings.RodLength), toRight, scales);
     if (status != TrajectoryMoveStatus::Moved) {
         result.status = RodMoveStatus::Refused;
         result.message = TrajectoryMoveText(status);
@@ -405,10 +405,10 @@ RodMoveResult ShiftRodsHorizontally(Document& doc, const QString& metres, bool l
 
 bool UndoRodMove(Document& doc)
 {
-    RodMoveUndoStack& stack = doc.RodMoveUndo;
+    RodMoveUndoStack& stack = doc.Session.RodMoveUndo;
     if (stack.empty())
         return false;
-    const bool restores = IsEditableRodLayer(doc.CurrentLayer) && stack.Layer == doc.CurrentLayer;
+    const bool restores = IsEditableRodLayer(doc.Settings.CurrentLayer) && stack.Layer == doc.Settings.CurrentLayer;
     if (restores)
         restore(doc.CurrentRods(), stack.back());
     if (stack.size() > 1)

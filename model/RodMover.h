@@ -1,7 +1,7 @@
 #pragma once
 // Moving the rods of a layer (panel PanelPrzesuw): along their own trajectory
 // by part of a rod or whole rods, or the whole layer up, down, left or right,
-// with an undo stack of layer snapshots (Document::RodMoveUndo).
+// with an undo stack of layer snapshots (Document::Session.RodMoveUndo).
 
 #include "model/Document.h"
 #include "model/Limits.h"

@@ -36,14 +36,14 @@ GElement jointMark(int layer, std::int32_t x, std::int32_t y)
 
 } // namespace
 
-double RodSpanX(const Document& doc)
+double RodSpanX(const DocumentSettings& settings)
 {
-    return doc.BackgroundScale * doc.RodLength / doc.HorizontalScale * 10000.0;
+    return settings.BackgroundScale * settings.RodLength / settings.HorizontalScale * 10000.0;
 }
 
-double RodSpanY(const Document& doc)
+double RodSpanY(const DocumentSettings& settings)
 {
-    return doc.BackgroundScale * doc.RodLength / doc.VerticalScale * 10000.0;
+    return settings.BackgroundScale * settings.RodLength / settings.VerticalScale * 10000.0;
 }
 
 double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale)
@@ -79,16 +79,16 @@ QString BendRadiusText(double radius, const QString& unit)
 
 bool HoverLayerNode(Document& doc, int x, int y)
 {
-    if (!IsEditableRodLayer(doc.CurrentLayer)) {
-        doc.CurrentNode.Hovered = false;
+    if (!IsEditableRodLayer(doc.Settings.CurrentLayer)) {
+        doc.Scratch.CurrentNode.Hovered = false;
         return false;
     }
-    return HoverNodeOfLayer(doc, doc.CurrentLayer, x, y);
+    return HoverNodeOfLayer(doc, doc.Settings.CurrentLayer, x, y);
 }
 
 bool HoverNodeOfLayer(Document& doc, int layer, int x, int y)
 {
-    TWezel& current = doc.CurrentNode;
+    TWezel& current = doc.Scratch.CurrentNode;
     const RodLayer& rods = doc.Rods(layer);
     for (const TWezel TOdcinek::*node : {&TOdcinek::StartNode, &TOdcinek::EndNode}) {
         for (const auto& rod : rods) {
@@ -106,7 +106,7 @@ bool HoverNodeOfLayer(Document& doc, int layer, int x, int y)
 
 RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, const RodToolInput& in)
 {
-    const int layer = doc.CurrentLayer;
+    const int layer = doc.Settings.CurrentLayer;
     if (!IsEditableRodLayer(layer))
         return RodPressResult::Ignored;
     if (in.imposeSlope) {
@@ -116,7 +116,7 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
     }
     ++input.ClickCount;
     const int x = in.roundedX, y = in.roundedY;
-    TOdcinek& current = doc.CurrentRod;
+    TOdcinek& current = doc.Scratch.CurrentRod;
     if (input.ClickCount == 1) {
         const RodLayer& rods = doc.Rods(layer);
         // A joint is the start node of the later rod: only a free end continues.
@@ -127,7 +127,7 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
             }
         }
         // The marks and the count of an earlier stroke never reach this one.
-        doc.RodJointMarks.Inicjuj();
+        doc.Session.RodJointMarks.Inicjuj();
         stroke.PendingRodCount = 0;
         for (const auto& rod : rods) {
             if (!PointNearPoint(rod->EndNode.Position(), x, y, doc.Section.Zoom))
@@ -137,7 +137,7 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
             stroke.PrevRodSpan = std::fabs(span);
             stroke.PrevRodDirection = span > 0 ? 1 : -1;
             current.StartNode.Odpisz(rod->EndNode);
-            doc.CurrentNode.Odpisz(rod->EndNode);
+            doc.Scratch.CurrentNode.Odpisz(rod->EndNode);
             const QPoint down = doc.SectionPort().elementToPixel(rod->EndNode.X, rod->EndNode.Y);
             input.DownX = down.x();
             input.DownY = down.y();
@@ -159,7 +159,7 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
     current.Active = true;
     current.Selected = false;
     RodsFromJointMarks(doc, stroke);
-    doc.RodJointMarks.Inicjuj();
+    doc.Session.RodJointMarks.Inicjuj();
     input.ClickCount = 0;
     return RodPressResult::StrokeFinished;
 }
@@ -167,13 +167,13 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
 RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& stroke, const RodToolInput& in)
 {
     RodMoveFeedback fb;
-    const int layer = doc.CurrentLayer;
+    const int layer = doc.Settings.CurrentLayer;
     if (input.ClickCount != 1) {
         HoverLayerNode(doc, in.roundedX, in.roundedY);
         fb.hover = true;
         return fb;
     }
-    const double lx = RodSpanX(doc), ly = RodSpanY(doc);
+    const double lx = RodSpanX(doc.Settings), ly = RodSpanY(doc.Settings);
     if (!IsEditableRodLayer(layer) || !std::isfinite(lx) || !std::isfinite(ly) || !(lx > 0) || !(ly > 0)) {
         fb.hover = true;
         return fb;
@@ -181,7 +181,7 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     const int dxp = in.pixelX - input.DownX;
     const int dyp = in.pixelY - input.DownY;
 
-    stroke.CursorDirection = CursorDirectionOf(dxp, dyp, doc.HorizontalScale, doc.VerticalScale);
+    stroke.CursorDirection = CursorDirectionOf(dxp, dyp, doc.Settings.HorizontalScale, doc.Settings.VerticalScale);
     if (in.imposeSlope) {
         stroke.RodAngle = dxp >= 0 ? std::atan(stroke.ImposedSlope / 100.0) * DegPerRad
                                   : std::atan(-stroke.ImposedSlope / 100.0) * DegPerRad + 180.0;
@@ -191,7 +191,7 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     const double rad = stroke.RodAngle / DegPerRad;
     const double cosA = std::cos(rad), sinA = std::sin(rad);
 
-    TOdcinek& current = doc.CurrentRod;
+    TOdcinek& current = doc.Scratch.CurrentRod;
     current.LayerClass = std::uint16_t(layer);
     current.StartNode.LayerClass = std::uint8_t(layer);
     current.EndNode.LayerClass = std::uint8_t(layer);
@@ -225,7 +225,7 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     if (std::fabs(n * lx * cosA) > 2)
         stroke.StrokeRise = sinA / std::fabs(cosA);
 
-    GGrafika& marks = doc.RodJointMarks;
+    GGrafika& marks = doc.Session.RodJointMarks;
     marks.Elements.clear();
     marks.Elements.reserve(std::size_t(n) + 1);
     for (int i = 0; i <= n; ++i)
@@ -241,19 +241,19 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     // A free start has no previous rod to bend from.
     stroke.BendRadius = stroke.PrevRodDirection == 0
                             ? 0.0
-                            : RodBendRadius(stroke.PrevRodSlope, stroke.StrokeSlope, doc.RodLength);
+                            : RodBendRadius(stroke.PrevRodSlope, stroke.StrokeSlope, doc.Settings.RodLength);
 
     const bool turnsBack = (dxp >= 0 && stroke.PrevRodDirection == -1) || (dxp < 0 && stroke.PrevRodDirection == 1);
     if (!turnsBack)
         fb.label = QStringLiteral("N:") + FormatFloat("0.0", -stroke.StrokeSlope) + QStringLiteral("%")
                    + QStringLiteral(" R:") + BendRadiusText(stroke.BendRadius, QStringLiteral("m"));
-    fb.labelRed = stroke.BendRadius > 0 && stroke.BendRadius < doc.MinBendRadius;
+    fb.labelRed = stroke.BendRadius > 0 && stroke.BendRadius < doc.Settings.MinBendRadius;
     fb.labelLeft = dxp < 0;
 
     const DPunkt& last = marks.Elements.back().Points[0];
     fb.status3 = PositionText(doc, last.x, last.y);
     if (!turnsBack) {
-        if (stroke.BendRadius >= doc.MinBendRadius)
+        if (stroke.BendRadius >= doc.Settings.MinBendRadius)
             fb.status4 = QStringLiteral("Promień gięcia żerdzi: ") + BendRadiusText(stroke.BendRadius, QStringLiteral(" m"));
         else if (stroke.BendRadius > 0)
             fb.status4 = QStringLiteral("Zbyt mały promień gięcia!");
@@ -263,21 +263,21 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
 
 void AbandonRodStroke(Document& doc, ViewInput& input)
 {
-    doc.RodJointMarks.Inicjuj();
-    doc.CurrentRod.Active = false;
+    doc.Session.RodJointMarks.Inicjuj();
+    doc.Scratch.CurrentRod.Active = false;
     input.ClickCount = 0;
 }
 
 int RodsFromJointMarks(Document& doc, const RodStroke& stroke)
 {
-    TOdcinek& current = doc.CurrentRod;
+    TOdcinek& current = doc.Scratch.CurrentRod;
     current.PenWidth = 6;
     current.Active = false;
-    const int layer = doc.CurrentLayer;
+    const int layer = doc.Settings.CurrentLayer;
     int added = 0;
     if (IsEditableRodLayer(layer)) {
         RodLayer& rods = doc.Rods(layer);
-        const auto& marks = doc.RodJointMarks.Elements;
+        const auto& marks = doc.Session.RodJointMarks.Elements;
         const int count = marks.empty() ? 0 : std::min<int>(stroke.PendingRodCount, int(marks.size()) - 1);
         for (int k = 0; k < count; ++k) {
             const std::size_t i = rods.size();

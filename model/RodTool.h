@@ -80,8 +80,8 @@ void AbandonRodStroke(Document& doc, ViewInput& input);
 int RodsFromJointMarks(Document& doc, const RodStroke& stroke);
 
 // Sheet lengths of one rod along x and y.
-double RodSpanX(const Document& doc);
-double RodSpanY(const Document& doc);
+double RodSpanX(const DocumentSettings& settings);
+double RodSpanY(const DocumentSettings& settings);
 
 // Bend radius in metres of the arc through the joints of rods of length
 // rodLength when the inclination changes from prevSlope to strokeSlope (per

@@ -12,7 +12,7 @@
 
 GGrafika& EnsureSectionDrawing(Document& doc)
 {
-    CPodklad& b = doc.Background;
+    CPodklad& b = doc.Project.Background;
     if (!b.HasVector) {
         b.Vector.Inicjuj();
         b.HasVector = true;
@@ -22,7 +22,7 @@ GGrafika& EnsureSectionDrawing(Document& doc)
     return b.Vector;
 }
 
-GGrafika& UndoCopyOf(Document& doc, bool section) { return section ? doc.BackgroundUndo : doc.ProfileUndo; }
+GGrafika& UndoCopyOf(Document& doc, bool section) { return section ? doc.Session.BackgroundUndo : doc.Session.ProfileUndo; }
 
 void ComputeViewExtents(Document& doc, bool section)
 {
@@ -122,19 +122,19 @@ void BeginShape(Document& doc, GGrafika* drawing, ViewInput& input, ShapeWork& w
     ClearStatesAndMarks(drawing);
     input.ClickCount = 0;
     work.arcReady = false;
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     e.Kind = kind;
     e.State = esNormal;
     switch (kind) {
     case ekLine:
         e.InProgress = 0;
         e.Points.clear();
-        doc.PolyDrawingActive = true;
+        doc.Scratch.PolyDrawingActive = true;
         break;
     case ekPolyline:
         e.InProgress = 1;
         e.Points.clear();
-        doc.PolyDrawingActive = true;
+        doc.Scratch.PolyDrawingActive = true;
         break;
     case ekRectangle:
         e.InProgress = 0;
@@ -150,7 +150,7 @@ void BeginShape(Document& doc, GGrafika* drawing, ViewInput& input, ShapeWork& w
         e.InProgress = 1;
         e.FillStyle = fsClear;
         e.Points.clear();
-        doc.PolyDrawingActive = true;
+        doc.Scratch.PolyDrawingActive = true;
         break;
     case ekArc:
         e.InProgress = 1;
@@ -212,9 +212,9 @@ bool HoverWithCtrl(const ToolPointer& p) { return p.shift == ssCtrl; }
 
 ShapeStep PolyPress(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    if (!doc.PolyDrawingActive)
+    if (!doc.Scratch.PolyDrawingActive)
         return ShapeStep::None;
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     ++input.ClickCount;
     if (e.Points.empty())
         e.Points.push_back(DPunkt{});
@@ -233,8 +233,8 @@ ShapeStep PolyPress(Document& doc, ViewInput& input, const ToolPointer& p)
 
 ShapeMeasures PolyHover(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
-    if (!doc.PolyDrawingActive || e.Points.empty())
+    GElement& e = doc.Scratch.EditElement;
+    if (!doc.Scratch.PolyDrawingActive || e.Points.empty())
         return {};
     auto& pts = e.Points;
     const std::size_t q = pts.size() - 1;
@@ -257,9 +257,9 @@ ShapeMeasures PolyHover(Document& doc, ViewInput& input, const ToolPointer& p)
 
 ShapeStep PolyDoubleClick(Document& doc)
 {
-    if (!doc.PolyDrawingActive)
+    if (!doc.Scratch.PolyDrawingActive)
         return ShapeStep::None;
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     auto& pts = e.Points;
     for (int k = 0; k < 2; ++k) {
         const std::size_t n = pts.size();
@@ -267,7 +267,7 @@ ShapeStep PolyDoubleClick(Document& doc)
             pts.pop_back();
     }
     e.InProgress = 0;
-    doc.PolyDrawingActive = false;
+    doc.Scratch.PolyDrawingActive = false;
     return ShapeStep::Finished;
 }
 
@@ -290,7 +290,7 @@ void SpanRectangle(GElement& e, const DPunkt& corner)
 
 ShapeStep RectanglePress(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     ++input.ClickCount;
     if (input.ClickCount != 1)
         return ShapeStep::None;
@@ -306,7 +306,7 @@ ShapeStep RectanglePress(Document& doc, ViewInput& input, const ToolPointer& p)
 
 ShapeMeasures RectangleHover(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     if (input.ClickCount != 1 || e.Points.size() < 4)
         return {};
     SpanRectangle(e, At(p.pos.elemX, p.pos.elemY));
@@ -319,7 +319,7 @@ ShapeMeasures RectangleHover(Document& doc, ViewInput& input, const ToolPointer&
 
 ShapeStep RectangleRelease(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     if (input.ClickCount != 2 || e.Points.size() < 4)
         return ShapeStep::None;
     SpanRectangle(e, PressTarget(doc, input, p));
@@ -342,7 +342,7 @@ void SpanEllipse(GElement& e, const DPunkt& to)
 
 ShapeStep EllipsePress(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     ++input.ClickCount;
     if (input.ClickCount != 1)
         return ShapeStep::None;
@@ -358,7 +358,7 @@ ShapeStep EllipsePress(Document& doc, ViewInput& input, const ToolPointer& p)
 
 ShapeMeasures EllipseHover(Document& doc, ViewInput& input, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     if (input.ClickCount != 1)
         return {};
     SpanEllipse(e, At(p.pos.elemX, p.pos.elemY));
@@ -373,7 +373,7 @@ ShapeMeasures EllipseHover(Document& doc, ViewInput& input, const ToolPointer& p
 
 ShapeStep EllipseRelease(Document& doc, ViewInput& input, const ToolPointer& p, bool snapAtRelease)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     if (input.ClickCount != 2)
         return ShapeStep::None;
     const DPunkt to = snapAtRelease ? PressTarget(doc, input, p) : At(p.pos.elemX, p.pos.elemY);
@@ -395,7 +395,7 @@ TArcPoint Rounded(const DPunkt& p) { return TArcPoint(nearest(p.x), nearest(p.y)
 
 ShapeStep ArcPress(Document& doc, ViewInput& input, ShapeWork& work, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     ArcState& a = work.arc;
     // The third press needs the outline of the last move.
     if (input.ClickCount == 2 && !work.arcReady)
@@ -442,7 +442,7 @@ ShapeStep ArcPress(Document& doc, ViewInput& input, ShapeWork& work, const ToolP
 
 ShapeMeasures ArcHover(Document& doc, ViewInput& input, ShapeWork& work, const ToolPointer& p)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     ArcState& a = work.arc;
     const int count = input.ClickCount;
     if ((count != 1 && count != 2) || e.Points.empty())
@@ -485,7 +485,7 @@ ShapeMeasures ArcHover(Document& doc, ViewInput& input, ShapeWork& work, const T
 void FinishShape(Document& doc, GGrafika& drawing, bool section, const ShapeWork* arc)
 {
     GElement e;
-    e.CopyFrom(doc.EditElement);
+    e.CopyFrom(doc.Scratch.EditElement);
     e.UpdateBounds();
     e.GroupId = 0;
     if (arc) {

@@ -5,29 +5,29 @@
 
 #include <algorithm>
 
-int SnapBandWidth(const Document& doc, double zoom)
+int SnapBandWidth(const DocumentSettings& settings, double zoom)
 {
-    return OutlineBandWidth(doc.HitTolerance, zoom);
+    return OutlineBandWidth(settings.HitTolerance, zoom);
 }
 
-SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
+SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
                             int x, int y, double ex, double ey)
 {
     SnapSearchResult r;
     const double zoom = port.zoom();
-    doc.HitBandWidth = SnapBandWidth(doc, zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, zoom);
     if (!drawing)
         return r;
     auto& elements = drawing->Elements;
-    const int hs = doc.HandleHitSize;
+    const int hs = doc.Settings.HandleHitSize;
     std::vector<std::uint32_t> near;
-    input.Painted.Near(elements.size(), x, y, std::max(doc.HitBandWidth, HandleTolerance(hs, zoom)) + 1, near);
+    input.Painted.Near(elements.size(), x, y, std::max(hitBandWidth, HandleTolerance(hs, zoom)) + 1, near);
     for (const std::uint32_t index : near) {
         const int i = int(index);
         GElement& e = elements[index];
-        if (e.GroupId == doc.CopyGroupCounter)
+        if (e.GroupId == doc.Scratch.CopyGroupCounter)
             continue;
-        if (e.State != esSelected && e.Kind != ekText && HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, hs)) {
+        if (e.State != esSelected && e.Kind != ekText && HitOutlineOffHandles(e, x, y, zoom, hitBandWidth, hs)) {
             r.handleElements.push_back(i);
             continue;
         }
@@ -54,17 +54,17 @@ SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& po
     return r;
 }
 
-int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
+int MarkSnapCandidate(const Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
                       bool excludeCopyGroup)
 {
-    doc.HitBandWidth = SnapBandWidth(doc, zoom);
+    const int hitBandWidth = SnapBandWidth(doc.Settings, zoom);
     if (!drawing)
         return -1;
     auto& elements = drawing->Elements;
     // Only an element near the cursor can be hit, and only a marked one has
     // a mark to lose: the rest are passed over unread.
     std::vector<std::uint32_t> seen;
-    input.Painted.Near(elements.size(), x, y, doc.HitBandWidth + 1, seen);
+    input.Painted.Near(elements.size(), x, y, hitBandWidth + 1, seen);
     for (const std::uint32_t m : input.Marked)
         if (m < elements.size() && input.Painted.Contains(m))
             seen.push_back(m);
@@ -75,9 +75,9 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
         GElement& e = elements[index];
         if (e.State == esSelected || e.Kind == ekText)
             continue;
-        if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
+        if (excludeCopyGroup && e.GroupId == doc.Scratch.CopyGroupCounter)
             continue;
-        if (HitOutlineOffHandles(e, x, y, zoom, doc.HitBandWidth, doc.HandleHitSize)) {
+        if (HitOutlineOffHandles(e, x, y, zoom, hitBandWidth, doc.Settings.HandleHitSize)) {
             e.State = esSnapCandidate;
             input.SnapCandidateIndex = i;
             input.Marked.push_back(index);
@@ -91,7 +91,7 @@ int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& 
 
 bool SnapPointApplies(const Document& doc, const ViewInput& input, int px, int py)
 {
-    if (!doc.SnapEnabled)
+    if (!doc.Settings.SnapEnabled)
         return false;
     const long long sx = input.SnapPixelX, sy = input.SnapPixelY;
     return px - 5LL <= sx && sx < px + 5LL && py - 5LL <= sy && sy < py + 5LL;
@@ -104,14 +104,14 @@ SnapMarkers SnapMarkersAt(const Document& doc, GGrafika* drawing, double zoom, c
     if (!SnapPointApplies(doc, input, px, py) || !drawing)
         return m;
     std::vector<std::uint32_t> near;
-    input.Painted.Near(drawing->Elements.size(), x, y, HandleTolerance(doc.HandleHitSize, zoom) + 1, near);
+    input.Painted.Near(drawing->Elements.size(), x, y, HandleTolerance(doc.Settings.HandleHitSize, zoom) + 1, near);
     for (const std::uint32_t i : near) {
         GElement& e = drawing->Elements[i];
-        if (excludeCopyGroup && e.GroupId == doc.CopyGroupCounter)
+        if (excludeCopyGroup && e.GroupId == doc.Scratch.CopyGroupCounter)
             continue;
-        if (HitVertexHandle(e, x, y, zoom, doc.HandleHitSize))
+        if (HitVertexHandle(e, x, y, zoom, doc.Settings.HandleHitSize))
             m.square = true;
-        if (HitMidpointHandle(e, x, y, zoom, doc.HandleHitSize))
+        if (HitMidpointHandle(e, x, y, zoom, doc.Settings.HandleHitSize))
             m.circle = true;
     }
     return m;

@@ -13,7 +13,7 @@
 
 // HitBandWidth for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.
-int SnapBandWidth(const Document& doc, double zoom);
+int SnapBandWidth(const DocumentSettings& settings, double zoom);
 
 enum class SnapMarker { None, Circle, Square };
 
@@ -26,14 +26,14 @@ struct SnapSearchResult {
 // position (ex, ey) unrounded: a midpoint or vertex handle of a painted
 // element sets SnapPoint and its pixel. Elements of the group
 // CopyGroupCounter are never snapped to.
-SnapSearchResult SnapSearch(Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
+SnapSearchResult SnapSearch(const Document& doc, GGrafika* drawing, const ViewPort& port, ViewInput& input,
                             int x, int y, double ex, double ey);
 
 // The first painted element (not selected, not a text, not of the excluded
 // group when excludeGroup is set) whose outline away from its handles is under
 // (x, y) becomes the snap candidate (state 6); the elements before it that are
 // not the last candidate go back to state 0. Returns its index or -1.
-int MarkSnapCandidate(Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
+int MarkSnapCandidate(const Document& doc, GGrafika* drawing, double zoom, ViewInput& input, int x, int y,
                       bool excludeCopyGroup = false);
 
 // The kinds of handle markers drawn at the snap pixel when it lies within the

@@ -10,17 +10,17 @@ bool isLine(const GElement& e) { return e.Kind == ekLine || e.Kind == ekPolyline
 
 } // namespace
 
-bool TerrainPickPossible(const Document& doc)
+bool TerrainPickPossible(const DocumentProject& project)
 {
-    return doc.Background.HasVector && !doc.Background.Vector.Elements.empty();
+    return project.Background.HasVector && !project.Background.Vector.Elements.empty();
 }
 
 void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
-    doc.HitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
-    auto& elements = doc.Background.Vector.Elements;
+    const int hitBandWidth = SnapBandWidth(doc.Settings, doc.Section.Zoom);
+    auto& elements = doc.Project.Background.Vector.Elements;
     // One pass from the top: the first line under the cursor is hovered (a
     // hovered one stays so), every other hovered line goes back to normal.
     bool found = false;
@@ -28,7 +28,7 @@ void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marke
         GElement& e = elements[i];
         if (!isLine(e))
             continue;
-        if (!found && HitOutline(e, x, y, doc.HitBandWidth)) {
+        if (!found && HitOutline(e, x, y, hitBandWidth)) {
             found = true;
             if (e.State == esNormal) {
                 e.State = esHovered;
@@ -43,42 +43,42 @@ void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marke
 
 void TerrainPress(Document& doc, int x, int y)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
-    doc.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
-    doc.SelectionStart = {x, y};
-    doc.HitBandWidth = SnapBandWidth(doc, doc.Section.Zoom);
-    for (GElement& e : doc.Background.Vector.Elements) {
+    doc.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    doc.Scratch.SelectionStart = {x, y};
+    const int hitBandWidth = SnapBandWidth(doc.Settings, doc.Section.Zoom);
+    for (GElement& e : doc.Project.Background.Vector.Elements) {
         if (!isLine(e))
             continue;
         if (e.State == esHovered)
             e.State = esSelected;
-        else if (e.State == esSelected && HitOutline(e, x, y, doc.HitBandWidth))
+        else if (e.State == esSelected && HitOutline(e, x, y, hitBandWidth))
             e.State = esNormal;
     }
 }
 
 void TerrainDrag(Document& doc, int x, int y)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
-    doc.SelectionVisible = true;
-    doc.SelectionEnd = {x, y};
+    doc.Scratch.SelectionVisible = true;
+    doc.Scratch.SelectionEnd = {x, y};
 }
 
 void TerrainRelease(Document& doc)
 {
-    if (!TerrainPickPossible(doc))
+    if (!TerrainPickPossible(doc.Project))
         return;
-    if (doc.SelectionVisible) {
+    if (doc.Scratch.SelectionVisible) {
         doc.NormalizeSelection();
-        doc.SelectionVisible = false;
+        doc.Scratch.SelectionVisible = false;
     }
-    auto& elements = doc.Background.Vector.Elements;
-    if (!(doc.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged})) {
+    auto& elements = doc.Project.Background.Vector.Elements;
+    if (!(doc.Scratch.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged})) {
         for (GElement& e : elements)
-            if (isLine(e) && doc.SelectionBounds.Contains(e.Bounds.Left, e.Bounds.Top)
-                && doc.SelectionBounds.Contains(e.Bounds.Right, e.Bounds.Bottom))
+            if (isLine(e) && doc.Scratch.SelectionBounds.Contains(e.Bounds.Left, e.Bounds.Top)
+                && doc.Scratch.SelectionBounds.Contains(e.Bounds.Right, e.Bounds.Bottom))
                 e.State = esSelected;
     }
     for (GElement& e : elements)
@@ -88,32 +88,32 @@ void TerrainRelease(Document& doc)
 
 int TerrainDone(Document& doc)
 {
-    doc.TerrainDrawing.Inicjuj();
+    doc.Project.TerrainDrawing.Inicjuj();
     int copied = 0;
-    if (doc.Background.HasVector) {
-        for (const GElement& e : doc.Background.Vector.Elements) {
+    if (doc.Project.Background.HasVector) {
+        for (const GElement& e : doc.Project.Background.Vector.Elements) {
             if (e.State != esSelected)
                 continue;
             GElement copy;
             copy.CopyFrom(e);
             copy.UpdateBounds();
-            doc.TerrainDrawing.Elements.push_back(std::move(copy));
+            doc.Project.TerrainDrawing.Elements.push_back(std::move(copy));
             ++copied;
         }
     }
     if (copied > 0)
-        doc.TerrainDefined = true;
+        doc.Project.TerrainDefined = true;
     ReadTerrainElevations(doc);
-    if (doc.Background.HasVector)
-        for (GElement& e : doc.Background.Vector.Elements)
+    if (doc.Project.Background.HasVector)
+        for (GElement& e : doc.Project.Background.Vector.Elements)
             e.State = esNormal;
     return copied;
 }
 
 void TerrainReset(Document& doc)
 {
-    doc.TerrainDrawing.Inicjuj();
-    doc.TerrainDefined = false;
+    doc.Project.TerrainDrawing.Inicjuj();
+    doc.Project.TerrainDefined = false;
     for (int layer : {0, 1}) {
         for (auto& rod : doc.Rods(layer)) {
             rod->StartNode.TerrainElevation = 0.0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 // The mouse steps act only on a background drawing with elements.
-bool TerrainPickPossible(const Document& doc);
+bool TerrainPickPossible(const DocumentProject& project);
 
 // Move, no button, at the rounded element position: the topmost line or
 // polyline under the cursor is hovered (state 5) unless it is selected; the

@@ -8,7 +8,7 @@ void BeginText(Document& doc, GGrafika* drawing, const TextSettings& settings)
     if (drawing)
         for (GElement& e : drawing->Elements)
             e.State = esNormal;
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     e.Reset();
     e.Kind = ekText;
     e.InProgress = 1;
@@ -22,7 +22,7 @@ void BeginText(Document& doc, GGrafika* drawing, const TextSettings& settings)
 
 void PlaceText(Document& doc, double x, double y)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     // The window's text field is emptied for the new text.
     e.Text.clear();
     e.State = esMarked;
@@ -58,7 +58,7 @@ void EmptyEditElement(GElement& e)
 
 }  // namespace
 
-void LayOutLiveText(Document& doc, const QString& text) { LayOut(doc.EditElement, text); }
+void LayOutLiveText(Document& doc, const QString& text) { LayOut(doc.Scratch.EditElement, text); }
 
 void ChangeTextSize(Document& doc, GGrafika* drawing, int size, const QString& text, double sheetUnitsPerPixel)
 {
@@ -66,19 +66,19 @@ void ChangeTextSize(Document& doc, GGrafika* drawing, int size, const QString& t
         for (auto it = drawing->Elements.rbegin(); it != drawing->Elements.rend(); ++it)
             if (it->State == 2)
                 it->Text.clear();
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     SetTextSize(e, size, sheetUnitsPerPixel);
     LayOut(e, text);
 }
 
 bool StoreNewText(Document& doc, bool section)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     if (e.Kind != ekText || e.Points.empty())
         return false;
-    if (!section || doc.Background.HasVector)
-        TakeUndoCopy(section ? doc.Background.Vector : doc.ProfileDrawing, UndoCopyOf(doc, section));
-    GGrafika& drawing = section ? EnsureSectionDrawing(doc) : doc.ProfileDrawing;
+    if (!section || doc.Project.Background.HasVector)
+        TakeUndoCopy(section ? doc.Project.Background.Vector : doc.Project.ProfileDrawing, UndoCopyOf(doc, section));
+    GGrafika& drawing = section ? EnsureSectionDrawing(doc) : doc.Project.ProfileDrawing;
     GElement stored;
     stored.CopyFrom(e);
     stored.UpdateBounds();
@@ -102,7 +102,7 @@ GElement* TextAt(GGrafika* drawing, int index)
 
 bool StoreEditedText(Document& doc, GGrafika* drawing, int index, bool section)
 {
-    GElement& e = doc.EditElement;
+    GElement& e = doc.Scratch.EditElement;
     e.State = esNormal;
     GElement* target = TextAt(drawing, index);
     if (target && e.Kind == ekText) {
@@ -118,15 +118,15 @@ bool StoreEditedText(Document& doc, GGrafika* drawing, int index, bool section)
 
 void CancelText(Document& doc, GGrafika* drawing, int index)
 {
-    EmptyEditElement(doc.EditElement);
+    EmptyEditElement(doc.Scratch.EditElement);
     if (GElement* target = TextAt(drawing, index)) {
-        target->Text = doc.SavedElementText;
+        target->Text = doc.Scratch.SavedElementText;
         target->State = esNormal;
     }
 }
 
 void PickTextForEditing(Document& doc, const GElement& text)
 {
-    doc.SavedElementText = text.Text;
-    doc.EditElement.CopyFrom(text);
+    doc.Scratch.SavedElementText = text.Text;
+    doc.Scratch.EditElement.CopyFrom(text);
 }

@@ -33,23 +33,23 @@ void ComputeSectionExtents(Document& doc)
         widen(g.Width, g.Height);
         widen(g.Min.x, g.Min.y);
     };
-    GGrafika& background = doc.Background.Vector;
+    GGrafika& background = doc.Project.Background.Vector;
     // A hidden background is not measured: fitting then fits the rods and marks.
-    if (doc.Background.HasVector && doc.Background.VectorShown && !background.Elements.empty())
+    if (doc.Project.Background.HasVector && doc.Project.Background.VectorShown && !background.Elements.empty())
         widenBy(background);
-    for (const auto& rod : doc.DesignRods) {
+    for (const auto& rod : doc.Project.DesignRods) {
         widen(rod->StartNode.X, rod->StartNode.Y);
         widen(rod->EndNode.X, rod->EndNode.Y);
     }
-    if (!doc.RodJointMarks.Elements.empty())
-        widenBy(doc.RodJointMarks);
+    if (!doc.Session.RodJointMarks.Elements.empty())
+        widenBy(doc.Session.RodJointMarks);
     // The section's pixels come from the rounded extents.
     SetViewExtents(doc.Section, nearest(w), nearest(h), nearest(minX), nearest(minY), doc.SheetUnitsPerPixel);
 }
 
 void ComputeProfileExtents(Document& doc)
 {
-    const PointBounds b = PointBoundsFromOrigin(doc.ProfileDrawing);
+    const PointBounds b = PointBoundsFromOrigin(doc.Project.ProfileDrawing);
     SetViewExtents(doc.Profile, b.Max.x, b.Max.y, b.Min.x, b.Min.y, doc.SheetUnitsPerPixel);
 }
 
@@ -67,7 +67,7 @@ void SetViewExtents(ViewState& view, double maxX, double maxY, double minX, doub
 
 void CropSectionToSelection(Document& doc)
 {
-    const TSelectionBounds& b = doc.SelectionBounds;
+    const TSelectionBounds& b = doc.Scratch.SelectionBounds;
     const std::int64_t x0 = b.XMin, x1 = b.XMax, y0 = b.YMin, y1 = b.YMax;
     // A click without a drag would otherwise empty the background.
     if (x1 == x0 || y1 == y0)
@@ -76,12 +76,12 @@ void CropSectionToSelection(Document& doc)
     const std::int64_t height = std::llabs(y1 - y0);
     // What is kept moves to the origin.
     SetViewExtents(doc.Section, double(width), double(height), 0.0, 0.0, doc.SheetUnitsPerPixel);
-    if (!doc.Background.HasVector)
+    if (!doc.Project.Background.HasVector)
         return;
     const int left = int(x0);
     const int top = int(y0);
     const int right = AddSaturated(x0, doc.Section.Width);
     const int bottom = AddSaturated(y0, doc.Section.Height);
-    doc.RodJointMarks.Wytnij(left, top, right, bottom);
-    doc.Background.Vector.Wytnij(left, top, right, bottom);
+    doc.Session.RodJointMarks.Wytnij(left, top, right, bottom);
+    doc.Project.Background.Vector.Wytnij(left, top, right, bottom);
 }

@@ -50,20 +50,20 @@ RodListingPageSpan RodListingPage(int page, std::size_t rows)
 RodListingSource TakeRodListingSource(Document& doc)
 {
     RodListingSource source;
-    source.Rods = &doc.Rods(doc.CurrentLayer);
-    source.RodLength = doc.RodLength;
-    switch (TRodLayer(doc.CurrentLayer)) {
+    source.Rods = &doc.Rods(doc.Settings.CurrentLayer);
+    source.RodLength = doc.Settings.RodLength;
+    switch (TRodLayer(doc.Settings.CurrentLayer)) {
     case TRodLayer::Korekta:
-        source.EntryElevation = doc.CorrectionEntryElevation;
+        source.EntryElevation = doc.Settings.CorrectionEntryElevation;
         break;
     case TRodLayer::Realizacja:
-        if (!doc.AsBuiltRods.empty() && doc.AsBuiltRods.front())
-            doc.LayerEntryElevation = doc.AsBuiltRods.front()->StartNode.EntryElevation;
-        source.EntryElevation = doc.LayerEntryElevation;
+        if (!doc.Project.AsBuiltRods.empty() && doc.Project.AsBuiltRods.front())
+            doc.Scratch.LayerEntryElevation = doc.Project.AsBuiltRods.front()->StartNode.EntryElevation;
+        source.EntryElevation = doc.Scratch.LayerEntryElevation;
         break;
     default: // Projekt, and the layer Rods() falls back to
-        source.Rods = &doc.DesignRods;
-        source.EntryElevation = doc.DesignEntryElevation;
+        source.Rods = &doc.Project.DesignRods;
+        source.EntryElevation = doc.Settings.DesignEntryElevation;
         break;
     }
     return source;

@@ -49,7 +49,7 @@ std::vector<GElement> StageSectionRods(const Document& doc)
 {
     std::vector<GElement> staged;
     for (int layer = 0; layer < RodLayerCount; ++layer) {
-        if (doc.LayerHidden[std::size_t(layer)])
+        if (doc.Settings.LayerHidden[std::size_t(layer)])
             continue;
         const RodLayer& rods = doc.Rods(layer);
         std::vector<const TOdcinek*> order;
@@ -91,14 +91,14 @@ PdfPageExtents SectionPdfExtents(Document& doc)
         minX = std::min(minX, x);
         minY = std::min(minY, y);
     };
-    GGrafika& background = doc.Background.Vector;
-    if (doc.Background.HasVector && !background.Elements.empty()) {
+    GGrafika& background = doc.Project.Background.Vector;
+    if (doc.Project.Background.HasVector && !background.Elements.empty()) {
         background.UstalMinMax();
         widen(background.Width, background.Height);
         widen(background.Min.x, background.Min.y);
     }
     for (int layer = 0; layer < RodLayerCount; ++layer) {
-        if (doc.LayerHidden[std::size_t(layer)])
+        if (doc.Settings.LayerHidden[std::size_t(layer)])
             continue;
         for (const auto& rod : doc.Rods(layer)) {
             widen(rod->StartNode.X, rod->StartNode.Y);
@@ -115,7 +115,7 @@ PdfPageExtents SectionPdfExtents(Document& doc)
 
 void DrawSectionRodNumbers(PdfSheet& sheet, const Document& doc)
 {
-    if (doc.RodNumbersHidden)
+    if (doc.Settings.RodNumbersHidden)
         return;
     const PageRules& rules = sheet.Settings.Page;
     PaintCanvas& canvas = sheet.Canvas();
@@ -125,7 +125,7 @@ void DrawSectionRodNumbers(PdfSheet& sheet, const Document& doc)
     boxPen.color = White;
     boxPen.width = 1.0; // 0.1 mm
     for (int layer = 0; layer < RodLayerCount; ++layer) {
-        if (doc.LayerHidden[std::size_t(layer)])
+        if (doc.Settings.LayerHidden[std::size_t(layer)])
             continue;
         const TColor color = doc.LayerColor(layer);
         for (const auto& rod : doc.Rods(layer)) {
@@ -159,8 +159,8 @@ void DrawSectionRodNumbers(PdfSheet& sheet, const Document& doc)
 
 void DrawSectionPage(PdfSheet& sheet, const Document& doc)
 {
-    if (doc.Background.HasVector && !doc.Background.Vector.Elements.empty())
-        DrawElementsToPdfPage(sheet, doc.Background.Vector.Elements, SectionTextLiftMm);
+    if (doc.Project.Background.HasVector && !doc.Project.Background.Vector.Elements.empty())
+        DrawElementsToPdfPage(sheet, doc.Project.Background.Vector.Elements, SectionTextLiftMm);
     const std::vector<GElement> rods = StageSectionRods(doc);
     if (!rods.empty())
         DrawElementsToPdfPage(sheet, rods, SectionRodRules(sheet.Settings));
@@ -169,7 +169,7 @@ void DrawSectionPage(PdfSheet& sheet, const Document& doc)
 
 namespace {
 
-ViewPdfOutcome ExportPage(Document& doc, const PdfPageExtents& extents, const QString& fileName,
+ViewPdfOutcome ExportPage(const Document& doc, const PdfPageExtents& extents, const QString& fileName,
                           void (*draw)(PdfSheet&, const Document&))
 {
     ViewPdfOutcome out;
@@ -185,8 +185,8 @@ ViewPdfOutcome ExportPage(Document& doc, const PdfPageExtents& extents, const QS
 
 void DrawProfilePage(PdfSheet& sheet, const Document& doc)
 {
-    if (!doc.ProfileDrawing.Elements.empty())
-        DrawElementsToPdfPage(sheet, doc.ProfileDrawing.Elements, 0.0);
+    if (!doc.Project.ProfileDrawing.Elements.empty())
+        DrawElementsToPdfPage(sheet, doc.Project.ProfileDrawing.Elements, 0.0);
 }
 
 } // namespace
@@ -205,10 +205,10 @@ ViewPdfOutcome ExportProfilePdf(Document& doc, const QString& fileName)
 
 bool ExportProfileDxfFile(Document& doc, const QString& fileName, QString* error)
 {
-    RecalcArcs(doc.ProfileDrawing);
+    RecalcArcs(doc.Project.ProfileDrawing);
     DxfHandleCounter = ProfileDxfHandleStart;
     ComputeProfileExtents(doc);
     const ViewState& p = doc.Profile;
-    return ExportProfileDxf(fileName, doc.ProgramDir, doc.ProfileDrawing, DxfExtents{double(p.Width), double(p.Height), double(p.MinX), double(p.MinY)},
+    return ExportProfileDxf(fileName, doc.ProgramDir, doc.Project.ProfileDrawing, DxfExtents{double(p.Width), double(p.Height), double(p.MinX), double(p.MinY)},
                             error);
 }

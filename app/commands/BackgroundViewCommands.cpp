@@ -63,6 +63,6 @@ void MenuCofZmPodkClick(TFORMA& form)
 
 void MenuEdycjaPokazujMClick(TFORMA& form)
 {
-    form.doc().MeasuresShown = !form.doc().MeasuresShown;
+    form.doc().Settings.MeasuresShown = !form.doc().Settings.MeasuresShown;
     ShowViewOptions(form);
 }

@@ -350,15 +350,15 @@ void EscapeKeyDown(TFORMA& form)
     if (form.SectionVisible()) {
         form.EdycOdcinkow->hide();
         DeselectAllRods(doc);
-        if (doc.Background.HasVector)
-            for (GElement& e : doc.Background.Vector.Elements)
+        if (doc.Project.Background.HasVector)
+            for (GElement& e : doc.Project.Background.Vector.Elements)
                 e.State = 0;
         form.RedrawSectionView();
         // A rod stroke stays open: it shows again as it followed the cursor.
         form.MAPA->ShowToolAgain();
     }
     if (form.ProfileVisible()) {
-        for (GElement& e : doc.ProfileDrawing.Elements)
+        for (GElement& e : doc.Project.ProfileDrawing.Elements)
             e.State = 0;
         form.RedrawProfileView();
     }

@@ -17,7 +17,7 @@ void MENU_Edycja_EksportClick(TFORMA& form)
         return;
     // The selection, its arcs, extents and handle seed all come from the
     // drawing the profile view shows, whose elements the user selects.
-    GGrafika& source = d.ProfileDrawing;
+    GGrafika& source = d.Project.ProfileDrawing;
     const GGrafika buffer = TakeSelectionForExport(source);
     if (buffer.Elements.empty()) {
         form.desktop().ShowInformation(&form, Messages::NothingSelectedToExport);

@@ -61,13 +61,13 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         if (result == BackgroundImportResult::Imported) {
             // The drawing came in the first unit ("1 mm"); a refused import
             // leaves the unit and the drawing as they were.
-            form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.BackgroundUnitFactor));
+            form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.Settings.BackgroundUnitFactor));
             // Nothing of the drawing before may come back through an undo.
-            d.BackgroundUndo.Inicjuj();
+            d.Session.BackgroundUndo.Inicjuj();
             form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             ShowBackgroundHiddenMark(form, false);
-            d.Background.Shown = true;
+            d.Project.Background.Shown = true;
             ComputeSectionExtents(d);
             form.MAPA->UpdateBarRanges();
             MENU_Powiekszenie_DopasujClick(form);

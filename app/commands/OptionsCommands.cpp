@@ -67,7 +67,7 @@ namespace {
 void DetailSliderMoved(TFORMA& form, bool snapLevel)
 {
     QSlider* slider = form.PanelOpcje->DetailSlider(snapLevel);
-    slider->setToolTip(SetDetailLevel(form.doc(), snapLevel, slider->value()));
+    slider->setToolTip(SetDetailLevel(form.doc().Settings, snapLevel, slider->value()));
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void OPCJE_clbKolorChange(TFORMA& form, TColor colour)
     const int layer = form.PanelOpcje->ColourLayer();
     if (layer >= 0) {
         form.PanelOpcje->SetLayerColour(layer, colour);
-        SetLayerColor(form.doc(), layer, colour);
+        SetLayerColor(form.doc().Paint, layer, colour);
     }
     form.RedrawSectionView();
 }
@@ -105,7 +105,7 @@ void ChooseLayerCommand(TFORMA& form, int layer)
 
 void HideLayerCommand(TFORMA& form, int layer)
 {
-    ToggleLayerHidden(form.doc(), layer);
+    ToggleLayerHidden(form.doc().Settings, layer);
     ShowViewOptions(form);
     form.RedrawSectionView();
 }
@@ -118,7 +118,7 @@ void MenuTrybyRealClick(TFORMA& form) { ChooseLayerCommand(form, 2); }
 
 void ShowCurrentLayer(TFORMA& form)
 {
-    const int current = form.doc().CurrentLayer;
+    const int current = form.doc().Settings.CurrentLayer;
     for (int layer = 0; layer < RodLayerCount; ++layer)
         (form.Menu.*kLayerItems[layer])->setChecked(layer == current);
     form.PanelPolacz->SetLayerCaption(LayerCaption(current));

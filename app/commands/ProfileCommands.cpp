@@ -89,7 +89,7 @@ void AnnotationSwitch(TFORMA& form, QCheckBox* self, QCheckBox* other, TToolMode
 void DeselectAndRedrawProfile(TFORMA& form)
 {
     if (form.ProfileVisible())
-        for (GElement& e : form.doc().ProfileDrawing.Elements)
+        for (GElement& e : form.doc().Project.ProfileDrawing.Elements)
             e.State = esNormal;
     form.RedrawProfileView();
 }

@@ -56,8 +56,8 @@ void ShowProjectOptions(TFORMA& form)
 {
     const Document& d = form.doc();
     form.PanelOpcje->ShowProject(d);
-    ShowComboText(form.TOLM_cmbSkaPoz, FormatFloat("0", d.HorizontalScale));
-    ShowComboText(form.TOLM_cmbSkaPio, FormatFloat("0", d.VerticalScale));
+    ShowComboText(form.TOLM_cmbSkaPoz, FormatFloat("0", d.Settings.HorizontalScale));
+    ShowComboText(form.TOLM_cmbSkaPio, FormatFloat("0", d.Settings.VerticalScale));
 }
 
 // The undo copy of the background is the drawing as opened. A file without a
@@ -65,9 +65,9 @@ void ShowProjectOptions(TFORMA& form)
 // saved); it must not come back through an undo.
 void CopyBackgroundToUndo(Document& d)
 {
-    d.BackgroundUndo.Inicjuj();
-    if (d.Background.HasVector)
-        TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
+    d.Session.BackgroundUndo.Inicjuj();
+    if (d.Project.Background.HasVector)
+        TakeUndoCopy(d.Project.Background.Vector, d.Session.BackgroundUndo);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
             MENU_Plik_NowyProjektClick(form);
             ApplyProjectFileData(std::move(data), d);
             // An opened background is shown, whatever was hidden before.
-            if (d.Background.HasVector)
+            if (d.Project.Background.HasVector)
                 ShowBackgroundHiddenMark(form, false);
             d.ProjectFileName = fileName;
             d.SaveAsksForName = false;

@@ -66,7 +66,7 @@ void EDYTGRAF_CB_KolLChange(TFORMA& form)
     const TColor colour = form.PanelWlascOb->LineColour()->selectedColor();
     ColourMarked(VisibleDrawing(form), colour);
     RedrawVisible(form);
-    form.doc().EditElement.LineColor = colour;
+    form.doc().Scratch.EditElement.LineColor = colour;
 }
 
 void EDYTGRAF_CB_StylLChange(TFORMA& form)
@@ -74,7 +74,7 @@ void EDYTGRAF_CB_StylLChange(TFORMA& form)
     const int i = form.PanelWlascOb->Style()->currentIndex();
     StyleMarked(VisibleDrawing(form), i);
     if (i == lsSolid || i == lsDash)
-        form.doc().EditElement.LineStyle = i;
+        form.doc().Scratch.EditElement.LineStyle = i;
     RedrawVisible(form);
 }
 
@@ -83,7 +83,7 @@ void EDYTGRAF_UD_GrLClick(TFORMA& form)
     const int width = form.PanelWlascOb->Width()->value();
     WidenMarked(VisibleDrawing(form), width);
     if (width > 0)
-        form.doc().EditElement.LineWidth = width;
+        form.doc().Scratch.EditElement.LineWidth = width;
     RedrawVisible(form);
 }
 
@@ -142,13 +142,13 @@ void GRAF_updCzcionkaClick(TFORMA& form)
 
 void GRAF_cmbAtrybutyCzcionkiChange(TFORMA& form)
 {
-    ApplyFontStyle(form.doc().EditElement, form.PanelWlascTekst->FontStyle()->currentIndex());
+    ApplyFontStyle(form.doc().Scratch.EditElement, form.PanelWlascTekst->FontStyle()->currentIndex());
     RedrawVisible(form);
 }
 
 void GRAF_clbKolorLiniiChange(TFORMA& form)
 {
-    form.doc().EditElement.LineColor = form.PanelWlascTekst->TextColour()->selectedColor();
+    form.doc().Scratch.EditElement.LineColor = form.PanelWlascTekst->TextColour()->selectedColor();
     RedrawVisible(form);
 }
 
@@ -194,7 +194,7 @@ void ResetTextPanel(TFORMA& form)
     p.ShowText(QString());
     p.ShowStyle(0);
     p.EnableButtons(false, false, false);
-    GElement& e = form.doc().EditElement;
+    GElement& e = form.doc().Scratch.EditElement;
     e.Text.clear();
     e.State = esNormal;
 }
@@ -203,7 +203,7 @@ void LoadTextPanel(TFORMA& form)
 {
     TextEditorPanel& p = *form.PanelWlascTekst;
     const Document& d = form.doc();
-    const GElement& e = d.EditElement;
+    const GElement& e = d.Scratch.EditElement;
     p.ChangeButton()->setEnabled(true);
     p.CancelButton()->setEnabled(true);
     p.ShowSize(TextSizeOf(e, d.SheetUnitsPerPixel));

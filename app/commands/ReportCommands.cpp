@@ -35,7 +35,7 @@ bool Prepare(const RodListingCommandContext& context, RodListingOutput output, P
 
 bool LayerEmpty(const RodListingCommandContext& context)
 {
-    return !context.Doc || context.Doc->Rods(context.Doc->CurrentLayer).empty();
+    return !context.Doc || context.Doc->Rods(context.Doc->Settings.CurrentLayer).empty();
 }
 
 } // namespace

@@ -28,7 +28,7 @@
 void MenuOdcinkiWprowadzClick(TFORMA& form)
 {
     Document& d = form.doc();
-    if (d.CurrentLayer == 2) {
+    if (d.Settings.CurrentLayer == 2) {
         form.desktop().ShowInformation(&form, Messages::RodsOnlyInDesignLayers);
         return;
     }
@@ -48,7 +48,7 @@ void MenuOdcinkiWprowadzClick(TFORMA& form)
 void MenuOdczytRzTClick(TFORMA& form)
 {
     Document& d = form.doc();
-    if (!d.Background.HasVector) {
+    if (!d.Project.Background.HasVector) {
         form.desktop().ShowInformation(&form, Messages::ImportBackgroundFirst);
         return;
     }
@@ -56,7 +56,7 @@ void MenuOdczytRzTClick(TFORMA& form)
     CloseDrawingToolbar(form);
     DeselectAllRods(d);
     form.RedrawSectionView();
-    if (d.TerrainDefined) {
+    if (d.Project.TerrainDefined) {
         // A new line only after "Resetuj rzędne terenu".
         ReadTerrainElevations(d);
         return;
@@ -83,7 +83,7 @@ void MenuWprRzWejClick(TFORMA& form)
     CancelTools(form);
     DeselectAllRods(d);
     form.OpenPanelAtRight(form.PanelRzWej);
-    form.PanelRzWej->SetLevelText(FormatFloat("0.00", d.ReferenceElevation));
+    form.PanelRzWej->SetLevelText(FormatFloat("0.00", d.Project.ReferenceElevation));
     StartOnePickTool(d.Section, form.MAPA->Input(), TToolMode::ReferenceLevel, form.MAPA_pbxMapa->cursorIndex(),
                      form.StatusText(0));
     form.MAPA_pbxMapa->setCursorIndex(ReferenceToolCursor);

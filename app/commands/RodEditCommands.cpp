@@ -126,7 +126,7 @@ void ShowConnectionPointPanel(TFORMA& form)
 {
     form.EdycOdcinkow->hide();
     form.OpenPanelAtRight(form.PanelPolacz);
-    form.PanelPolacz->ShowValues(ConnectionPointValues(form.doc().ConnectionNode));
+    form.PanelPolacz->ShowValues(ConnectionPointValues(form.doc().Scratch.ConnectionNode));
 }
 
 // ---------------------------------------------------------------- rod entry by values
@@ -134,7 +134,7 @@ void ShowConnectionPointPanel(TFORMA& form)
 void Menu_Narz_WprZClick(TFORMA& form)
 {
     Document& d = form.doc();
-    if (d.CurrentLayer == 2) {
+    if (d.Settings.CurrentLayer == 2) {
         form.desktop().ShowInformation(&form, RodEntryLayerRefusalText());
         return;
     }

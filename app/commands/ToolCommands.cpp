@@ -46,8 +46,8 @@ void CloseDrawingToolbar(TFORMA& form)
     for (QToolButton* b : form.DrawingBar.Buttons)
         b->setChecked(false);
     Document& d = form.doc();
-    d.SnapEnabled = false;
-    d.DetailReduction = d.DetailReductionNormal;
+    d.Settings.SnapEnabled = false;
+    d.Settings.DetailReduction = d.Settings.DetailReductionNormal;
     form.PanelWlascOb->hide();
     form.Menu.MenuEdycja_WlascOb->setChecked(false);
     form.PanelWlascTekst->hide();

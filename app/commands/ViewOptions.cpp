@@ -18,16 +18,16 @@ struct OptionCheck {
 };
 constexpr OptionCheck kOptionChecks[] = {
     {&MainMenuItems::MenuUkryjZerdzieProj, nullptr, "MenuUkryjZerdzieProjClick",
-     [](Document& d) -> bool& { return d.LayerHidden[0]; }},
+     [](Document& d) -> bool& { return d.Settings.LayerHidden[0]; }},
     {&MainMenuItems::MenuUkryjZerdzieKor, nullptr, "MenuUkryjZerdzieKorClick",
-     [](Document& d) -> bool& { return d.LayerHidden[1]; }},
+     [](Document& d) -> bool& { return d.Settings.LayerHidden[1]; }},
     {&MainMenuItems::MenuUkryjZerdzieReal, nullptr, "MenuUkryjZerdzieRealClick",
-     [](Document& d) -> bool& { return d.LayerHidden[2]; }},
+     [](Document& d) -> bool& { return d.Settings.LayerHidden[2]; }},
     {&MainMenuItems::MenuUkryjNumery, nullptr, "MenuUkryjNumeryClick",
-     [](Document& d) -> bool& { return d.RodNumbersHidden; }},
+     [](Document& d) -> bool& { return d.Settings.RodNumbersHidden; }},
     {&MainMenuItems::MenuEdycjaPokazujM, nullptr, "MenuEdycjaPokazujMClick",
-     [](Document& d) -> bool& { return d.MeasuresShown; }},
-    {nullptr, &ToolBarItems::TOLM_check_Katy, nullptr, [](Document& d) -> bool& { return d.InclinationShown; }},
+     [](Document& d) -> bool& { return d.Settings.MeasuresShown; }},
+    {nullptr, &ToolBarItems::TOLM_check_Katy, nullptr, [](Document& d) -> bool& { return d.Settings.InclinationShown; }},
 };
 
 }  // namespace

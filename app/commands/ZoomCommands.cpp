@@ -171,14 +171,14 @@ void TOLM_cmbSkaPozChange(TFORMA& form)
 {
     // Later conversions divide by the scale: a value that is no positive number is refused.
     if (const auto v = ScaleFromText(form.TOLM_cmbSkaPoz->currentText()))
-        form.doc().HorizontalScale = *v;
+        form.doc().Settings.HorizontalScale = *v;
     form.RedrawSectionView();
 }
 
 void TOLM_cmbSkaPioChange(TFORMA& form)
 {
     if (const auto v = ScaleFromText(form.TOLM_cmbSkaPio->currentText()))
-        form.doc().VerticalScale = *v;
+        form.doc().Settings.VerticalScale = *v;
     form.RedrawSectionView();
 }
 
@@ -193,18 +193,18 @@ void InstallZoomAndScaleBoxes(TFORMA& form)
             });
         });
     }
-    const std::pair<QComboBox*, double Document::*> boxes[] = {
-        {form.TOLM_cmbSkaPoz, &Document::HorizontalScale},
-        {form.TOLM_cmbSkaPio, &Document::VerticalScale},
+    const std::pair<QComboBox*, double DocumentSettings::*> boxes[] = {
+        {form.TOLM_cmbSkaPoz, &DocumentSettings::HorizontalScale},
+        {form.TOLM_cmbSkaPio, &DocumentSettings::VerticalScale},
     };
     for (const auto& entry : boxes) {
         // Named copies: the fuzz targets' compiler cannot capture structured bindings.
         QComboBox* const box = entry.first;
-        double Document::*const scale = entry.second;
+        double DocumentSettings::*const scale = entry.second;
         if (!box || !box->lineEdit())
             continue;
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [&form, box, scale] {
-            RunGuarded("scale", [&] { ShowScaleInForce(box, form.doc().*scale); });
+            RunGuarded("scale", [&] { ShowScaleInForce(box, form.doc().Settings.*scale); });
         });
     }
 }

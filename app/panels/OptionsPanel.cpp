@@ -79,7 +79,7 @@ OptionsPanel::OptionsPanel(QWidget* parent)
     const char* const choiceNames[3] = {"OPCJE_rdbRurociag", "OPCJE_rdbRuraOslon", "OPCJE_rdbTeren"};
     const char* const choiceCaptions[3] = {"Projekt", "Korekta", "Realizacja"};
     const char* const fieldNames[3] = {"OPCJE_pnlRurociag", "OPCJE_pnlRuraOslon", "OPCJE_pnlTeren"};
-    const TColor startColours[3] = {defaults.DesignColor, defaults.CorrectionColor, defaults.AsBuiltColor};
+    const TColor startColours[3] = {defaults.Paint.DesignColor, defaults.Paint.CorrectionColor, defaults.Paint.AsBuiltColor};
     for (int i = 0; i < 3; ++i) {
         m_layerChoice[i] = new QRadioButton(QString::fromLatin1(choiceCaptions[i]), colours);
         m_layerChoice[i]->setObjectName(QString::fromLatin1(choiceNames[i]));
@@ -99,9 +99,9 @@ OptionsPanel::OptionsPanel(QWidget* parent)
     lay->addWidget(colours);
 
     m_detailNormal = ::DetailSlider("OPCJE_grbWydaj", "Redukcja szczegółów wyświetlania", "OpcjeTB_wydaj",
-                                    defaults.DetailReductionNormal, body(), lay);
+                                    defaults.Settings.DetailReductionNormal, body(), lay);
     m_detailSnap = ::DetailSlider("OPCJE_grbWydajP", "Redukcja szczegółów w trybie przyciągania", "OpcjeTB_wydajP",
-                                  defaults.DetailReductionSnap, body(), lay);
+                                  defaults.Settings.DetailReductionSnap, body(), lay);
 
     auto* buttons = new QHBoxLayout();
     m_change = new QPushButton(QString::fromUtf8("Zmień"), body());
@@ -124,7 +124,7 @@ void OptionsPanel::ShowUnitItem(int item)
 
 void OptionsPanel::ShowLayerColours(const Document& d)
 {
-    const TColor colours[3] = {d.DesignColor, d.CorrectionColor, d.AsBuiltColor};
+    const TColor colours[3] = {d.Paint.DesignColor, d.Paint.CorrectionColor, d.Paint.AsBuiltColor};
     for (int i = 0; i < 3; ++i)
         SetLayerColour(i, colours[i]);
 }
@@ -144,10 +144,10 @@ TColor OptionsPanel::LayerColour(int layer) const { return layer >= 0 && layer <
 void OptionsPanel::ShowProject(const Document& d)
 {
     ShowLayerColours(d);
-    if (const int item = BackgroundUnitItemOf(d.BackgroundUnitFactor); item >= 0)
+    if (const int item = BackgroundUnitItemOf(d.Settings.BackgroundUnitFactor); item >= 0)
         ShowUnitItem(item);
     const QSignalBlocker block(m_rodLength);
-    m_rodLength->setText(FormatFloat("0.00", d.RodLength));
+    m_rodLength->setText(FormatFloat("0.00", d.Settings.RodLength));
 }
 
 QString OptionsPanel::RodLengthText() const { return m_rodLength->text(); }

@@ -5,15 +5,15 @@
 void CropTool::press(ToolContext& c, const ViewMouse& m)
 {
     Document& d = c.Doc();
-    d.SelectionStart = {m.pos.roundedElemX, m.pos.roundedElemY};
+    d.Scratch.SelectionStart = {m.pos.roundedElemX, m.pos.roundedElemY};
     // A release without a drag since this press crops nothing.
-    d.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
-    d.SelectionVisible = true;
+    d.Scratch.SelectionEnd = {SelectionNotDragged, SelectionNotDragged};
+    d.Scratch.SelectionVisible = true;
 }
 
 void CropTool::drag(ToolContext& c, const ViewMouse& m)
 {
-    c.Doc().SelectionEnd = {m.pos.roundedElemX, m.pos.roundedElemY};
+    c.Doc().Scratch.SelectionEnd = {m.pos.roundedElemX, m.pos.roundedElemY};
     if (m.x > c.Width() - 25)
         c.ScrollBarsBy(50, 0);
     else if (m.x < 25)
@@ -29,21 +29,21 @@ void CropTool::drag(ToolContext& c, const ViewMouse& m)
 void CropTool::release(ToolContext& c, const ViewMouse&)
 {
     Document& d = c.Doc();
-    if (!d.Background.HasVector)
+    if (!d.Project.Background.HasVector)
         return;
-    if (d.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged}) {
-        d.SelectionVisible = false;
+    if (d.Scratch.SelectionEnd == IntPoint{SelectionNotDragged, SelectionNotDragged}) {
+        d.Scratch.SelectionVisible = false;
         c.Redraw();
         return;
     }
-    TakeUndoCopy(d.Background.Vector, d.BackgroundUndo);
+    TakeUndoCopy(d.Project.Background.Vector, d.Session.BackgroundUndo);
     d.NormalizeSelection();
     CropSectionToSelection(d);
     c.ResetIndexes();
     c.SetScrollBars(0, 0);
     c.View().ScrollY = 0;
     c.View().ScrollX = 0;
-    d.SelectionVisible = false;
+    d.Scratch.SelectionVisible = false;
     c.Redraw();
     c.EndTool();
 }

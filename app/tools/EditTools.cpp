@@ -12,7 +12,7 @@ namespace {
 void MarkCandidate(ToolContext& c, const ViewMouse& m, bool excludeCopyGroup = false)
 {
     // The tool redraws right after.
-    if (c.Doc().SnapEnabled)
+    if (c.Doc().Settings.SnapEnabled)
         MarkSnapCandidate(c.Doc(), c.Drawing(), c.View().Zoom, c.Input(), m.pos.roundedElemX, m.pos.roundedElemY,
                           excludeCopyGroup);
 }
@@ -44,7 +44,7 @@ GGrafika* EditTool::elements(ToolContext& c)
 void EditTool::showSize(ToolContext& c, GGrafika& g, const ElementPlaces* selected) const
 {
     if (m_hooks->showSize)
-        m_hooks->showSize(SelectionSizeText(c.Doc(), g, selected));
+        m_hooks->showSize(SelectionSizeText(c.Doc().Settings, g, selected));
 }
 
 void EditTool::takeLifted(GGrafika& g, int group)
@@ -260,7 +260,7 @@ void ScaleTool::release(ToolContext& c, const ViewMouse&)
         g->UpdateAllBounds();
     RecomputeSelectedArcs(*g, m_arc);
     endTransform(c, *g);
-    const GElement& e = c.Doc().EditElement;
+    const GElement& e = c.Doc().Scratch.EditElement;
     // The text window shows the size of a scaled text; other kinds have none.
     if (e.Kind == ekText && m_hooks->showTextSize)
         m_hooks->showTextSize(TextSizeOf(e, c.Doc().SheetUnitsPerPixel));
@@ -304,7 +304,7 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
         return;
     MarkCandidate(c, m, true);
     // The copies of a copy command are found once.
-    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY, &lifted(*g, c.Doc().CopyGroupCounter));
+    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY, &lifted(*g, c.Doc().Scratch.CopyGroupCounter));
     c.RedrawOver();
     DrawSnapMarkers(c, m, true);
 }

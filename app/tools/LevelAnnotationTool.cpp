@@ -11,7 +11,7 @@ void LevelAnnotationTool::FollowCursor(ToolContext& c, const ViewMouse& m)
 {
     Document& d = c.Doc();
     const AnnotationTextStyle style = m_textStyle ? m_textStyle() : AnnotationTextStyle{};
-    BuildAnnotationText(d.AnnotationElement, DPunkt{m.pos.elemX, m.pos.elemY}, m_state.AnnotationLevel, style,
+    BuildAnnotationText(d.Scratch.AnnotationElement, DPunkt{m.pos.elemX, m.pos.elemY}, m_state.AnnotationLevel, style,
                         d.SheetUnitsPerPixel);
     c.RedrawOver();
 }
@@ -26,10 +26,10 @@ void LevelAnnotationTool::hover(ToolContext& c, const ViewMouse& m)
     if (c.View().ToolMode != TToolMode::DepthAnnotation || !drawing || drawing->Elements.empty())
         return;
     Document& d = c.Doc();
-    d.HitBandWidth = SnapBandWidth(d, c.View().Zoom);
+    const int hitBandWidth = SnapBandWidth(d.Settings, c.View().Zoom);
     ViewInput& in = c.Input();
     in.LeaderElementIndex =
-        ProfileLeaderHover(*drawing, in, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, d.HitBandWidth);
+        ProfileLeaderHover(*drawing, in, in.LeaderElementIndex, m.pos.roundedElemX, m.pos.roundedElemY, hitBandWidth);
     c.RedrawOver();
 }
 

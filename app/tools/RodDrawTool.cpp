@@ -46,7 +46,7 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
         return;
     }
     c.RedrawAroundRod();
-    if (!fb.label.isEmpty() && c.Doc().InclinationShown) {
+    if (!fb.label.isEmpty() && c.Doc().Settings.InclinationShown) {
         const QFontMetrics fm(c.OverlayFont());
         const int w = fm.horizontalAdvance(fb.label);
         const int x = fb.labelLeft ? m.x - w - 12 : m.x + 12;

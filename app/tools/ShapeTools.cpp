@@ -25,7 +25,7 @@ void ShapeTool::finish(ToolContext& c, bool arc)
 void ShapeTool::markCandidate(ToolContext& c, const ViewMouse& m)
 {
     // The tool's own redraw follows at once.
-    if (c.Doc().SnapEnabled)
+    if (c.Doc().Settings.SnapEnabled)
         MarkSnapCandidate(c.Doc(), c.Drawing(), c.View().Zoom, c.Input(), m.pos.roundedElemX, m.pos.roundedElemY);
 }
 
@@ -51,7 +51,7 @@ void PolyTool::press(ToolContext& c, const ViewMouse& m)
 void PolyTool::hover(ToolContext& c, const ViewMouse& m)
 {
     const Document& d = c.Doc();
-    if (!d.PolyDrawingActive || d.EditElement.Points.empty())
+    if (!d.Scratch.PolyDrawingActive || d.Scratch.EditElement.Points.empty())
         return;
     markCandidate(c, m);
     showHover(c, m, PolyHover(c.Doc(), c.Input(), m.pointer()));
@@ -123,7 +123,7 @@ void ArcTool::press(ToolContext& c, const ViewMouse& m)
 void ArcTool::hover(ToolContext& c, const ViewMouse& m)
 {
     const int count = c.Input().ClickCount;
-    if ((count != 1 && count != 2) || c.Doc().EditElement.Points.empty())
+    if ((count != 1 && count != 2) || c.Doc().Scratch.EditElement.Points.empty())
         return;
     markCandidate(c, m);
     showHover(c, m, ArcHover(c.Doc(), c.Input(), m_work, m.pointer()));

@@ -95,7 +95,7 @@ void DrawSnapMarkers(ToolContext& c, const ViewMouse& m, bool excludeCopyGroup)
 
 void MarkSnapCandidateStep(ToolContext& c, const ViewMouse& m, bool excludeCopyGroup)
 {
-    if (!c.Doc().SnapEnabled)
+    if (!c.Doc().Settings.SnapEnabled)
         return;
     MarkSnapCandidate(c.Doc(), c.Drawing(), c.View().Zoom, c.Input(), m.pos.roundedElemX, m.pos.roundedElemY,
                       excludeCopyGroup);
@@ -104,7 +104,7 @@ void MarkSnapCandidateStep(ToolContext& c, const ViewMouse& m, bool excludeCopyG
 
 void OnePickSnapHover(ToolContext& c, const ViewMouse& m)
 {
-    if (!c.Doc().SnapEnabled)
+    if (!c.Doc().Settings.SnapEnabled)
         return;
     MarkSnapCandidateStep(c, m);
     DrawSnapMarkers(c, m);
@@ -113,16 +113,16 @@ void OnePickSnapHover(ToolContext& c, const ViewMouse& m)
 void DrawCursorMeasures(ToolContext& c, const ViewMouse& m, double dx, double dy, MeasureSide side)
 {
     const Document& d = c.Doc();
-    if (!d.MeasuresShown)
+    if (!d.Settings.MeasuresShown)
         return;
     const bool left = side == MeasureSide::Left || m.x - c.Input().DownX < 0;
     const int x = left ? m.x - 53 : m.x + 14;
-    AddBoxText(c, x, m.y - 30, QStringLiteral("dX:") + FormatFloat("0.00", dx * d.HorizontalScale / 10000.0));
-    AddBoxText(c, x, m.y - 17, QStringLiteral("dY:") + FormatFloat("0.00", dy * d.VerticalScale / 10000.0));
+    AddBoxText(c, x, m.y - 30, QStringLiteral("dX:") + FormatFloat("0.00", dx * d.Settings.HorizontalScale / 10000.0));
+    AddBoxText(c, x, m.y - 17, QStringLiteral("dY:") + FormatFloat("0.00", dy * d.Settings.VerticalScale / 10000.0));
 }
 
 void DrawCursorText(ToolContext& c, const ViewMouse& m, const QString& text)
 {
-    if (c.Doc().MeasuresShown)
+    if (c.Doc().Settings.MeasuresShown)
         AddBoxText(c, m.x + 14, m.y - 17, text);
 }

@@ -5,7 +5,7 @@
 void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
 {
     // Unlike the one-pick tools, not with Ctrl held.
-    if (m.shift != 0 || !TerrainPickPossible(c.Doc()))
+    if (m.shift != 0 || !TerrainPickPossible(c.Doc().Project))
         return;
     TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY, &c.Input().Marked);
     c.RedrawOver();
@@ -13,7 +13,7 @@ void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
 
 void TerrainLineTool::press(ToolContext& c, const ViewMouse& m)
 {
-    if (!TerrainPickPossible(c.Doc()))
+    if (!TerrainPickPossible(c.Doc().Project))
         return;
     TerrainPress(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
     c.Redraw();
@@ -21,7 +21,7 @@ void TerrainLineTool::press(ToolContext& c, const ViewMouse& m)
 
 void TerrainLineTool::drag(ToolContext& c, const ViewMouse& m)
 {
-    if (!TerrainPickPossible(c.Doc()))
+    if (!TerrainPickPossible(c.Doc().Project))
         return;
     TerrainDrag(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY);
     c.RedrawOver();
@@ -29,7 +29,7 @@ void TerrainLineTool::drag(ToolContext& c, const ViewMouse& m)
 
 void TerrainLineTool::release(ToolContext& c, const ViewMouse&)
 {
-    if (!TerrainPickPossible(c.Doc()))
+    if (!TerrainPickPossible(c.Doc().Project))
         return;
     TerrainRelease(c.Doc());
     c.Redraw();

@@ -31,7 +31,7 @@ DrawingViewSetup SectionViewSetup()
     using enum TToolMode;
     return {"MAPA", "MAPA_pbxMapa", "MAPA_scbPoz", "MAPA_scbPio", -2600, 5000, -5000, 1700, 100, 1000,
             &Document::Section, [](Document& d) { return d.SectionDrawing(); },
-            &Document::BackgroundUndo, ComputeSectionExtents,
+            &DocumentSession::BackgroundUndo, ComputeSectionExtents,
             true, true, true, true, true, false,
             {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy, ReferenceLevel}};
 }
@@ -40,8 +40,8 @@ DrawingViewSetup ProfileViewSetup()
 {
     using enum TToolMode;
     return {"PROF", "PROF_pbxProfil", "PROF_scbPoz", "PROF_scbPio", -1100, 100000, -100000, 1100, 50, 0,
-            &Document::Profile, [](Document& d) { return &d.ProfileDrawing; },
-            &Document::ProfileUndo, ComputeProfileExtents,
+            &Document::Profile, [](Document& d) { return &d.Project.ProfileDrawing; },
+            &DocumentSession::ProfileUndo, ComputeProfileExtents,
             false, false, false, false, false, true,
             {Line, Polyline, Rectangle, Ellipse, Polygon, Arc, DistanceZero, Move, InsertCopy}};
 }
@@ -395,7 +395,7 @@ void DrawingView::MouseMove(int x, int y, unsigned shift)
         if (mode == TToolMode::None) {
             m_status.Set(0, QString());
         } else {
-            if (m_doc.SnapEnabled && SnapsIn(mode))
+            if (m_doc.Settings.SnapEnabled && SnapsIn(mode))
                 SnapSearchStep(c, m);
             if (ViewTool* tool = Tool(mode))
                 tool->hover(c, m);

@@ -67,7 +67,7 @@ struct DrawingViewSetup {
     int pageStep;              // 0: the scroll bar's own
     ViewState Document::*state;
     GGrafika* (*drawing)(Document&);  // what its tools edit
-    GGrafika Document::*undo;         // the one-level undo copy of that drawing
+    GGrafika DocumentSession::*undo;         // the one-level undo copy of that drawing
     void (*computeExtents)(Document&);  // the view's extents after its drawing changed
     bool section;
     bool anyLeftPress;         // else only {left} and {left, Ctrl} press
@@ -101,7 +101,7 @@ public:
     ViewPort Port() const { return State().Port(m_doc.SheetUnitsPerPixel); }
     ViewInput& Input() { return m_input; }
     GGrafika* Drawing() const { return m_setup.drawing(m_doc); }
-    GGrafika& Undo() const { return m_doc.*m_setup.undo; }
+    GGrafika& Undo() const { return m_doc.Session.*m_setup.undo; }
     void ComputeExtents() const { m_setup.computeExtents(m_doc); }
     StatusTexts& Status() const { return m_status; }
 

@@ -33,8 +33,8 @@ PaintedElements PaintSectionDrawing(const ViewPainters& paint, QPainter& p, cons
     // A painter not installed paints nothing. The background only when a
     // drawing exists and is shown; the rod tool's redraw too, so a hidden
     // background stays hidden while rods are drawn.
-    if (d.Background.HasVector && d.Background.VectorShown && paint.drawing)
-        return paint.drawing(p, map, d, d.Background.Vector, &kept);
+    if (d.Project.Background.HasVector && d.Project.Background.VectorShown && paint.drawing)
+        return paint.drawing(p, map, d, d.Project.Background.Vector, &kept);
     return {};
 }
 
@@ -42,14 +42,14 @@ void PaintSectionOverDrawing(const ViewPainters& paint, QPainter& p, const ViewP
                              bool aroundRod)
 {
     if (paint.drawing)
-        paint.drawing(p, map, d, d.RodJointMarks, nullptr);
-    if (d.SelectionVisible && paint.selectionFrame)
+        paint.drawing(p, map, d, d.Session.RodJointMarks, nullptr);
+    if (d.Scratch.SelectionVisible && paint.selectionFrame)
         paint.selectionFrame(p, map, d);
-    if (d.EditElement.InProgress && paint.element)
-        paint.element(p, map, d, d.EditElement);
+    if (d.Scratch.EditElement.InProgress && paint.element)
+        paint.element(p, map, d, d.Scratch.EditElement);
     if (paint.rod) {
         auto layer = [&](int code) {
-            if (d.LayerHidden[std::size_t(code)])
+            if (d.Settings.LayerHidden[std::size_t(code)])
                 return;
             for (auto& rod : d.Rods(code))
                 if (rod)
@@ -60,13 +60,13 @@ void PaintSectionOverDrawing(const ViewPainters& paint, QPainter& p, const ViewP
         // The rod tool hides the as-built rods while it draws.
         if (!aroundRod)
             layer(2);
-        if (d.CurrentRod.Active)
-            paint.rod(p, map, d, d.CurrentRod);
+        if (d.Scratch.CurrentRod.Active)
+            paint.rod(p, map, d, d.Scratch.CurrentRod);
     }
-    if (d.CurrentNode.Shown && paint.node)
-        paint.node(p, map, d, d.CurrentNode);
-    if (d.CurrentNode.Hovered && paint.hoveredNode)
-        paint.hoveredNode(p, map, d, d.CurrentNode);
+    if (d.Scratch.CurrentNode.Shown && paint.node)
+        paint.node(p, map, d, d.Scratch.CurrentNode);
+    if (d.Scratch.CurrentNode.Hovered && paint.hoveredNode)
+        paint.hoveredNode(p, map, d, d.Scratch.CurrentNode);
     if (paint.moveArrows)
         paint.moveArrows(p, map, d);
 }

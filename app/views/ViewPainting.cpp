@@ -24,7 +24,7 @@ void PaintListedElements(QPainter& p, const ViewPort& port, Document& d, const G
 
 void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)
 {
-    DrawSelectionFrame(p, QPoint(d.SelectionStart.x, d.SelectionStart.y), QPoint(d.SelectionEnd.x, d.SelectionEnd.y),
+    DrawSelectionFrame(p, QPoint(d.Scratch.SelectionStart.x, d.Scratch.SelectionStart.y), QPoint(d.Scratch.SelectionEnd.x, d.Scratch.SelectionEnd.y),
                        port.scrollX(), port.scrollY(), port.zoom());
 }
 
@@ -35,17 +35,17 @@ void PaintOneElement(QPainter& p, const ViewPort& port, Document& d, const GElem
 
 PaintedElements PaintProfileDrawing(QPainter& p, const ViewPort& port, Document& d, KeptPictureRules& kept)
 {
-    if (d.ProfileDrawing.Elements.empty())
+    if (d.Project.ProfileDrawing.Elements.empty())
         return {};
-    return PaintVisibleElements(p, port, d, d.ProfileDrawing, &kept);
+    return PaintVisibleElements(p, port, d, d.Project.ProfileDrawing, &kept);
 }
 
 void PaintProfileOverDrawing(QPainter& p, const ViewPort& port, Document& d)
 {
-    if (d.SelectionVisible)
+    if (d.Scratch.SelectionVisible)
         PaintSelectionFrame(p, port, d);
-    if (d.EditElement.InProgress)
-        PaintOneElement(p, port, d, d.EditElement);
-    if (d.AnnotationElement.InProgress)
-        PaintOneElement(p, port, d, d.AnnotationElement);
+    if (d.Scratch.EditElement.InProgress)
+        PaintOneElement(p, port, d, d.Scratch.EditElement);
+    if (d.Scratch.AnnotationElement.InProgress)
+        PaintOneElement(p, port, d, d.Scratch.AnnotationElement);
 }

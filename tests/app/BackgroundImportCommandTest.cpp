@@ -85,7 +85,7 @@ TEST_F(BackgroundImportCommand, MenuItemAndButtonRunIt)
 TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
 {
     unit()->setCurrentIndex(2);
-    form->doc().BackgroundUnitFactor = 10000;
+    form->doc().Settings.BackgroundUnitFactor = 10000;
     form->doc().Section.ToolMode = TToolMode::DrawRods;
     const QString file = write("Plan.DXF", kDxf);
     choose(file);
@@ -94,7 +94,7 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     auto keep = form->SectionPainters().drawing;
     form->SectionPainters().drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g,
                                           KeptPictureRules*) {
-        if (&g == &doc.Background.Vector)
+        if (&g == &doc.Project.Background.Vector)
             painted.push_back(g.Elements.size());
         return PaintedElements{};
     };
@@ -102,9 +102,9 @@ TEST_F(BackgroundImportCommand, DxfImportFitsTheView)
     form->SectionPainters().drawing = keep;
     const Document& d = form->doc();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(d.Background.HasVector && d.Background.Shown && d.Background.VectorShown);
-    EXPECT_EQ(d.Background.Vector.Elements.size(), 2u);
-    EXPECT_EQ(d.BackgroundUnitFactor, 10);
+    EXPECT_TRUE(d.Project.Background.HasVector && d.Project.Background.Shown && d.Project.Background.VectorShown);
+    EXPECT_EQ(d.Project.Background.Vector.Elements.size(), 2u);
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10);
     EXPECT_EQ(unit()->currentIndex(), 0);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: Plan.DXF"));
@@ -122,13 +122,13 @@ TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
     choose(write("a.dxf", kDxf));
     run();
     Document& d = form->doc();
-    ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
-    const DPunkt imported = d.Background.Vector.Elements[0].Points[1];
+    ASSERT_EQ(d.Project.Background.Vector.Elements.size(), 2u);
+    const DPunkt imported = d.Project.Background.Vector.Elements[0].Points[1];
     // The unit "1 cm" in use: the drawing ten times larger.
     unit()->setCurrentIndex(1);
     form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
-    ASSERT_EQ(d.BackgroundUnitFactor, 100);
-    ASSERT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+    ASSERT_EQ(d.Settings.BackgroundUnitFactor, 100);
+    ASSERT_DOUBLE_EQ(d.Project.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
     const QString caption = form->windowTitle();
     const double zoom = d.Section.Zoom;
     const int scrollX = d.Section.ScrollX;
@@ -152,10 +152,10 @@ TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
         choose(c.file);
         run();
         EXPECT_EQ(messages.size(), c.message ? 1 : 0);
-        EXPECT_TRUE(d.Background.HasVector);
-        ASSERT_EQ(d.Background.Vector.Elements.size(), 2u);
-        EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
-        EXPECT_EQ(d.BackgroundUnitFactor, 100);
+        EXPECT_TRUE(d.Project.Background.HasVector);
+        ASSERT_EQ(d.Project.Background.Vector.Elements.size(), 2u);
+        EXPECT_DOUBLE_EQ(d.Project.Background.Vector.Elements[0].Points[1].x, 10 * imported.x);
+        EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100);
         EXPECT_EQ(unit()->currentIndex(), 1);
         EXPECT_EQ(form->windowTitle(), caption);
         EXPECT_EQ(d.Section.Zoom, zoom);
@@ -164,8 +164,8 @@ TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
     // Back to "1 mm": the drawing as it was imported.
     unit()->setCurrentIndex(0);
     form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
-    EXPECT_EQ(d.BackgroundUnitFactor, 10);
-    EXPECT_DOUBLE_EQ(d.Background.Vector.Elements[0].Points[1].x, imported.x);
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10);
+    EXPECT_DOUBLE_EQ(d.Project.Background.Vector.Elements[0].Points[1].x, imported.x);
 }
 
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
@@ -188,13 +188,13 @@ TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
     choose(pdf);
     run();
     EXPECT_EQ(offered, 2);
-    EXPECT_FALSE(form->doc().Background.HasVector);
+    EXPECT_FALSE(form->doc().Project.Background.HasVector);
     EXPECT_TRUE(messages.isEmpty());
 
     desktop().backgroundPage = [&](QWidget*, int) -> std::optional<int> { return 2; };
     run();
-    EXPECT_TRUE(form->doc().Background.HasVector);
-    EXPECT_FALSE(form->doc().Background.Vector.Elements.empty());
+    EXPECT_TRUE(form->doc().Project.Background.HasVector);
+    EXPECT_FALSE(form->doc().Project.Background.Vector.Elements.empty());
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: two.pdf"));
 }
 
@@ -233,8 +233,8 @@ TEST_F(BackgroundImportCommand, PdfPageDialogCancelledImportsNothing)
     EXPECT_EQ(caption, QStringLiteral("PDF wielostronicowy - stron 3"));
     EXPECT_EQ(items, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(form->doc().Background.HasVector);
-    EXPECT_TRUE(form->doc().Background.Vector.Elements.empty());
+    EXPECT_FALSE(form->doc().Project.Background.HasVector);
+    EXPECT_TRUE(form->doc().Project.Background.Vector.Elements.empty());
 }
 
 // "Anuluj" on the wait panel ends a conversion that never finishes: the window
@@ -247,7 +247,7 @@ TEST_F(BackgroundImportCommand, AnulujEndsTheConversionAndKeepsTheOldBackground)
             GTEST_SKIP() << tool << " is not installed";
     choose(write("old.dxf", kDxf));
     run();
-    ASSERT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
+    ASSERT_EQ(form->doc().Project.Background.Vector.Elements.size(), 2u);
     const QString caption = form->windowTitle();
 
     // A pstoedit that never finishes, first on the path; its child is "Ghostscript".
@@ -303,8 +303,8 @@ TEST_F(BackgroundImportCommand, AnulujEndsTheConversionAndKeepsTheOldBackground)
     EXPECT_TRUE(zoomUnchanged);
     EXPECT_GT(ticks, 2);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(form->doc().Background.Vector.Elements.size(), 2u);
-    EXPECT_TRUE(form->doc().Background.HasVector);
+    EXPECT_EQ(form->doc().Project.Background.Vector.Elements.size(), 2u);
+    EXPECT_TRUE(form->doc().Project.Background.HasVector);
     EXPECT_EQ(form->windowTitle(), caption);
     EXPECT_TRUE(button->isHidden());
     EXPECT_TRUE(form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"))->isHidden());

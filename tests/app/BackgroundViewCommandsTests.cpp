@@ -41,27 +41,27 @@ protected:
     void addBackground()
     {
         Document& d = doc();
-        auto& el = d.Background.Vector.Elements;
+        auto& el = d.Project.Background.Vector.Elements;
         el.push_back(Polyline({{200, 100}, {3200, 100}, {3200, 900}}));
         el.push_back(Polyline({{400, 300}, {900, 600}}));
         el.push_back(Polyline({{2000, 200}, {2600, 700}}, esSelected));
-        d.Background.HasVector = true;
-        d.Background.VectorShown = true;
-        d.Background.Shown = true;
+        d.Project.Background.HasVector = true;
+        d.Project.Background.VectorShown = true;
+        d.Project.Background.Shown = true;
         auto rod = std::make_unique<TOdcinek>();
         rod->Number = 1;
         rod->StartNode.X = 500;
         rod->StartNode.Y = 400;
         rod->EndNode.X = 592;
         rod->EndNode.Y = 420;
-        d.DesignRods.push_back(std::move(rod));
+        d.Project.DesignRods.push_back(std::move(rod));
         ComputeSectionExtents(d);
         form->UpdateScrollBars();
     }
     std::vector<std::vector<DPunkt>> points() const
     {
         std::vector<std::vector<DPunkt>> out;
-        for (const GElement& e : form->doc().Background.Vector.Elements)
+        for (const GElement& e : form->doc().Project.Background.Vector.Elements)
             out.push_back(e.Points.toVector());
         return out;
     }
@@ -80,7 +80,7 @@ TEST_F(BackgroundViewCommands, LeftThenRightRestoresTheShapeAndTheBarsFollowTheT
     run("MenuWidok_ObrMLewo");
     // A quarter turn to the left: what ran along x now runs up, the
     // lower-left corner at (x0, x0) = (200, 200); the selected element turned too.
-    const auto& el = doc().Background.Vector.Elements;
+    const auto& el = doc().Project.Background.Vector.Elements;
     EXPECT_NEAR(el[0].Points[0].x, 1000.0, 1e-9);
     EXPECT_NEAR(el[0].Points[0].y, 200.0, 1e-9);
     EXPECT_NEAR(el[0].Points[1].x, 1000.0, 1e-9);
@@ -108,7 +108,7 @@ TEST_F(BackgroundViewCommands, NoTurnWithoutABackground)
     const int maximum = form->MAPA_scbPoz->maximum();
     run("MenuWidok_ObrMLewo");
     run("MenuWidok_ObrMPrawo");
-    EXPECT_FALSE(doc().Background.HasVector);
+    EXPECT_FALSE(doc().Project.Background.HasVector);
     EXPECT_EQ(form->MAPA_scbPoz->maximum(), maximum);
 }
 
@@ -120,8 +120,8 @@ TEST_F(BackgroundViewCommands, HidingChecksTheItemPressesTheButtonAndLeavesTheBa
     const int wideMaximum = form->MAPA_scbPoz->maximum();
 
     run("Menu_UkryjMape");
-    EXPECT_FALSE(doc().Background.VectorShown);
-    EXPECT_FALSE(doc().Background.Shown);
+    EXPECT_FALSE(doc().Project.Background.VectorShown);
+    EXPECT_FALSE(doc().Project.Background.Shown);
     EXPECT_TRUE(hideItem()->isChecked());
     EXPECT_TRUE(hideButton()->isChecked());
     EXPECT_EQ(hideItem()->text(), QString::fromUtf8("Ukryj podkład"));
@@ -139,8 +139,8 @@ TEST_F(BackgroundViewCommands, HidingChecksTheItemPressesTheButtonAndLeavesTheBa
 
     // The button does what the item does.
     hideButton()->click();
-    EXPECT_TRUE(doc().Background.VectorShown);
-    EXPECT_TRUE(doc().Background.Shown);
+    EXPECT_TRUE(doc().Project.Background.VectorShown);
+    EXPECT_TRUE(doc().Project.Background.Shown);
     EXPECT_FALSE(hideItem()->isChecked());
     EXPECT_FALSE(hideButton()->isChecked());
     EXPECT_EQ(doc().Section.Width, 3200);
@@ -159,12 +159,12 @@ TEST_F(BackgroundViewCommands, OpeningAProjectWithABackgroundShowsItUnchecked)
     ASSERT_TRUE(hideItem()->isChecked());
 
     ASSERT_TRUE(OpenProjectFile(*form, path));
-    EXPECT_TRUE(doc().Background.VectorShown);
+    EXPECT_TRUE(doc().Project.Background.VectorShown);
     EXPECT_FALSE(hideItem()->isChecked());
     EXPECT_FALSE(hideButton()->isChecked());
     // The next click hides it again and marks it so.
     run("Menu_UkryjMape");
-    EXPECT_FALSE(doc().Background.VectorShown);
+    EXPECT_FALSE(doc().Project.Background.VectorShown);
     EXPECT_TRUE(hideItem()->isChecked());
     EXPECT_TRUE(hideButton()->isChecked());
 }
@@ -181,12 +181,12 @@ TEST_F(BackgroundViewCommands, CropStartsTheToolAndItsUndoRestoresFitsAndRepeats
     mouse(QEvent::MouseButtonPress, 20, 20, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 400, 390, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 400, 390, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(doc().Background.Vector.Elements.size(), 1u);
+    ASSERT_EQ(doc().Project.Background.Vector.Elements.size(), 1u);
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::None);
 
     doc().Section.Zoom = 7.5;
     run("MenuCofZmPodk");
-    const auto& el = doc().Background.Vector.Elements;
+    const auto& el = doc().Project.Background.Vector.Elements;
     ASSERT_EQ(el.size(), 3u);
     EXPECT_EQ(el[0].Points[0].x, 200.0);
     for (const GElement& e : el)
@@ -196,7 +196,7 @@ TEST_F(BackgroundViewCommands, CropStartsTheToolAndItsUndoRestoresFitsAndRepeats
     const double fitted = doc().Section.Zoom;
 
     // Repeatable: the copy stays.
-    doc().Background.Vector.Elements.pop_back();
+    doc().Project.Background.Vector.Elements.pop_back();
     doc().Section.Zoom = 7.5;
     run("MenuCofZmPodk");
     EXPECT_EQ(el.size(), 3u);
@@ -207,11 +207,11 @@ TEST_F(BackgroundViewCommands, CropUndoOfAFreshProjectDoesNothing)
 {
     addBackground();
     run("MENU_Plik_NowyProjekt");
-    doc().Background.HasVector = true;  // the old drawing, not shown
+    doc().Project.Background.HasVector = true;  // the old drawing, not shown
     doc().Section.Zoom = 2.0;
     run("MenuCofZmPodk");
-    EXPECT_EQ(doc().Background.Vector.Elements.size(), 3u);
-    EXPECT_EQ(doc().Background.Vector.Elements[2].State, esSelected);
+    EXPECT_EQ(doc().Project.Background.Vector.Elements.size(), 3u);
+    EXPECT_EQ(doc().Project.Background.Vector.Elements[2].State, esSelected);
     EXPECT_DOUBLE_EQ(doc().Section.Zoom, 2.0);
 }
 
@@ -221,8 +221,8 @@ TEST_F(BackgroundViewCommands, MeasuresAtTheCursorToggle)
     ASSERT_TRUE(item->isChecked());
     run("MenuEdycjaPokazujM");
     EXPECT_FALSE(item->isChecked());
-    EXPECT_FALSE(doc().MeasuresShown);
+    EXPECT_FALSE(doc().Settings.MeasuresShown);
     run("MenuEdycjaPokazujM");
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(doc().MeasuresShown);
+    EXPECT_TRUE(doc().Settings.MeasuresShown);
 }

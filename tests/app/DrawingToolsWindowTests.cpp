@@ -62,7 +62,7 @@ protected:
         const MousePosition p = form->doc().SectionPort().fromPixel(x, y);
         return DPunkt{p.elemX, p.elemY};
     }
-    std::vector<GElement>& background() { return doc().Background.Vector.Elements; }
+    std::vector<GElement>& background() { return doc().Project.Background.Vector.Elements; }
     TextEditorPanel& textWindow() { return *form->PanelWlascTekst; }
     ObjectPropertiesPanel& propertiesWindow() { return *form->PanelWlascOb; }
 
@@ -130,8 +130,8 @@ TEST_F(DrawingToolsWindow, ToolbarButtonsAndTheirHints)
     EXPECT_EQ(form->EDYTGRAF_ToolBar->pos(), QPoint(3, 26));
     EXPECT_TRUE(form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->isChecked());
     // Showing it gives the section an empty drawing to draw on.
-    EXPECT_TRUE(doc().Background.HasVector);
-    EXPECT_TRUE(doc().Background.VectorShown);
+    EXPECT_TRUE(doc().Project.Background.HasVector);
+    EXPECT_TRUE(doc().Project.Background.VectorShown);
     const char* names[] = {"TOLP_TabZaznacz", "TOLP_TabPrzesun", "TOLP_TabSkaluj", "TOLP_Obrot",
                            "TOLP_Obrot90", "TOLP_TabKopiuj", "TOLP_TabUsun", "TB_Cofnij",
                            "TB_Linia", "TB_Polilinia", "TB_Prostokat", "TB_Wielobok",
@@ -181,7 +181,7 @@ TEST_F(DrawingToolsWindow, EveryKindIsDrawnByMouse)
     // The arc tool is ready for the next arc; the text window waits.
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::Text);
     EXPECT_FALSE(textWindow().EnterButton()->isEnabled());
-    EXPECT_EQ(doc().EditElement.InProgress, 0);
+    EXPECT_EQ(doc().Scratch.EditElement.InProgress, 0);
 }
 
 TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShapeAndOneUndoTakesThemAll)
@@ -195,7 +195,7 @@ TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShapeAndOneUndoTakesThemAll
     for (int i = 0; i < 3; ++i) {
         click(100 + 20 * i, 100);
         click(100 + 20 * i, 200);
-        EXPECT_TRUE(doc().EditElement.Points.empty());  // restarted at once
+        EXPECT_TRUE(doc().Scratch.EditElement.Points.empty());  // restarted at once
     }
     ASSERT_EQ(background().size(), 3u);
     press("TB_Cofnij");
@@ -210,7 +210,7 @@ TEST_F(DrawingToolsWindow, ShapeToolsRestartAfterEachShapeAndOneUndoTakesThemAll
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::Pan);
     mouse(QEvent::MouseButtonRelease, 300, 300, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::Polyline);
-    EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+    EXPECT_EQ(doc().Scratch.EditElement.Points.size(), 2u);
 }
 
 TEST_F(DrawingToolsWindow, UndoWithoutACopyDoesNothing)
@@ -234,22 +234,22 @@ TEST_F(DrawingToolsWindow, TheProfileViewDrawsIntoTheProfileDrawing)
     showProfile();
     PaintBox* profile = form->PROF_pbxProfil;
     drawOneOfEach(profile);
-    EXPECT_EQ(doc().ProfileDrawing.Elements.size(), 7u);
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements.size(), 7u);
     EXPECT_TRUE(background().empty());
     EXPECT_EQ(doc().Profile.ToolMode, TToolMode::Text);
     EXPECT_EQ(doc().Section.ToolMode, TToolMode::None);
-    EXPECT_EQ(doc().ProfileUndo.Imported.size(), 6u);  // "Wprowadź" copied the six shapes
+    EXPECT_EQ(doc().Session.ProfileUndo.Imported.size(), 6u);  // "Wprowadź" copied the six shapes
     EXPECT_GT(doc().Profile.Width, 0);
 
     // A press with Shift does nothing in the profile; Ctrl acts.
     press("TB_Linia");
     mouse(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier, profile);
-    EXPECT_TRUE(doc().EditElement.Points.empty());
+    EXPECT_TRUE(doc().Scratch.EditElement.Points.empty());
     mouse(QEvent::MouseButtonPress, 100, 100, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, profile);
-    EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+    EXPECT_EQ(doc().Scratch.EditElement.Points.size(), 2u);
 
     press("TB_Cofnij");
-    EXPECT_EQ(doc().ProfileDrawing.Elements.size(), 7u);  // the line button's copy
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements.size(), 7u);  // the line button's copy
     EXPECT_EQ(doc().Profile.ToolMode, TToolMode::None);
 }
 
@@ -275,10 +275,10 @@ TEST_F(DrawingToolsWindow, TextWindowPlacesEditsAndCancels)
     QApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc"));
     field->paste();
     EXPECT_EQ(field->toPlainText(), QStringLiteral("a b c"));
-    EXPECT_EQ(doc().EditElement.Text, QStringLiteral("a b c"));
-    EXPECT_EQ(doc().EditElement.State, esMarked);
+    EXPECT_EQ(doc().Scratch.EditElement.Text, QStringLiteral("a b c"));
+    EXPECT_EQ(doc().Scratch.EditElement.State, esMarked);
     textWindow().Size()->stepBy(3);  // 20
-    EXPECT_EQ(doc().EditElement.TextHeight, 47);
+    EXPECT_EQ(doc().Scratch.EditElement.TextHeight, 47);
     textWindow().EnterButton()->click();
     ASSERT_EQ(background().size(), 1u);
     EXPECT_EQ(background()[0].Text, QStringLiteral("a b c"));
@@ -386,7 +386,7 @@ TEST_F(DrawingToolsWindow, PropertiesWindowChangesTheSelectionAndTheNextElement)
     EXPECT_EQ(g[0].LineColor, 0x0000FFu);
     EXPECT_EQ(g[0].State, esNormal);
     EXPECT_EQ(g[1].LineColor, 0u);
-    EXPECT_EQ(doc().EditElement.LineColor, 0x0000FFu);
+    EXPECT_EQ(doc().Scratch.EditElement.LineColor, 0x0000FFu);
 
     // The width: a step applies to the marked elements; 0 changes none and
     // becomes 1 when the mouse is let go.
@@ -496,10 +496,10 @@ TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)
     press("TB_Polilinia");
     click(400, 300);
     press("TOLP_Przyciaganie");
-    EXPECT_TRUE(doc().SnapEnabled);
+    EXPECT_TRUE(doc().Settings.SnapEnabled);
     EXPECT_TRUE(button("TOLP_Przyciaganie")->isChecked());
     EXPECT_TRUE(button("TB_Polilinia")->isChecked());
-    EXPECT_EQ(doc().EditElement.Points.size(), 2u);
+    EXPECT_EQ(doc().Scratch.EditElement.Points.size(), 2u);
     const QPoint px = doc().SectionPort().elementToPixel(corner.x, corner.y);
     hover(px.x() + 2, px.y() + 1);  // the snap search finds the corner
     doubleClick(px.x() + 2, px.y() + 1);
@@ -509,5 +509,5 @@ TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)
     EXPECT_DOUBLE_EQ(poly.Points[1].x, corner.x);
     EXPECT_DOUBLE_EQ(poly.Points[1].y, corner.y);
     press("TOLP_Przyciaganie");
-    EXPECT_FALSE(doc().SnapEnabled);
+    EXPECT_FALSE(doc().Settings.SnapEnabled);
 }

@@ -83,10 +83,10 @@ protected:
             form->TOLP->show();
             d.ProfileMode = true;
         }
-        GGrafika& g = section() ? d.Background.Vector : d.ProfileDrawing;
+        GGrafika& g = section() ? d.Project.Background.Vector : d.Project.ProfileDrawing;
         g.Elements = {RedLine(x0, y0 - 10, x0, y0 + 10), RedLine(x1 - 10, y1, x1 + 10, y1)};
-        d.Background.HasVector = section();
-        d.Background.VectorShown = section();
+        d.Project.Background.HasVector = section();
+        d.Project.Background.VectorShown = section();
         ViewState& s = view()->State();
         s.Zoom = 2.5;
         s.ScrollX = -300;

@@ -33,7 +33,7 @@ protected:
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         doc().ProgramDir = SourcePath(QStringLiteral("resources"));
-        auto& el = doc().ProfileDrawing.Elements;
+        auto& el = doc().Project.ProfileDrawing.Elements;
         el.push_back(Line(100, 100, 400, 300, esSelected));
         el.push_back(Line(0, 0, 50, 70, esNormal));
         el.push_back(Line(500, 200, 900, 250, esSelected));
@@ -46,7 +46,7 @@ protected:
     int selected() const
     {
         int n = 0;
-        for (const GElement& e : form->doc().ProfileDrawing.Elements)
+        for (const GElement& e : form->doc().Project.ProfileDrawing.Elements)
             n += e.State == esSelected;
         return n;
     }
@@ -70,7 +70,7 @@ TEST_F(ElementExportCommand, WithTheSectionViewShownNothingHappens)
 TEST_F(ElementExportCommand, NothingSelectedIsSaid)
 {
     doc().ProfileMode = true;
-    for (GElement& e : doc().ProfileDrawing.Elements)
+    for (GElement& e : doc().Project.ProfileDrawing.Elements)
         e.State = esNormal;
     exportNow();
     EXPECT_EQ(messages, QStringList{QString::fromUtf8("Nie zaznaczono obiektów do eksportu!")});
@@ -100,7 +100,7 @@ TEST_F(ElementExportCommand, ElementBlockAndDxfFilesOfTheSelection)
     EXPECT_EQ(selected(), 0);
 
     for (int i : {0, 2})
-        doc().ProfileDrawing.Elements[std::size_t(i)].State = esSelected;
+        doc().Project.ProfileDrawing.Elements[std::size_t(i)].State = esSelected;
     form->SetStatusText(0, QString());
     choice = {dir.filePath(QStringLiteral("wybrane.dxf")), ExportFileKind::Dxf};
     exportNow();
@@ -120,7 +120,7 @@ TEST_F(ElementExportCommand, AFailedWriteIsReported)
 {
     doc().ProfileMode = true;
     for (ExportFileKind kind : {ExportFileKind::ElementBlock, ExportFileKind::Dxf}) {
-        for (GElement& e : doc().ProfileDrawing.Elements)
+        for (GElement& e : doc().Project.ProfileDrawing.Elements)
             e.State = esSelected;
         messages.clear();
         form->SetStatusText(0, QString());

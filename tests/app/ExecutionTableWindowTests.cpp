@@ -39,9 +39,9 @@ protected:
         WindowFixture::SetUp();
         QApplication::setActiveWindow(form.get());
         Document& d = doc();
-        d.ReferenceElevation = 100.0;
-        d.ReferenceY = 500.0;
-        addDesign(d.DesignRods);
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 500.0;
+        addDesign(d.Project.DesignRods);
         RecalcRodChain(d);
         panel = form->PanelReal;
         ASSERT_NE(panel, nullptr);
@@ -151,9 +151,9 @@ TEST_F(ExecutionTableWindow, WholeSiteLogTypedAtTheKeyboard)
                  {F::Odleg, "0.00"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}, {F::GlOdTerRoz, "0.30"},
                  {F::GlOdWejRoz, "0.30"}, {F::OdlegRoz, "0.00"}},
                 "entry entered");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
-    EXPECT_EQ(doc().AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
-    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
 
     // Row 1: Enter on "Następna"; the needed inclination in red bold.
     type("\r");
@@ -172,7 +172,7 @@ TEST_F(ExecutionTableWindow, WholeSiteLogTypedAtTheKeyboard)
                  {F::Odleg, "4.57"}, {F::Nach, "-10.9"}, {F::RzedTerRoz, "-0.05"}, {F::RzZerdziRoz, "-0.34"},
                  {F::GlOdTerRoz, "0.29"}, {F::GlOdWejRoz, "0.34"}, {F::OdlegRoz, "-0.01"}, {F::NachRoz, "-0.90"}},
                 "row 1 entered");
-    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{291, 270}));
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{291, 270}));
 
     // Row 2: the needed inclination rises.
     type("\r");
@@ -193,9 +193,9 @@ TEST_F(ExecutionTableWindow, WholeSiteLogTypedAtTheKeyboard)
                  {F::GlOdTerRoz, "0.61"}, {F::GlOdWejRoz, "0.61"}, {F::OdlegRoz, "-0.02"}, {F::NachRoz, "-5.90"},
                  {F::PoprzRoz, "-0.90"}},
                 "row 2 entered");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
-    EXPECT_EQ(doc().AsBuiltRods[1]->StartNode.Position(), (IntPoint{291, 270}));
-    EXPECT_EQ(doc().AsBuiltRods[1]->EndNode.Position(), (IntPoint{383, 220}));
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 2u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[1]->StartNode.Position(), (IntPoint{291, 270}));
+    EXPECT_EQ(doc().Project.AsBuiltRods[1]->EndNode.Position(), (IntPoint{383, 220}));
     // The as-built end node painted in the layer's red.
     const QColor node = pixelAt({383, 220});
     EXPECT_GT(node.red(), 200);
@@ -208,14 +208,14 @@ TEST_F(ExecutionTableWindow, WholeSiteLogTypedAtTheKeyboard)
 
     // Undo to row 1, then to the entry row; rod 1 stays on the entry point.
     panel->CofnijButton()->click();
-    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
     expectTexts({{F::Punkt, "1"}, {F::Lata, "1.45"}, {F::RzedTer, "98.55"}, {F::Nach, "-10.9"}}, "undo to row 1");
     expectButtons(false, true, true, "undo to row 1");
     panel->CofnijButton()->click();
     expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::RzedTer, "98.50"}, {F::Nach, ""}}, "undo to entry");
     expectButtons(true, true, false, "undo to entry");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
-    EXPECT_EQ(doc().AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{200, 350}));
 
     // Closing empties the computed fields and ends the tool; re-opening
     // resumes at the entry row, whose rod still lies on the entry point.
@@ -293,7 +293,7 @@ TEST_F(ExecutionTableWindow, PanelLayoutAndFieldRoles)
 
 TEST_F(ExecutionTableWindow, OpeningRefusedWithoutDesignOrCorrection)
 {
-    doc().DesignRods.clear();
+    doc().Project.DesignRods.clear();
     run("MenuRealizacja");
     EXPECT_FALSE(panel->isVisible());
     ASSERT_EQ(messages.size(), 1);
@@ -303,7 +303,7 @@ TEST_F(ExecutionTableWindow, OpeningRefusedWithoutDesignOrCorrection)
 TEST_F(ExecutionTableWindow, ComparedLayerListAtTheEntryRowAndAfter)
 {
     // Korekta starts 20 units further on in y: its entry level is 98.70.
-    addDesign(doc().CorrectionRods, 20);
+    addDesign(doc().Project.CorrectionRods, 20);
     RecalcRodChain(doc());
     run("MenuRealizacja");
     EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
@@ -316,8 +316,8 @@ TEST_F(ExecutionTableWindow, ComparedLayerListAtTheEntryRowAndAfter)
     EXPECT_EQ(text(F::RzZerdziPor), "98.50");
     field(F::Celowa)->setFocus();
     type("100.00\r1.50\r0\r0\r0\r\r");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 1u);
-    EXPECT_EQ(doc().AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->StartNode.Position(), (IntPoint{200, 350}));
     type("\r");
     EXPECT_EQ(text(F::Punkt), "1");
 
@@ -334,16 +334,16 @@ TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
     const QString file = dir.filePath(QStringLiteral("log.kvx"));
     desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
     typeWholeLog();
-    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 2u);
     run("MENU_Plik_ZapiszJako");
     KeepArtifact(file, QStringLiteral("execution-table-log.kvx"));
     panel->ZamknijButton()->click();
 
     answer = QMessageBox::Yes;
     run("MENU_Plik_NowyProjekt");
-    EXPECT_TRUE(doc().AsBuiltRods.empty());
+    EXPECT_TRUE(doc().Project.AsBuiltRods.empty());
     run("MENU_Plik_OtworzProjekt");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 2u);
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 2u);
 
     run("MenuRealizacja");
     ASSERT_TRUE(panel->isVisible());
@@ -361,8 +361,8 @@ TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
     EXPECT_EQ(text(F::Punkt), "3");
     field(F::Lata)->setFocus();
     type("1.50\r1.40\r\r\r\r");
-    ASSERT_EQ(doc().AsBuiltRods.size(), 3u);
-    EXPECT_EQ(doc().AsBuiltRods[2]->StartNode.Position(), (IntPoint{383, 220}));
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[2]->StartNode.Position(), (IntPoint{383, 220}));
     EXPECT_EQ(text(F::GlOdWej), "1.40");
 }
 

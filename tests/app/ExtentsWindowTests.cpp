@@ -20,11 +20,11 @@ protected:
     void DrawBelowTheOrigin(bool belowToo)
     {
         Document& d = doc();
-        d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
-        d.Background.Vector.Elements = {MakeElement(ekRectangle, {{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}),
+        d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
+        d.Project.Background.Vector.Elements = {MakeElement(ekRectangle, {{0, 0}, {4000, 0}, {4000, 2000}, {0, 2000}}),
                                         MakeElement(ekLine, {{-597, 100}, {-20, 300}})};
         if (belowToo)
-            d.DesignRods.push_back(PlacedRod(1, 100, -300, 900, 50));
+            d.Project.DesignRods.push_back(PlacedRod(1, 100, -300, 900, 50));
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(SectionExtentsWindow, FitAndTheScrollBarsReachWhatLiesLeftOfAndBelowTheOr
 TEST_F(SectionExtentsWindow, ADrawingFromTheOriginKeepsTheStartRanges)
 {
     DrawBelowTheOrigin(false);
-    doc().Background.Vector.Elements.pop_back();
+    doc().Project.Background.Vector.Elements.pop_back();
     run("MENU_Powiekszenie_Dopasuj");
     form->MAPA->ZoomAboutCentre(8.0);
     EXPECT_EQ(doc().Section.MinX, 0);

@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, StartUpState)
     EXPECT_EQ(form->TOLM_cmbSkaPio->currentText(), QStringLiteral("100"));
     EXPECT_EQ(form->StatusText(0), QDir::toNativeSeparators(form->doc().ProgramDir));
     EXPECT_DOUBLE_EQ(form->doc().SheetUnitsPerPixel, 2.3516);
-    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 500.0);
+    EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, 500.0);
 
     // Only two items start checked.
     QStringList checked;
@@ -243,9 +243,9 @@ TEST_F(MainWindowTest, StatusTextOfTheCursorPosition)
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 11.75 m   Y: 0.00 m"));
 
     Document& d = form->doc();
-    d.ReferenceElevation = 100.0;
-    d.ReferenceY = 941.0;  // the top of the view at zoom 1
-    d.AxisZeroX = 235.0;
+    d.Project.ReferenceElevation = 100.0;
+    d.Project.ReferenceY = 941.0;  // the top of the view at zoom 1
+    d.Settings.AxisZeroX = 235.0;
     form->MAPA->MouseMove(100, 0, 0);
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 0.00 m   Y: 100.00 m"));
     form->MAPA->MouseMove(100, 400, 0);
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, FitOfAWideLowDrawing)
     rod->StartNode.Y = 0;
     rod->EndNode.X = int(1600 * d.SheetUnitsPerPixel);
     rod->EndNode.Y = int(10 * d.SheetUnitsPerPixel);
-    d.DesignRods.push_back(std::move(rod));
+    d.Project.DesignRods.push_back(std::move(rod));
     form->MAPA_scbPio->setValue(-300);
     MENU_Powiekszenie_DopasujClick(*form);
     // The drawing spans the 799 pixels from the first column to the last but
@@ -376,12 +376,12 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
     ASSERT_GT(toolBarBottom, 10);
     const int margin = 4, reach = int(std::ceil(NodeMarkReach / d.SheetUnitsPerPixel));
     for (const Case& c : cases) {
-        d.DesignRods.clear();
+        d.Project.DesignRods.clear();
         auto rod = std::make_unique<TOdcinek>();
         rod->EndNode.X = c.w;
         rod->EndNode.Y = c.h;
         rod->LayerClass = 0;
-        d.DesignRods.push_back(std::move(rod));
+        d.Project.DesignRods.push_back(std::move(rod));
         form->MAPA_pbxMapa->resize(c.box);
         MENU_Powiekszenie_DopasujClick(*form);
         // The view's current size, not the one of the last activation.
@@ -430,7 +430,7 @@ TEST_F(MainWindowTest, BelowOnePercentTheZoomButtonsDoubleAndHalve)
     auto rod = std::make_unique<TOdcinek>();
     rod->EndNode.X = 1300000;  // 130 m at 10000 sheet units a metre
     rod->EndNode.Y = 60000;
-    d.DesignRods.push_back(std::move(rod));
+    d.Project.DesignRods.push_back(std::move(rod));
     MENU_Powiekszenie_DopasujClick(*form);
     const double fitted = d.Section.Zoom;
     ASSERT_NEAR(fitted, 0.0014, 0.00005);
@@ -496,11 +496,11 @@ TEST_F(MainWindowTest, ScaleBoxesRefuseWhatIsNoPositiveNumber)
     for (const Case& c : cases) {
         form->TOLM_cmbSkaPoz->setEditText(QString::fromLatin1(c.text));
         TOLM_cmbSkaPozChange(*form);
-        EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.expected) << c.text;
+        EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, c.expected) << c.text;
     }
     form->TOLM_cmbSkaPio->setCurrentIndex(0);
     TOLM_cmbSkaPioChange(*form);
-    EXPECT_DOUBLE_EQ(form->doc().VerticalScale, 10.0);
+    EXPECT_DOUBLE_EQ(form->doc().Settings.VerticalScale, 10.0);
 }
 
 // Typing into a scale box as the user does: every key is an edit; Enter or
@@ -529,7 +529,7 @@ TEST_F(MainWindowTest, ScaleBoxShowsOnlyTheScaleInForce)
     ASSERT_EQ(box->currentText(), QStringLiteral("500"));
     for (const Case& c : cases) {
         EXPECT_EQ(typeIntoBox(edit, c.typed, c.byEnter), QString::fromLatin1(c.typed)) << c.typed;
-        EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, c.scale) << c.typed;
+        EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, c.scale) << c.typed;
         EXPECT_EQ(box->currentText(), QString::fromLatin1(c.shown)) << c.typed;
     }
     SetDecimalSeparator('.');
@@ -577,9 +577,9 @@ TEST_F(MainWindowTest, StatusPanelThreeHoldsItsLongestTexts)
         EXPECT_LE(panel->sizeHint().width(), panel->width()) << t;
     }
     // The rod tool's own text at such a position.
-    form->doc().AxisZeroX = 0;
-    const double x = 10597.44 * 10000 / d.HorizontalScale;
-    form->SetStatusText(3, PositionText(d, x, d.ReferenceY + 1539.01 * 10000 / d.VerticalScale));
+    form->doc().Settings.AxisZeroX = 0;
+    const double x = 10597.44 * 10000 / d.Settings.HorizontalScale;
+    form->SetStatusText(3, PositionText(d, x, d.Project.ReferenceY + 1539.01 * 10000 / d.Settings.VerticalScale));
     EXPECT_EQ(form->StatusText(3), QStringLiteral("X: 10597,44 m   Y: 1539,01 m"));
     EXPECT_LE(panel->sizeHint().width(), panel->width());
     SetDecimalSeparator('.');
@@ -679,16 +679,16 @@ TEST_F(MainWindowTest, CloseDrawingToolbarEndsDrawingWork)
     form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->setChecked(true);
     form->MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->setChecked(true);
     form->Panel(QStringLiteral("PanelWlascOb"))->show();
-    form->doc().SnapEnabled = true;
-    form->doc().DetailReduction = 26;
+    form->doc().Settings.SnapEnabled = true;
+    form->doc().Settings.DetailReduction = 26;
     form->doc().Section.ToolMode = TToolMode::Rectangle;
     CloseDrawingToolbar(*form);
     EXPECT_TRUE(form->EDYTGRAF_ToolBar->isHidden());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_Rys"))->isChecked());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuEdycja_WlascOb"))->isChecked());
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelWlascOb"))->isHidden());
-    EXPECT_FALSE(form->doc().SnapEnabled);
-    EXPECT_EQ(form->doc().DetailReduction, 6);
+    EXPECT_FALSE(form->doc().Settings.SnapEnabled);
+    EXPECT_EQ(form->doc().Settings.DetailReduction, 6);
     EXPECT_EQ(form->doc().Section.ToolMode, TToolMode::Rectangle);  // the tool modes stay
 }
 
@@ -786,14 +786,14 @@ TEST_F(MainWindowTest, EscapeDeselectsAndClosesTheRodPanel)
     Document& d = form->doc();
     auto rod = std::make_unique<TOdcinek>();
     rod->Selected = true;
-    d.DesignRods.push_back(std::move(rod));
-    d.Background.HasVector = true;
-    d.Background.Vector.Elements.resize(2);
-    d.Background.Vector.Elements[1].State = 4;
+    d.Project.DesignRods.push_back(std::move(rod));
+    d.Project.Background.HasVector = true;
+    d.Project.Background.Vector.Elements.resize(2);
+    d.Project.Background.Vector.Elements[1].State = 4;
     form->Panel(QStringLiteral("EdycOdcinkow"))->show();
     form->FormKeyDown(Qt::Key_Escape);
-    EXPECT_FALSE(d.DesignRods[0]->Selected);
-    EXPECT_EQ(d.Background.Vector.Elements[1].State, 0);
+    EXPECT_FALSE(d.Project.DesignRods[0]->Selected);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[1].State, 0);
     EXPECT_TRUE(form->Panel(QStringLiteral("EdycOdcinkow"))->isHidden());
 }
 
@@ -803,7 +803,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     QStringList order;
     ViewPainters& p = form->SectionPainters();
     p.drawing = [&](QPainter&, const ViewPort&, Document& doc, const GGrafika& g, KeptPictureRules*) {
-        order << (&g == &doc.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
+        order << (&g == &doc.Session.RodJointMarks ? QStringLiteral("marks") : QStringLiteral("background"));
         return PaintedElements{};
     };
     p.selectionFrame = [&](QPainter&, const ViewPort&, Document&) { order << QStringLiteral("frame"); };
@@ -819,19 +819,19 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     form->RedrawSectionView();
     EXPECT_EQ(order, QStringList({"marks", "origin"}));
 
-    d.Background.HasVector = true;
-    d.Background.VectorShown = true;
-    d.SelectionVisible = true;
-    d.EditElement.InProgress = 1;
+    d.Project.Background.HasVector = true;
+    d.Project.Background.VectorShown = true;
+    d.Scratch.SelectionVisible = true;
+    d.Scratch.EditElement.InProgress = 1;
     for (int layer = 0; layer < 3; ++layer) {
         auto rod = std::make_unique<TOdcinek>();
         rod->LayerClass = std::uint16_t(layer);
         d.Rods(layer).push_back(std::move(rod));
     }
-    d.CurrentRod.Active = true;
-    d.CurrentRod.LayerClass = 9;
-    d.CurrentNode.Shown = true;
-    d.CurrentNode.Hovered = true;
+    d.Scratch.CurrentRod.Active = true;
+    d.Scratch.CurrentRod.LayerClass = 9;
+    d.Scratch.CurrentNode.Shown = true;
+    d.Scratch.CurrentNode.Hovered = true;
     order.clear();
     form->RedrawSectionView();
     EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod1", "rod2",
@@ -839,8 +839,8 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
 
     // Hiding a layer removes exactly its rods; the rod tool's redraw leaves the as-built out.
     form->MenuItem(QStringLiteral("MenuUkryjZerdzieKor"))->trigger();
-    ASSERT_TRUE(d.LayerHidden[1]);
-    d.Background.VectorShown = false;
+    ASSERT_TRUE(d.Settings.LayerHidden[1]);
+    d.Project.Background.VectorShown = false;
     order.clear();
     form->RedrawSectionView();
     EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod2", "rod9", "node", "hover",
@@ -850,7 +850,7 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod9", "node", "hover",
                                   "origin"}));
     // The rod tool's redraw shows a shown background, and no as-built rods.
-    d.Background.VectorShown = true;
+    d.Project.Background.VectorShown = true;
     order.clear();
     form->RedrawSectionAroundRod();
     EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod9", "node",
@@ -1082,7 +1082,7 @@ TEST_F(MainWindowTest, TypingInTheBoxesKeepsTheCaret)
     type("2");
     EXPECT_EQ(edit->text(), QStringLiteral("51200"));
     EXPECT_EQ(edit->cursorPosition(), 3);
-    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 51200.0);
+    EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, 51200.0);
     EXPECT_EQ(form->TOLM_cmbSkaPoz->currentIndex(), -1);
 
     // Typing an item's text selects that item.
@@ -1231,7 +1231,7 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
     QApplication::processEvents();
     wheel(120);
     EXPECT_EQ(scale->currentIndex(), 10);
-    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 500.0);
+    EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, 500.0);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
     EXPECT_FALSE(scale->hasFocus());
 
@@ -1240,7 +1240,7 @@ TEST_F(MainWindowTest, WheelOverAScaleListZoomsUnlessTheListHasTheFocus)
     ASSERT_TRUE(scale->hasFocus());
     wheel(-120);
     EXPECT_EQ(scale->currentIndex(), 11);
-    EXPECT_DOUBLE_EQ(form->doc().HorizontalScale, 750.0);
+    EXPECT_DOUBLE_EQ(form->doc().Settings.HorizontalScale, 750.0);
     EXPECT_DOUBLE_EQ(form->doc().Section.Zoom, 1.1);
 
     // Lists and scroll bars of other windows keep their wheel.

@@ -82,12 +82,12 @@ protected:
         form->PROF_pbxProfil->resize(800, 400);
         form->PROF->hide();
         Document& d = doc();
-        d.Background.HasVector = true;
-        d.Background.VectorShown = true;
-        d.Background.Vector.Elements = {Line(900, 700, 1500, 700), Line(1300, 520, 1300, 660)};
+        d.Project.Background.HasVector = true;
+        d.Project.Background.VectorShown = true;
+        d.Project.Background.Vector.Elements = {Line(900, 700, 1500, 700), Line(1300, 520, 1300, 660)};
         // Stored out of number order.
-        d.DesignRods.push_back(Rod(2, 1200, 580, 99.0, 1400, 560, 98.0));
-        d.DesignRods.push_back(Rod(1, 1000, 600, 100.0, 1200, 580, 99.0));
+        d.Project.DesignRods.push_back(Rod(2, 1200, 580, 99.0, 1400, 560, 98.0));
+        d.Project.DesignRods.push_back(Rod(1, 1000, 600, 100.0, 1200, 580, 99.0));
         pbox = form->PROF_pbxProfil;
         panel = form->PanelProfil;
     }
@@ -111,8 +111,8 @@ protected:
     }
     void move(int x, int y) { hover(x, y, Qt::NoModifier, pbox); }
 
-    std::size_t elementCount() { return doc().ProfileDrawing.Elements.size(); }
-    const GElement& lastElement() { return doc().ProfileDrawing.Elements.back(); }
+    std::size_t elementCount() { return doc().Project.ProfileDrawing.Elements.size(); }
+    const GElement& lastElement() { return doc().Project.ProfileDrawing.Elements.back(); }
 
     PaintBox* pbox = nullptr;
     ProfilePanel* panel = nullptr;
@@ -127,7 +127,7 @@ TEST_F(ProfileViewTest, TheDiameterIsReadBeforeAnythingChanges)
     EXPECT_FALSE(doc().ProfileMode);
     EXPECT_TRUE(form->SectionVisible());
     EXPECT_FALSE(form->ProfileVisible());
-    EXPECT_TRUE(doc().ProfileDrawing.Elements.empty());
+    EXPECT_TRUE(doc().Project.ProfileDrawing.Elements.empty());
     EXPECT_TRUE(form->MenuItem(QStringLiteral("MENU_Plik"))->isVisible());
 }
 
@@ -152,14 +152,14 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
     // 1:100), the dashed axis, in the as-built colour, start nodes in number
     // order and the last end node.
     ASSERT_EQ(elementCount(), 5u);
-    const GElement& top = d.ProfileDrawing.Elements[2];
+    const GElement& top = d.Project.ProfileDrawing.Elements[2];
     ASSERT_EQ(top.Points.size(), 3u);
     EXPECT_EQ(top.Points[0].x, 1000);
     EXPECT_EQ(top.Points[0].y, 610);
     EXPECT_EQ(top.Points[2].x, 1400);
-    EXPECT_EQ(top.LineColor, d.AsBuiltColor);
-    EXPECT_EQ(d.ProfileDrawing.Elements[4].LineStyle, lsDash);
-    EXPECT_EQ(d.ProfileUndo.Imported.size(), 5u);
+    EXPECT_EQ(top.LineColor, d.Paint.AsBuiltColor);
+    EXPECT_EQ(d.Project.ProfileDrawing.Elements[4].LineStyle, lsDash);
+    EXPECT_EQ(d.Session.ProfileUndo.Imported.size(), 5u);
 
     // The panel at the right edge, 2 pixels from the top, both boxes off.
     EXPECT_TRUE(panel->isVisible());
@@ -197,7 +197,7 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
     EXPECT_TRUE(form->TOLM->isVisible());
     EXPECT_FALSE(form->TOLP->isVisible());
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
+    EXPECT_TRUE(d.Session.ProfileUndo.Imported.empty());
     EXPECT_EQ(elementCount(), 5u);
     EXPECT_EQ(form->MAPA_pbxMapa->cursorIndex(), 0);
     for (const char* name : kHiddenItems)
@@ -206,7 +206,7 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
     // Generated again: one pipe, not two.
     run("MenuGenProfil");
     EXPECT_EQ(elementCount(), 5u);
-    d.Background.HasVector = false;
+    d.Project.Background.HasVector = false;
     panel->CloseProfileButton()->click();
     run("MenuGenProfil");
     EXPECT_EQ(elementCount(), 5u);
@@ -232,7 +232,7 @@ TEST_F(ProfileViewTest, ThePanelsCrossClosesTheProfileAndTheProjectCanBeSaved)
     EXPECT_FALSE(form->ProfileVisible());
     EXPECT_TRUE(form->TOLM->isVisible());
     EXPECT_FALSE(form->TOLP->isVisible());
-    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
+    EXPECT_TRUE(d.Session.ProfileUndo.Imported.empty());
     for (const char* name : kHiddenItems)
         EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
 
@@ -251,13 +251,13 @@ TEST_F(ProfileViewTest, ZmienRedrawsThePipeWithTheNewDiameter)
     panel->Diameter()->setText(QStringLiteral("250"));
     panel->ChangeButton()->click();
     // 250 mm at 1:100: 12.5, to the even 12.
-    EXPECT_EQ(doc().ProfileDrawing.Elements[2].Points[0].y, 612);
-    EXPECT_EQ(doc().ProfileDrawing.Elements[3].Points[0].y, 588);
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements[2].Points[0].y, 612);
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements[3].Points[0].y, 588);
 
     panel->Diameter()->setText(QStringLiteral("-"));
     panel->ChangeButton()->click();
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(doc().ProfileDrawing.Elements[2].Points[0].y, 612);
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements[2].Points[0].y, 612);
 }
 
 TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
@@ -273,12 +273,12 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
 
     // A press with Shift and the second press of a double click do nothing.
     press(101, 100, Qt::ShiftModifier);
-    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_FALSE(d.Scratch.AnnotationElement.InProgress);
 
     // The first press at x 1050 takes the level between 100.00 and 99.00,
     // the text follows the cursor, the second press places it.
     press(101, 100);
-    EXPECT_TRUE(d.AnnotationElement.InProgress);
+    EXPECT_TRUE(d.Scratch.AnnotationElement.InProgress);
     // A right-drag pans and gives the annotation back as it was.
     mouse(QEvent::MouseButtonPress, 400, 200, Qt::RightButton, Qt::RightButton, Qt::NoModifier, pbox);
     EXPECT_EQ(d.Profile.ToolMode, TToolMode::Pan);
@@ -288,19 +288,19 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
     EXPECT_EQ(pbox->cursorIndex(), 35);
     form->PROF_scbPio->setValue(0);
     move(300, 150);
-    EXPECT_EQ(d.AnnotationElement.Text, QStringLiteral("99.75"));
-    const double textX = d.AnnotationElement.Points[0].x;
+    EXPECT_EQ(d.Scratch.AnnotationElement.Text, QStringLiteral("99.75"));
+    const double textX = d.Scratch.AnnotationElement.Points[0].x;
     const std::size_t before = elementCount();
     press(300, 150);
     ASSERT_EQ(elementCount(), before + 1);
-    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_FALSE(d.Scratch.AnnotationElement.InProgress);
     EXPECT_EQ(lastElement().Text, QStringLiteral("99.75"));
     EXPECT_EQ(lastElement().Kind, ekText);
     EXPECT_EQ(lastElement().Orientation, 900);
     EXPECT_EQ(lastElement().FontName, QStringLiteral("Arial Narrow"));
     EXPECT_EQ(lastElement().TextHeight, 40);
     EXPECT_EQ(lastElement().Points[0].x, textX);
-    EXPECT_EQ(d.ProfileUndo.Imported.size(), before);
+    EXPECT_EQ(d.Session.ProfileUndo.Imported.size(), before);
 
     // At the shared node x 1200 the level is the node's.
     press(165, 100);
@@ -310,7 +310,7 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
 
     // Left of every rod: nothing is measured, nothing placed.
     press(5, 100);
-    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_FALSE(d.Scratch.AnnotationElement.InProgress);
 
     // "Z odnośników" takes over: mode 62, the other box off.
     panel->LevelAtLeader()->setChecked(true);
@@ -322,12 +322,12 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
     move(30, 380);
     EXPECT_EQ(form->PROF->Input().LeaderElementIndex, -1);
     press(30, 380);
-    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_FALSE(d.Scratch.AnnotationElement.InProgress);
 
     // The leader at x 1300 is hovered, then measured: 98.50.
     move(208, 128);
     EXPECT_EQ(form->PROF->Input().LeaderElementIndex, 1);
-    EXPECT_EQ(d.ProfileDrawing.Elements[1].State, esHovered);
+    EXPECT_EQ(d.Project.ProfileDrawing.Elements[1].State, esHovered);
     press(208, 128);
     move(340, 150);
     press(340, 150);
@@ -342,7 +342,7 @@ TEST_F(ProfileViewTest, LevelAnnotationsAtAPointAndAtALeader)
     panel->CloseProfileButton()->click();
     run("MenuGenProfil");
     EXPECT_EQ(d.Profile.ToolMode, TToolMode::None);
-    EXPECT_FALSE(d.AnnotationElement.InProgress);
+    EXPECT_FALSE(d.Scratch.AnnotationElement.InProgress);
 }
 
 TEST_F(ProfileViewTest, DistanceZeroTakesTheSnapPointAndGivesTheToolBack)
@@ -351,8 +351,8 @@ TEST_F(ProfileViewTest, DistanceZeroTakesTheSnapPointAndGivesTheToolBack)
     placeView();
     Document& d = doc();
     panel->LevelAtPoint()->setChecked(true);
-    d.SnapEnabled = true;
-    d.AxisZeroX = 0;
+    d.Settings.SnapEnabled = true;
+    d.Settings.AxisZeroX = 0;
     run("MenuEdycja_UstalP0X");
     EXPECT_EQ(d.Profile.ToolMode, TToolMode::DistanceZero);
     EXPECT_EQ(pbox->cursorIndex(), 10);
@@ -360,16 +360,16 @@ TEST_F(ProfileViewTest, DistanceZeroTakesTheSnapPointAndGivesTheToolBack)
     // moving the zero.
     move(208, 179);
     EXPECT_EQ(form->PROF->Input().SnapPoint.x, 1300);
-    EXPECT_EQ(d.AxisZeroX, 0);
+    EXPECT_EQ(d.Settings.AxisZeroX, 0);
     press(208, 179);
-    EXPECT_EQ(d.AxisZeroX, 1300);
+    EXPECT_EQ(d.Settings.AxisZeroX, 1300);
     EXPECT_EQ(d.Profile.ToolMode, TToolMode::LevelAnnotation);
     EXPECT_EQ(pbox->cursorIndex(), 35);
     // Without snapping the press's own x.
-    d.SnapEnabled = false;
+    d.Settings.SnapEnabled = false;
     run("MenuEdycja_UstalP0X");
     press(101, 300);
-    EXPECT_EQ(d.AxisZeroX, 1050);
+    EXPECT_EQ(d.Settings.AxisZeroX, 1050);
 }
 
 TEST_F(ProfileViewTest, DynamicZoomHasFinerStepsAndLeavesTheSection)
@@ -419,7 +419,7 @@ TEST_F(ProfileViewTest, ThePanelExportsTheProfileAsPdfAndDxfEachWithItsOwnDialog
     GElement arc = Line(1000, 650, 1100, 700);
     arc.Kind = ekArc;
     arc.Points.push_back(DPunkt{1200, 650});
-    d.ProfileDrawing.Elements.push_back(arc);
+    d.Project.ProfileDrawing.Elements.push_back(arc);
     const std::size_t count = elementCount();
 
     // PDF: the status text, the drawing untouched.

@@ -101,31 +101,31 @@ GElement Element(int kind, std::vector<DPunkt> points)
 // and settings that differ from the start-up values.
 void BuildBore(Document& d)
 {
-    d.BackgroundUnitFactor = 100.0;
-    d.RodLength = 3.5;
-    d.DesignColor = 0x00AA00;
-    d.CorrectionColor = 0x0000AA;
-    d.AsBuiltColor = 0xAA0000;
-    d.DesignEntryElevation = 101.0;  // as the chain recomputes it from the reference level
-    d.CorrectionEntryElevation = 100.75;
-    d.DesignStartY = 800.0;
-    d.CorrectionStartY = 790.0;
-    AddChain(d.DesignRods, 0, d.DesignColor, 100, 800, {-20, -15, 0, 10, 25});
-    AddChain(d.CorrectionRods, 1, d.CorrectionColor, 100, 790, {-25, -5, 5, 25});
-    AddChain(d.AsBuiltRods, 2, d.AsBuiltColor, 100, 795, {-22, -8, 12});
-    d.TerrainDrawing.Elements.push_back(
+    d.Settings.BackgroundUnitFactor = 100.0;
+    d.Settings.RodLength = 3.5;
+    d.Paint.DesignColor = 0x00AA00;
+    d.Paint.CorrectionColor = 0x0000AA;
+    d.Paint.AsBuiltColor = 0xAA0000;
+    d.Settings.DesignEntryElevation = 101.0;  // as the chain recomputes it from the reference level
+    d.Settings.CorrectionEntryElevation = 100.75;
+    d.Settings.DesignStartY = 800.0;
+    d.Settings.CorrectionStartY = 790.0;
+    AddChain(d.Project.DesignRods, 0, d.Paint.DesignColor, 100, 800, {-20, -15, 0, 10, 25});
+    AddChain(d.Project.CorrectionRods, 1, d.Paint.CorrectionColor, 100, 790, {-25, -5, 5, 25});
+    AddChain(d.Project.AsBuiltRods, 2, d.Paint.AsBuiltColor, 100, 795, {-22, -8, 12});
+    d.Project.TerrainDrawing.Elements.push_back(
         Element(ekPolyline, {{0, 850}, {300, 860}, {700, 840}}));
-    d.TerrainDefined = true;
-    d.Background.HasVector = true;
-    d.Background.VectorShown = true;
-    d.Background.Shown = true;
-    d.Background.Vector.Elements.push_back(Element(ekLine, {{0, 0}, {900, 0}}));
-    d.Background.Vector.Elements.push_back(Element(ekPolyline, {{0, 500}, {450, 520}, {900, 480}}));
-    d.Background.Vector.Elements.push_back(Element(ekLine, {{450, 0}, {450, 900}}));
-    d.HorizontalScale = 1000.0;
-    d.VerticalScale = 250.0;
-    d.ReferenceY = 700.0;
-    d.ReferenceElevation = 98.5;
+    d.Project.TerrainDefined = true;
+    d.Project.Background.HasVector = true;
+    d.Project.Background.VectorShown = true;
+    d.Project.Background.Shown = true;
+    d.Project.Background.Vector.Elements.push_back(Element(ekLine, {{0, 0}, {900, 0}}));
+    d.Project.Background.Vector.Elements.push_back(Element(ekPolyline, {{0, 500}, {450, 520}, {900, 480}}));
+    d.Project.Background.Vector.Elements.push_back(Element(ekLine, {{450, 0}, {450, 900}}));
+    d.Settings.HorizontalScale = 1000.0;
+    d.Settings.VerticalScale = 250.0;
+    d.Project.ReferenceY = 700.0;
+    d.Project.ReferenceElevation = 98.5;
 }
 
 class ProjectCommandsTest : public WindowFixture {
@@ -200,17 +200,17 @@ struct BoreSummary {
             }
             s.layers.push_back(std::move(rods));
         }
-        for (const GElement& e : d.TerrainDrawing.Elements) {
+        for (const GElement& e : d.Project.TerrainDrawing.Elements) {
             std::vector<double> v{double(e.Kind)};
             for (const DPunkt& p : e.Points)
                 v.insert(v.end(), {p.x, p.y});
             s.terrain.push_back(std::move(v));
         }
-        s.backgroundElements = d.Background.HasVector ? d.Background.Vector.Elements.size() : 0;
-        s.settings = {d.HorizontalScale, d.VerticalScale, d.ReferenceY, d.ReferenceElevation,
-                      d.RodLength, d.BackgroundUnitFactor, double(d.DesignColor),
-                      double(d.CorrectionColor), double(d.AsBuiltColor), d.DesignEntryElevation,
-                      d.CorrectionEntryElevation, double(d.TerrainDefined)};
+        s.backgroundElements = d.Project.Background.HasVector ? d.Project.Background.Vector.Elements.size() : 0;
+        s.settings = {d.Settings.HorizontalScale, d.Settings.VerticalScale, d.Project.ReferenceY, d.Project.ReferenceElevation,
+                      d.Settings.RodLength, d.Settings.BackgroundUnitFactor, double(d.Paint.DesignColor),
+                      double(d.Paint.CorrectionColor), double(d.Paint.AsBuiltColor), d.Settings.DesignEntryElevation,
+                      d.Settings.CorrectionEntryElevation, double(d.Project.TerrainDefined)};
         return s;
     }
     bool operator==(const BoreSummary&) const = default;
@@ -236,7 +236,7 @@ TEST_F(ProjectCommandsTest, OpenReadsTheBoreAndShowsIt)
 {
     const QString path = WriteBore(QStringLiteral("bore.KVX"));
     KeepArtifact(path, QStringLiteral("projcmd_bore.kvx"));
-    doc().CurrentLayer = 2;
+    doc().Settings.CurrentLayer = 2;
     Open(path);
 
     EXPECT_TRUE(messages.empty());
@@ -244,31 +244,31 @@ TEST_F(ProjectCommandsTest, OpenReadsTheBoreAndShowsIt)
     EXPECT_EQ(dialogs[0], ProjectDialogKind::Open);
     EXPECT_EQ(doc().ProjectFileName, QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: bore.KVX"));
-    EXPECT_EQ(doc().DesignRods.size(), 5u);
-    EXPECT_EQ(doc().CorrectionRods.size(), 4u);
-    EXPECT_EQ(doc().AsBuiltRods.size(), 3u);
-    EXPECT_EQ(doc().CurrentLayer, 2);  // kept by New, not in the file
-    EXPECT_TRUE(doc().TerrainDefined);
-    EXPECT_TRUE(doc().Background.HasVector);
-    EXPECT_EQ(doc().Background.Vector.Elements.size(), 3u);
-    EXPECT_EQ(doc().BackgroundUndo.Imported.size(), 3u);  // the background as opened
+    EXPECT_EQ(doc().Project.DesignRods.size(), 5u);
+    EXPECT_EQ(doc().Project.CorrectionRods.size(), 4u);
+    EXPECT_EQ(doc().Project.AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc().Settings.CurrentLayer, 2);  // kept by New, not in the file
+    EXPECT_TRUE(doc().Project.TerrainDefined);
+    EXPECT_TRUE(doc().Project.Background.HasVector);
+    EXPECT_EQ(doc().Project.Background.Vector.Elements.size(), 3u);
+    EXPECT_EQ(doc().Session.BackgroundUndo.Imported.size(), 3u);  // the background as opened
 
     // A project without a background gives no undo copy of the one before.
     Document plain;
-    plain.DesignRods.push_back(MakeRod(1, 0, 0, {0, 0}, {80, 0}));
+    plain.Project.DesignRods.push_back(MakeRod(1, 0, 0, {0, 0}, {80, 0}));
     const QString noBackground = Path(QStringLiteral("bez_podkladu.kvx"));
     ASSERT_TRUE(WriteProjectFile(plain, noBackground));
     Open(noBackground);
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(doc().Background.HasVector);
-    EXPECT_TRUE(doc().BackgroundUndo.Imported.empty());
+    EXPECT_FALSE(doc().Project.Background.HasVector);
+    EXPECT_TRUE(doc().Session.BackgroundUndo.Imported.empty());
     Open(path);
 
     // The chain was recomputed: distances grow along Projekt, terrain levels read.
-    const auto& last = *doc().DesignRods.back();
+    const auto& last = *doc().Project.DesignRods.back();
     EXPECT_GT(last.EndNode.Distance, 0.0);
     EXPECT_NE(last.EndNode.TerrainElevation, 0.0);
-    EXPECT_DOUBLE_EQ(doc().DesignRods.front()->StartNode.EntryElevation, 101.0);
+    EXPECT_DOUBLE_EQ(doc().Project.DesignRods.front()->StartNode.EntryElevation, 101.0);
 
     // The section view was fitted: extents computed, zoom shown in its box.
     EXPECT_GT(doc().Section.Width, 0);
@@ -327,12 +327,12 @@ TEST_F(ProjectCommandsTest, OpenPaintsOnce)
     for (const Row& r : rows) {
         std::vector<std::size_t> paints;  // background elements at each paint
         form->SectionPainters().moveArrows = [&paints](QPainter&, const ViewPort&, Document& d) {
-            paints.push_back(d.Background.Vector.Elements.size());
+            paints.push_back(d.Project.Background.Vector.Elements.size());
         };
         EXPECT_EQ(OpenProjectFile(*form, r.file), r.opened) << r.name;
         form->SectionPainters().moveArrows = {};
         ASSERT_EQ(paints.size(), 1u) << r.name;
-        EXPECT_EQ(paints[0], doc().Background.Vector.Elements.size()) << r.name;
+        EXPECT_EQ(paints[0], doc().Project.Background.Vector.Elements.size()) << r.name;
     }
 }
 
@@ -345,21 +345,21 @@ TEST_F(ProjectCommandsTest, EdgesOfTheCoordinateRangeOpenAndPaint)
     constexpr int hi = std::numeric_limits<int>::max();
     constexpr int lo = std::numeric_limits<int>::min();
     Document d;
-    AddChain(d.DesignRods, 0, d.DesignColor, 0, 0, {-10});
-    d.DesignRods.push_back(MakeRod(2, 0, d.DesignColor, {hi, hi}, {lo, lo}));
-    d.CorrectionRods.push_back(MakeRod(1, 1, d.CorrectionColor, {lo, hi}, {hi, lo}));
+    AddChain(d.Project.DesignRods, 0, d.Paint.DesignColor, 0, 0, {-10});
+    d.Project.DesignRods.push_back(MakeRod(2, 0, d.Paint.DesignColor, {hi, hi}, {lo, lo}));
+    d.Project.CorrectionRods.push_back(MakeRod(1, 1, d.Paint.CorrectionColor, {lo, hi}, {hi, lo}));
     GElement terrain;
     terrain.Kind = ekPolyline;
     terrain.Points = {{-MaxFileCoordinate, -MaxFileCoordinate}, {0, 0}, {MaxFileCoordinate, MaxFileCoordinate}};
     terrain.UpdateBounds();
-    d.TerrainDrawing.Elements.push_back(terrain);
-    d.TerrainDefined = true;
+    d.Project.TerrainDrawing.Elements.push_back(terrain);
+    d.Project.TerrainDefined = true;
     const QString path = Path(QStringLiteral("edges.kvx"));
     ASSERT_TRUE(WriteProjectFile(d, path));
     Open(path);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(doc().DesignRods.size(), 2u);
-    EXPECT_EQ(doc().DesignRods[1]->StartNode.X, hi);
+    ASSERT_EQ(doc().Project.DesignRods.size(), 2u);
+    EXPECT_EQ(doc().Project.DesignRods[1]->StartNode.X, hi);
     for (const char* handler : {"MENU_Powiekszenie_DopasujClick", "MENU_Powiekszenie_OryginalneClick"}) {
         ASSERT_TRUE(form->RunHandler(QString::fromLatin1(handler))) << handler;
         form->RedrawSectionView();
@@ -449,7 +449,7 @@ TEST_F(ProjectCommandsTest, SaveWithoutAFileNameAsksForOne)
     EXPECT_TRUE(ReadBytes(target) == ProjectFileBytes(doc()));
 
     // With a name, Save writes without asking.
-    doc().ReferenceElevation = 12.5;
+    doc().Project.ReferenceElevation = 12.5;
     form->SetStatusText(0, QString());
     Menu("MENU_Plik_ZapiszProjekt");
     EXPECT_EQ(dialogs.size(), 1u);
@@ -506,7 +506,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
     GElement odd;
     odd.Kind = 256 + ekLine;
     odd.Points = {{0, 0}, {1, 1}};
-    doc().TerrainDrawing.Elements.push_back(odd);
+    doc().Project.TerrainDrawing.Elements.push_back(odd);
     form->SetStatusText(0, QString());
     Menu("MENU_Plik_ZapiszProjekt");
     ASSERT_EQ(messages.size(), 1u);
@@ -523,7 +523,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool reallyLocked = !QFile(QDir(locked).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
     if (reallyLocked) {
-        doc().TerrainDrawing.Elements.pop_back();
+        doc().Project.TerrainDrawing.Elements.pop_back();
         doc().ProjectFileName = lockedFile;
         messages.clear();
         Menu("MENU_Plik_ZapiszProjekt");
@@ -540,21 +540,21 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     Open(good);
     Document& d = doc();
     const QString caption = form->windowTitle();
-    d.MinBendRadius = 40.0;
-    d.CurrentLayer = 1;
-    d.AxisZeroX = 55.0;
+    d.Settings.MinBendRadius = 40.0;
+    d.Settings.CurrentLayer = 1;
+    d.Settings.AxisZeroX = 55.0;
     d.Section.Zoom = 3.0;
     d.Section.ScrollX = -120;
     d.Section.ScrollY = 80;
-    d.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
-    d.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
-    d.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
-    d.RodMoveUndo.push_back({});
-    d.PipeAxisLineIndex = 0;
-    d.Background.Shown = true;
-    d.SelectionVisible = true;
+    d.Project.ProfileDrawing.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
+    d.Session.RodJointMarks.Elements.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
+    d.Session.ProfileUndo.Imported.push_back(Element(ekLine, {{0, 0}, {10, 10}}));
+    d.Session.RodMoveUndo.push_back({});
+    d.Project.PipeAxisLineIndex = 0;
+    d.Project.Background.Shown = true;
+    d.Scratch.SelectionVisible = true;
     d.Section.ToolMode = TToolMode::DrawRods;
-    d.CurrentRod.Active = true;
+    d.Scratch.CurrentRod.Active = true;
     form->MAPA->Input().HoverElementIndex = 2;
     form->MAPA->Input().HandleElementIndex = 1;
     form->PROF->Input().LeaderElementIndex = 0;
@@ -562,32 +562,32 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     form->ToolButton(QStringLiteral("TOLM_btnPlikNowyProjekt"))->click();
 
     // Emptied and reset.
-    EXPECT_TRUE(d.DesignRods.empty());
-    EXPECT_TRUE(d.CorrectionRods.empty());
-    EXPECT_TRUE(d.AsBuiltRods.empty());
-    EXPECT_FALSE(d.TerrainDefined);
-    EXPECT_TRUE(d.TerrainDrawing.Elements.empty());
-    EXPECT_FALSE(d.Background.HasVector);
-    EXPECT_FALSE(d.Background.VectorShown);
-    EXPECT_TRUE(d.Background.Shown);  // kept
-    EXPECT_TRUE(d.ProfileDrawing.Elements.empty());
-    EXPECT_TRUE(d.RodJointMarks.Elements.empty());
-    EXPECT_EQ(d.ReferenceElevation, 0.0);
-    EXPECT_EQ(d.ReferenceY, 0.0);
+    EXPECT_TRUE(d.Project.DesignRods.empty());
+    EXPECT_TRUE(d.Project.CorrectionRods.empty());
+    EXPECT_TRUE(d.Project.AsBuiltRods.empty());
+    EXPECT_FALSE(d.Project.TerrainDefined);
+    EXPECT_TRUE(d.Project.TerrainDrawing.Elements.empty());
+    EXPECT_FALSE(d.Project.Background.HasVector);
+    EXPECT_FALSE(d.Project.Background.VectorShown);
+    EXPECT_TRUE(d.Project.Background.Shown);  // kept
+    EXPECT_TRUE(d.Project.ProfileDrawing.Elements.empty());
+    EXPECT_TRUE(d.Session.RodJointMarks.Elements.empty());
+    EXPECT_EQ(d.Project.ReferenceElevation, 0.0);
+    EXPECT_EQ(d.Project.ReferenceY, 0.0);
     EXPECT_EQ(d.Section.Zoom, 1.0);
     EXPECT_EQ(form->TOLM_cmbZoom->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(d.Section.ScrollX, 0);
     EXPECT_EQ(d.Section.ScrollY, 0);
     EXPECT_EQ(form->MAPA_scbPoz->value(), 0);
     EXPECT_EQ(form->MAPA_scbPio->value(), 0);
-    EXPECT_FALSE(d.SelectionVisible);
+    EXPECT_FALSE(d.Scratch.SelectionVisible);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
-    EXPECT_FALSE(d.CurrentRod.Active);
+    EXPECT_FALSE(d.Scratch.CurrentRod.Active);
     // Undo copies and kept indexes of the old project are gone.
-    EXPECT_TRUE(d.BackgroundUndo.Imported.empty());
-    EXPECT_TRUE(d.ProfileUndo.Imported.empty());
-    EXPECT_TRUE(d.RodMoveUndo.empty());
-    EXPECT_EQ(d.PipeAxisLineIndex, -1);
+    EXPECT_TRUE(d.Session.BackgroundUndo.Imported.empty());
+    EXPECT_TRUE(d.Session.ProfileUndo.Imported.empty());
+    EXPECT_TRUE(d.Session.RodMoveUndo.empty());
+    EXPECT_EQ(d.Project.PipeAxisLineIndex, -1);
     EXPECT_EQ(form->MAPA->Input().HoverElementIndex, -1);
     EXPECT_EQ(form->MAPA->Input().HandleElementIndex, -1);
     EXPECT_EQ(form->PROF->Input().LeaderElementIndex, -1);
@@ -595,17 +595,17 @@ TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)
     // Kept.
     EXPECT_EQ(d.ProjectFileName, good);
     EXPECT_EQ(form->windowTitle(), caption);
-    EXPECT_EQ(d.HorizontalScale, 1000.0);
-    EXPECT_EQ(d.VerticalScale, 250.0);
-    EXPECT_EQ(d.RodLength, 3.5);
-    EXPECT_EQ(d.MinBendRadius, 40.0);
-    EXPECT_EQ(d.BackgroundUnitFactor, 100.0);
-    EXPECT_EQ(d.DesignColor, TColor(0x00AA00));
-    EXPECT_EQ(d.CorrectionColor, TColor(0x0000AA));
-    EXPECT_EQ(d.AsBuiltColor, TColor(0xAA0000));
-    EXPECT_EQ(d.DesignEntryElevation, 101.0);
-    EXPECT_EQ(d.AxisZeroX, 55.0);
-    EXPECT_EQ(d.CurrentLayer, 1);
+    EXPECT_EQ(d.Settings.HorizontalScale, 1000.0);
+    EXPECT_EQ(d.Settings.VerticalScale, 250.0);
+    EXPECT_EQ(d.Settings.RodLength, 3.5);
+    EXPECT_EQ(d.Settings.MinBendRadius, 40.0);
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100.0);
+    EXPECT_EQ(d.Paint.DesignColor, TColor(0x00AA00));
+    EXPECT_EQ(d.Paint.CorrectionColor, TColor(0x0000AA));
+    EXPECT_EQ(d.Paint.AsBuiltColor, TColor(0xAA0000));
+    EXPECT_EQ(d.Settings.DesignEntryElevation, 101.0);
+    EXPECT_EQ(d.Settings.AxisZeroX, 55.0);
+    EXPECT_EQ(d.Settings.CurrentLayer, 1);
 
     // Save after New asks for the name as Save as does, the old one proposed:
     // cancelled, the saved project stays; confirmed, the empty bore goes there.
@@ -646,13 +646,13 @@ TEST_F(ProjectCommandsTest, OpenSelectsTheBackgroundUnit)
         SCOPED_TRACE(c.factor);
         Document d;
         BuildBore(d);
-        d.BackgroundUnitFactor = c.factor;
+        d.Settings.BackgroundUnitFactor = c.factor;
         const QString path = Path(QStringLiteral("unit.kvx"));
         ASSERT_TRUE(WriteProjectFile(d, path));
         unit->setCurrentIndex(c.before);
         Open(path);
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(doc().BackgroundUnitFactor, c.factor);
+        EXPECT_EQ(doc().Settings.BackgroundUnitFactor, c.factor);
         EXPECT_EQ(unit->currentIndex(), c.expected);
     }
 }
@@ -668,7 +668,7 @@ TEST_F(ProjectCommandsTest, OpenFillsTheOptionControls)
 
     Document d;
     BuildBore(d);
-    d.RodLength = 4.6;
+    d.Settings.RodLength = 4.6;
     const QString path = Path(QStringLiteral("opcje.kvx"));
     ASSERT_TRUE(WriteProjectFile(d, path));
     SetDecimalSeparator(QLatin1Char(','));
@@ -676,7 +676,7 @@ TEST_F(ProjectCommandsTest, OpenFillsTheOptionControls)
     SetDecimalSeparator(QLatin1Char('.'));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(rodLength->text(), QStringLiteral("4,60"));
-    const TColor colors[] = {d.DesignColor, d.CorrectionColor, d.AsBuiltColor};
+    const TColor colors[] = {d.Paint.DesignColor, d.Paint.CorrectionColor, d.Paint.AsBuiltColor};
     for (int i = 0; i < 3; ++i) {
         auto* panel = body->findChild<QFrame*>(QString::fromLatin1(panelNames[i]));
         EXPECT_EQ(ColorFromQColor(panel->palette().color(QPalette::Window)), colors[i]) << panelNames[i];
@@ -691,13 +691,13 @@ TEST_F(ProjectCommandsTest, OlderFileWithoutScalesKeepsTheScalesInUse)
     bytes.resize(bytes.find("SKALE"));
     const QString path = Path(QStringLiteral("stary.kvx"));
     ASSERT_TRUE(WriteBytes(path, bytes));
-    doc().HorizontalScale = 2000.0;
-    doc().VerticalScale = 400.0;
+    doc().Settings.HorizontalScale = 2000.0;
+    doc().Settings.VerticalScale = 400.0;
     Open(path);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(doc().DesignRods.size(), 5u);
-    EXPECT_EQ(doc().HorizontalScale, 2000.0);
-    EXPECT_EQ(doc().VerticalScale, 400.0);
+    EXPECT_EQ(doc().Project.DesignRods.size(), 5u);
+    EXPECT_EQ(doc().Settings.HorizontalScale, 2000.0);
+    EXPECT_EQ(doc().Settings.VerticalScale, 400.0);
     EXPECT_EQ(form->TOLM_cmbSkaPoz->currentText(), QStringLiteral("2000"));
     EXPECT_EQ(form->TOLM_cmbSkaPio->currentText(), QStringLiteral("400"));
 }
@@ -727,8 +727,8 @@ TEST_F(ProjectCommandsTest, RoundTripThroughTheWindow)
     }
     EXPECT_EQ(opened.terrain.size(), 1u);
     EXPECT_EQ(opened.backgroundElements, 3u);
-    EXPECT_EQ(doc().HorizontalScale, 1000.0);
-    EXPECT_EQ(doc().VerticalScale, 250.0);
+    EXPECT_EQ(doc().Settings.HorizontalScale, 1000.0);
+    EXPECT_EQ(doc().Settings.VerticalScale, 250.0);
 
     const QString second = Path(QStringLiteral("przejscie_kopia.kvx"));
     Menu("MENU_Plik_ZapiszJako", second);
@@ -736,7 +736,7 @@ TEST_F(ProjectCommandsTest, RoundTripThroughTheWindow)
     KeepArtifact(second, QStringLiteral("projcmd_roundtrip_saved.kvx"));
 
     Menu("MENU_Plik_NowyProjekt");
-    EXPECT_TRUE(doc().DesignRods.empty());
+    EXPECT_TRUE(doc().Project.DesignRods.empty());
     EXPECT_EQ(BoreSummary::Of(doc()).backgroundElements, 0u);
 
     Open(second);

@@ -47,7 +47,7 @@ struct BackgroundPaints {
     {
         painters.drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
                                   KeptPictureRules* kept) {
-            if (&g == &doc.Background.Vector)
+            if (&g == &doc.Project.Background.Vector)
                 ++count;
             return real(p, m, doc, g, kept);
         };
@@ -68,10 +68,10 @@ protected:
         line.Kind = ekPolyline;
         line.Points = {DPunkt{0, 700}, DPunkt{900, 700}, DPunkt{1800, 700}};
         line.UpdateBounds();
-        d.Background.Vector.Elements.push_back(line);
-        d.Background.HasVector = true;
-        d.Background.VectorShown = true;
-        d.Background.Shown = true;
+        d.Project.Background.Vector.Elements.push_back(line);
+        d.Project.Background.HasVector = true;
+        d.Project.Background.VectorShown = true;
+        d.Project.Background.Shown = true;
     }
 
     // Rods drawn by the rod tool from one pixel to another; the tool stays.
@@ -111,8 +111,8 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     EXPECT_EQ(level->text(), QStringLiteral("0.00"));
     level->setText(QStringLiteral("100,00"));
     click(50, 200);
-    EXPECT_DOUBLE_EQ(d.ReferenceElevation, 100.0);
-    EXPECT_DOUBLE_EQ(d.ReferenceY, double(sheetY(200)));
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceElevation, 100.0);
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceY, double(sheetY(200)));
     EXPECT_TRUE(refPanel->isHidden());
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 
@@ -123,14 +123,14 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     const int lineRow = 102;  // sheet y 701, within the band of the line
     ASSERT_LE(std::abs(sheetY(lineRow) - 700), 2);
     hover(400, lineRow);
-    EXPECT_EQ(d.Background.Vector.Elements[0].State, esHovered);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].State, esHovered);
     click(400, lineRow);
-    EXPECT_EQ(d.Background.Vector.Elements[0].State, esSelected);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].State, esSelected);
     child<QPushButton>("RzT_Gotowe")->click();
-    EXPECT_TRUE(d.TerrainDefined);
-    ASSERT_EQ(d.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_TRUE(d.Project.TerrainDefined);
+    ASSERT_EQ(d.Project.TerrainDrawing.Elements.size(), 1u);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
-    EXPECT_EQ(d.Background.Vector.Elements[0].State, esNormal);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].State, esNormal);
 
     // Three rods: press, move 128 px right and 9 px up, press.
     run("MenuOdcinkiWprowadz");
@@ -141,13 +141,13 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     click(100, 250);
     hover(228, 241);
     EXPECT_EQ(stroke().PendingRodCount, 3);
-    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 4u);
     EXPECT_GT(box->overlayCount(), 0);  // the inclination label at the cursor
     EXPECT_TRUE(form->StatusText(4).isEmpty());
     click(228, 241);
-    ASSERT_EQ(d.DesignRods.size(), 3u);
+    ASSERT_EQ(d.Project.DesignRods.size(), 3u);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
-    EXPECT_TRUE(d.RodJointMarks.Elements.empty());
+    EXPECT_TRUE(d.Session.RodJointMarks.Elements.empty());
 
     // By hand: the entry at sheet y 353 lies (471 - 353) sheet units below the
     // reference; each rod of slope -1.4 % rises v and advances h.
@@ -157,10 +157,10 @@ TEST_F(RodDrawingWindow, ReferenceTerrainAndThreeRodsByMouse)
     const double t = 0.014;
     const double h = 4.6 / std::sqrt(1 + t * t), v = 4.6 / std::sqrt(1 + 1 / (t * t));
     const double terrain = (700 - y0) * 100 / 10000.0 + E;
-    EXPECT_NEAR(d.DesignEntryElevation, 98.82, 1e-9);
+    EXPECT_NEAR(d.Settings.DesignEntryElevation, 98.82, 1e-9);
     const int dxs[] = {0, 92, 184, 276}, dys[] = {0, 6, 13, 19};
     for (int k = 0; k < 3; ++k) {
-        const TOdcinek& rod = *d.DesignRods[k];
+        const TOdcinek& rod = *d.Project.DesignRods[k];
         EXPECT_EQ(rod.Number, k + 1);
         EXPECT_DOUBLE_EQ(rod.Slope, -1.4);
         EXPECT_EQ(rod.StartNode.X, x0 + dxs[k]);
@@ -190,7 +190,7 @@ TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
     mouse(QEvent::MouseMove, 320, 290, Qt::NoButton, Qt::RightButton);
     EXPECT_NE(d.Section.ScrollX, 0);
     // No hover step while panning: the stroke keeps its marks.
-    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 4u);
     mouse(QEvent::MouseButtonRelease, 320, 290, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(box->cursorIndex(), RodToolCursor);
@@ -202,13 +202,13 @@ TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
 TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
 {
     Document& d = form->doc();
-    d.CurrentLayer = 2;
+    d.Settings.CurrentLayer = 2;
     run("MenuOdcinkiWprowadz");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Żerdzie można rysować tylko na warstwie Projekt i Korekta.")));
     EXPECT_NE(d.Section.ToolMode, TToolMode::DrawRods);
 
-    d.CurrentLayer = 0;
+    d.Settings.CurrentLayer = 0;
     run("MenuOdcinkiWprowadz");
     auto* impose = child<QCheckBox>("ChB_NarzNach");
     auto* slope = child<QLineEdit>("LE_NachNarz");
@@ -218,7 +218,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     click(100, 250);
     hover(200, 240);
     click(200, 240);
-    ASSERT_EQ(d.DesignRods.size(), 2u);
+    ASSERT_EQ(d.Project.DesignRods.size(), 2u);
 
     // An imposed inclination that is not a number: reported, and the press does nothing.
     slope->setText(QStringLiteral("1-2"));
@@ -226,12 +226,12 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QString::fromUtf8("\"1-2\" nie jest poprawną liczbą."));
     EXPECT_EQ(form->MAPA->Input().ClickCount, 0);
-    EXPECT_EQ(d.DesignRods.size(), 2u);
+    EXPECT_EQ(d.Project.DesignRods.size(), 2u);
     messages.removeLast();
     slope->setText(QStringLiteral("0"));
 
     // A click on the joint is refused with its message.
-    const TWezel& joint = d.DesignRods[1]->StartNode;
+    const TWezel& joint = d.Project.DesignRods[1]->StartNode;
     const QPoint jp = form->doc().SectionPort().elementToPixel(joint.X, joint.Y);
     click(jp.x(), jp.y());
     ASSERT_EQ(messages.size(), 2);
@@ -239,7 +239,7 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     EXPECT_EQ(form->MAPA->Input().ClickCount, 0);
 
     // Continuing the free end 30 % down: too small a bend radius.
-    const TWezel& end = d.DesignRods[1]->EndNode;
+    const TWezel& end = d.Project.DesignRods[1]->EndNode;
     const QPoint ep = form->doc().SectionPort().elementToPixel(end.X, end.Y);
     slope->setText(QStringLiteral("-30"));
     click(ep.x(), ep.y());
@@ -248,9 +248,9 @@ TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)
     slope->setText(QStringLiteral("0"));
     // A straight continuation shows that the rod runs straight, never "inf", never red.
     click(ep.x() + 100, ep.y() + 40);
-    const TWezel& end2 = d.DesignRods.back()->EndNode;
+    const TWezel& end2 = d.Project.DesignRods.back()->EndNode;
     const QPoint ep2 = form->doc().SectionPort().elementToPixel(end2.X, end2.Y);
-    d.DesignRods.back()->Slope = 0.0;
+    d.Project.DesignRods.back()->Slope = 0.0;
     click(ep2.x(), ep2.y());
     hover(ep2.x() + 100, ep2.y() - 1);
     EXPECT_EQ(form->StatusText(4), QString::fromUtf8("Promień gięcia żerdzi: ∞"));
@@ -311,7 +311,7 @@ TEST_F(RodDrawingWindow, TheHelpLineBelongsToTheToolInUse)
         run("MENU_Plik_NowyProjekt");
         addBackground();
         drawRods(QPoint(100, 300), QPoint(200, 290));
-        const TWezel& end = d.DesignRods.back()->EndNode;
+        const TWezel& end = d.Project.DesignRods.back()->EndNode;
         const QPoint ep = d.SectionPort().elementToPixel(end.X, end.Y);
         click(ep.x(), ep.y());
         hover(500, 260);
@@ -332,8 +332,8 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
     addBackground();
     Document& d = form->doc();
     drawRods(QPoint(100, 300), QPoint(200, 290));
-    const std::size_t chain = d.DesignRods.size();
-    const TWezel& end = d.DesignRods.back()->EndNode;
+    const std::size_t chain = d.Project.DesignRods.size();
+    const TWezel& end = d.Project.DesignRods.back()->EndNode;
     const QPoint ep = d.SectionPort().elementToPixel(end.X, end.Y);
     struct Case {
         const char* name;
@@ -350,14 +350,14 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
             ASSERT_EQ(box->overlayCount(), 1) << c.name;  // the label
         }
         const QImage before = box->grabPicture();
-        const std::size_t marks = d.RodJointMarks.Elements.size();
+        const std::size_t marks = d.Session.RodJointMarks.Elements.size();
         const QString status4 = form->StatusText(4);
-        d.DesignRods.front()->Selected = c.rodSelected;
+        d.Project.DesignRods.front()->Selected = c.rodSelected;
         form->FormKeyDown(Qt::Key_Escape);
-        EXPECT_FALSE(d.DesignRods.front()->Selected) << c.name;
+        EXPECT_FALSE(d.Project.DesignRods.front()->Selected) << c.name;
         EXPECT_EQ(form->MAPA->Input().ClickCount, c.strokeOpen ? 1 : 0) << c.name;
-        EXPECT_EQ(d.CurrentRod.Active, c.strokeOpen) << c.name;
-        EXPECT_EQ(d.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_EQ(d.Scratch.CurrentRod.Active, c.strokeOpen) << c.name;
+        EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), marks) << c.name;
         EXPECT_EQ(box->overlayCount(), c.strokeOpen ? 1 : 0) << c.name;
         EXPECT_EQ(form->StatusText(4), status4) << c.name;
         if (!c.rodSelected)
@@ -366,11 +366,11 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
             continue;
         // And it goes on following the cursor.
         hover(600, 340);
-        EXPECT_GT(d.RodJointMarks.Elements.size(), marks) << c.name;
-        EXPECT_TRUE(d.CurrentRod.Active) << c.name;
+        EXPECT_GT(d.Session.RodJointMarks.Elements.size(), marks) << c.name;
+        EXPECT_TRUE(d.Scratch.CurrentRod.Active) << c.name;
         EXPECT_EQ(box->overlayCount(), 1) << c.name;
         click(600, 340);  // ends the stroke
-        d.DesignRods.resize(chain);
+        d.Project.DesignRods.resize(chain);
         form->RedrawSectionView();
     }
 }
@@ -380,8 +380,8 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     addBackground();
     form->RedrawSectionView();  // what the hit tests see is what the view painted
     Document& d = form->doc();
-    d.SnapEnabled = true;
-    d.ReferenceY = 5;
+    d.Settings.SnapEnabled = true;
+    d.Project.ReferenceY = 5;
     run("MenuEdycja_UstalP0X");
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DistanceZero);
     EXPECT_EQ(box->cursorIndex(), DistanceZeroCursor);
@@ -389,27 +389,27 @@ TEST_F(RodDrawingWindow, DistanceZeroAndSnapPreviewsLeaveTheValuesAlone)
     const QPoint vp = form->doc().SectionPort().elementToPixel(900, 700);
     hover(vp.x(), vp.y());
     EXPECT_DOUBLE_EQ(form->MAPA->Input().SnapPoint.x, 900.0);
-    EXPECT_DOUBLE_EQ(d.AxisZeroX, 0.0);
+    EXPECT_DOUBLE_EQ(d.Settings.AxisZeroX, 0.0);
     EXPECT_GT(box->overlayCount(), 0);
     click(vp.x() + 2, vp.y());
-    EXPECT_DOUBLE_EQ(d.AxisZeroX, 900.0);
+    EXPECT_DOUBLE_EQ(d.Settings.AxisZeroX, 900.0);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
 
     run("MenuWprRzWej");
     hover(vp.x(), vp.y());
-    EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceY, 5.0);
     // A level that is not a number is reported, changes nothing and keeps the tool.
     child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("-"));
     const qsizetype before = messages.size();
     click(vp.x(), vp.y());
     ASSERT_EQ(messages.size(), before + 1);
     EXPECT_EQ(messages.back(), QString::fromUtf8("\"-\" nie jest poprawną liczbą."));
-    EXPECT_DOUBLE_EQ(d.ReferenceY, 5.0);
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceY, 5.0);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::ReferenceLevel);
     child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("12.5"));
     click(vp.x(), vp.y());
-    EXPECT_DOUBLE_EQ(d.ReferenceY, 700.0);
-    EXPECT_DOUBLE_EQ(d.ReferenceElevation, 12.5);
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceY, 700.0);
+    EXPECT_DOUBLE_EQ(d.Project.ReferenceElevation, 12.5);
 }
 
 TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor)
@@ -422,8 +422,8 @@ TEST_F(RodDrawingWindow, SnapSearchShowsTheHandlesOfTheLastElementUnderTheCursor
     cross.Kind = ekLine;
     cross.Points = {DPunkt{600, 400}, DPunkt{600, 900}};
     cross.UpdateBounds();
-    d.Background.Vector.Elements.push_back(cross);
-    d.SnapEnabled = true;
+    d.Project.Background.Vector.Elements.push_back(cross);
+    d.Settings.SnapEnabled = true;
     form->RedrawSectionView();
     auto greenAround = [&](double x, double y) {
         const QImage shot = box->grab().toImage();
@@ -453,9 +453,9 @@ TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
     d.Section.ToolMode = TToolMode::Crop;
     // A release without a drag crops nothing.
     click(100, 100);
-    EXPECT_EQ(d.Background.Vector.Elements.size(), 1u);
+    EXPECT_EQ(d.Project.Background.Vector.Elements.size(), 1u);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::Crop);
-    EXPECT_TRUE(d.BackgroundUndo.Imported.empty());
+    EXPECT_TRUE(d.Session.BackgroundUndo.Imported.empty());
 
     // Dragging to the right edge scrolls 50 positions per move.
     mouse(QEvent::MouseButtonPress, 10, 10, Qt::LeftButton, Qt::LeftButton);
@@ -465,10 +465,10 @@ TEST_F(RodDrawingWindow, CropNeedsADragAndScrollsAtTheEdges)
     EXPECT_EQ(form->MAPA_scbPio->value(), 0);
     mouse(QEvent::MouseMove, 400, 300, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 400, 300, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(d.BackgroundUndo.Imported.size(), 1u);
+    EXPECT_EQ(d.Session.BackgroundUndo.Imported.size(), 1u);
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_EQ(d.Section.ScrollX, 0);
-    EXPECT_FALSE(d.SelectionVisible);
+    EXPECT_FALSE(d.Scratch.SelectionVisible);
 }
 
 TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
@@ -483,16 +483,16 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
     run("MenuOdczytRzT");
     // The terrain pick hovers only with no key held; Ctrl is for the one-pick tools.
     hover(400, 102, Qt::ControlModifier);
-    EXPECT_EQ(d.Background.Vector.Elements[0].State, esNormal);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].State, esNormal);
     hover(400, 102);
-    EXPECT_EQ(d.Background.Vector.Elements[0].State, esHovered);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].State, esHovered);
     click(400, 102);
     // "×" hides the panel only; the pick goes on.
     form->findChild<QToolButton*>(QStringLiteral("RzT_Pasek_Zamknij"))->click();
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
     EXPECT_EQ(d.Section.ToolMode, TToolMode::TerrainLine);
     child<QPushButton>("RzT_Gotowe")->click();
-    ASSERT_TRUE(d.TerrainDefined);
+    ASSERT_TRUE(d.Project.TerrainDefined);
 
     // With a line the command only re-reads the elevations.
     auto rod = std::make_unique<TOdcinek>();
@@ -501,18 +501,18 @@ TEST_F(RodDrawingWindow, TerrainCommandsWithoutAndWithALine)
     rod->StartNode.Y = 600;
     rod->EndNode.X = 192;
     rod->EndNode.Y = 600;
-    d.DesignRods.push_back(std::move(rod));
+    d.Project.DesignRods.push_back(std::move(rod));
     RecalcRodChain(d);
     run("MenuOdczytRzT");
     EXPECT_EQ(d.Section.ToolMode, TToolMode::None);
     EXPECT_TRUE(form->Panel(QStringLiteral("PanelRzT"))->isHidden());
     // The entry at sheet y 600 lies at 6 m, the line 100 sheet units above it.
-    EXPECT_NEAR(d.DesignRods[0]->EndNode.TerrainElevation, 6.0 + 100 * 100 / 10000.0, 1e-12);
+    EXPECT_NEAR(d.Project.DesignRods[0]->EndNode.TerrainElevation, 6.0 + 100 * 100 / 10000.0, 1e-12);
 
     run("MenuCofnijRzT");
-    EXPECT_FALSE(d.TerrainDefined);
-    EXPECT_TRUE(d.TerrainDrawing.Elements.empty());
-    EXPECT_EQ(d.DesignRods[0]->EndNode.TerrainElevation, 0.0);
+    EXPECT_FALSE(d.Project.TerrainDefined);
+    EXPECT_TRUE(d.Project.TerrainDrawing.Elements.empty());
+    EXPECT_EQ(d.Project.DesignRods[0]->EndNode.TerrainElevation, 0.0);
 }
 
 TEST_F(RodDrawingWindow, DynamicZoomKeepsTheCentreAndMeasuresFollowTheCheck)
@@ -554,7 +554,7 @@ TEST_F(RodDrawingWindow, ShiftOrAltMovesRunNoHoverStep)
     // The rod tool also ignores Ctrl; the stroke stays where it was.
     hover(400, 200, Qt::ControlModifier);
     EXPECT_EQ(stroke().PendingRodCount, 3);
-    EXPECT_EQ(d.RodJointMarks.Elements.size(), 4u);
+    EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 4u);
     // The position display follows every move.
     EXPECT_TRUE(form->StatusText(3).startsWith(QStringLiteral("X: ")));
 }
@@ -622,14 +622,14 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         run("MenuOdcinkiWprowadz");
         click(50, 350);
         hover(700, 60);  // a long stroke, its marks far beyond the small drawing
-        ASSERT_GT(d.RodJointMarks.Elements.size(), 2u) << w.name;
-        ASSERT_TRUE(d.CurrentRod.Active) << w.name;
+        ASSERT_GT(d.Session.RodJointMarks.Elements.size(), 2u) << w.name;
+        ASSERT_TRUE(d.Scratch.CurrentRod.Active) << w.name;
         if (w.item)
             run(w.item);
         else
             ASSERT_TRUE(OpenProjectFile(*form, project));
-        EXPECT_TRUE(d.RodJointMarks.Elements.empty()) << w.name;
-        EXPECT_FALSE(d.CurrentRod.Active) << w.name;
+        EXPECT_TRUE(d.Session.RodJointMarks.Elements.empty()) << w.name;
+        EXPECT_FALSE(d.Scratch.CurrentRod.Active) << w.name;
         EXPECT_EQ(form->MAPA->Input().ClickCount, 0) << w.name;
         EXPECT_EQ(d.Section.ToolMode == TToolMode::DrawRods, false) << w.name;
         if (w.item && std::string(w.item) == "MenuPlikImportujMape") {
@@ -652,10 +652,10 @@ TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
 {
     Document& d = form->doc();
     drawRods(QPoint(100, 300), QPoint(300, 300));
-    ASSERT_FALSE(d.DesignRods.empty());
-    for (auto& rod : d.DesignRods)
+    ASSERT_FALSE(d.Project.DesignRods.empty());
+    for (auto& rod : d.Project.DesignRods)
         rod->Selected = true;
-    const std::size_t rods = d.DesignRods.size();
+    const std::size_t rods = d.Project.DesignRods.size();
     for (const char* name : {"LE_NachNarz", "LE_RzedWej"}) {
         if (std::string(name) == "LE_RzedWej")
             run("MenuWprRzWej");
@@ -670,7 +670,7 @@ TEST_F(RodDrawingWindow, DeleteInANumberFieldEditsIt)
         QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
         QApplication::sendEvent(field, &end);
         EXPECT_EQ(field->cursorPosition(), 3) << name;
-        EXPECT_EQ(d.DesignRods.size(), rods) << name;
+        EXPECT_EQ(d.Project.DesignRods.size(), rods) << name;
     }
 }
 
@@ -715,7 +715,7 @@ TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
     for (int dy = -2; dy <= 2; ++dy)
         dark += qGray(afterMove.pixel(onLine.x(), onLine.y() + dy)) < 128;
     EXPECT_GT(dark, 0);
-    EXPECT_TRUE(form->doc().CurrentRod.Active);
+    EXPECT_TRUE(form->doc().Scratch.CurrentRod.Active);
 }
 
 // The other tools' moves paint only their marks too: hovering over rods and
@@ -726,7 +726,7 @@ TEST_F(RodDrawingWindow, OtherToolsMovesKeepThePictureOfTheDrawing)
     addBackground();
     Document& d = form->doc();
     drawRods(QPoint(100, 300), QPoint(300, 280));
-    ASSERT_FALSE(d.DesignRods.empty());
+    ASSERT_FALSE(d.Project.DesignRods.empty());
     BackgroundPaints counter(form->SectionPainters());
     int& paints = counter.count;
     struct Row {

@@ -132,7 +132,7 @@ TEST_F(RodEditingWindow, ThreeRodsFramedGetOneSlope)
                                 "Przeciągnij kursor z wciśniętym LPM aby zaznaczyć wiele żerdzi."));
 
     // Hovering a midpoint shows the rod's slope, as displayed (negated).
-    const TOdcinek& first = *doc().DesignRods[0];
+    const TOdcinek& first = *doc().Project.DesignRods[0];
     hoverAt(first.MidX, first.MidY);
     EXPECT_TRUE(first.Hovered);
     EXPECT_EQ(form->StatusText(3), QString::fromUtf8("Nachylenie żerdzi: -5.0%"));
@@ -144,8 +144,8 @@ TEST_F(RodEditingWindow, ThreeRodsFramedGetOneSlope)
     EXPECT_TRUE(panel->isHidden());
     frame({80, 530}, {390, 440});
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(doc().DesignRods[std::size_t(k)]->Selected, k < 3) << k;
-    EXPECT_FALSE(doc().SelectionVisible);
+        EXPECT_EQ(doc().Project.DesignRods[std::size_t(k)]->Selected, k < 3) << k;
+    EXPECT_FALSE(doc().Scratch.SelectionVisible);
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->x(), form->Client()->width() - panel->width() - 20);
     EXPECT_EQ(panel->NumberText(), QString::fromUtf8("różne"));
@@ -163,15 +163,15 @@ TEST_F(RodEditingWindow, ThreeRodsFramedGetOneSlope)
         {100, 500, 192, 509}, {192, 509, 284, 518}, {284, 518, 376, 527}, {375, 470, 467, 460}};
     EXPECT_EQ(layerNodes(0), expected);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_DOUBLE_EQ(doc().DesignRods[std::size_t(k)]->Slope, -2.0) << k;
-        EXPECT_FALSE(doc().DesignRods[std::size_t(k)]->Selected) << k;
+        EXPECT_DOUBLE_EQ(doc().Project.DesignRods[std::size_t(k)]->Slope, -2.0) << k;
+        EXPECT_FALSE(doc().Project.DesignRods[std::size_t(k)]->Selected) << k;
     }
-    EXPECT_DOUBLE_EQ(doc().DesignRods[3]->Slope, 1.0);
+    EXPECT_DOUBLE_EQ(doc().Project.DesignRods[3]->Slope, 1.0);
     // The chain was recomputed from the new nodes.
-    EXPECT_NEAR(doc().DesignRods[1]->StartNode.Distance, doc().DesignRods[0]->EndNode.Distance, 1e-9);
+    EXPECT_NEAR(doc().Project.DesignRods[1]->StartNode.Distance, doc().Project.DesignRods[0]->EndNode.Distance, 1e-9);
 
     // A click on one rod selects it alone: its own number can be applied.
-    const TOdcinek& fourth = *doc().DesignRods[3];
+    const TOdcinek& fourth = *doc().Project.DesignRods[3];
     clickAt(fourth.MidX, fourth.MidY);
     EXPECT_TRUE(fourth.Selected);
     EXPECT_EQ(panel->NumberText(), QStringLiteral("4"));
@@ -205,7 +205,7 @@ TEST_F(RodEditingWindow, NumberOfOneRodAndTheCheckBoxes)
     byNumber->click();
     EXPECT_FALSE(bySlope->isChecked());
 
-    const TOdcinek& second = *doc().DesignRods[1];
+    const TOdcinek& second = *doc().Project.DesignRods[1];
     clickAt(second.MidX, second.MidY);
     ASSERT_TRUE(second.Selected);
     auto* number = child<QLineEdit>("EdycOdc_Numer");
@@ -232,37 +232,37 @@ TEST_F(RodEditingWindow, DeleteByButtonAndKeyThenRenumber)
 {
     fourRods();
     run("MENU_Odcinki_WyborCiagu");
-    const TOdcinek& fourth = *doc().DesignRods[3];
+    const TOdcinek& fourth = *doc().Project.DesignRods[3];
     clickAt(fourth.MidX, fourth.MidY);
     child<QPushButton>("EdycOdc_Usun")->click();
-    ASSERT_EQ(doc().DesignRods.size(), 3u);
+    ASSERT_EQ(doc().Project.DesignRods.size(), 3u);
     EXPECT_TRUE(form->EdycOdcinkow->isHidden());
 
     QApplication::setActiveWindow(form.get());
-    const TOdcinek& third = *doc().DesignRods[2];
+    const TOdcinek& third = *doc().Project.DesignRods[2];
     clickAt(third.MidX, third.MidY);
     auto* slope = child<QLineEdit>("EdycOdc_Nachyl");
     slope->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), slope);
     pressKey(slope, Qt::Key_Delete);
-    EXPECT_EQ(doc().DesignRods.size(), 3u);
+    EXPECT_EQ(doc().Project.DesignRods.size(), 3u);
     box->setFocus();
     QApplication::processEvents();
     pressKey(box, Qt::Key_Delete);
-    EXPECT_EQ(doc().DesignRods.size(), 2u);
+    EXPECT_EQ(doc().Project.DesignRods.size(), 2u);
 
     // Without a rod numbered 1 the renumbering refuses with the layer's text.
-    doc().DesignRods[0]->Number = 2;
+    doc().Project.DesignRods[0]->Number = 2;
     run("MenuPrzenumZer");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8(
                                "Nie znaleziono żerdzi o numerze 1, lub żerdzi o numerze 1 jest więcej niż jedna."));
-    doc().DesignRods[0]->Number = 1;
-    doc().DesignRods[1]->Number = 7;
+    doc().Project.DesignRods[0]->Number = 1;
+    doc().Project.DesignRods[1]->Number = 7;
     run("MenuPrzenumZer");
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(doc().DesignRods[1]->Number, 2);
+    EXPECT_EQ(doc().Project.DesignRods[1]->Number, 2);
 }
 
 // Mode 26: a press on a node shows its values in PanelPolacz, captioned with
@@ -280,14 +280,14 @@ TEST_F(RodEditingWindow, PointParametersOfAPickedNode)
     EXPECT_TRUE(form->ToolButton(QStringLiteral("TOLM_btnWskaznikiEdycjaOdcinka"))->isChecked());
 
     hoverAt(283, 470);
-    EXPECT_TRUE(doc().CurrentNode.Hovered);
+    EXPECT_TRUE(doc().Scratch.CurrentNode.Hovered);
     EXPECT_TRUE(form->StatusText(3).isEmpty());
     form->EdycOdcinkow->show();
     clickAt(283, 470);
     PointParametersPanel* panel = form->PanelPolacz;
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(form->EdycOdcinkow->isHidden());
-    const TWezel& node = doc().DesignRods[2]->StartNode;
+    const TWezel& node = doc().Project.DesignRods[2]->StartNode;
     EXPECT_TRUE(node.Shown);
     EXPECT_EQ(child<QLineEdit>("Projekt_Odleg")->text(), FormatFloat("0.00", node.Distance));
     EXPECT_EQ(child<QLineEdit>("Projekt_RzZerdzi")->text(), FormatFloat("0.00", node.RodElevation));
@@ -302,7 +302,7 @@ TEST_F(RodEditingWindow, PointParametersOfAPickedNode)
 
     // The working layer names the group; choosing it again does nothing.
     run("MenuTrybyKor");
-    EXPECT_EQ(doc().CurrentLayer, 1);
+    EXPECT_EQ(doc().Settings.CurrentLayer, 1);
     EXPECT_EQ(panel->LayerCaption(), QStringLiteral("KOREKTA"));
     EXPECT_TRUE(form->MenuItem(QStringLiteral("MenuTrybyKor"))->isChecked());
     EXPECT_FALSE(form->MenuItem(QStringLiteral("MenuTrybyProj"))->isChecked());
@@ -319,9 +319,9 @@ TEST_F(RodEditingWindow, PointParametersOfAPickedNode)
 TEST_F(RodEditingWindow, RodsEnteredByValues)
 {
     Document& d = doc();
-    d.ReferenceElevation = 100.0;
-    d.ReferenceY = 5000;
-    d.AxisZeroX = 0;
+    d.Project.ReferenceElevation = 100.0;
+    d.Project.ReferenceY = 5000;
+    d.Settings.AxisZeroX = 0;
     const auto [panel, startX, startY, endY] = openRodEntry();
     ASSERT_FALSE(panel->isHidden());
     auto* enter = child<QPushButton>("Panel_WprZ_Wprowadz");
@@ -340,9 +340,9 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     endY->setText(QStringLiteral("99.50"));
     child<RadioGroup>("RG_WprZ_Kierunek")->setItemIndex(1);
     enter->click();
-    ASSERT_EQ(d.DesignRods.size(), 1u);
-    EXPECT_EQ(nodes(*d.DesignRods[0]), (std::vector<int>{200, 5000, 291, 4950}));
-    EXPECT_NEAR(d.DesignRods[0]->Slope, 0.5 / std::sqrt(4.6 * 4.6 - 0.25) * 100, 1e-9);
+    ASSERT_EQ(d.Project.DesignRods.size(), 1u);
+    EXPECT_EQ(nodes(*d.Project.DesignRods[0]), (std::vector<int>{200, 5000, 291, 4950}));
+    EXPECT_NEAR(d.Project.DesignRods[0]->Slope, 0.5 / std::sqrt(4.6 * 4.6 - 0.25) * 100, 1e-9);
     EXPECT_EQ(startX->text(), QStringLiteral("14.55"));
     EXPECT_EQ(startY->text(), QStringLiteral("99.50"));
     EXPECT_TRUE(endY->text().isEmpty());
@@ -354,15 +354,15 @@ TEST_F(RodEditingWindow, RodsEnteredByValues)
     enter->setFocus();
     QApplication::processEvents();
     pressKey(enter, Qt::Key_Return);
-    ASSERT_EQ(d.DesignRods.size(), 2u);
-    EXPECT_EQ(d.DesignRods[1]->Number, 2);
-    EXPECT_EQ(nodes(*d.DesignRods[1]), (std::vector<int>{291, 4950, 383, 4950}));
+    ASSERT_EQ(d.Project.DesignRods.size(), 2u);
+    EXPECT_EQ(d.Project.DesignRods[1]->Number, 2);
+    EXPECT_EQ(nodes(*d.Project.DesignRods[1]), (std::vector<int>{291, 4950, 383, 4950}));
     EXPECT_EQ(startX->text(), QStringLiteral("19.15"));
 
     // A step one rod cannot make changes nothing.
     endY->setText(QStringLiteral("90"));
     enter->click();
-    EXPECT_EQ(d.DesignRods.size(), 2u);
+    EXPECT_EQ(d.Project.DesignRods.size(), 2u);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8(
                                "Różnica rzędnych początku i końca żerdzi musi być mniejsza niż długość żerdzi!"));
@@ -469,7 +469,7 @@ TEST_F(RodEditingWindow, RodMoverRefusal)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("Nie znaleziono żerdzi o numerze 1. Przenumeruj żerdzie."));
     EXPECT_EQ(layerNodes(0), before);
-    EXPECT_EQ(doc().RodMoveUndo.size(), 1u);
+    EXPECT_EQ(doc().Session.RodMoveUndo.size(), 1u);
 }
 
 // A new unit rescales the background like a fresh import, then the extents
@@ -482,9 +482,9 @@ TEST_F(RodEditingWindow, OptionsPanel)
     line.Kind = ekPolyline;
     line.Points = {DPunkt{0, 0}, DPunkt{300, 100}};
     line.UpdateBounds();
-    d.Background.Vector.Elements.push_back(line);
-    d.Background.Vector.UstalMinMax();
-    d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
+    d.Project.Background.Vector.Elements.push_back(line);
+    d.Project.Background.Vector.UstalMinMax();
+    d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
     run("MENU_Powiekszenie_Dopasuj");
     const double zoomBefore = d.Section.Zoom;
 
@@ -502,19 +502,19 @@ TEST_F(RodEditingWindow, OptionsPanel)
     auto* normal = child<QSlider>("OpcjeTB_wydaj");
     normal->setValue(12);
     EXPECT_EQ(normal->toolTip(), QStringLiteral("12"));
-    EXPECT_EQ(d.DetailReductionNormal, 12);
-    EXPECT_EQ(d.DetailReduction, 6);
+    EXPECT_EQ(d.Settings.DetailReductionNormal, 12);
+    EXPECT_EQ(d.Settings.DetailReduction, 6);
 
     child<QComboBox>("Opcje_Jedn")->setCurrentIndex(1);  // "1 cm"
     child<QLineEdit>("Opcje_PromZerdzi")->clear();
     child<QLineEdit>("Opcje_DlugZerdzi")->setText(QStringLiteral("3.0"));
     child<QPushButton>("Opcje_Zmien")->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(d.BackgroundUnitFactor, 100.0);
-    EXPECT_DOUBLE_EQ(d.RodLength, 3.0);
-    EXPECT_DOUBLE_EQ(d.MinBendRadius, 0.0);
-    EXPECT_EQ(d.DetailReduction, 12);
-    const GElement& scaled = d.Background.Vector.Elements[0];
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100.0);
+    EXPECT_DOUBLE_EQ(d.Settings.RodLength, 3.0);
+    EXPECT_DOUBLE_EQ(d.Settings.MinBendRadius, 0.0);
+    EXPECT_EQ(d.Settings.DetailReduction, 12);
+    const GElement& scaled = d.Project.Background.Vector.Elements[0];
     EXPECT_DOUBLE_EQ(scaled.Points[1].x, 3000.0);
     EXPECT_DOUBLE_EQ(scaled.Points[1].y, 1000.0);
     // Fitted again to the larger drawing, the scroll range following.
@@ -533,27 +533,27 @@ TEST_F(RodEditingWindow, OptionsPanel)
     child<QPushButton>("Opcje_Zmien")->click();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("Długość żerdzi musi być większa od zera!"));
-    EXPECT_DOUBLE_EQ(d.RodLength, 3.0);
-    EXPECT_EQ(d.BackgroundUnitFactor, 100.0);
+    EXPECT_DOUBLE_EQ(d.Settings.RodLength, 3.0);
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100.0);
 
     // A colour for Korekta at once; a custom colour from the dialog too.
     ColorBox* colours = panel->Colour();
     EXPECT_EQ(colours->itemText(10), QStringLiteral("Czerwony"));
     child<QRadioButton>("OPCJE_rdbRuraOslon")->setChecked(true);
-    const TColor design = d.DesignColor;
+    const TColor design = d.Paint.DesignColor;
     colours->setCurrentIndex(10);
     emit colours->activated(10);
-    EXPECT_EQ(d.CorrectionColor, 0x0000FFu);
+    EXPECT_EQ(d.Paint.CorrectionColor, 0x0000FFu);
     EXPECT_EQ(panel->LayerColour(1), 0x0000FFu);
-    EXPECT_EQ(d.DesignColor, design);
+    EXPECT_EQ(d.Paint.DesignColor, design);
     desktop().customColor = [](QWidget*, TColor) { return std::optional<TColor>(0x123456); };
     colours->setCurrentIndex(0);
     emit colours->activated(0);
-    EXPECT_EQ(d.CorrectionColor, 0x123456u);
+    EXPECT_EQ(d.Paint.CorrectionColor, 0x123456u);
     desktop().customColor = [](QWidget*, TColor) { return std::optional<TColor>(); };
     colours->setCurrentIndex(0);
     emit colours->activated(0);
-    EXPECT_EQ(d.CorrectionColor, 0x123456u);
+    EXPECT_EQ(d.Paint.CorrectionColor, 0x123456u);
 
     // The title bar's "×" only hides the panel; "Zamknij" ends the tool too.
     panel->closeButton()->click();
@@ -573,23 +573,23 @@ TEST_F(RodEditingWindow, HidingNumbersAndLayers)
     QAction* numbers = form->MenuItem(QStringLiteral("MenuUkryjNumery"));
     run("MenuUkryjNumery");
     EXPECT_FALSE(numbers->isChecked());
-    EXPECT_FALSE(doc().RodNumbersHidden);
+    EXPECT_FALSE(doc().Settings.RodNumbersHidden);
     addRods(0, {{1, 0.0, {100, 500}, {192, 500}}});
     run("MenuUkryjNumery");
     EXPECT_TRUE(numbers->isChecked());
-    EXPECT_EQ(doc().DesignRods[0]->LabelMode, 0);
-    EXPECT_EQ(doc().AsBuiltRods[0]->LabelMode, TOdcinek{}.LabelMode);
+    EXPECT_EQ(doc().Project.DesignRods[0]->LabelMode, 0);
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->LabelMode, TOdcinek{}.LabelMode);
     run("MenuUkryjNumery");
     EXPECT_FALSE(numbers->isChecked());
-    EXPECT_EQ(doc().DesignRods[0]->LabelMode, 2);
+    EXPECT_EQ(doc().Project.DesignRods[0]->LabelMode, 2);
 
     QAction* hideReal = form->MenuItem(QStringLiteral("MenuUkryjZerdzieReal"));
     run("MenuUkryjZerdzieReal");
     EXPECT_TRUE(hideReal->isChecked());
-    EXPECT_TRUE(doc().LayerHidden[2]);
+    EXPECT_TRUE(doc().Settings.LayerHidden[2]);
     run("MenuUkryjZerdzieReal");
     EXPECT_FALSE(hideReal->isChecked());
-    EXPECT_FALSE(doc().LayerHidden[2]);
+    EXPECT_FALSE(doc().Settings.LayerHidden[2]);
 }
 
 }  // namespace

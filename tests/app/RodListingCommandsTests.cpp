@@ -107,8 +107,8 @@ protected:
 
 TEST_F(RodListingCommandsTest, EmptyLayerDoesNothing)
 {
-    AddRods(doc.DesignRods, 3);
-    doc.CurrentLayer = 1;
+    AddRods(doc.Project.DesignRods, 3);
+    doc.Settings.CurrentLayer = 1;
     ShowRodListingPreview(context);
     ExportRodListing(context, RodListingExport::Pdf);
     ExportRodListing(context, RodListingExport::Xlsx);
@@ -121,14 +121,14 @@ TEST_F(RodListingCommandsTest, EmptyLayerDoesNothing)
 
 TEST_F(RodListingCommandsTest, PreviewUnderTheWaitPanel)
 {
-    AddRods(doc.AsBuiltRods, 25);
-    std::swap(doc.AsBuiltRods[0], doc.AsBuiltRods[5]); // rod 6 first in stored order
-    doc.CurrentLayer = 2;
+    AddRods(doc.Project.AsBuiltRods, 25);
+    std::swap(doc.Project.AsBuiltRods[0], doc.Project.AsBuiltRods[5]); // rod 6 first in stored order
+    doc.Settings.CurrentLayer = 2;
     const QString workingFolder = QDir::currentPath();
     ShowRodListingPreview(context);
     EXPECT_EQ(previewPages, 2);
     EXPECT_EQ(previewFirstNumber, QStringLiteral("1"));
-    EXPECT_EQ(doc.LayerEntryElevation, 96.0);
+    EXPECT_EQ(doc.Scratch.LayerEntryElevation, 96.0);
     EXPECT_EQ(previewEntry, QStringLiteral("96,00"));
     EXPECT_TRUE(panelAtDialog); // the panel goes when the preview closes
     EXPECT_FALSE(panel->isVisible());
@@ -140,7 +140,7 @@ TEST_F(RodListingCommandsTest, PreviewUnderTheWaitPanel)
 
 TEST_F(RodListingCommandsTest, ExportsAskWriteThenOpen)
 {
-    AddRods(doc.DesignRods, 30);
+    AddRods(doc.Project.DesignRods, 30);
     for (RodListingExport kind : {RodListingExport::Pdf, RodListingExport::Xlsx}) {
         const bool pdf = kind == RodListingExport::Pdf;
         SCOPED_TRACE(pdf ? "pdf" : "xlsx");
@@ -167,7 +167,7 @@ TEST_F(RodListingCommandsTest, ExportsAskWriteThenOpen)
 
 TEST_F(RodListingCommandsTest, CancelFailureAndMissingTemplate)
 {
-    AddRods(doc.DesignRods, 2);
+    AddRods(doc.Project.DesignRods, 2);
 
     // Cancel: nothing written, nothing said.
     answer.clear();
@@ -220,7 +220,7 @@ TEST_F(RodListingCommandsTest, WaitPanelCentredWithItsText)
 
 TEST_F(RodListingCommandsTest, PreviewWindowShowsThePagesAtHundredPercent)
 {
-    AddRods(doc.DesignRods, 25);
+    AddRods(doc.Project.DesignRods, 25);
     PreparedReport report;
     QString error;
     ASSERT_TRUE(PrepareRodListing(TakeRodListingSource(doc), RodListingOutput::Sheet, context.TemplateFolder, report,

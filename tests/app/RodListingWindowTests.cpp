@@ -36,7 +36,7 @@ protected:
             rod->Number = r;
             rod->Slope = -2.0;
             rod->EndNode.Distance = 4.6 * r;
-            doc().DesignRods.push_back(std::move(rod));
+            doc().Project.DesignRods.push_back(std::move(rod));
         }
         desktop().rodListingPreview = [this](const PreparedReport& report, QWidget* parent) {
             pages = report.PageCount();
@@ -88,7 +88,7 @@ TEST_F(RodListingWindow, PreviewAndBothExportsFromTheMenu)
     EXPECT_TRUE(messages.isEmpty());
 
     // The layer shown by "Warstwy": Korekta is empty, so nothing happens.
-    doc().CurrentLayer = 1;
+    doc().Settings.CurrentLayer = 1;
     pages = 0;
     opened.clear();
     run("MenuZestZer");
@@ -151,9 +151,9 @@ TEST_F(RodListingWindow, RealPreviewAndPdfOfADrawnBore)
         QtDesktop().PreviewRodListing(report, parent);
     };
     Document& d = doc();
-    d.DesignRods.clear();
-    d.ReferenceElevation = 100.0;
-    d.ReferenceY = 500.0;
+    d.Project.DesignRods.clear();
+    d.Project.ReferenceElevation = 100.0;
+    d.Project.ReferenceY = 500.0;
     IntPoint at{200, 350};
     for (int r = 1; r <= 30; ++r) {
         const double slope = r <= 8 ? 12.0 : r <= 22 ? 0.0 : -12.0;
@@ -167,7 +167,7 @@ TEST_F(RodListingWindow, RealPreviewAndPdfOfADrawnBore)
         rod->EndNode.X = at.x;
         rod->EndNode.Y = at.y;
         rod->EndNode.TerrainElevation = 98.5 + 0.3 * std::sin((r + 1) * 0.4);
-        d.DesignRods.push_back(std::move(rod));
+        d.Project.DesignRods.push_back(std::move(rod));
     }
     RecalcRodChain(d);
 

@@ -34,10 +34,10 @@ TEST_F(SectionPainting, BackgroundRodsAndNodesAppear)
     line.LineWidth = 3;
     line.Points = {DPunkt{100, 200}, DPunkt{1500, 200}};
     line.UpdateBounds();
-    d.Background.Vector.Elements.push_back(line);
-    d.Background.HasVector = true;
-    d.Background.VectorShown = true;
-    d.Background.Shown = true;
+    d.Project.Background.Vector.Elements.push_back(line);
+    d.Project.Background.HasVector = true;
+    d.Project.Background.VectorShown = true;
+    d.Project.Background.Shown = true;
 
     auto rod = std::make_unique<TOdcinek>();
     rod->Zeruj();
@@ -51,7 +51,7 @@ TEST_F(SectionPainting, BackgroundRodsAndNodesAppear)
     rod->EndNode.X = 1000;
     rod->EndNode.Y = 600;
     rod->EndNode.LayerClass = 0;
-    d.DesignRods.push_back(std::move(rod));
+    d.Project.DesignRods.push_back(std::move(rod));
     form->RedrawSectionView();
 
     const QColor onLine = pixelAtElement(800, 200);
@@ -67,7 +67,7 @@ TEST_F(SectionPainting, BackgroundRodsAndNodesAppear)
     EXPECT_LT(onNode.red(), 60);
 
     // Hiding the background leaves white where the line was.
-    d.Background.VectorShown = false;
+    d.Project.Background.VectorShown = false;
     form->RedrawSectionView();
     EXPECT_EQ(pixelAtElement(800, 200), QColor(Qt::white));
 }

@@ -33,19 +33,19 @@ protected:
             e.Kind = kind;
             e.Points = std::move(points);
             e.UpdateBounds();
-            d.Background.Vector.Elements.push_back(e);
+            d.Project.Background.Vector.Elements.push_back(e);
         };
         add(ekLine, {at(100, 200), at(700, 200)});
         add(ekLine, {at(400, 50), at(400, 350)});
         add(ekRectangle, {at(200, 100), at(300, 100), at(300, 150), at(200, 150)});
-        d.Background.HasVector = d.Background.VectorShown = d.Background.Shown = true;
-        d.Background.Vector.UstalMinMax();
-        original = d.Background.Vector.Elements;
+        d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
+        d.Project.Background.Vector.UstalMinMax();
+        original = d.Project.Background.Vector.Elements;
         form->RedrawSectionView();
         real = form->SectionPainters().drawing;
         form->SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
                                                  KeptPictureRules* kept) {
-            if (&g == &doc.Background.Vector)
+            if (&g == &doc.Project.Background.Vector)
                 ++passes;
             return real(p, m, doc, g, kept);
         };
@@ -72,7 +72,7 @@ protected:
         tool("TOLP_TabZaznacz");
         hover(150, 200);
         click(150, 200);
-        ASSERT_EQ(doc().Background.Vector.Elements[0].State, esSelected);
+        ASSERT_EQ(doc().Project.Background.Vector.Elements[0].State, esSelected);
     }
 
     int passes = 0;
@@ -92,7 +92,7 @@ TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
     const auto dragAt = [this](int k) { dragTo(430 + 5 * k, 260 - 4 * k); };
     const auto releaseAt = [this] { release(470, 230); };
     const Case cases[] = {
-        {"line", [&] { doc().SnapEnabled = true; tool("TB_Linia"); click(60, 60); }, hoverAt, [&] { click(500, 300); }},
+        {"line", [&] { doc().Settings.SnapEnabled = true; tool("TB_Linia"); click(60, 60); }, hoverAt, [&] { click(500, 300); }},
         {"polyline", [&] { tool("TB_Polilinia"); click(60, 60); click(90, 80); }, hoverAt, [&] { click(500, 300); }},
         {"rectangle", [&] { tool("TB_Prostokat"); press(60, 60); }, hoverAt, [&] { release(500, 300); }},
         {"ellipse", [&] { tool("TB_Elipsa"); press(60, 60); }, hoverAt, [&] { release(500, 300); }},
@@ -105,10 +105,10 @@ TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
         {"scale", [&] { selectFirstLine(); tool("TOLP_TabSkaluj"); press(420, 280); }, dragAt, releaseAt},
         {"rotate", [&] { selectFirstLine(); tool("TOLP_Obrot"); press(420, 280); }, dragAt, releaseAt},
         {"copy", [&] { selectFirstLine(); tool("TOLP_TabKopiuj"); }, hoverAt, [&] { click(470, 230); }},
-        {"reference level", [&] { doc().SnapEnabled = true; run("MenuWprRzWej"); }, hoverAt, [] {}},
+        {"reference level", [&] { doc().Settings.SnapEnabled = true; run("MenuWprRzWej"); }, hoverAt, [] {}},
         {"terrain line", [&] { run("MenuOdczytRzT"); }, hoverAt, [] {}},
         {"terrain frame", [&] { run("MenuOdczytRzT"); press(420, 280); }, dragAt, releaseAt},
-        {"distance zero", [&] { doc().SnapEnabled = true; run("MenuEdycja_UstalP0X"); }, hoverAt, [] {}},
+        {"distance zero", [&] { doc().Settings.SnapEnabled = true; run("MenuEdycja_UstalP0X"); }, hoverAt, [] {}},
         {"crop", [&] { run("MenuObetnijPodklad"); press(420, 280); }, dragAt, [] {}},
         {"dynamic zoom", [&] { run("MENU_Powiekszenie_Dynamiczne"); press(420, 280); }, dragAt, releaseAt},
     };
@@ -126,11 +126,11 @@ TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
         EXPECT_TRUE(shown == form->MAPA->Bitmap());
         // The next tool starts on the same drawing at the same view.
         CancelTools(*form);
-        doc().Background.Vector.Elements = original;
-        doc().Background.HasVector = doc().Background.VectorShown = true;
+        doc().Project.Background.Vector.Elements = original;
+        doc().Project.Background.HasVector = doc().Project.Background.VectorShown = true;
         doc().Section.Zoom = 1.0;
         doc().Section.ScrollX = doc().Section.ScrollY = 0;
-        doc().SnapEnabled = false;
+        doc().Settings.SnapEnabled = false;
         form->MAPA->ResetIndexes();
         form->RedrawSectionView();
     }
@@ -142,7 +142,7 @@ TEST_F(ToolMovesWindow, AHoverMarkLeavesNoTraceAndAMovedSelectionNoGhost)
     hover(600, 330);  // over nothing
     const QImage before = form->MAPA->Bitmap().copy();
     hover(150, 200);  // over the first line: silver dashes over it
-    ASSERT_EQ(doc().Background.Vector.Elements[0].State, esHovered);
+    ASSERT_EQ(doc().Project.Background.Vector.Elements[0].State, esHovered);
     EXPECT_FALSE(before == form->MAPA->Bitmap());
     hover(600, 330);
     EXPECT_TRUE(before == form->MAPA->Bitmap());
@@ -179,7 +179,7 @@ TEST_F(ToolMovesWindow, ADragStepsOverWhatItMovesAndTheReleaseMakesUpBoundsAndEx
     };
     for (const auto& [name, begin, allBounds] : drags) {
         SCOPED_TRACE(name);
-        GGrafika& g = doc().Background.Vector;
+        GGrafika& g = doc().Project.Background.Vector;
         g.Elements[2].Bounds = ElementBounds{1, 2, 3, 4};
         selectFirstLine();
         begin();

@@ -24,8 +24,8 @@ protected:
     {
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
-        doc().DesignRods.push_back(PlacedRod(1, 100, 100, 500, 100));
-        doc().DesignRods.push_back(PlacedRod(2, 500, 100, 900, 200));
+        doc().Project.DesignRods.push_back(PlacedRod(1, 100, 100, 500, 100));
+        doc().Project.DesignRods.push_back(PlacedRod(2, 500, 100, 900, 200));
         desktop().viewExportFile = [this](QWidget*, ViewExport kind) {
             kinds.push_back(kind);
             return chosen;
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(SectionExportTest, WritesThePageAndSaysSoWithoutOpeningIt)
 {
-    doc().ProfileDrawing.Elements.resize(3);
+    doc().Project.ProfileDrawing.Elements.resize(3);
     chosen = dir.filePath(QStringLiteral("projekt.pdf"));
     run("MenuExpProjDXF");
     ASSERT_EQ(kinds, std::vector<ViewExport>{ViewExport::SectionPdf});
@@ -52,7 +52,7 @@ TEST_F(SectionExportTest, WritesThePageAndSaysSoWithoutOpeningIt)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
     // The profile drawing is no staging list.
-    EXPECT_EQ(doc().ProfileDrawing.Elements.size(), 3u);
+    EXPECT_EQ(doc().Project.ProfileDrawing.Elements.size(), 3u);
     KeepArtifact(chosen, QStringLiteral("section-export-window.pdf"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(SectionExportTest, ACancelledDialogExportsNothing)
 TEST_F(SectionExportTest, ATooLongProjectIsRefusedWithItsLength)
 {
     // 60000 sheet units are 25514 pixels: a page of 6767 mm.
-    doc().DesignRods.push_back(PlacedRod(3, 900, 200, 60000, 200));
+    doc().Project.DesignRods.push_back(PlacedRod(3, 900, 200, 60000, 200));
     chosen = dir.filePath(QStringLiteral("projekt.pdf"));
     SetDecimalSeparator(QLatin1Char(','));
     run("MenuExpProjDXF");

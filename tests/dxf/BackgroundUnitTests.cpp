@@ -30,13 +30,13 @@ TEST(BackgroundUnit, RescaleMatchesTheImportInTheNewUnit)
     }
     DxfImport first(ImportOptions(10.0, 2.0));
     Document d;
-    d.Background.Vector = ReadDxfDrawing(path, first, true);
-    d.Background.HasVector = true;
+    d.Project.Background.Vector = ReadDxfDrawing(path, first, true);
+    d.Project.Background.HasVector = true;
     ASSERT_EQ(ApplyOptions(d, {QStringLiteral("4.6"), QStringLiteral("33"), 1}).status, OptionsStatus::Applied);
 
     DxfImport second(ImportOptions(100.0, 2.0));
     const GGrafika direct = ReadDxfDrawing(path, second, true);
-    const auto& got = d.Background.Vector.Elements;
+    const auto& got = d.Project.Background.Vector.Elements;
     ASSERT_EQ(got.size(), direct.Elements.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_EQ(got[i].Points.size(), direct.Elements[i].Points.size()) << i;

@@ -66,10 +66,10 @@ struct ImportFixture : ::testing::Test {
         GElement old;
         old.Kind = ekLine;
         old.Points = {{1, 1}, {2, 2}};
-        doc.Background.Vector.Elements = {old};
-        doc.Background.HasVector = true;
-        doc.BackgroundUndo.Imported = {old};
-        doc.BackgroundUnitFactor = 10000;
+        doc.Project.Background.Vector.Elements = {old};
+        doc.Project.Background.HasVector = true;
+        doc.Session.BackgroundUndo.Imported = {old};
+        doc.Settings.BackgroundUnitFactor = 10000;
         doc.Section.ToolMode = TToolMode::DrawRods;
     }
     QString file(const QString& name, const std::string& fields)
@@ -80,9 +80,9 @@ struct ImportFixture : ::testing::Test {
     }
     bool oldBackgroundKept() const
     {
-        return doc.Background.HasVector && doc.Background.Vector.Elements.size() == 1 &&
-               doc.Background.Vector.Elements[0].Points.size() == 2 &&
-               doc.Background.Vector.Elements[0].Points[1].x == 2;
+        return doc.Project.Background.HasVector && doc.Project.Background.Vector.Elements.size() == 1 &&
+               doc.Project.Background.Vector.Elements[0].Points.size() == 2 &&
+               doc.Project.Background.Vector.Elements[0].Points[1].x == 2;
     }
 };
 
@@ -96,12 +96,12 @@ TEST_F(ImportFixture, DxfRouteReplacesBackgroundAndShiftsToOrigin)
         const QString path = file(QString::fromLatin1(name), kLines);
         ASSERT_EQ(ImportBackground(doc, path, hooks), BackgroundImportResult::Imported) << name;
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(doc.BackgroundUnitFactor, 10);
+        EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 10);
         EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
         EXPECT_EQ(doc.BackgroundFileName, path);
-        EXPECT_TRUE(doc.Background.HasVector && doc.Background.VectorShown && doc.Background.Shown);
-        EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());
-        const GGrafika& g = doc.Background.Vector;
+        EXPECT_TRUE(doc.Project.Background.HasVector && doc.Project.Background.VectorShown && doc.Project.Background.Shown);
+        EXPECT_TRUE(doc.Session.BackgroundUndo.Imported.empty());
+        const GGrafika& g = doc.Project.Background.Vector;
         ASSERT_EQ(g.Elements.size(), 2u);
         // Unit 1 mm: x 1000 .. 2000; the smallest x and y become 0.
         EXPECT_DOUBLE_EQ(g.Min.x, 0);
@@ -133,9 +133,9 @@ TEST_F(ImportFixture, FailedOrIgnoredImportKeepsOldBackground)
         EXPECT_EQ(ImportBackground(doc, p, hooks), c.result) << c.name;
         EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
         EXPECT_TRUE(oldBackgroundKept()) << c.name;
-        EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 1u) << c.name;
+        EXPECT_EQ(doc.Session.BackgroundUndo.Imported.size(), 1u) << c.name;
         // Nor does the unit change: it goes with the drawing.
-        EXPECT_EQ(doc.BackgroundUnitFactor, 10000) << c.name;
+        EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 10000) << c.name;
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(ImportFixture, OnlyRegularFilesAreImported)
             if (std::string(h.what) == "too large" && std::string(name) == "x.dxf")
                 EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży")));
             EXPECT_TRUE(oldBackgroundKept());
-            EXPECT_EQ(doc.BackgroundUnitFactor, 10000);
+            EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 10000);
             EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
         }
     }
@@ -171,7 +171,7 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
                            "0|TEXT|8|0|10|0|20|20|40|2|1|Abc|50|90|"
                            "0|HATCH|8|0|62|1|2|SOLID|91|1|92|1|97|1|330|2A|0|ENDSEC|0|EOF");
     ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
-    const auto& e = doc.Background.Vector.Elements;
+    const auto& e = doc.Project.Background.Vector.Elements;
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0].Kind, ekPolygon);
     EXPECT_EQ(e[1].Kind, ekText);
@@ -216,7 +216,7 @@ TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
         messages.clear();
         ASSERT_EQ(ImportBackground(doc, file(QString::fromLatin1(c.name), c.fields), hooks),
                   BackgroundImportResult::Imported);
-        const auto& e = doc.Background.Vector.Elements;
+        const auto& e = doc.Project.Background.Vector.Elements;
         ASSERT_EQ(e.size(), 2u);
         EXPECT_EQ(e[0].Kind, ekLine);
         EXPECT_EQ(e[1].Kind, ekText);
@@ -251,7 +251,7 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
         messages.clear();
         const QString p = file(QString::fromLatin1(c.name), "0|SECTION|2|ENTITIES|" + c.entities + "0|ENDSEC|0|EOF");
         ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
-        const auto& shown = doc.Background.Vector.Elements;
+        const auto& shown = doc.Project.Background.Vector.Elements;
         EXPECT_EQ(shown.size(), c.kept);
         if (c.leftOut == 0)
             EXPECT_TRUE(messages.isEmpty());
@@ -260,7 +260,7 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
         for (const GElement& e : shown)
             EXPECT_TRUE(FitsElementFiles(e));
         // The extents, which the fit shows, are those of what was kept.
-        EXPECT_LE(doc.Background.Vector.Max.x, MaxFileCoordinate);
+        EXPECT_LE(doc.Project.Background.Vector.Max.x, MaxFileCoordinate);
         ProjectFileData read;
         ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(doc), read).ok());
         ASSERT_EQ(read.Background.Elements.size(), shown.size());
@@ -402,7 +402,7 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
     ASSERT_EQ(ImportBackground(doc, file(QStringLiteral("doubling.dxf"), doubling + "|0|ENDSEC|0|EOF"), hooks),
               BackgroundImportResult::Imported);
     // One line per block placed: 1 + 2 + 4 + ... over the levels expanded.
-    EXPECT_EQ(doc.Background.Vector.Elements.size(), (std::size_t(1) << DxfMaxBlockNesting) - 1);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), (std::size_t(1) << DxfMaxBlockNesting) - 1);
 
     // The line-type table belongs to the import and counts against its budget.
     const std::string data = Dxf(linetypes + "|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|6|T1|0|ENDSEC|0|EOF");
@@ -731,8 +731,8 @@ TEST_F(ImportFixture, PdfRouteImportsTheChosenPage)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(doc.BackgroundFileName, work.filePath(QStringLiteral("podklad.pdf")));
     EXPECT_FALSE(QFile::exists(doc.BackgroundFileName));
-    EXPECT_TRUE(doc.BackgroundUndo.Imported.empty());
-    const auto& e = doc.Background.Vector.Elements;
+    EXPECT_TRUE(doc.Session.BackgroundUndo.Imported.empty());
+    const auto& e = doc.Project.Background.Vector.Elements;
     ASSERT_FALSE(e.empty());
     // 200 points = 70.56 mm = 705.6 sheet units at 1 mm; horizontal; page 2 only.
     const double unitsPerPoint = 25.4 / 72 * 10;
@@ -794,7 +794,7 @@ TEST_F(ImportFixture, PdfRouteSmallShapesAtEveryScrollPosition)
     }
     ASSERT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Imported)
         << messages.join(QLatin1Char('|')).toStdString();
-    GGrafika& g = doc.Background.Vector;
+    GGrafika& g = doc.Project.Background.Vector;
     ASSERT_GT(g.Elements.size(), 200u);
     for (double zoom : {2.0, 4.0}) {
         EXPECT_EQ(CullingLeavesNothingOut(g, zoom), "");
@@ -817,7 +817,7 @@ TEST_F(ImportFixture, ViewDrawsWhatReachesIntoIt)
     fields += "0|ENDSEC|0|EOF";
     ASSERT_EQ(ImportBackground(doc, file(QStringLiteral("reach.dxf"), fields), hooks),
               BackgroundImportResult::Imported);
-    GGrafika& g = doc.Background.Vector;
+    GGrafika& g = doc.Project.Background.Vector;
     for (double zoom : {0.7, 1.3, 3.0})
         EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 40), "");
 }

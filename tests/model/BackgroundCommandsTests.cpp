@@ -40,10 +40,10 @@ GElement Arc()
 Document Sample()
 {
     Document doc;
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = true;
-    doc.Background.Shown = true;
-    auto& el = doc.Background.Vector.Elements;
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = true;
+    doc.Project.Background.Shown = true;
+    auto& el = doc.Project.Background.Vector.Elements;
     el.push_back(Polyline({{500, 300}, {2500, 300}, {2500, 1100}}));
     el.push_back(Polyline({{700, 400}, {900, 800}}, esSelected));
     el.push_back(Polyline({{1000, 500}, {1100, 900}}, esHovered));
@@ -69,9 +69,9 @@ void ExpectSamePoints(const GGrafika& a, const GGrafika& b, double dx = 0, doubl
 TEST(BackgroundTurn, LeftThenRightRestoresTheShapeWithTheCornerAtX0X0)
 {
     Document doc = Sample();
-    const GGrafika before = doc.Background.Vector;  // lower-left corner (500, 300)
+    const GGrafika before = doc.Project.Background.Vector;  // lower-left corner (500, 300)
     ASSERT_TRUE(TurnBackground(doc, QuarterTurn::Left));
-    GGrafika& g = doc.Background.Vector;
+    GGrafika& g = doc.Project.Background.Vector;
     g.UstalMinMax();
     EXPECT_NEAR(g.Min.x, 500, 1e-9);
     EXPECT_NEAR(g.Min.y, 500, 1e-9);
@@ -92,9 +92,9 @@ TEST(BackgroundTurn, LeftThenRightRestoresTheShapeWithTheCornerAtX0X0)
 TEST(BackgroundTurn, RightTurnPutsTheCornerAtY0X0AndTurnsEveryElementTogether)
 {
     Document doc = Sample();
-    const DPunkt angles = doc.Background.Vector.Elements[4].Radii;  // about 0 .. 180
+    const DPunkt angles = doc.Project.Background.Vector.Elements[4].Radii;  // about 0 .. 180
     ASSERT_TRUE(TurnBackground(doc, QuarterTurn::Right));
-    GGrafika& g = doc.Background.Vector;
+    GGrafika& g = doc.Project.Background.Vector;
     g.UstalMinMax();
     EXPECT_NEAR(g.Min.x, 300, 1e-9);
     EXPECT_NEAR(g.Min.y, 500, 1e-9);
@@ -129,7 +129,7 @@ TEST(BackgroundTurn, NothingWithoutAVectorBackground)
 {
     Document doc;
     EXPECT_FALSE(TurnBackground(doc, QuarterTurn::Left));
-    doc.Background.HasVector = true;
+    doc.Project.Background.HasVector = true;
     EXPECT_FALSE(TurnBackground(doc, QuarterTurn::Right));
 }
 
@@ -142,80 +142,80 @@ TEST(BackgroundHide, HidingDropsTheBackgroundFromTheExtents)
     rod->StartNode.Y = 200;
     rod->EndNode.X = 192;
     rod->EndNode.Y = 210;
-    doc.DesignRods.push_back(std::move(rod));
+    doc.Project.DesignRods.push_back(std::move(rod));
     ComputeSectionExtents(doc);
     EXPECT_EQ(doc.Section.Width, 2500);
 
     EXPECT_TRUE(ToggleBackgroundHidden(doc));  // hidden now
-    EXPECT_FALSE(doc.Background.VectorShown);
-    EXPECT_FALSE(doc.Background.Shown);
+    EXPECT_FALSE(doc.Project.Background.VectorShown);
+    EXPECT_FALSE(doc.Project.Background.Shown);
     EXPECT_EQ(doc.Section.Width, 192);
     EXPECT_EQ(doc.Section.Height, 210);
-    EXPECT_EQ(doc.Background.Vector.Elements.size(), 5u);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), 5u);
 
     EXPECT_FALSE(ToggleBackgroundHidden(doc));  // shown again
-    EXPECT_TRUE(doc.Background.VectorShown);
-    EXPECT_TRUE(doc.Background.Shown);
+    EXPECT_TRUE(doc.Project.Background.VectorShown);
+    EXPECT_TRUE(doc.Project.Background.Shown);
     EXPECT_EQ(doc.Section.Width, 2500);
     EXPECT_EQ(doc.Section.Height, 1100);
 
     // A project read shows the drawing without touching Shown: the first
     // click hides it.
-    doc.Background.Shown = false;
+    doc.Project.Background.Shown = false;
     EXPECT_TRUE(ToggleBackgroundHidden(doc));
-    EXPECT_FALSE(doc.Background.VectorShown);
+    EXPECT_FALSE(doc.Project.Background.VectorShown);
 }
 
 TEST(BackgroundCropUndo, RestoresTheCopyAndCanBeRepeated)
 {
     Document doc = Sample();
-    TakeUndoCopy(doc.Background.Vector, doc.BackgroundUndo);  // what the crop tool does first
-    doc.SelectionBounds = {400, 1200, 200, 1000};
+    TakeUndoCopy(doc.Project.Background.Vector, doc.Session.BackgroundUndo);  // what the crop tool does first
+    doc.Scratch.SelectionBounds = {400, 1200, 200, 1000};
     CropSectionToSelection(doc);
-    ASSERT_LT(doc.Background.Vector.Elements.size(), 5u);
+    ASSERT_LT(doc.Project.Background.Vector.Elements.size(), 5u);
 
     ASSERT_TRUE(RestoreBackgroundFromUndo(doc));
-    const GGrafika& g = doc.Background.Vector;
+    const GGrafika& g = doc.Project.Background.Vector;
     ASSERT_EQ(g.Elements.size(), 5u);
     EXPECT_EQ(g.Elements[0].Points[0].x, 500.0);
     for (const GElement& e : g.Elements)
         EXPECT_EQ(e.State, esNormal);
     EXPECT_EQ(doc.Section.Width, 2500);
-    EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 5u);
+    EXPECT_EQ(doc.Session.BackgroundUndo.Imported.size(), 5u);
 
-    doc.Background.Vector.Elements.pop_back();
+    doc.Project.Background.Vector.Elements.pop_back();
     ASSERT_TRUE(RestoreBackgroundFromUndo(doc));  // again, the same state
-    EXPECT_EQ(doc.Background.Vector.Elements.size(), 5u);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), 5u);
 }
 
 TEST(BackgroundCropUndo, NeedsAVectorBackgroundAndACopy)
 {
     Document fresh = Sample();  // no copy taken
     EXPECT_FALSE(RestoreBackgroundFromUndo(fresh));
-    EXPECT_EQ(fresh.Background.Vector.Elements.size(), 5u);
+    EXPECT_EQ(fresh.Project.Background.Vector.Elements.size(), 5u);
 
     Document none = Sample();
-    TakeUndoCopy(none.Background.Vector, none.BackgroundUndo);
-    none.Background.HasVector = false;
-    none.Background.Vector.Elements.clear();
+    TakeUndoCopy(none.Project.Background.Vector, none.Session.BackgroundUndo);
+    none.Project.Background.HasVector = false;
+    none.Project.Background.Vector.Elements.clear();
     EXPECT_FALSE(RestoreBackgroundFromUndo(none));
-    EXPECT_TRUE(none.Background.Vector.Elements.empty());
+    EXPECT_TRUE(none.Project.Background.Vector.Elements.empty());
 }
 
 TEST(BackgroundCropUndo, ACopyOfAnEmptyDrawingRestoresItEmptyAndNewDropsTheCopy)
 {
     Document doc = Sample();
-    doc.Background.Vector.Elements.clear();
-    TakeUndoCopy(doc.Background.Vector, doc.BackgroundUndo);  // taken while the drawing was empty
-    doc.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
+    doc.Project.Background.Vector.Elements.clear();
+    TakeUndoCopy(doc.Project.Background.Vector, doc.Session.BackgroundUndo);  // taken while the drawing was empty
+    doc.Project.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
     ASSERT_TRUE(RestoreBackgroundFromUndo(doc));
-    EXPECT_TRUE(doc.Background.Vector.Elements.empty());
+    EXPECT_TRUE(doc.Project.Background.Vector.Elements.empty());
 
     Document renewed = Sample();
-    TakeUndoCopy(renewed.Background.Vector, renewed.BackgroundUndo);
+    TakeUndoCopy(renewed.Project.Background.Vector, renewed.Session.BackgroundUndo);
     renewed.ResetToNewProject();
-    renewed.Background.HasVector = true;
-    renewed.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
+    renewed.Project.Background.HasVector = true;
+    renewed.Project.Background.Vector.Elements.push_back(Polyline({{10, 10}, {20, 20}}));
     EXPECT_FALSE(RestoreBackgroundFromUndo(renewed));
-    EXPECT_EQ(renewed.Background.Vector.Elements.size(), 6u);
+    EXPECT_EQ(renewed.Project.Background.Vector.Elements.size(), 6u);
 }

@@ -60,9 +60,9 @@ class FourRodBore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.ReferenceElevation = 100.0;
-        doc.ReferenceY = 1000.0;
-        doc.StartChainage = 10.0;
+        doc.Project.ReferenceElevation = 100.0;
+        doc.Project.ReferenceY = 1000.0;
+        doc.Settings.StartChainage = 10.0;
         auto fill = [](RodLayer& layer, std::initializer_list<int> order) {
             for (int number : order) {
                 switch (number) {
@@ -73,11 +73,11 @@ protected:
                 }
             }
         };
-        fill(doc.DesignRods, {3, 1, 4, 2});
-        fill(doc.CorrectionRods, {2, 4, 1, 3});
-        doc.TerrainDrawing.Elements.push_back(terrainPolyline(
+        fill(doc.Project.DesignRods, {3, 1, 4, 2});
+        fill(doc.Project.CorrectionRods, {2, 4, 1, 3});
+        doc.Project.TerrainDrawing.Elements.push_back(terrainPolyline(
             {DPunkt{0, 1300}, DPunkt{150, 1310}, DPunkt{400, 1250.4}}, ElementBounds{0, 1250, 400, 1310}));
-        doc.TerrainDefined = true;
+        doc.Project.TerrainDefined = true;
     }
 
     Document doc;
@@ -98,9 +98,9 @@ TEST_F(FourRodBore, EveryNodeMatchesTheHandComputation)
     const double h4 = L / std::sqrt(1.04), v4 = L / std::sqrt(26.0);       // +20 %
     // Entry level from the reference: 100 - (1000 - 1200) * 100 / 10000.
     const double E = 102.0;
-    EXPECT_EQ(doc.DesignEntryElevation, E);
-    EXPECT_EQ(doc.DesignStartY, 1200.0);
-    EXPECT_EQ(doc.CorrectionEntryElevation, E);
+    EXPECT_EQ(doc.Settings.DesignEntryElevation, E);
+    EXPECT_EQ(doc.Settings.DesignStartY, 1200.0);
+    EXPECT_EQ(doc.Settings.CorrectionEntryElevation, E);
 
     const double S0 = 10.0, S1 = S0 + h1, S2 = S1 + h2, S3 = S2 + h3, S4 = S3 + h4;
     const double D0 = 0.0, D1 = v1, D2 = v1, D3 = v1 - v3, D4 = v1 - v3 + v4;
@@ -136,16 +136,16 @@ TEST_F(FourRodBore, EveryNodeMatchesTheHandComputation)
     }
 
     // The node beyond the terrain line: no terrain, depth below terrain -E + D.
-    const TWezel& last = rodNumbered(doc.DesignRods, 4).EndNode;
+    const TWezel& last = rodNumbered(doc.Project.DesignRods, 4).EndNode;
     EXPECT_EQ(last.TerrainElevation, 0.0);
     EXPECT_NEAR(last.DepthBelowTerrain, -E + D4, Tol);
     // The level rod keeps the depth and spans exactly one rod length.
-    const TOdcinek& level = rodNumbered(doc.DesignRods, 2);
+    const TOdcinek& level = rodNumbered(doc.Project.DesignRods, 2);
     EXPECT_EQ(level.StartNode.RodElevation, level.EndNode.RodElevation);
     EXPECT_NEAR(level.EndNode.Distance - level.StartNode.Distance, 4.6, 1e-12);
     // The rounding difference between the layers at x 192.
-    EXPECT_NEAR(rodNumbered(doc.DesignRods, 1).EndNode.TerrainElevation, 103.0, Tol);
-    EXPECT_NEAR(rodNumbered(doc.CorrectionRods, 1).EndNode.TerrainElevation, 102.999872, Tol);
+    EXPECT_NEAR(rodNumbered(doc.Project.DesignRods, 1).EndNode.TerrainElevation, 103.0, Tol);
+    EXPECT_NEAR(rodNumbered(doc.Project.CorrectionRods, 1).EndNode.TerrainElevation, 102.999872, Tol);
 }
 
 TEST_F(FourRodBore, AsBuiltRodsAreNotTouched)
@@ -155,10 +155,10 @@ TEST_F(FourRodBore, AsBuiltRodsAreNotTouched)
     asBuilt->EndNode.RodElevation = 55.0;
     asBuilt->EndNode.TerrainElevation = 66.0;
     asBuilt->EndNode.DepthBelowTerrain = 11.0;
-    doc.AsBuiltRods.push_back(std::move(asBuilt));
+    doc.Project.AsBuiltRods.push_back(std::move(asBuilt));
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
-    const TOdcinek& r = *doc.AsBuiltRods[0];
+    const TOdcinek& r = *doc.Project.AsBuiltRods[0];
     EXPECT_EQ(r.StartNode.Distance, 77.0);
     EXPECT_EQ(r.EndNode.RodElevation, 55.0);
     EXPECT_EQ(r.EndNode.TerrainElevation, 66.0);
@@ -168,14 +168,14 @@ TEST_F(FourRodBore, AsBuiltRodsAreNotTouched)
 
 TEST_F(FourRodBore, WithoutTerrainNothingIsRead)
 {
-    doc.TerrainDefined = false;
-    for (auto& r : doc.DesignRods)
+    doc.Project.TerrainDefined = false;
+    for (auto& r : doc.Project.DesignRods)
         r->StartNode.TerrainElevation = 5.5;
     RecalcRodChain(doc);
-    const double before = rodNumbered(doc.DesignRods, 3).StartNode.DepthBelowTerrain;
+    const double before = rodNumbered(doc.Project.DesignRods, 3).StartNode.DepthBelowTerrain;
     ReadTerrainElevations(doc);
-    EXPECT_EQ(rodNumbered(doc.DesignRods, 3).StartNode.TerrainElevation, 5.5);
-    EXPECT_EQ(rodNumbered(doc.DesignRods, 3).StartNode.DepthBelowTerrain, before);
+    EXPECT_EQ(rodNumbered(doc.Project.DesignRods, 3).StartNode.TerrainElevation, 5.5);
+    EXPECT_EQ(rodNumbered(doc.Project.DesignRods, 3).StartNode.DepthBelowTerrain, before);
 }
 
 TEST_F(FourRodBore, DepthBelowTerrainFollowsAMovedFirstRod)
@@ -183,12 +183,12 @@ TEST_F(FourRodBore, DepthBelowTerrainFollowsAMovedFirstRod)
     RecalcRodChain(doc);
     // The first rod's start moved 50 sheet units up since the chain was computed:
     // the terrain depths start from (Y0 - y1) * VS / 10000 = -0.5.
-    for (auto& r : doc.DesignRods) {
+    for (auto& r : doc.Project.DesignRods) {
         if (r->Number == 1)
             r->StartNode.Y = 1250;
     }
     ReadTerrainElevations(doc);
-    const TOdcinek& first = rodNumbered(doc.DesignRods, 1);
+    const TOdcinek& first = rodNumbered(doc.Project.DesignRods, 1);
     EXPECT_NEAR(first.StartNode.DepthBelowTerrain, first.StartNode.TerrainElevation - 102.0 - 0.5, Tol);
     EXPECT_NEAR(first.EndNode.DepthBelowTerrain,
                 first.EndNode.TerrainElevation - 102.0 - 0.5 + 4.6 / std::sqrt(101.0), Tol);
@@ -197,9 +197,9 @@ TEST_F(FourRodBore, DepthBelowTerrainFollowsAMovedFirstRod)
 TEST(RodChain, SlopeOfTenPercent)
 {
     Document doc;
-    doc.DesignRods.push_back(makeRod(1, 10.0, {0, 0}, {92, -46}));
+    doc.Project.DesignRods.push_back(makeRod(1, 10.0, {0, 0}, {92, -46}));
     RecalcRodChain(doc);
-    const TOdcinek& r = *doc.DesignRods[0];
+    const TOdcinek& r = *doc.Project.DesignRods[0];
     EXPECT_NEAR(r.StartNode.RodElevation - r.EndNode.RodElevation, 0.4577, 1e-4);
     EXPECT_NEAR(r.EndNode.Distance - r.StartNode.Distance, 4.5772, 1e-4);
 }
@@ -207,61 +207,61 @@ TEST(RodChain, SlopeOfTenPercent)
 TEST(RodChain, GapsDuplicatesAndAMissingFirstRod)
 {
     Document doc;
-    doc.ReferenceElevation = 50.0;
+    doc.Project.ReferenceElevation = 50.0;
     // Numbers 1, 2 and 4 in a layer of three: rod 4 is never visited.
-    doc.DesignRods.push_back(makeRod(4, 10.0, {0, 0}, {1, 1}));
-    doc.DesignRods.push_back(makeRod(2, 0.0, {0, 0}, {1, 1}));
-    doc.DesignRods.push_back(makeRod(1, 0.0, {0, 0}, {1, 1}));
-    doc.DesignRods[0]->EndNode.Distance = 999.0;
-    doc.DesignRods[0]->EndNode.RodElevation = -7.0;
+    doc.Project.DesignRods.push_back(makeRod(4, 10.0, {0, 0}, {1, 1}));
+    doc.Project.DesignRods.push_back(makeRod(2, 0.0, {0, 0}, {1, 1}));
+    doc.Project.DesignRods.push_back(makeRod(1, 0.0, {0, 0}, {1, 1}));
+    doc.Project.DesignRods[0]->EndNode.Distance = 999.0;
+    doc.Project.DesignRods[0]->EndNode.RodElevation = -7.0;
     RecalcRodChain(doc);
-    EXPECT_EQ(doc.DesignRods[0]->EndNode.Distance, 999.0);
-    EXPECT_EQ(doc.DesignRods[0]->EndNode.RodElevation, -7.0);
-    EXPECT_NEAR(doc.DesignRods[1]->EndNode.Distance, 9.2, Tol);
+    EXPECT_EQ(doc.Project.DesignRods[0]->EndNode.Distance, 999.0);
+    EXPECT_EQ(doc.Project.DesignRods[0]->EndNode.RodElevation, -7.0);
+    EXPECT_NEAR(doc.Project.DesignRods[1]->EndNode.Distance, 9.2, Tol);
 
     // Two rods numbered 1: the last one in the array gives the entry; both are
     // walked in array order and continue the same running depth and distance.
     Document dup;
-    dup.ReferenceY = 100.0;
-    dup.DesignRods.push_back(makeRod(1, 10.0, {0, 300}, {1, 1}));
-    dup.DesignRods.push_back(makeRod(1, 10.0, {0, 200}, {1, 1}));
+    dup.Project.ReferenceY = 100.0;
+    dup.Project.DesignRods.push_back(makeRod(1, 10.0, {0, 300}, {1, 1}));
+    dup.Project.DesignRods.push_back(makeRod(1, 10.0, {0, 200}, {1, 1}));
     RecalcRodChain(dup);
-    EXPECT_EQ(dup.DesignStartY, 200.0);
-    EXPECT_NEAR(dup.DesignEntryElevation, 1.0, Tol);
+    EXPECT_EQ(dup.Settings.DesignStartY, 200.0);
+    EXPECT_NEAR(dup.Settings.DesignEntryElevation, 1.0, Tol);
     const double h = 4.6 / std::sqrt(1.01), v = 4.6 / std::sqrt(101.0);
-    EXPECT_NEAR(dup.DesignRods[0]->EndNode.Distance, h, Tol);
-    EXPECT_NEAR(dup.DesignRods[1]->StartNode.Distance, h, Tol);
-    EXPECT_NEAR(dup.DesignRods[1]->EndNode.Distance, 2 * h, Tol);
-    EXPECT_NEAR(dup.DesignRods[1]->EndNode.DepthBelowEntry, 2 * v, Tol);
+    EXPECT_NEAR(dup.Project.DesignRods[0]->EndNode.Distance, h, Tol);
+    EXPECT_NEAR(dup.Project.DesignRods[1]->StartNode.Distance, h, Tol);
+    EXPECT_NEAR(dup.Project.DesignRods[1]->EndNode.Distance, 2 * h, Tol);
+    EXPECT_NEAR(dup.Project.DesignRods[1]->EndNode.DepthBelowEntry, 2 * v, Tol);
 
     // No rod numbered 1: start y and entry elevation keep their values, and the
     // walk still starts at number 1 with depth 0.
     Document none;
-    none.CorrectionStartY = 321.0;
-    none.CorrectionEntryElevation = 12.5;
-    none.CorrectionRods.push_back(makeRod(2, 10.0, {0, 0}, {1, 1}));
-    none.CorrectionRods.push_back(makeRod(3, 0.0, {0, 0}, {1, 1}));
-    none.CorrectionRods.push_back(makeRod(7, 0.0, {0, 0}, {1, 1}));
+    none.Settings.CorrectionStartY = 321.0;
+    none.Settings.CorrectionEntryElevation = 12.5;
+    none.Project.CorrectionRods.push_back(makeRod(2, 10.0, {0, 0}, {1, 1}));
+    none.Project.CorrectionRods.push_back(makeRod(3, 0.0, {0, 0}, {1, 1}));
+    none.Project.CorrectionRods.push_back(makeRod(7, 0.0, {0, 0}, {1, 1}));
     RecalcRodChain(none);
-    EXPECT_EQ(none.CorrectionStartY, 321.0);
-    EXPECT_EQ(none.CorrectionEntryElevation, 12.5);
-    EXPECT_EQ(none.CorrectionRods[0]->StartNode.DepthBelowEntry, 0.0);
-    EXPECT_EQ(none.CorrectionRods[0]->StartNode.RodElevation, 12.5);
-    EXPECT_NEAR(none.CorrectionRods[1]->EndNode.DepthBelowEntry, v, Tol);
+    EXPECT_EQ(none.Settings.CorrectionStartY, 321.0);
+    EXPECT_EQ(none.Settings.CorrectionEntryElevation, 12.5);
+    EXPECT_EQ(none.Project.CorrectionRods[0]->StartNode.DepthBelowEntry, 0.0);
+    EXPECT_EQ(none.Project.CorrectionRods[0]->StartNode.RodElevation, 12.5);
+    EXPECT_NEAR(none.Project.CorrectionRods[1]->EndNode.DepthBelowEntry, v, Tol);
 }
 
 TEST(RodChain, NonFiniteSlopeDoesNotSpread)
 {
     for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
         Document doc;
-        doc.DesignRods.push_back(makeRod(1, 10.0, {0, 0}, {1, 1}));
-        doc.DesignRods.push_back(makeRod(2, bad, {0, 0}, {1, 1}));
-        doc.DesignRods.push_back(makeRod(3, -10.0, {0, 0}, {1, 1}));
+        doc.Project.DesignRods.push_back(makeRod(1, 10.0, {0, 0}, {1, 1}));
+        doc.Project.DesignRods.push_back(makeRod(2, bad, {0, 0}, {1, 1}));
+        doc.Project.DesignRods.push_back(makeRod(3, -10.0, {0, 0}, {1, 1}));
         RecalcRodChain(doc);
-        const TOdcinek& mid = *doc.DesignRods[1];
+        const TOdcinek& mid = *doc.Project.DesignRods[1];
         EXPECT_EQ(mid.EndNode.Distance, mid.StartNode.Distance);
         EXPECT_EQ(mid.EndNode.DepthBelowEntry, mid.StartNode.DepthBelowEntry);
-        const TWezel& end = doc.DesignRods[2]->EndNode;
+        const TWezel& end = doc.Project.DesignRods[2]->EndNode;
         EXPECT_TRUE(std::isfinite(end.Distance) && std::isfinite(end.RodElevation)
                     && std::isfinite(end.DepthBelowTerrain));
         // +10 % then -10 %: back at the entry level.
@@ -277,25 +277,25 @@ TEST(RodChain, ArrayOrderDoesNotMatter)
     const int n = 300;
     for (int k = 1; k <= n; ++k) {
         const double s = k % 7 == 0 ? 0.0 : std::round(slope(rng) * 10) / 10;
-        sorted.DesignRods.push_back(makeRod(k, s, {k * 92, 5000 - k}, {(k + 1) * 92, 5000 - k - 1}));
-        shuffled.DesignRods.push_back(makeRod(k, s, {k * 92, 5000 - k}, {(k + 1) * 92, 5000 - k - 1}));
+        sorted.Project.DesignRods.push_back(makeRod(k, s, {k * 92, 5000 - k}, {(k + 1) * 92, 5000 - k - 1}));
+        shuffled.Project.DesignRods.push_back(makeRod(k, s, {k * 92, 5000 - k}, {(k + 1) * 92, 5000 - k - 1}));
     }
-    std::shuffle(shuffled.DesignRods.begin(), shuffled.DesignRods.end(), rng);
+    std::shuffle(shuffled.Project.DesignRods.begin(), shuffled.Project.DesignRods.end(), rng);
     for (Document* d : {&sorted, &shuffled}) {
-        d->ReferenceY = 4000;
-        d->ReferenceElevation = 80;
+        d->Project.ReferenceY = 4000;
+        d->Project.ReferenceElevation = 80;
         RecalcRodChain(*d);
     }
-    for (const auto& r : shuffled.DesignRods) {
-        const TOdcinek& twin = *sorted.DesignRods[std::size_t(r->Number - 1)];
+    for (const auto& r : shuffled.Project.DesignRods) {
+        const TOdcinek& twin = *sorted.Project.DesignRods[std::size_t(r->Number - 1)];
         EXPECT_EQ(r->EndNode.Distance, twin.EndNode.Distance);
         EXPECT_EQ(r->EndNode.RodElevation, twin.EndNode.RodElevation);
         EXPECT_EQ(r->StartNode.DepthBelowEntry, twin.StartNode.DepthBelowEntry);
     }
-    const auto order = ChainWalkOrder(shuffled.DesignRods);
+    const auto order = ChainWalkOrder(shuffled.Project.DesignRods);
     ASSERT_EQ(order.size(), std::size_t(n));
     for (int k = 0; k < n; ++k)
-        EXPECT_EQ(shuffled.DesignRods[order[std::size_t(k)]]->Number, k + 1);
+        EXPECT_EQ(shuffled.Project.DesignRods[order[std::size_t(k)]]->Number, k + 1);
 }
 
 TEST(RodChain, TerrainValueRules)
@@ -331,24 +331,24 @@ TEST(RodChain, TerrainValueRules)
 TEST(RodChain, TerrainEdgeValues)
 {
     Document doc;
-    doc.TerrainDefined = true;
-    doc.ReferenceY = 500;
-    doc.ReferenceElevation = 20;
-    doc.CorrectionRods.push_back(makeRod(1, 0.0, {10, 500}, {102, 500}));
-    doc.DesignRods.push_back(makeRod(1, 0.0, {10, 500}, {102, 500}));
+    doc.Project.TerrainDefined = true;
+    doc.Project.ReferenceY = 500;
+    doc.Project.ReferenceElevation = 20;
+    doc.Project.CorrectionRods.push_back(makeRod(1, 0.0, {10, 500}, {102, 500}));
+    doc.Project.DesignRods.push_back(makeRod(1, 0.0, {10, 500}, {102, 500}));
     // Korekta: a terrain point less than one sheet unit from the start y gives
     // exactly the entry level; a vertex at y -1000 counts as missing.
-    doc.TerrainDrawing.Elements.push_back(
+    doc.Project.TerrainDrawing.Elements.push_back(
         terrainPolyline({DPunkt{0, 500.6}, DPunkt{10, 500.6}, DPunkt{102, -1000}, DPunkt{200, -1000}},
                         ElementBounds{0, -1000, 200, 501}));
     RecalcRodChain(doc);
     ReadTerrainElevations(doc);
-    const TOdcinek& k = *doc.CorrectionRods[0];
+    const TOdcinek& k = *doc.Project.CorrectionRods[0];
     EXPECT_EQ(k.StartNode.TerrainElevation, 20.0);
     EXPECT_EQ(k.EndNode.TerrainElevation, 0.0);
     EXPECT_EQ(k.EndNode.DepthBelowTerrain, -20.0);
     // Projekt rounds 500.6 to 501: one unit above the start, 0.01 m.
-    EXPECT_NEAR(doc.DesignRods[0]->StartNode.TerrainElevation, 20.01, Tol);
+    EXPECT_NEAR(doc.Project.DesignRods[0]->StartNode.TerrainElevation, 20.01, Tol);
 }
 
 TEST(RodChain, DeselectAndResetCurrentObjects)
@@ -360,28 +360,28 @@ TEST(RodChain, DeselectAndResetCurrentObjects)
         r->StartNode.Shown = r->EndNode.Hovered = true;
         doc.Rods(layer).push_back(std::move(r));
     }
-    doc.CurrentRod.Active = doc.CurrentRod.Selected = true;
-    doc.CurrentNode.Shown = doc.CurrentNode.Hovered = true;
+    doc.Scratch.CurrentRod.Active = doc.Scratch.CurrentRod.Selected = true;
+    doc.Scratch.CurrentNode.Shown = doc.Scratch.CurrentNode.Hovered = true;
     DeselectAllRods(doc);
     for (int layer = 0; layer < 3; ++layer) {
         const TOdcinek& r = *doc.Rods(layer)[0];
         EXPECT_FALSE(r.Hovered || r.Selected || r.Active) << layer;
         EXPECT_FALSE(r.StartNode.Shown || r.EndNode.Hovered) << layer;
     }
-    EXPECT_FALSE(doc.CurrentRod.Active || doc.CurrentRod.Selected);
-    EXPECT_FALSE(doc.CurrentNode.Shown || doc.CurrentNode.Hovered);
+    EXPECT_FALSE(doc.Scratch.CurrentRod.Active || doc.Scratch.CurrentRod.Selected);
+    EXPECT_FALSE(doc.Scratch.CurrentNode.Shown || doc.Scratch.CurrentNode.Hovered);
 
-    doc.CurrentNode.X = 5;
-    doc.CurrentRod.Number = 3;
-    doc.CurrentRod.EndNode.Y = 9;
-    doc.EditElement.Kind = ekLine;
+    doc.Scratch.CurrentNode.X = 5;
+    doc.Scratch.CurrentRod.Number = 3;
+    doc.Scratch.CurrentRod.EndNode.Y = 9;
+    doc.Scratch.EditElement.Kind = ekLine;
     ResetCurrentObjects(doc);
-    EXPECT_EQ(doc.CurrentNode.X, 0);
-    EXPECT_EQ(doc.CurrentNode.Color, 0x0000FFu);
-    EXPECT_EQ(doc.CurrentRod.Number, 0);
-    EXPECT_EQ(doc.CurrentRod.EndNode.Y, 0);
-    EXPECT_EQ(doc.CurrentRod.Color, 0x0000FFu);
-    EXPECT_EQ(doc.EditElement.Kind, ekNone);
+    EXPECT_EQ(doc.Scratch.CurrentNode.X, 0);
+    EXPECT_EQ(doc.Scratch.CurrentNode.Color, 0x0000FFu);
+    EXPECT_EQ(doc.Scratch.CurrentRod.Number, 0);
+    EXPECT_EQ(doc.Scratch.CurrentRod.EndNode.Y, 0);
+    EXPECT_EQ(doc.Scratch.CurrentRod.Color, 0x0000FFu);
+    EXPECT_EQ(doc.Scratch.EditElement.Kind, ekNone);
 }
 
 TEST(RodChain, PickRadii)

@@ -35,10 +35,10 @@ protected:
     {
         SetDecimalSeparator('.');
         doc.Section.Size = ViewSize::FromPixels(800, 400, doc.SheetUnitsPerPixel);
-        doc.Background.HasVector = true;
+        doc.Project.Background.HasVector = true;
     }
 
-    GGrafika& g() { return doc.Background.Vector; }
+    GGrafika& g() { return doc.Project.Background.Vector; }
     GElement& el(int i) { return g().Elements[std::size_t(i)]; }
 
     ToolPointer at(double x, double y, unsigned shift = ssLeft) const
@@ -119,9 +119,9 @@ TEST_F(EditToolTest, RectangleSelectionIsHalfOpenAndOnlyAdds)
     el(4).State = esSelected;
     SelectPress(doc, g(), 1.0, 100, 100);
     SelectDrag(doc, 0, 0);
-    EXPECT_TRUE(doc.SelectionVisible);
+    EXPECT_TRUE(doc.Scratch.SelectionVisible);
     const SelectionCount c = SelectRelease(doc, g(), input);
-    EXPECT_FALSE(doc.SelectionVisible);
+    EXPECT_FALSE(doc.Scratch.SelectionVisible);
     EXPECT_EQ(el(0).State, esSelected);
     EXPECT_EQ(el(1).State, esNormal);  // reaches x max
     EXPECT_EQ(el(2).State, esNormal);  // reaches y max
@@ -139,15 +139,15 @@ TEST_F(EditToolTest, RectangleSelectionIsHalfOpenAndOnlyAdds)
 
 TEST_F(EditToolTest, OneSelectedElementBecomesTheEditedOneWithItsSize)
 {
-    doc.HorizontalScale = 500;
-    doc.VerticalScale = 100;
+    doc.Settings.HorizontalScale = 500;
+    doc.Settings.VerticalScale = 100;
     g().Elements = {Line(0, 0, 100, 100), Line(500, 0, 600, 0)};
     SelectPress(doc, g(), 1.0, -10, -10);
     SelectDrag(doc, 110, 110);
     const SelectionCount c = SelectRelease(doc, g(), input);
     EXPECT_EQ(c.count, 1);
     EXPECT_EQ(input.EditedElementIndex, 0);
-    EXPECT_EQ(SelectionSizeText(doc, g()), QStringLiteral("dX:5.00  dY:1.00"));
+    EXPECT_EQ(SelectionSizeText(doc.Settings, g()), QStringLiteral("dX:5.00  dY:1.00"));
     // Two: the edited element stays what it was.
     el(1).State = esSelected;
     SelectPress(doc, g(), 1.0, 1000, 1000);
@@ -195,7 +195,7 @@ TEST_F(EditToolTest, RotateStepsTurnAboutTheBoxCentreAndNeverShowMinusZero)
     // A tiny negative size shows as 0.00, never -0.00.
     g().Elements = {Line(0, 0, 1e-9, -1e-9)};
     el(0).State = esSelected;
-    EXPECT_EQ(SelectionSizeText(doc, g()), QStringLiteral("dX:0.00  dY:0.00"));
+    EXPECT_EQ(SelectionSizeText(doc.Settings, g()), QStringLiteral("dX:0.00  dY:0.00"));
 }
 
 TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup255)
@@ -203,13 +203,13 @@ TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup25
     g().Elements = {Rectangle(0, 0, 100, 50), Line(300, 300, 400, 300)};
     el(1).GroupId = 44;  // 300 & 0xFF: must not move with group 300
     el(0).State = esSelected;
-    doc.CopyGroupCounter = 299;
+    doc.Scratch.CopyGroupCounter = 299;
     ASSERT_TRUE(CopySelection(doc, g(), true));
-    EXPECT_EQ(doc.CopyGroupCounter, 300);
+    EXPECT_EQ(doc.Scratch.CopyGroupCounter, 300);
     ASSERT_EQ(g().Elements.size(), 3u);
     EXPECT_EQ(el(0).State, esNormal);
     EXPECT_EQ(el(2).GroupId, 300);
-    EXPECT_EQ(doc.BackgroundUndo.Imported.size(), 2u);
+    EXPECT_EQ(doc.Session.BackgroundUndo.Imported.size(), 2u);
 
     CopiesFollow(doc, g(), 1000, 2000);
     EXPECT_DOUBLE_EQ(el(2).Points[0].x, 950);
@@ -218,7 +218,7 @@ TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup25
     EXPECT_DOUBLE_EQ(el(0).Points[0].x, 0);    // the original stays
 
     // Placed with snapping on at the snap point.
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{1007, 2003};
     const ToolPointer p = at(1005, 2001);
     input.SnapPixelX = p.px;
@@ -234,10 +234,10 @@ TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup25
     // Nothing selected: no copy, no undo copy taken, the counter stays.
     for (GElement& e : g().Elements)
         e.State = esNormal;
-    doc.BackgroundUndo.Inicjuj();
+    doc.Session.BackgroundUndo.Inicjuj();
     EXPECT_FALSE(CopySelection(doc, g(), true));
-    EXPECT_EQ(doc.CopyGroupCounter, 300);
-    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);
+    EXPECT_EQ(doc.Scratch.CopyGroupCounter, 300);
+    EXPECT_FALSE(doc.Session.BackgroundUndo.UndoCopyTaken);
 }
 
 TEST_F(EditToolTest, DeleteEverythingThenUndoTwiceGivesTheSameDrawing)
@@ -263,12 +263,12 @@ TEST_F(EditToolTest, DeleteEverythingThenUndoTwiceGivesTheSameDrawing)
 
     // A copy of an empty drawing restores the empty drawing; New forgets it.
     g().Elements.clear();
-    TakeUndoCopy(g(), doc.BackgroundUndo);
+    TakeUndoCopy(g(), doc.Session.BackgroundUndo);
     g().Elements = {Line(0, 0, 1, 1)};
     ASSERT_TRUE(RestoreViewFromUndo(doc, true));
     EXPECT_TRUE(g().Elements.empty());
     doc.ResetToNewProject();
-    doc.Background.HasVector = true;
+    doc.Project.Background.HasVector = true;
     g().Elements = {Line(0, 0, 1, 1)};
     EXPECT_FALSE(RestoreViewFromUndo(doc, true));
     EXPECT_EQ(g().Elements.size(), 1u);
@@ -343,7 +343,7 @@ TEST_F(EditToolTest, MoveByAGrabbedCornerLandsExactlyOnTheSnapPoint)
     MoveDrag(doc, g(), input, p, 1.7);
     EXPECT_DOUBLE_EQ(el(0).Points[2].x, 401.3);  // the handle comes under the cursor
     EXPECT_DOUBLE_EQ(el(0).Points[0].x, 301.3);
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{400, 400};
     ToolPointer up = at(401.3, 398.9, 0);
     input.SnapPixelX = up.px;
@@ -382,9 +382,9 @@ TEST(SnapSwitch, OffClearsTheCandidatesAndSetsTheDetailReduction)
     e.State = esSnapCandidate;
     g.Elements.push_back(e);
     EXPECT_TRUE(ToggleSnap(doc, &g));
-    EXPECT_EQ(doc.DetailReduction, doc.DetailReductionSnap);
+    EXPECT_EQ(doc.Settings.DetailReduction, doc.Settings.DetailReductionSnap);
     EXPECT_EQ(g.Elements[0].State, esSnapCandidate);
     EXPECT_FALSE(ToggleSnap(doc, &g));
-    EXPECT_EQ(doc.DetailReduction, doc.DetailReductionNormal);
+    EXPECT_EQ(doc.Settings.DetailReduction, doc.Settings.DetailReductionNormal);
     EXPECT_EQ(g.Elements[0].State, esNormal);
 }

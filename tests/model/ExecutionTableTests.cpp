@@ -29,9 +29,9 @@ public:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        doc.ReferenceElevation = 100.0;
-        doc.ReferenceY = 5000.0;
-        addDesign(doc.DesignRods, {0, 0});
+        doc.Project.ReferenceElevation = 100.0;
+        doc.Project.ReferenceY = 5000.0;
+        addDesign(doc.Project.DesignRods, {0, 0});
         RecalcRodChain(doc);
     }
 
@@ -118,16 +118,16 @@ TEST_F(ExecutionLog, WorkedValuesOfEntryAndFirstRow)
     expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.50"}, {F::GlOdTer, "0.00"}, {F::GlOdWej, "0.00"},
                  {F::Odleg, "0.00"}},
                 "entry");
-    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
+    EXPECT_DOUBLE_EQ(doc.Scratch.LayerEntryElevation, 98.5);
 
     ASSERT_TRUE(table.Next(doc).done);
     type({{F::Lata, "1.40"}, {F::Sonda, "1.00"}});
     ASSERT_TRUE(table.Enter(doc).done);
     expectTexts({{F::RzedTer, "98.60"}, {F::RzZerdzi, "97.60"}, {F::GlOdWej, "0.90"}, {F::Nach, "-20.0"}}, "row 1");
-    const TOdcinek& rod = *doc.AsBuiltRods[0];
+    const TOdcinek& rod = *doc.Project.AsBuiltRods[0];
     EXPECT_NEAR(rod.Slope, 100 * 0.9 / std::sqrt(21.16 - 0.81), 1e-9);
     EXPECT_NEAR(rod.EndNode.Distance, 4.511097, 1e-6);
-    EXPECT_NEAR(doc.AsBuiltDistance, 4.511097, 1e-6);
+    EXPECT_NEAR(doc.Scratch.AsBuiltDistance, 4.511097, 1e-6);
 }
 
 // The whole two-rod log, every field checked against values worked by hand.
@@ -151,9 +151,9 @@ TEST_F(ExecutionLog, TwoRodLogComputedByHand)
                  {F::Odleg, "0.00"}, {F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}, {F::GlOdTerRoz, "0.30"},
                  {F::GlOdWejRoz, "0.30"}, {F::OdlegRoz, "0.00"}},
                 "entry entered");
-    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 1u);
     {
-        const TOdcinek& rod = *doc.AsBuiltRods[0];
+        const TOdcinek& rod = *doc.Project.AsBuiltRods[0];
         EXPECT_EQ(rod.Number, 1);
         EXPECT_EQ(rod.LayerClass, 2);
         EXPECT_EQ(rod.StartNode.LayerClass, 2);
@@ -190,7 +190,7 @@ TEST_F(ExecutionLog, TwoRodLogComputedByHand)
                  {F::GlOdTerRoz, "0.29"}, {F::GlOdWejRoz, "0.34"}, {F::OdlegRoz, "-0.01"}, {F::NachRoz, "-0.90"}},
                 "row 1 entered");
     {
-        const TOdcinek& rod = *doc.AsBuiltRods[0];
+        const TOdcinek& rod = *doc.Project.AsBuiltRods[0];
         EXPECT_NEAR(rod.Slope, 10.934350, 1e-6);
         EXPECT_EQ(rod.EndNode.Position(), (IntPoint{1091, 4770}));
         EXPECT_EQ(rod.MidX, 1046);  // 1045.5 to the even neighbour
@@ -213,14 +213,14 @@ TEST_F(ExecutionLog, TwoRodLogComputedByHand)
                  {F::GlOdTerRoz, "0.61"}, {F::GlOdWejRoz, "0.61"}, {F::OdlegRoz, "-0.02"}, {F::NachRoz, "-5.90"},
                  {F::PoprzRoz, "-0.90"}},
                 "row 2 entered");
-    ASSERT_EQ(doc.AsBuiltRods.size(), 2u);
-    const TOdcinek& rod2 = *doc.AsBuiltRods[1];
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 2u);
+    const TOdcinek& rod2 = *doc.Project.AsBuiltRods[1];
     EXPECT_EQ(rod2.Number, 2);
     EXPECT_EQ(rod2.StartNode.Position(), (IntPoint{1091, 4770}));
     EXPECT_DOUBLE_EQ(rod2.StartNode.StaffReading, 1.45);  // a copy of rod 1's end, readings included
     EXPECT_EQ(rod2.EndNode.Position(), (IntPoint{1183, 4720}));
     EXPECT_NEAR(rod2.EndNode.Distance, 9.145491, 1e-6);
-    EXPECT_EQ(doc.AsBuiltRowIndex, 2);
+    EXPECT_EQ(doc.Session.AsBuiltRowIndex, 2);
 
     ASSERT_TRUE(table.Close().done);
     EXPECT_FALSE(table.Visible());
@@ -237,9 +237,9 @@ TEST_F(ExecutionLog, UndoStepsBackToRowOneAndThenToTheEntryRow)
     enterRow2();
 
     ASSERT_TRUE(table.Undo(doc).done);
-    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 1u);
     expectButtons(false, true, true, "undo to row 1");
-    EXPECT_NEAR(doc.AsBuiltDistance, 4.572745, 1e-6);
+    EXPECT_NEAR(doc.Scratch.AsBuiltDistance, 4.572745, 1e-6);
     expectTexts({{F::Punkt, "1"}, {F::Celowa, "100.00"}, {F::Lata, "1.45"}, {F::Sonda, "0.85"}, {F::RzedTer, "98.55"},
                  {F::Odleg, "4.57"}, {F::RzedTerPor, "98.60"}, {F::Nach, "-10.9"}, {F::NachPor, "-10.0"},
                  {F::NachRoz, "-0.90"}, {F::Poprz, ""}, {F::PoprzPor, ""}, {F::PoprzRoz, ""},
@@ -248,12 +248,12 @@ TEST_F(ExecutionLog, UndoStepsBackToRowOneAndThenToTheEntryRow)
 
     // Undo from row 1: rod 1 stays on the entry point with its row-1 readings.
     ASSERT_TRUE(table.Undo(doc).done);
-    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
-    const TOdcinek& rod = *doc.AsBuiltRods[0];
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 1u);
+    const TOdcinek& rod = *doc.Project.AsBuiltRods[0];
     EXPECT_EQ(rod.EndNode.Position(), rod.StartNode.Position());
     EXPECT_DOUBLE_EQ(rod.EndNode.StaffReading, 1.45);
-    EXPECT_DOUBLE_EQ(doc.AsBuiltDistance, 0.0);
-    EXPECT_EQ(doc.AsBuiltRowIndex, 0);
+    EXPECT_DOUBLE_EQ(doc.Scratch.AsBuiltDistance, 0.0);
+    EXPECT_EQ(doc.Session.AsBuiltRowIndex, 0);
     expectButtons(true, true, false, "undo to entry");
     expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}, {F::RzedTer, "98.50"},
                  {F::RzZerdzi, "98.20"}, {F::RzedTerPor, "98.50"}, {F::Nach, ""}, {F::Poprz, ""}, {F::NachPor, ""},
@@ -265,7 +265,7 @@ TEST_F(ExecutionLog, UndoStepsBackToRowOneAndThenToTheEntryRow)
     EXPECT_EQ(text(F::Punkt), "1");
     type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
     ASSERT_TRUE(table.Enter(doc).done);
-    EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
     EXPECT_EQ(text(F::Odleg), "4.57");
 }
 
@@ -275,15 +275,15 @@ TEST_F(ExecutionLog, ReopeningResumesAfterTheLastRodFromTheSavedProject)
     enterRow1();
     enterRow2();
     ASSERT_TRUE(table.Close().done);
-    const std::vector<double> before = {doc.AsBuiltRods[1]->EndNode.Distance, doc.AsBuiltRods[1]->Slope};
+    const std::vector<double> before = {doc.Project.AsBuiltRods[1]->EndNode.Distance, doc.Project.AsBuiltRods[1]->Slope};
 
     saveAndReopen(QStringLiteral("execution_log_two_rods.kvx"));
-    ASSERT_EQ(doc.AsBuiltRods.size(), 2u);
-    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Distance, before[0]);
-    EXPECT_EQ(doc.AsBuiltRods[1]->Slope, before[1]);
-    EXPECT_EQ(doc.AsBuiltRowIndex, 2);
-    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
-    EXPECT_NEAR(doc.AsBuiltDistance, 9.145491, 1e-6);
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 2u);
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->EndNode.Distance, before[0]);
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->Slope, before[1]);
+    EXPECT_EQ(doc.Session.AsBuiltRowIndex, 2);
+    EXPECT_DOUBLE_EQ(doc.Scratch.LayerEntryElevation, 98.5);
+    EXPECT_NEAR(doc.Scratch.AsBuiltDistance, 9.145491, 1e-6);
     expectButtons(false, true, true, "reopened");
     expectTexts({{F::Punkt, "2"}, {F::Celowa, "100.00"}, {F::Lata, "1.60"}, {F::Sonda, "1.20"}, {F::Wprawo, "0.10"},
                  {F::Wlewo, "0.00"}, {F::RzedTer, "98.40"}, {F::RzZerdzi, "97.20"}, {F::GlOdTer, "1.20"},
@@ -297,8 +297,8 @@ TEST_F(ExecutionLog, ReopeningResumesAfterTheLastRodFromTheSavedProject)
     EXPECT_EQ(text(F::Punkt), "3");
     type({{F::Lata, "1.60"}, {F::Sonda, "1.50"}});
     ASSERT_TRUE(table.Enter(doc).done);
-    ASSERT_EQ(doc.AsBuiltRods.size(), 3u);
-    EXPECT_EQ(doc.AsBuiltRods[2]->StartNode.Position(), (IntPoint{1183, 4720}));
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 3u);
+    EXPECT_EQ(doc.Project.AsBuiltRods[2]->StartNode.Position(), (IntPoint{1183, 4720}));
     EXPECT_EQ(text(F::GlOdWej), "1.60");
 }
 
@@ -308,7 +308,7 @@ TEST_F(ExecutionLog, ReopeningWithRodOneStillOnTheEntryPoint)
 {
     for (bool afterUndo : {false, true}) {
         SCOPED_TRACE(afterUndo ? "after undo" : "after the entry row");
-        doc.AsBuiltRods.clear();
+        doc.Project.AsBuiltRods.clear();
         table = ExecutionTable();
         enterEntryRow();
         if (afterUndo) {
@@ -318,9 +318,9 @@ TEST_F(ExecutionLog, ReopeningWithRodOneStillOnTheEntryPoint)
         ASSERT_TRUE(table.Close().done);
         saveAndReopen(QStringLiteral("execution_log_entry_only.kvx"));
 
-        EXPECT_EQ(doc.AsBuiltRowIndex, 0);
-        EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
-        EXPECT_DOUBLE_EQ(doc.AsBuiltDistance, 0.0);
+        EXPECT_EQ(doc.Session.AsBuiltRowIndex, 0);
+        EXPECT_DOUBLE_EQ(doc.Scratch.LayerEntryElevation, 98.5);
+        EXPECT_DOUBLE_EQ(doc.Scratch.AsBuiltDistance, 0.0);
         expectButtons(false, true, true, "reopened");
         expectTexts({{F::Punkt, "Wejście"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}, {F::RzedTer, "98.50"},
                      {F::RzZerdzi, "98.20"}, {F::GlOdWej, "0.30"}, {F::RzedTerPor, "98.50"}, {F::RzZerdziRoz, "-0.30"},
@@ -332,8 +332,8 @@ TEST_F(ExecutionLog, ReopeningWithRodOneStillOnTheEntryPoint)
         EXPECT_EQ(text(F::Nach), "-3.5");
         type({{F::Lata, "1.45"}, {F::Sonda, "0.85"}});
         ASSERT_TRUE(table.Enter(doc).done);
-        ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
-        EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
+        ASSERT_EQ(doc.Project.AsBuiltRods.size(), 1u);
+        EXPECT_EQ(doc.Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
         expectTexts({{F::GlOdWej, "0.80"}, {F::Odleg, "4.57"}, {F::Nach, "-10.9"}}, "row 1 after reopening");
     }
 }
@@ -341,7 +341,7 @@ TEST_F(ExecutionLog, ReopeningWithRodOneStillOnTheEntryPoint)
 TEST_F(ExecutionLog, OpeningChoosesKorektaWhenItHasRodsAndComparesWithIt)
 {
     // Korekta two sheet units higher: its entry level is 98.52.
-    addDesign(doc.CorrectionRods, {0, 2});
+    addDesign(doc.Project.CorrectionRods, {0, 2});
     RecalcRodChain(doc);
     RealStep step = table.Open(doc);
     ASSERT_TRUE(step.done);
@@ -351,18 +351,18 @@ TEST_F(ExecutionLog, OpeningChoosesKorektaWhenItHasRodsAndComparesWithIt)
     type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}});
     ASSERT_TRUE(table.Enter(doc).done);
     // Placed against Korekta: (98.50 - 98.52) / 0.01 + 4852.
-    EXPECT_NEAR(doc.AsBuiltEntryY, 4850.0, 1e-6);
+    EXPECT_NEAR(doc.Scratch.AsBuiltEntryY, 4850.0, 1e-6);
     EXPECT_EQ(text(F::RzZerdziRoz), "-0.02");
 
     // With Korekta emptied again the table compares with Projekt.
-    doc.CorrectionRods.clear();
+    doc.Project.CorrectionRods.clear();
     ASSERT_TRUE(table.Open(doc).done);
     EXPECT_EQ(table.ComparedLayer(), 0);
 }
 
 TEST_F(ExecutionLog, OpeningWithoutDesignOrCorrectionRodsOnlyShowsTheMessage)
 {
-    doc.DesignRods.clear();
+    doc.Project.DesignRods.clear();
     const RealStep step = table.Open(doc);
     EXPECT_FALSE(step.done);
     EXPECT_EQ(step.message.toStdString(),
@@ -373,7 +373,7 @@ TEST_F(ExecutionLog, OpeningWithoutDesignOrCorrectionRodsOnlyShowsTheMessage)
 
 TEST_F(ExecutionLog, ComparedLayerChangesOnlyAtTheEntryRow)
 {
-    addDesign(doc.CorrectionRods, {0, 2});
+    addDesign(doc.Project.CorrectionRods, {0, 2});
     RecalcRodChain(doc);
     ASSERT_TRUE(table.Open(doc).done);
     type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}});
@@ -403,7 +403,7 @@ TEST_F(ExecutionLog, RefusedEnterChangesNothing)
         {"no entry point in Korekta",
          [](ExecutionLog& t) {
              // Korekta holds rods but none numbered 1.
-             t.doc.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
+             t.doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
              ASSERT_TRUE(t.table.Open(t.doc).done);
              t.type({{F::Celowa, "100"}, {F::Lata, "1.5"}});
          },
@@ -427,14 +427,14 @@ TEST_F(ExecutionLog, RefusedEnterChangesNothing)
              t.enterEntryRow();
              t.enterRow1();
              ASSERT_TRUE(t.table.Next(t.doc).done);
-             t.doc.AsBuiltRods.clear();
+             t.doc.Project.AsBuiltRods.clear();
          },
          "Najpierw należy wprowadzić Punkt Wejścia.", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.AsBuiltRods.clear();
-        doc.CorrectionRods.clear();
+        doc.Project.AsBuiltRods.clear();
+        doc.Project.CorrectionRods.clear();
         table = ExecutionTable();
         c.arrange(*this);
         const std::string before = ProjectFileBytes(doc);
@@ -464,14 +464,14 @@ TEST_F(ExecutionLog, LaterRowsArePlacedFromTheAsBuiltEntryNode)
     enterEntryRow();
     enterRow1();
     // The design is moved in the middle of the log; the as-built chain goes on.
-    for (auto& rod : doc.DesignRods) {
+    for (auto& rod : doc.Project.DesignRods) {
         rod->StartNode.Przesun(300, 40);
         rod->EndNode.Przesun(300, 40);
     }
     RecalcRodChain(doc);
     enterRow2();
-    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
-    EXPECT_EQ(doc.AsBuiltRods[0]->StartNode.Position(), (IntPoint{1000, 4850}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[0]->StartNode.Position(), (IntPoint{1000, 4850}));
 }
 
 // Korekta drawn after rows were logged against Projekt: reopening compares
@@ -482,30 +482,30 @@ TEST_F(ExecutionLog, ReopeningKeepsTheAsBuiltEntryWhenKorektaAppears)
     enterRow1();
     ASSERT_TRUE(table.Next(doc).done);  // row 2 opened, never entered
     ASSERT_TRUE(table.Close().done);
-    addDesign(doc.CorrectionRods, {0, 20});  // entry level 98.70
+    addDesign(doc.Project.CorrectionRods, {0, 20});  // entry level 98.70
     RecalcRodChain(doc);
 
     ASSERT_TRUE(table.Open(doc).done);
     EXPECT_EQ(table.ComparedLayer(), 1);
     EXPECT_EQ(text(F::Punkt), "1");
     expectNachStyle(false, "reopened at rod 1");
-    EXPECT_DOUBLE_EQ(doc.LayerEntryElevation, 98.5);
-    EXPECT_DOUBLE_EQ(doc.AsBuiltEntryY, 4850.0);
+    EXPECT_DOUBLE_EQ(doc.Scratch.LayerEntryElevation, 98.5);
+    EXPECT_DOUBLE_EQ(doc.Scratch.AsBuiltEntryY, 4850.0);
     expectTexts({{F::RzZerdziPor, "98.24"}, {F::RzZerdziRoz, "-0.54"}}, "reopened against Korekta");
     enterRow2();
-    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
 }
 
 TEST_F(ExecutionLog, ChainFollowsALeftwardsDesign)
 {
-    doc.DesignRods.clear();
-    addDesign(doc.DesignRods, {0, 0}, true);
+    doc.Project.DesignRods.clear();
+    addDesign(doc.Project.DesignRods, {0, 0}, true);
     RecalcRodChain(doc);
     enterEntryRow();
     enterRow1();
     enterRow2();
-    EXPECT_EQ(doc.AsBuiltRods[0]->EndNode.Position(), (IntPoint{909, 4770}));
-    EXPECT_EQ(doc.AsBuiltRods[1]->EndNode.Position(), (IntPoint{817, 4720}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{909, 4770}));
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->EndNode.Position(), (IntPoint{817, 4720}));
 }
 
 TEST_F(ExecutionLog, NeededInclinationIsEmptyWithoutATargetWithinReach)
@@ -521,9 +521,9 @@ TEST_F(ExecutionLog, NeededInclinationIsEmptyWithoutATargetWithinReach)
     expectNachStyle(true, "row 3");
 
     // A counterpart 4.70 m below the entry row's rod level is out of reach.
-    doc.AsBuiltRods.clear();
+    doc.Project.AsBuiltRods.clear();
     table = ExecutionTable();
-    doc.DesignRods[0]->EndNode.RodElevation = 98.20 - 4.70;
+    doc.Project.DesignRods[0]->EndNode.RodElevation = 98.20 - 4.70;
     enterEntryRow();
     ASSERT_TRUE(table.Next(doc).done);
     EXPECT_EQ(text(F::Nach), "");

@@ -48,10 +48,10 @@ TEST(SectionExtents, EmptySheet)
 TEST(SectionExtents, BackgroundProjektRodsAndMarks)
 {
     Document d;
-    d.Background.HasVector = true;
-    d.Background.Vector.Elements.push_back(lineElement(10, 10, 5000.4, 300));
-    d.DesignRods.push_back(rodAt({100, 200}, {6000, 250}));
-    d.RodJointMarks.Elements.push_back(lineElement(100, 7000, 115, 7015));
+    d.Project.Background.HasVector = true;
+    d.Project.Background.Vector.Elements.push_back(lineElement(10, 10, 5000.4, 300));
+    d.Project.DesignRods.push_back(rodAt({100, 200}, {6000, 250}));
+    d.Session.RodJointMarks.Elements.push_back(lineElement(100, 7000, 115, 7015));
     ComputeSectionExtents(d);
     // 6000 / 2.3516 = 2551.45, 7015 / 2.3516 = 2983.07
     expectSection(d, 6000, 7015, 2551, 2983);
@@ -59,10 +59,10 @@ TEST(SectionExtents, BackgroundProjektRodsAndMarks)
     // Korekta and Realizacja rods, the terrain and a background that is not
     // present do not count.
     Document e;
-    e.Background.Vector.Elements.push_back(lineElement(0, 0, 90000, 90000));
-    e.CorrectionRods.push_back(rodAt({-900, 0}, {9000, 9000}));
-    e.AsBuiltRods.push_back(rodAt({0, -900}, {9000, 9000}));
-    e.TerrainDrawing.Elements.push_back(lineElement(-900, -900, 9000, 9000));
+    e.Project.Background.Vector.Elements.push_back(lineElement(0, 0, 90000, 90000));
+    e.Project.CorrectionRods.push_back(rodAt({-900, 0}, {9000, 9000}));
+    e.Project.AsBuiltRods.push_back(rodAt({0, -900}, {9000, 9000}));
+    e.Project.TerrainDrawing.Elements.push_back(lineElement(-900, -900, 9000, 9000));
     ComputeSectionExtents(e);
     expectSection(e, 0, 0, 0, 0);
 }
@@ -72,28 +72,28 @@ TEST(SectionExtents, WhatLiesLeftOfOrBelowTheOriginCountsToo)
     // Projekt rods at negative coordinates only: nothing reaches above 0, the
     // span is from their smallest x and y. 500 / 2.3516 = 212.6, 300 / 2.3516 = 127.6
     Document d;
-    d.DesignRods.push_back(rodAt({-500, -300}, {-100, -50}));
+    d.Project.DesignRods.push_back(rodAt({-500, -300}, {-100, -50}));
     ComputeSectionExtents(d);
     expectSection(d, 0, 0, 213, 128, -500, -300);
     // Reaching both ways: 1500 / 2.3516 = 637.9, 340 / 2.3516 = 144.6
-    d.DesignRods.push_back(rodAt({-500, 40}, {1000, -50}));
+    d.Project.DesignRods.push_back(rodAt({-500, 40}, {1000, -50}));
     ComputeSectionExtents(d);
     expectSection(d, 1000, 40, 638, 145, -500, -300);
 
     // A line drawn left of an imported drawing, and a mark below it.
     Document b;
-    b.Background.HasVector = b.Background.VectorShown = true;
-    b.Background.Vector.Elements.push_back(lineElement(0, 0, 4000, 2000));
-    b.Background.Vector.Elements.push_back(lineElement(-597.4, 100, -10, 300));
-    b.RodJointMarks.Elements.push_back(lineElement(100, -15.6, 115, 0));
+    b.Project.Background.HasVector = b.Project.Background.VectorShown = true;
+    b.Project.Background.Vector.Elements.push_back(lineElement(0, 0, 4000, 2000));
+    b.Project.Background.Vector.Elements.push_back(lineElement(-597.4, 100, -10, 300));
+    b.Session.RodJointMarks.Elements.push_back(lineElement(100, -15.6, 115, 0));
     ComputeSectionExtents(b);
     // 4597 / 2.3516 = 1954.8, 2016 / 2.3516 = 857.3
     expectSection(b, 4000, 2000, 1955, 857, -597, -16);
 
     // Content that starts right of and above the origin is measured from 0 as before.
     Document p;
-    p.Background.HasVector = p.Background.VectorShown = true;
-    p.Background.Vector.Elements.push_back(lineElement(300, 200, 4000, 2000));
+    p.Project.Background.HasVector = p.Project.Background.VectorShown = true;
+    p.Project.Background.Vector.Elements.push_back(lineElement(300, 200, 4000, 2000));
     ComputeSectionExtents(p);
     expectSection(p, 4000, 2000, 1701, 850);
 }
@@ -107,11 +107,11 @@ TEST(ProfileExtents, LargestPointsFromZero)
     EXPECT_EQ(d.Profile.WidthPx, 0);
     EXPECT_EQ(d.Profile.HeightPx, 0);
 
-    d.ProfileDrawing.Elements.push_back(lineElement(3, 2, 1000.5, 12.5));
+    d.Project.ProfileDrawing.Elements.push_back(lineElement(3, 2, 1000.5, 12.5));
     GElement noPoints;
     noPoints.Reset();
-    d.ProfileDrawing.Elements.push_back(noPoints);
-    d.ProfileDrawing.Elements.push_back(lineElement(3, 13.5, 4, 1));
+    d.Project.ProfileDrawing.Elements.push_back(noPoints);
+    d.Project.ProfileDrawing.Elements.push_back(lineElement(3, 13.5, 4, 1));
     ComputeProfileExtents(d);
     EXPECT_EQ(d.Profile.Width, 1000);   // halves to even
     EXPECT_EQ(d.Profile.Height, 14);
@@ -121,7 +121,7 @@ TEST(ProfileExtents, LargestPointsFromZero)
     EXPECT_EQ(d.Profile.HeightPx, 6);   // 13.5 / 2.3516 = 5.74
 
     // Points left of and below the origin widen the span from there.
-    d.ProfileDrawing.Elements.push_back(lineElement(-50.5, -20, 0, 0));
+    d.Project.ProfileDrawing.Elements.push_back(lineElement(-50.5, -20, 0, 0));
     ComputeProfileExtents(d);
     EXPECT_EQ(d.Profile.Width, 1000);
     EXPECT_EQ(d.Profile.Height, 14);
@@ -135,16 +135,16 @@ class CropFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.Background.HasVector = true;
-        d.Background.Vector.Elements.push_back(lineElement(150, 250, 180, 260));  // inside
-        d.Background.Vector.Elements.push_back(lineElement(100, 250, 180, 260));  // on the left edge
-        d.Background.Vector.Elements.push_back(lineElement(900, 900, 950, 950));  // outside
-        d.RodJointMarks.Elements.push_back(lineElement(120, 220, 135, 235));      // inside
-        d.RodJointMarks.Elements.push_back(lineElement(0, 0, 15, 15));            // outside
-        d.DesignRods.push_back(rodAt({150, 250}, {242, 240}));
-        d.ReferenceY = 240;
-        d.SelectionStart = {400, 200};
-        d.SelectionEnd = {100, 300};
+        d.Project.Background.HasVector = true;
+        d.Project.Background.Vector.Elements.push_back(lineElement(150, 250, 180, 260));  // inside
+        d.Project.Background.Vector.Elements.push_back(lineElement(100, 250, 180, 260));  // on the left edge
+        d.Project.Background.Vector.Elements.push_back(lineElement(900, 900, 950, 950));  // outside
+        d.Session.RodJointMarks.Elements.push_back(lineElement(120, 220, 135, 235));      // inside
+        d.Session.RodJointMarks.Elements.push_back(lineElement(0, 0, 15, 15));            // outside
+        d.Project.DesignRods.push_back(rodAt({150, 250}, {242, 240}));
+        d.Project.ReferenceY = 240;
+        d.Scratch.SelectionStart = {400, 200};
+        d.Scratch.SelectionEnd = {100, 300};
         d.NormalizeSelection();
     }
     Document d;
@@ -155,35 +155,35 @@ TEST_F(CropFixture, KeepsWhatLiesStrictlyInsideAndMovesItToTheOrigin)
     d.Section.MinX = d.Section.MinY = -40; // the sheet reached below the origin before
     CropSectionToSelection(d);
     expectSection(d, 300, 100, 128, 43);
-    ASSERT_EQ(d.Background.Vector.Elements.size(), 1u);
-    EXPECT_EQ(d.Background.Vector.Elements[0].Points[0].x, 50.0);
-    EXPECT_EQ(d.Background.Vector.Elements[0].Points[0].y, 50.0);
-    ASSERT_EQ(d.RodJointMarks.Elements.size(), 1u);
-    EXPECT_EQ(d.RodJointMarks.Elements[0].Points[0].x, 20.0);
+    ASSERT_EQ(d.Project.Background.Vector.Elements.size(), 1u);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].Points[0].x, 50.0);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].Points[0].y, 50.0);
+    ASSERT_EQ(d.Session.RodJointMarks.Elements.size(), 1u);
+    EXPECT_EQ(d.Session.RodJointMarks.Elements[0].Points[0].x, 20.0);
     // Rods and the reference keep their sheet coordinates.
-    EXPECT_EQ(d.DesignRods[0]->StartNode.X, 150);
-    EXPECT_EQ(d.ReferenceY, 240.0);
-    EXPECT_TRUE(d.Background.HasVector);
+    EXPECT_EQ(d.Project.DesignRods[0]->StartNode.X, 150);
+    EXPECT_EQ(d.Project.ReferenceY, 240.0);
+    EXPECT_TRUE(d.Project.Background.HasVector);
 }
 
 TEST_F(CropFixture, RectangleWithoutElementsEmptiesTheBackground)
 {
-    d.SelectionStart = {2000, 2000};
-    d.SelectionEnd = {2500, 2100};
+    d.Scratch.SelectionStart = {2000, 2000};
+    d.Scratch.SelectionEnd = {2500, 2100};
     d.NormalizeSelection();
     CropSectionToSelection(d);
     expectSection(d, 500, 100, 213, 43);
-    EXPECT_TRUE(d.Background.Vector.Elements.empty());
-    EXPECT_TRUE(d.Background.HasVector);
+    EXPECT_TRUE(d.Project.Background.Vector.Elements.empty());
+    EXPECT_TRUE(d.Project.Background.HasVector);
 }
 
 TEST_F(CropFixture, WithoutBackgroundOnlyTheSheetChanges)
 {
-    d.Background.HasVector = false;
+    d.Project.Background.HasVector = false;
     CropSectionToSelection(d);
     expectSection(d, 300, 100, 128, 43);
-    EXPECT_EQ(d.Background.Vector.Elements.size(), 3u);
-    EXPECT_EQ(d.RodJointMarks.Elements.size(), 2u);
+    EXPECT_EQ(d.Project.Background.Vector.Elements.size(), 3u);
+    EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 2u);
 }
 
 TEST_F(CropFixture, RectangleOfNoSizeDoesNothing)
@@ -191,14 +191,14 @@ TEST_F(CropFixture, RectangleOfNoSizeDoesNothing)
     d.Section.Width = 4000;
     d.Section.Height = 3000;
     for (IntPoint end : {IntPoint{400, 200}, IntPoint{400, 900}, IntPoint{900, 200}}) {
-        d.SelectionStart = {400, 200};
-        d.SelectionEnd = end;
+        d.Scratch.SelectionStart = {400, 200};
+        d.Scratch.SelectionEnd = end;
         d.NormalizeSelection();
         CropSectionToSelection(d);
         EXPECT_EQ(d.Section.Width, 4000);
         EXPECT_EQ(d.Section.Height, 3000);
-        EXPECT_EQ(d.Background.Vector.Elements.size(), 3u);
-        EXPECT_EQ(d.RodJointMarks.Elements.size(), 2u);
+        EXPECT_EQ(d.Project.Background.Vector.Elements.size(), 3u);
+        EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 2u);
     }
 }
 

@@ -31,10 +31,10 @@ protected:
     void SetUp() override
     {
         doc.Section.Size = ViewSize::FromPixels(800, 400, doc.SheetUnitsPerPixel);
-        doc.Background.HasVector = true;
+        doc.Project.Background.HasVector = true;
     }
 
-    GGrafika& g() { return doc.Background.Vector; }
+    GGrafika& g() { return doc.Project.Background.Vector; }
     GElement& e() { return g().Elements[0]; }
 
     // The press on the handle at (x, y) of element 0.
@@ -77,7 +77,7 @@ protected:
     // The release on the snap point s with the shift state given.
     void releaseOnSnap(DPunkt s, unsigned shift = 0, int px = 0, int py = 0)
     {
-        doc.SnapEnabled = true;
+        doc.Settings.SnapEnabled = true;
         input.SnapPoint = s;
         ToolPointer p;
         p.shift = shift;

@@ -27,7 +27,7 @@ TEST(HostileFiles, ProjectAndManholeTypeReadersTakeOnlyRegularFiles)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Document doc;
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, -10));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 100, -10));
     const std::string before = ProjectFileBytes(doc);
     for (const HostileFile& h :
          MakeHostileFiles(dir.filePath(QStringLiteral("kvx")), QStringLiteral("x.kvx"), MaxProjectFileBytes + 1)) {
@@ -62,10 +62,10 @@ TEST(HostileCounts, ClaimsBeyondTheRestOfTheFileFailAtTheirLine)
     // Project: the rods of a layer, the elements and points of the terrain,
     // a dash list.
     Document doc;
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, -10));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 100, -10));
     GElement terrain = MakeElement(ekPolyline, {{0, 0}, {10, 5}, {20, 0}});
     terrain.DashPattern = {15.0f, 5.0f};
-    doc.TerrainDrawing.Elements.push_back(terrain);
+    doc.Project.TerrainDrawing.Elements.push_back(terrain);
     const std::vector<std::string> project = SplitLines(ProjectFileBytes(doc));
     auto lineAfter = [&](const std::string& marker, std::size_t offset) {
         const auto it = std::find(project.begin(), project.end(), marker);
@@ -119,8 +119,8 @@ TEST(HostileTexts, LongTextLinesAreCutWhenRead)
     text.Text = zet;
     text.FontName = QStringLiteral("Arial Narrow");
     Document doc;
-    doc.Background.Vector.Elements.push_back(text);
-    doc.Background.HasVector = true;
+    doc.Project.Background.Vector.Elements.push_back(text);
+    doc.Project.Background.HasVector = true;
     const std::string project = ProjectFileBytes(doc);
     GGrafika g;
     g.Elements.push_back(text);

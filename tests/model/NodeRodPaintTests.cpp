@@ -175,12 +175,12 @@ TEST_F(NodeRodPaintTest, LayerColoursComeFromTheDocumentNotTheRod)
     TOdcinek rod = makeRod(0, 0, 100, 0);
     rod.Color = 0x00FF00;
     rod.StartNode.Color = 0x00FF00;
-    doc.DesignColor = 0x00FFFF;
+    doc.Paint.DesignColor = 0x00FFFF;
     settings = PaintSettingsOf(doc);
     NarysujWod(canvas, rod, settings, 0, 0, 1.0);
     EXPECT_EQ(canvas.calls[0].pen.color, 0x00FFFFu);
     EXPECT_EQ(canvas.calls[3].brush.color, 0x00FFFFu);
-    EXPECT_EQ(settings.DetailReduction, doc.DetailReduction);
+    EXPECT_EQ(settings.DetailReduction, doc.Settings.DetailReduction);
     EXPECT_EQ(settings.SheetUnitsPerPixel, doc.SheetUnitsPerPixel);
 }
 

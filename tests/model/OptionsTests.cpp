@@ -23,14 +23,14 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        GGrafika& g = d.Background.Vector;
+        GGrafika& g = d.Project.Background.Vector;
         g.Elements.push_back(line({0, 0}, {30, 40}, esNormal));
         g.Elements.push_back(line({10, 20}, {50, 60}, esSelected));
         GElement text = line({5, 5}, {5, 5}, esHovered);
         text.TextHeightReal = 25.0;
         g.Elements.push_back(text);
-        d.Background.HasVector = true;
-        d.Background.VectorShown = true;  // shown, as an import or a project leaves it
+        d.Project.Background.HasVector = true;
+        d.Project.Background.VectorShown = true;  // shown, as an import or a project leaves it
     }
     OptionsResult apply(int unitItem, const char* rodLength = "4.6", const char* radius = "33")
     {
@@ -45,8 +45,8 @@ TEST_F(Options, UnitChangeRescalesEveryElementByTheImportRule)
     OptionsResult r = apply(2);
     ASSERT_EQ(r.status, OptionsStatus::Applied);
     EXPECT_TRUE(r.backgroundRescaled);
-    EXPECT_EQ(d.BackgroundUnitFactor, 10000.0);
-    const auto& e = d.Background.Vector.Elements;
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10000.0);
+    const auto& e = d.Project.Background.Vector.Elements;
     EXPECT_EQ(e[0].Points[1].x, 30000.0);
     EXPECT_EQ(e[1].Points[0].y, 20000.0);   // selected elements too
     EXPECT_EQ(e[2].TextHeightReal, 25000.0); // and hovered ones
@@ -65,13 +65,13 @@ TEST_F(Options, UnitChangeRescalesEveryElementByTheImportRule)
     EXPECT_EQ(e[1].Points[1].x, 500.0);
     // No list item keeps the unit.
     r = apply(-1);
-    EXPECT_EQ(d.BackgroundUnitFactor, 100.0);
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100.0);
 }
 
 TEST_F(Options, NumbersAreCheckedBeforeAnyChange)
 {
-    d.RodLength = 4.6;
-    d.MinBendRadius = 33.0;
+    d.Settings.RodLength = 4.6;
+    d.Settings.MinBendRadius = 33.0;
     struct Row {
         const char* rodLength;
         const char* radius;
@@ -86,69 +86,69 @@ TEST_F(Options, NumbersAreCheckedBeforeAnyChange)
     };
     for (const Row& r : rows) {
         EXPECT_EQ(apply(2, r.rodLength, r.radius).status, r.status) << r.rodLength;
-        EXPECT_EQ(d.RodLength, 4.6);
-        EXPECT_EQ(d.MinBendRadius, 33.0);
-        EXPECT_EQ(d.BackgroundUnitFactor, 10.0);
-        EXPECT_EQ(d.Background.Vector.Elements[0].Points[1].x, 30.0);
+        EXPECT_EQ(d.Settings.RodLength, 4.6);
+        EXPECT_EQ(d.Settings.MinBendRadius, 33.0);
+        EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10.0);
+        EXPECT_EQ(d.Project.Background.Vector.Elements[0].Points[1].x, 30.0);
     }
     // An empty radius is 0; the detail level in use follows the snap switch.
-    d.DetailReductionNormal = 12;
-    d.DetailReduction = 6;
+    d.Settings.DetailReductionNormal = 12;
+    d.Settings.DetailReduction = 6;
     ASSERT_EQ(apply(0, "1,5", "").status, OptionsStatus::Applied);
-    EXPECT_EQ(d.RodLength, 1.5);
-    EXPECT_EQ(d.MinBendRadius, 0.0);
-    EXPECT_EQ(d.DetailReduction, 12);
-    d.SnapEnabled = true;
+    EXPECT_EQ(d.Settings.RodLength, 1.5);
+    EXPECT_EQ(d.Settings.MinBendRadius, 0.0);
+    EXPECT_EQ(d.Settings.DetailReduction, 12);
+    d.Settings.SnapEnabled = true;
     apply(0);
-    EXPECT_EQ(d.DetailReduction, 26);
+    EXPECT_EQ(d.Settings.DetailReduction, 26);
 }
 
 TEST_F(Options, DetailLevelsActOnlyWithApply)
 {
-    EXPECT_EQ(SetDetailLevel(d, false, 12), QStringLiteral("12"));
-    EXPECT_EQ(d.DetailReductionNormal, 12);
-    EXPECT_EQ(d.DetailReduction, 6);
-    EXPECT_EQ(SetDetailLevel(d, true, 99), QStringLiteral("30"));
-    EXPECT_EQ(d.DetailReductionSnap, 30);
+    EXPECT_EQ(SetDetailLevel(d.Settings, false, 12), QStringLiteral("12"));
+    EXPECT_EQ(d.Settings.DetailReductionNormal, 12);
+    EXPECT_EQ(d.Settings.DetailReduction, 6);
+    EXPECT_EQ(SetDetailLevel(d.Settings, true, 99), QStringLiteral("30"));
+    EXPECT_EQ(d.Settings.DetailReductionSnap, 30);
 }
 
 TEST_F(Options, LayerChoiceColoursAndHiding)
 {
-    SetLayerColor(d, 1, 0x00FFFF);
-    EXPECT_EQ(d.CorrectionColor, 0x00FFFFu);
-    EXPECT_EQ(d.DesignColor, 0xFF0000u);
-    EXPECT_EQ(d.AsBuiltColor, 0x0000FFu);
+    SetLayerColor(d.Paint, 1, 0x00FFFF);
+    EXPECT_EQ(d.Paint.CorrectionColor, 0x00FFFFu);
+    EXPECT_EQ(d.Paint.DesignColor, 0xFF0000u);
+    EXPECT_EQ(d.Paint.AsBuiltColor, 0x0000FFu);
     EXPECT_EQ(d.LayerColor(1), 0x00FFFFu);
 
     auto rod = std::make_unique<TOdcinek>();
     rod->Selected = true;
-    d.DesignRods.push_back(std::move(rod));
+    d.Project.DesignRods.push_back(std::move(rod));
     EXPECT_TRUE(ChooseLayer(d, 1));
-    EXPECT_EQ(d.CurrentLayer, 1);
-    EXPECT_FALSE(d.DesignRods[0]->Selected);
-    d.DesignRods[0]->Selected = true;
+    EXPECT_EQ(d.Settings.CurrentLayer, 1);
+    EXPECT_FALSE(d.Project.DesignRods[0]->Selected);
+    d.Project.DesignRods[0]->Selected = true;
     EXPECT_FALSE(ChooseLayer(d, 1)); // the second choice does nothing
-    EXPECT_TRUE(d.DesignRods[0]->Selected);
+    EXPECT_TRUE(d.Project.DesignRods[0]->Selected);
     EXPECT_EQ(LayerCaption(0), QStringLiteral("PROJEKT"));
     EXPECT_EQ(LayerCaption(1), QStringLiteral("KOREKTA"));
     EXPECT_EQ(LayerCaption(2), QStringLiteral("REALIZACJA"));
 
     // Numbers: hidden on Projekt and Korekta, never on Realizacja.
-    d.AsBuiltRods.push_back(std::make_unique<TOdcinek>());
+    d.Project.AsBuiltRods.push_back(std::make_unique<TOdcinek>());
     EXPECT_TRUE(ToggleRodNumbers(d));
-    EXPECT_TRUE(d.RodNumbersHidden);
-    EXPECT_EQ(d.DesignRods[0]->LabelMode, 0);
-    EXPECT_EQ(d.AsBuiltRods[0]->LabelMode, 2);
+    EXPECT_TRUE(d.Settings.RodNumbersHidden);
+    EXPECT_EQ(d.Project.DesignRods[0]->LabelMode, 0);
+    EXPECT_EQ(d.Project.AsBuiltRods[0]->LabelMode, 2);
     EXPECT_TRUE(ToggleRodNumbers(d));
-    EXPECT_EQ(d.DesignRods[0]->LabelMode, 2);
-    d.DesignRods.clear();
+    EXPECT_EQ(d.Project.DesignRods[0]->LabelMode, 2);
+    d.Project.DesignRods.clear();
     EXPECT_FALSE(ToggleRodNumbers(d)); // only Realizacja rods: nothing
-    EXPECT_FALSE(d.RodNumbersHidden);
+    EXPECT_FALSE(d.Settings.RodNumbersHidden);
 
-    EXPECT_TRUE(ToggleLayerHidden(d, 2));
-    EXPECT_TRUE(d.LayerHidden[2]);
-    EXPECT_FALSE(d.LayerHidden[0]);
-    EXPECT_FALSE(ToggleLayerHidden(d, 2));
+    EXPECT_TRUE(ToggleLayerHidden(d.Settings, 2));
+    EXPECT_TRUE(d.Settings.LayerHidden[2]);
+    EXPECT_FALSE(d.Settings.LayerHidden[0]);
+    EXPECT_FALSE(ToggleLayerHidden(d.Settings, 2));
 }
 
 } // namespace

@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator(QLatin1Char('.'));
-        doc.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
-        doc.DesignRods.push_back(Rod(2, 1200, 99.0, 1400, 98.5));
-        doc.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
+        doc.Project.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
+        doc.Project.DesignRods.push_back(Rod(2, 1200, 99.0, 1400, 98.5));
+        doc.Project.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
     }
     void TearDown() override { SetDecimalSeparator(QLatin1Char('.')); }
 };
@@ -55,7 +55,7 @@ TEST_F(AnnotationTest, LevelInterpolationTable)
         {1400, true, 98.5},  {999, false, 0},     {1401, false, 0},
     };
     for (const Case& c : cases) {
-        const std::optional<double> level = ProfileLevelAt(doc.DesignRods, c.x);
+        const std::optional<double> level = ProfileLevelAt(doc.Project.DesignRods, c.x);
         ASSERT_EQ(level.has_value(), c.found) << c.x;
         if (c.found)
             EXPECT_NEAR(*level, c.level, 1e-12) << c.x;
@@ -75,28 +75,28 @@ TEST_F(AnnotationTest, FirstPressMeasuresTheCurrentLayerAndRefusesAPointOutsideE
     EXPECT_EQ(annotation.AnnotationX, 1050);
     EXPECT_NEAR(annotation.AnnotationLevel, 99.75, 1e-12);
     EXPECT_EQ(annotation.AnnotationStep, 1);
-    EXPECT_EQ(doc.AnnotationElement.InProgress, 1);
+    EXPECT_EQ(doc.Scratch.AnnotationElement.InProgress, 1);
 
     ProfileAnnotationState fresh;
     Document other;
-    other.CurrentLayer = 1;
-    other.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
+    other.Settings.CurrentLayer = 1;
+    other.Project.CorrectionRods.push_back(Rod(1, 1000, 50.0, 1400, 46.0));
     ASSERT_TRUE(AnnotationFirstPress(other, fresh, input, TToolMode::LevelAnnotation, 1100));
     EXPECT_NEAR(fresh.AnnotationLevel, 49.0, 1e-12);
 
     // Left of the first node: nothing is measured, so nothing is placed.
     ProfileAnnotationState outside;
     Document still;
-    still.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
+    still.Project.DesignRods.push_back(Rod(1, 1000, 100.0, 1200, 99.0));
     EXPECT_FALSE(AnnotationFirstPress(still, outside, input, TToolMode::LevelAnnotation, 900));
     EXPECT_EQ(outside.AnnotationStep, 0);
     EXPECT_EQ(outside.AnnotationLevel, 0.0);
-    EXPECT_EQ(still.AnnotationElement.InProgress, 0);
+    EXPECT_EQ(still.Scratch.AnnotationElement.InProgress, 0);
 }
 
 TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALeader)
 {
-    doc.ProfileDrawing.Elements.push_back(LineElement(1300.4, 0, 1300.4, 500));
+    doc.Project.ProfileDrawing.Elements.push_back(LineElement(1300.4, 0, 1300.4, 500));
     input.LeaderElementIndex = -1;
     EXPECT_FALSE(AnnotationFirstPress(doc, annotation, input, TToolMode::DepthAnnotation, 1050));
     input.LeaderElementIndex = 5;  // stale: the drawing has changed since the hover
@@ -110,12 +110,12 @@ TEST_F(AnnotationTest, PickedElementGivesTheXOfItsFirstPointAndNothingWithoutALe
 
 TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
 {
-    GGrafika& g = doc.ProfileDrawing;
+    GGrafika& g = doc.Project.ProfileDrawing;
     g.Elements.push_back(LineElement(0, 100, 1000, 100));
     g.Elements.push_back(LineElement(0, 100, 1000, 100));
     g.Elements.push_back(LineElement(0, 900, 1000, 900));
     g.Elements[1].State = esSelected;
-    const int band = OutlineBandWidth(doc.HitTolerance, 1.0);
+    const int band = OutlineBandWidth(doc.Settings.HitTolerance, 1.0);
     EXPECT_EQ(band, 4);
     EXPECT_EQ(OutlineBandWidth(4, 4.0), 2);  // never below 2
 
@@ -136,7 +136,7 @@ TEST_F(AnnotationTest, LeaderHoverPicksTheTopmostElementAndRestoresThePrevious)
 TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
 {
     SetDecimalSeparator(QLatin1Char(','));
-    GElement& e = doc.AnnotationElement;
+    GElement& e = doc.Scratch.AnnotationElement;
     e.GroupId = 3;
     AnnotationTextStyle style;
     style.Color = 0x00FF00;
@@ -181,40 +181,40 @@ TEST_F(AnnotationTest, TextIsVerticalInTheWindowsSizeColourAndStyle)
 
 TEST_F(AnnotationTest, SecondPressAppendsTheTextWithAnUndoCopyOfTheDrawingBefore)
 {
-    doc.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
+    doc.Project.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
     ASSERT_TRUE(AnnotationFirstPress(doc, annotation, input, TToolMode::LevelAnnotation, 1050));
-    doc.AnnotationElement.GroupId = 4;
-    BuildAnnotationText(doc.AnnotationElement, DPunkt{3000, 2500}, annotation.AnnotationLevel, {},
+    doc.Scratch.AnnotationElement.GroupId = 4;
+    BuildAnnotationText(doc.Scratch.AnnotationElement, DPunkt{3000, 2500}, annotation.AnnotationLevel, {},
                         doc.SheetUnitsPerPixel);
     PlaceAnnotation(doc, annotation);
 
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 2u);
-    EXPECT_EQ(doc.ProfileUndo.Imported.size(), 1u);
-    const GElement& placed = doc.ProfileDrawing.Elements.back();
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 2u);
+    EXPECT_EQ(doc.Session.ProfileUndo.Imported.size(), 1u);
+    const GElement& placed = doc.Project.ProfileDrawing.Elements.back();
     EXPECT_EQ(placed.Kind, ekText);
     EXPECT_EQ(placed.Text, QStringLiteral("99.75"));
     EXPECT_EQ(placed.GroupId, 0);
     EXPECT_EQ(placed.InProgress, 0);
     EXPECT_EQ(placed.Bounds.Right, 3000);
-    EXPECT_EQ(doc.AnnotationElement.InProgress, 0);
+    EXPECT_EQ(doc.Scratch.AnnotationElement.InProgress, 0);
     EXPECT_EQ(annotation.AnnotationStep, 0);
     EXPECT_GE(doc.Profile.Width, 3000);
 }
 
 TEST_F(AnnotationTest, DistanceZeroTakesTheSnapPointOnlyWhenItApplies)
 {
-    doc.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
-    doc.ProfileDrawing.Elements[0].State = esSnapCandidate;
+    doc.Project.ProfileDrawing.Elements.push_back(LineElement(0, 0, 100, 100));
+    doc.Project.ProfileDrawing.Elements[0].State = esSnapCandidate;
     input.SnapPoint = DPunkt{640, 20};
     input.SnapPixelX = 300;
     input.SnapPixelY = 200;
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     ProfileDistanceZeroPress(doc, input, 302, 198, 650.4);
-    EXPECT_EQ(doc.AxisZeroX, 640.0);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[0].State, esNormal);
+    EXPECT_EQ(doc.Settings.AxisZeroX, 640.0);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[0].State, esNormal);
     ProfileDistanceZeroPress(doc, input, 295, 200, 650.4);  // right edge of the square excluded
-    EXPECT_EQ(doc.AxisZeroX, 650.4);
-    doc.SnapEnabled = false;
+    EXPECT_EQ(doc.Settings.AxisZeroX, 650.4);
+    doc.Settings.SnapEnabled = false;
     ProfileDistanceZeroPress(doc, input, 300, 200, 660);
-    EXPECT_EQ(doc.AxisZeroX, 660.0);
+    EXPECT_EQ(doc.Settings.AxisZeroX, 660.0);
 }

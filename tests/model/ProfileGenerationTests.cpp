@@ -20,17 +20,17 @@ GElement Line(double x1, double y1, double x2, double y2)
 // Three Projekt rods from (1000, 5000) down to (1276, 4940), numbered 1 .. 3.
 void AddDesignRods(Document& doc)
 {
-    doc.DesignRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
-    doc.DesignRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
-    doc.DesignRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
+    doc.Project.DesignRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
+    doc.Project.DesignRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
 }
 
 void AddBackground(Document& doc, int count)
 {
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = true;
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = true;
     for (int i = 0; i < count; ++i)
-        doc.Background.Vector.Elements.push_back(Line(10 * i, 0, 10 * i + 5, 100));
+        doc.Project.Background.Vector.Elements.push_back(Line(10 * i, 0, 10 * i + 5, 100));
 }
 
 const std::vector<DPunkt> AxisOfDesignRods = {
@@ -40,12 +40,12 @@ const std::vector<DPunkt> AxisOfDesignRods = {
 void ExpectPipeLine(const Document& doc, int index, double dy, int lineStyle, const std::vector<DPunkt>& axis)
 {
     ASSERT_GE(index, 0);
-    ASSERT_LT(index, int(doc.ProfileDrawing.Elements.size()));
-    const GElement& e = doc.ProfileDrawing.Elements[std::size_t(index)];
+    ASSERT_LT(index, int(doc.Project.ProfileDrawing.Elements.size()));
+    const GElement& e = doc.Project.ProfileDrawing.Elements[std::size_t(index)];
     EXPECT_EQ(e.Kind, ekPolyline);
     EXPECT_EQ(e.LineStyle, lineStyle);
-    EXPECT_EQ(e.LineColor, doc.AsBuiltColor);
-    EXPECT_EQ(e.LineWidth, doc.PipeLineWidth);
+    EXPECT_EQ(e.LineColor, doc.Paint.AsBuiltColor);
+    EXPECT_EQ(e.LineWidth, doc.Paint.PipeLineWidth);
     EXPECT_EQ(e.FillStyle, fsClear);
     ASSERT_EQ(e.Points.size(), axis.size());
     for (std::size_t i = 0; i < axis.size(); ++i) {
@@ -57,7 +57,7 @@ void ExpectPipeLine(const Document& doc, int index, double dy, int lineStyle, co
 int CountPolylines(const Document& doc)
 {
     int n = 0;
-    for (const GElement& e : doc.ProfileDrawing.Elements)
+    for (const GElement& e : doc.Project.ProfileDrawing.Elements)
         n += e.Kind == ekPolyline;
     return n;
 }
@@ -79,26 +79,26 @@ TEST(ProfileGeneration, BackgroundCopiesThenThreePipeLinesInTheAsBuiltColour)
 {
     Document doc;
     AddBackground(doc, 10);
-    doc.Background.Vector.Elements[4].State = esSelected;
+    doc.Project.Background.Vector.Elements[4].State = esSelected;
     AddDesignRods(doc);
-    doc.CurrentLayer = 0;  // Projekt, drawn in the Realizacja colour all the same
-    doc.AnnotationElement.InProgress = 1;
+    doc.Settings.CurrentLayer = 0;  // Projekt, drawn in the Realizacja colour all the same
+    doc.Scratch.AnnotationElement.InProgress = 1;
     GenerateProfile(doc, 200);
 
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 13u);
-    EXPECT_EQ(doc.PipeTopLineIndex, 10);
-    EXPECT_EQ(doc.PipeBottomLineIndex, 11);
-    EXPECT_EQ(doc.PipeAxisLineIndex, 12);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 13u);
+    EXPECT_EQ(doc.Project.PipeTopLineIndex, 10);
+    EXPECT_EQ(doc.Project.PipeBottomLineIndex, 11);
+    EXPECT_EQ(doc.Project.PipeAxisLineIndex, 12);
     ExpectPipeLine(doc, 10, +10, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 11, -10, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 12, 0, lsDash, AxisOfDesignRods);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[4].State, esNormal);
-    EXPECT_EQ(doc.Background.Vector.Elements[4].State, esSelected);  // the background is not touched
-    EXPECT_EQ(doc.AnnotationElement.InProgress, 0);
-    ASSERT_EQ(doc.ProfileRods.size(), 3u);
-    for (const TOdcinek& rod : doc.ProfileRods)
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[4].State, esNormal);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements[4].State, esSelected);  // the background is not touched
+    EXPECT_EQ(doc.Scratch.AnnotationElement.InProgress, 0);
+    ASSERT_EQ(doc.Scratch.ProfileRods.size(), 3u);
+    for (const TOdcinek& rod : doc.Scratch.ProfileRods)
         EXPECT_EQ(rod.PipeDiameter, 200.0);
-    EXPECT_EQ(doc.ProfileUndo.Imported.size(), 13u);  // the undo point of the fresh profile
+    EXPECT_EQ(doc.Session.ProfileUndo.Imported.size(), 13u);  // the undo point of the fresh profile
     EXPECT_EQ(doc.Profile.Width, 1276);
     EXPECT_EQ(doc.Profile.Height, 5010);
 }
@@ -106,25 +106,25 @@ TEST(ProfileGeneration, BackgroundCopiesThenThreePipeLinesInTheAsBuiltColour)
 TEST(ProfileGeneration, RodsOutOfOrderOrSharingANumberGivePointsInNumberOrder)
 {
     Document doc;
-    doc.CurrentLayer = 1;
-    doc.CorrectionRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
-    doc.CorrectionRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
-    doc.CorrectionRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
+    doc.Settings.CurrentLayer = 1;
+    doc.Project.CorrectionRods.push_back(PlacedRod(3, 1184, 4960, 1276, 4940));
+    doc.Project.CorrectionRods.push_back(PlacedRod(1, 1000, 5000, 1092, 4980));
+    doc.Project.CorrectionRods.push_back(PlacedRod(2, 1092, 4980, 1184, 4960));
     GenerateProfile(doc, 200);
-    ExpectPipeLine(doc, doc.PipeAxisLineIndex, 0, lsDash, AxisOfDesignRods);
+    ExpectPipeLine(doc, doc.Project.PipeAxisLineIndex, 0, lsDash, AxisOfDesignRods);
 
     // Two rods numbered 2 and none numbered 3: every entry is a rod, equal
     // numbers in layer order.
     Document twin;
-    twin.DesignRods.push_back(PlacedRod(2, 200, 50, 300, 50));
-    twin.DesignRods.push_back(PlacedRod(1, 100, 50, 200, 50));
-    twin.DesignRods.push_back(PlacedRod(2, 300, 50, 400, 50));
+    twin.Project.DesignRods.push_back(PlacedRod(2, 200, 50, 300, 50));
+    twin.Project.DesignRods.push_back(PlacedRod(1, 100, 50, 200, 50));
+    twin.Project.DesignRods.push_back(PlacedRod(2, 300, 50, 400, 50));
     GenerateProfile(twin, 200);
-    ASSERT_EQ(twin.ProfileRods.size(), 3u);
-    EXPECT_EQ(twin.ProfileRods[0].StartNode.X, 100);
-    EXPECT_EQ(twin.ProfileRods[1].StartNode.X, 200);
-    EXPECT_EQ(twin.ProfileRods[2].StartNode.X, 300);
-    ExpectPipeLine(twin, twin.PipeAxisLineIndex, 0, lsDash, {{100, 50}, {200, 50}, {300, 50}, {400, 50}});
+    ASSERT_EQ(twin.Scratch.ProfileRods.size(), 3u);
+    EXPECT_EQ(twin.Scratch.ProfileRods[0].StartNode.X, 100);
+    EXPECT_EQ(twin.Scratch.ProfileRods[1].StartNode.X, 200);
+    EXPECT_EQ(twin.Scratch.ProfileRods[2].StartNode.X, 300);
+    ExpectPipeLine(twin, twin.Project.PipeAxisLineIndex, 0, lsDash, {{100, 50}, {200, 50}, {300, 50}, {400, 50}});
 }
 
 TEST(ProfileGeneration, GeneratingAgainReplacesThePipeInsteadOfAddingASecond)
@@ -132,12 +132,12 @@ TEST(ProfileGeneration, GeneratingAgainReplacesThePipeInsteadOfAddingASecond)
     Document doc;  // no background: the profile keeps its own elements
     AddDesignRods(doc);
     GenerateProfile(doc, 200);
-    doc.ProfileDrawing.Elements.push_back(Line(0, 0, 50, 50));  // an element the user drew
-    doc.DesignRods[2]->EndNode.Y = 4900;
+    doc.Project.ProfileDrawing.Elements.push_back(Line(0, 0, 50, 50));  // an element the user drew
+    doc.Project.DesignRods[2]->EndNode.Y = 4900;
     GenerateProfile(doc, 400);
 
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 4u);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[0].Kind, ekLine);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 4u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[0].Kind, ekLine);
     EXPECT_EQ(CountPolylines(doc), 3);
     std::vector<DPunkt> axis = AxisOfDesignRods;
     axis.back().y = 4900;
@@ -146,12 +146,12 @@ TEST(ProfileGeneration, GeneratingAgainReplacesThePipeInsteadOfAddingASecond)
     ExpectPipeLine(doc, 3, 0, lsDash, axis);
 
     // An empty layer takes the pipe away and leaves nothing for "Zmień".
-    doc.DesignRods.clear();
+    doc.Project.DesignRods.clear();
     GenerateProfile(doc, 200);
     EXPECT_EQ(CountPolylines(doc), 0);
-    EXPECT_EQ(doc.PipeTopLineIndex, -1);
+    EXPECT_EQ(doc.Project.PipeTopLineIndex, -1);
     EXPECT_FALSE(ChangePipeDiameter(doc, 300));
-    EXPECT_EQ(doc.ProfileDrawing.Elements.size(), 1u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements.size(), 1u);
 }
 
 TEST(ProfileGeneration, ChangingTheDiameterRewritesOnlyThePipeLinesAfterADelete)
@@ -162,31 +162,31 @@ TEST(ProfileGeneration, ChangingTheDiameterRewritesOnlyThePipeLinesAfterADelete)
     GenerateProfile(doc, 200);
     GElement note = Line(1100, 4000, 1100, 4100);
     note.Kind = ekPolyline;  // a polyline that is no pipe line
-    doc.ProfileDrawing.Elements.push_back(note);
+    doc.Project.ProfileDrawing.Elements.push_back(note);
 
     // A background copy before the pipe is deleted: the recorded positions
     // now hold the lower wall, the axis and the user's polyline.
-    doc.ProfileDrawing.Elements.erase(doc.ProfileDrawing.Elements.begin() + 2);
+    doc.Project.ProfileDrawing.Elements.erase(doc.Project.ProfileDrawing.Elements.begin() + 2);
     ASSERT_TRUE(ChangePipeDiameter(doc, 400));
-    EXPECT_EQ(doc.PipeTopLineIndex, 9);
-    EXPECT_EQ(doc.PipeBottomLineIndex, 10);
-    EXPECT_EQ(doc.PipeAxisLineIndex, 11);
+    EXPECT_EQ(doc.Project.PipeTopLineIndex, 9);
+    EXPECT_EQ(doc.Project.PipeBottomLineIndex, 10);
+    EXPECT_EQ(doc.Project.PipeAxisLineIndex, 11);
     ExpectPipeLine(doc, 9, +20, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 10, -20, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 11, 0, lsDash, AxisOfDesignRods);
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 13u);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[12].Points.size(), 2u);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[12].Points[0].y, 4000.0);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 13u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[12].Points.size(), 2u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[12].Points[0].y, 4000.0);
 
     // The upper wall deleted: the other two follow the diameter, nothing is
     // written in its place.
-    doc.ProfileDrawing.Elements.erase(doc.ProfileDrawing.Elements.begin() + 9);
+    doc.Project.ProfileDrawing.Elements.erase(doc.Project.ProfileDrawing.Elements.begin() + 9);
     ASSERT_TRUE(ChangePipeDiameter(doc, 100));
-    EXPECT_EQ(doc.PipeTopLineIndex, -1);
+    EXPECT_EQ(doc.Project.PipeTopLineIndex, -1);
     ExpectPipeLine(doc, 9, -5, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 10, 0, lsDash, AxisOfDesignRods);
-    EXPECT_EQ(doc.ProfileDrawing.Elements.size(), 12u);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[11].Points[0].y, 4000.0);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements.size(), 12u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[11].Points[0].y, 4000.0);
 }
 
 TEST(ProfileGeneration, ZeroDiameterLinesAreFoundAgainByTheirStyleAfterAnUndo)
@@ -197,18 +197,18 @@ TEST(ProfileGeneration, ZeroDiameterLinesAreFoundAgainByTheirStyleAfterAnUndo)
     ExpectPipeLine(doc, 0, 0, lsSolid, AxisOfDesignRods);
     ExpectPipeLine(doc, 2, 0, lsDash, AxisOfDesignRods);
 
-    doc.ProfileDrawing.Elements[0].State = esSelected;
+    doc.Project.ProfileDrawing.Elements[0].State = esSelected;
     DeleteMarkedProfileElements(doc);
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 2u);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 2u);
     ASSERT_TRUE(RestoreProfileFromUndo(doc));
     ASSERT_TRUE(RestoreProfileFromUndo(doc));  // repeated, the same state
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 3u);
-    EXPECT_EQ(doc.ProfileDrawing.Elements[0].State, esNormal);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 3u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[0].State, esNormal);
 
     ASSERT_TRUE(ChangePipeDiameter(doc, 200));
-    ExpectPipeLine(doc, doc.PipeTopLineIndex, +10, lsSolid, AxisOfDesignRods);
-    ExpectPipeLine(doc, doc.PipeBottomLineIndex, -10, lsSolid, AxisOfDesignRods);
-    ExpectPipeLine(doc, doc.PipeAxisLineIndex, 0, lsDash, AxisOfDesignRods);
+    ExpectPipeLine(doc, doc.Project.PipeTopLineIndex, +10, lsSolid, AxisOfDesignRods);
+    ExpectPipeLine(doc, doc.Project.PipeBottomLineIndex, -10, lsSolid, AxisOfDesignRods);
+    ExpectPipeLine(doc, doc.Project.PipeAxisLineIndex, 0, lsDash, AxisOfDesignRods);
 }
 
 TEST(ProfileGeneration, DeleteRemovesEveryMarkedElementAndUndoNeedsACopy)
@@ -216,15 +216,15 @@ TEST(ProfileGeneration, DeleteRemovesEveryMarkedElementAndUndoNeedsACopy)
     Document doc;
     EXPECT_FALSE(RestoreProfileFromUndo(doc));
     for (int i = 0; i < 4; ++i)
-        doc.ProfileDrawing.Elements.push_back(Line(i, 0, i, 10));
-    for (GElement& e : doc.ProfileDrawing.Elements)
+        doc.Project.ProfileDrawing.Elements.push_back(Line(i, 0, i, 10));
+    for (GElement& e : doc.Project.ProfileDrawing.Elements)
         e.State = esSelected;
     DeleteMarkedProfileElements(doc);  // all selected: all go
-    EXPECT_TRUE(doc.ProfileDrawing.Elements.empty());
+    EXPECT_TRUE(doc.Project.ProfileDrawing.Elements.empty());
     ASSERT_TRUE(RestoreProfileFromUndo(doc));
-    EXPECT_EQ(doc.ProfileDrawing.Elements.size(), 4u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements.size(), 4u);
     CloseProfile(doc);
-    EXPECT_TRUE(doc.ProfileUndo.Imported.empty());
+    EXPECT_TRUE(doc.Session.ProfileUndo.Imported.empty());
     EXPECT_FALSE(RestoreProfileFromUndo(doc));
 }
 

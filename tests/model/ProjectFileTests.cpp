@@ -79,20 +79,20 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
 {
     Document doc;
     ASSERT_TRUE(ReadInto(Golden(), doc).ok());
-    EXPECT_EQ(doc.BackgroundUnitFactor, 100.0);
-    EXPECT_EQ(doc.RodLength, 4.6);
-    EXPECT_EQ(doc.DesignColor, 0xFF0000u);
-    EXPECT_EQ(doc.CorrectionColor, 0x008000u);
-    EXPECT_EQ(doc.AsBuiltColor, 0x0000FFu);
-    EXPECT_EQ(doc.DesignEntryElevation, 101.25);
-    EXPECT_EQ(doc.CorrectionEntryElevation, 99.875);
-    EXPECT_EQ(doc.DesignStartY, -340.5);
-    EXPECT_EQ(doc.CorrectionStartY, -412.75);
-    ASSERT_EQ(doc.DesignRods.size(), 2u);
-    ASSERT_EQ(doc.CorrectionRods.size(), 1u);
-    ASSERT_EQ(doc.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 100.0);
+    EXPECT_EQ(doc.Settings.RodLength, 4.6);
+    EXPECT_EQ(doc.Paint.DesignColor, 0xFF0000u);
+    EXPECT_EQ(doc.Paint.CorrectionColor, 0x008000u);
+    EXPECT_EQ(doc.Paint.AsBuiltColor, 0x0000FFu);
+    EXPECT_EQ(doc.Settings.DesignEntryElevation, 101.25);
+    EXPECT_EQ(doc.Settings.CorrectionEntryElevation, 99.875);
+    EXPECT_EQ(doc.Settings.DesignStartY, -340.5);
+    EXPECT_EQ(doc.Settings.CorrectionStartY, -412.75);
+    ASSERT_EQ(doc.Project.DesignRods.size(), 2u);
+    ASSERT_EQ(doc.Project.CorrectionRods.size(), 1u);
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 1u);
 
-    const TOdcinek& r = *doc.CorrectionRods[0];
+    const TOdcinek& r = *doc.Project.CorrectionRods[0];
     EXPECT_EQ(r.PenWidth, 4);
     EXPECT_EQ(r.LabelMode, -1);
     EXPECT_EQ(r.LayerClass, 1);
@@ -132,9 +132,9 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
     EXPECT_EQ(n.InletSquare[0], (IntPoint{3250, 3251}));
     EXPECT_EQ(n.InletSquare[3], (IntPoint{3256, 3257}));
 
-    EXPECT_TRUE(doc.TerrainDefined);
-    ASSERT_EQ(doc.TerrainDrawing.Elements.size(), 2u);
-    const GElement& t = doc.TerrainDrawing.Elements[1];
+    EXPECT_TRUE(doc.Project.TerrainDefined);
+    ASSERT_EQ(doc.Project.TerrainDrawing.Elements.size(), 2u);
+    const GElement& t = doc.Project.TerrainDrawing.Elements[1];
     EXPECT_EQ(t.Kind, ekText);
     EXPECT_EQ(t.GroupId, 5);
     EXPECT_EQ(t.LineStyle, lsDot);
@@ -146,11 +146,11 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
     EXPECT_EQ(t.LayerName, QStringLiteral("Warstwa 1"));
     EXPECT_TRUE(t.Text.isEmpty()); // texts of the terrain line carry no font or text
     EXPECT_EQ(t.Points.size(), 4u);
-    EXPECT_EQ(doc.TerrainDrawing.Elements[0].LayerName, QStringLiteral("teren istniejący"));
+    EXPECT_EQ(doc.Project.TerrainDrawing.Elements[0].LayerName, QStringLiteral("teren istniejący"));
 
-    EXPECT_TRUE(doc.Background.HasVector);
-    EXPECT_TRUE(doc.Background.VectorShown);
-    const auto& bg = doc.Background.Vector.Elements;
+    EXPECT_TRUE(doc.Project.Background.HasVector);
+    EXPECT_TRUE(doc.Project.Background.VectorShown);
+    const auto& bg = doc.Project.Background.Vector.Elements;
     ASSERT_EQ(bg.size(), 8u);
     EXPECT_EQ(bg[0].LineStyle, lsDash);
     EXPECT_EQ(bg[0].LayerName, QStringLiteral("OSIE"));
@@ -184,10 +184,10 @@ TEST(ProjectFile, GoldenFileFieldsLandInTheirPlaces)
     EXPECT_EQ(txt.Text, QStringLiteral("Przejście pod drogą nr 12 – Łódź"));
     EXPECT_EQ(txt.State, 0);
 
-    EXPECT_EQ(doc.HorizontalScale, 1000.0);
-    EXPECT_EQ(doc.VerticalScale, 200.0);
-    EXPECT_EQ(doc.ReferenceY, -512.5);
-    EXPECT_EQ(doc.ReferenceElevation, 87.3);
+    EXPECT_EQ(doc.Settings.HorizontalScale, 1000.0);
+    EXPECT_EQ(doc.Settings.VerticalScale, 200.0);
+    EXPECT_EQ(doc.Project.ReferenceY, -512.5);
+    EXPECT_EQ(doc.Project.ReferenceElevation, 87.3);
 }
 
 TEST(ProjectFile, PolishLocaleGivesTheSameBytes)
@@ -210,8 +210,8 @@ TEST(ProjectFile, PolishLocaleGivesTheSameBytes)
 TEST(ProjectFile, EmptyProjectLayoutAndReadBack)
 {
     Document doc;
-    doc.HorizontalScale = 250.0;
-    doc.ReferenceElevation = 10.0;
+    doc.Settings.HorizontalScale = 250.0;
+    doc.Project.ReferenceElevation = 10.0;
     const std::vector<std::string> lines = SplitLines(ProjectFileBytes(doc));
     const std::vector<std::string> tail(lines.begin() + 10, lines.end());
     EXPECT_EQ(lines[0], "Korvalinex : Projekt");
@@ -222,41 +222,41 @@ TEST(ProjectFile, EmptyProjectLayoutAndReadBack)
                                                " 1.0000000000000000E+001"}));
 
     Document target;
-    target.TerrainDefined = true;
+    target.Project.TerrainDefined = true;
     ASSERT_TRUE(ReadInto(JoinLines(lines), target).ok());
-    EXPECT_TRUE(target.DesignRods.empty());
-    EXPECT_FALSE(target.TerrainDefined);
-    EXPECT_FALSE(target.Background.HasVector);
-    EXPECT_EQ(target.HorizontalScale, 250.0);
-    EXPECT_EQ(target.ReferenceElevation, 10.0);
+    EXPECT_TRUE(target.Project.DesignRods.empty());
+    EXPECT_FALSE(target.Project.TerrainDefined);
+    EXPECT_FALSE(target.Project.Background.HasVector);
+    EXPECT_EQ(target.Settings.HorizontalScale, 250.0);
+    EXPECT_EQ(target.Project.ReferenceElevation, 10.0);
 }
 
 TEST(ProjectFile, EmptyBackgroundIsWrittenAndSetsTheFlags)
 {
     Document doc;
-    doc.Background.HasVector = true;
+    doc.Project.Background.HasVector = true;
     const std::vector<std::string> lines = SplitLines(ProjectFileBytes(doc));
     const std::size_t p = IndexOf(lines, "Podklad");
     EXPECT_EQ(lines[p + 1], "Brak elementów");
     EXPECT_EQ(lines[p + 2], "SKALE");
 
     Document target;
-    target.Background.Shown = false;
-    target.Background.Vector.Elements.resize(3);
+    target.Project.Background.Shown = false;
+    target.Project.Background.Vector.Elements.resize(3);
     ASSERT_TRUE(ReadInto(JoinLines(lines), target).ok());
-    EXPECT_TRUE(target.Background.HasVector);
-    EXPECT_TRUE(target.Background.VectorShown);
-    EXPECT_FALSE(target.Background.Shown);
-    EXPECT_TRUE(target.Background.Vector.Elements.empty());
+    EXPECT_TRUE(target.Project.Background.HasVector);
+    EXPECT_TRUE(target.Project.Background.VectorShown);
+    EXPECT_FALSE(target.Project.Background.Shown);
+    EXPECT_TRUE(target.Project.Background.Vector.Elements.empty());
 
     // Any head but "Elementy" after "Podklad" is an empty background.
     std::vector<std::string> other = lines;
     other[p + 1] = "Brak";
     Document third;
-    third.Background.Vector.Elements.resize(2);
+    third.Project.Background.Vector.Elements.resize(2);
     ASSERT_TRUE(ReadInto(JoinLines(other), third).ok());
-    EXPECT_TRUE(third.Background.HasVector);
-    EXPECT_TRUE(third.Background.Vector.Elements.empty());
+    EXPECT_TRUE(third.Project.Background.HasVector);
+    EXPECT_TRUE(third.Project.Background.Vector.Elements.empty());
 }
 
 TEST(ProjectFile, OlderLayoutWithoutScalesKeepsTheScalesInUse)
@@ -271,17 +271,17 @@ TEST(ProjectFile, OlderLayoutWithoutScalesKeepsTheScalesInUse)
         SCOPED_TRACE(c.name);
         std::vector<std::string> cut(lines.begin(), lines.begin() + std::ptrdiff_t(IndexOf(lines, c.cutAt)));
         Document doc;
-        doc.HorizontalScale = 333.0;
-        doc.VerticalScale = 44.0;
-        doc.ReferenceY = 5.0;
-        doc.ReferenceElevation = 6.0;
+        doc.Settings.HorizontalScale = 333.0;
+        doc.Settings.VerticalScale = 44.0;
+        doc.Project.ReferenceY = 5.0;
+        doc.Project.ReferenceElevation = 6.0;
         ASSERT_TRUE(ReadInto(JoinLines(cut), doc).ok());
-        EXPECT_EQ(doc.HorizontalScale, 333.0);
-        EXPECT_EQ(doc.VerticalScale, 44.0);
-        EXPECT_EQ(doc.ReferenceY, 5.0);
-        EXPECT_EQ(doc.ReferenceElevation, 6.0);
-        EXPECT_EQ(doc.Background.HasVector, c.background);
-        EXPECT_EQ(doc.DesignRods.size(), 2u);
+        EXPECT_EQ(doc.Settings.HorizontalScale, 333.0);
+        EXPECT_EQ(doc.Settings.VerticalScale, 44.0);
+        EXPECT_EQ(doc.Project.ReferenceY, 5.0);
+        EXPECT_EQ(doc.Project.ReferenceElevation, 6.0);
+        EXPECT_EQ(doc.Project.Background.HasVector, c.background);
+        EXPECT_EQ(doc.Project.DesignRods.size(), 2u);
     }
 }
 
@@ -295,12 +295,12 @@ TEST(ProjectFile, ClosingValuesAreReadWhileTheFileLasts)
         SCOPED_TRACE(kept);
         std::vector<std::string> cut(lines.begin(), lines.begin() + std::ptrdiff_t(skale + 1 + kept));
         Document doc;
-        doc.HorizontalScale = before[0];
-        doc.VerticalScale = before[1];
-        doc.ReferenceY = before[2];
-        doc.ReferenceElevation = before[3];
+        doc.Settings.HorizontalScale = before[0];
+        doc.Settings.VerticalScale = before[1];
+        doc.Project.ReferenceY = before[2];
+        doc.Project.ReferenceElevation = before[3];
         ASSERT_TRUE(ReadInto(JoinLines(cut), doc).ok());
-        const double got[4] = {doc.HorizontalScale, doc.VerticalScale, doc.ReferenceY, doc.ReferenceElevation};
+        const double got[4] = {doc.Settings.HorizontalScale, doc.Settings.VerticalScale, doc.Project.ReferenceY, doc.Project.ReferenceElevation};
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(got[i], i < kept ? inFile[i] : before[i]) << "value " << i;
     }
@@ -376,7 +376,7 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         // The open project stays exactly as it was.
         Document doc;
         ASSERT_TRUE(ReadInto(golden, doc).ok());
-        doc.DesignRods[0]->Selected = true;
+        doc.Project.DesignRods[0]->Selected = true;
         const std::string before = ProjectFileBytes(doc);
         ProjectFileData data;
         data.RodLength = 9.5;
@@ -386,7 +386,7 @@ TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
         EXPECT_TRUE(data.DesignRods.empty());
         EXPECT_FALSE(ReadInto(bytes, doc).ok());
         EXPECT_EQ(ProjectFileBytes(doc), before);
-        EXPECT_TRUE(doc.DesignRods[0]->Selected);
+        EXPECT_TRUE(doc.Project.DesignRods[0]->Selected);
         EXPECT_FALSE(ProjectReadMessage(r.Status).isEmpty());
     }
     EXPECT_EQ(ProjectReadMessage(ProjectReadStatus::WrongHeader),
@@ -403,18 +403,18 @@ TEST(ProjectFile, StylesDashesFlagsAndTextsAsStored)
     line.DashPattern = {15.0f, 5.0f};
     line.Points = {{0, 0}, {10, 0}};
     line.LayerName = QStringLiteral("a\r\nb");
-    doc.TerrainDrawing.Elements.push_back(line);
+    doc.Project.TerrainDrawing.Elements.push_back(line);
     GElement rect;
     rect.Kind = ekRectangle;
     rect.FillStyle = fsPattern;
     rect.Points = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    doc.Background.HasVector = true;
-    doc.Background.Vector.Elements.push_back(rect);
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.Vector.Elements.push_back(rect);
     auto rod = std::make_unique<TOdcinek>();
     rod->Selected = rod->Hovered = rod->Active = true;
     rod->StartNode.Shown = rod->StartNode.Hovered = true;
     rod->PipeDiameter = 110.0;
-    doc.DesignRods.push_back(std::move(rod));
+    doc.Project.DesignRods.push_back(std::move(rod));
 
     const std::vector<std::string> lines = SplitLines(ProjectFileBytes(doc));
     const std::size_t t = IndexOf(lines, "Teren");
@@ -428,9 +428,9 @@ TEST(ProjectFile, StylesDashesFlagsAndTextsAsStored)
 
     Document back;
     ASSERT_TRUE(ReadInto(JoinLines(lines), back).ok());
-    EXPECT_EQ(back.TerrainDrawing.Elements[0].LineStyle, lsSolid);
-    EXPECT_EQ(back.Background.Vector.Elements[0].FillStyle, fsSolid);
-    const TOdcinek& r = *back.DesignRods[0];
+    EXPECT_EQ(back.Project.TerrainDrawing.Elements[0].LineStyle, lsSolid);
+    EXPECT_EQ(back.Project.Background.Vector.Elements[0].FillStyle, fsSolid);
+    const TOdcinek& r = *back.Project.DesignRods[0];
     EXPECT_FALSE(r.Selected || r.Hovered || r.Active || r.StartNode.Shown || r.StartNode.Hovered);
     EXPECT_EQ(r.PipeDiameter, 0.0);
 }
@@ -451,7 +451,7 @@ TEST(ProjectFile, FailedWritesReportAndLeaveTheOldFile)
     GElement odd;
     odd.Kind = 256 + ekPolyline;
     odd.Points = {{0, 0}, {1, 1}};
-    doc.TerrainDrawing.Elements.push_back(odd);
+    doc.Project.TerrainDrawing.Elements.push_back(odd);
     error.clear();
     EXPECT_FALSE(WriteProjectFile(doc, path, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -463,12 +463,12 @@ TEST(ProjectFile, FailedWritesReportAndLeaveTheOldFile)
 TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
 {
     Document doc;
-    doc.Background.HasVector = true;
+    doc.Project.Background.HasVector = true;
     GElement line;
     line.Kind = ekLine;
     line.LineWidth = 1;
     line.Points = {{0, 0}, {0.5, 4}};
-    auto& background = doc.Background.Vector.Elements;
+    auto& background = doc.Project.Background.Vector.Elements;
     background.assign(70000, line);
     for (int i = 0; i < 70000; ++i)
         background[std::size_t(i)].Points.set(0, DPunkt{double(i), 0});
@@ -483,8 +483,8 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
         path.Points.push_back({i * 0.25, double(i % 11)});
     path.CustomDashPattern = std::vector<float>(70000, 2.5f);
     background[69999] = path;
-    doc.TerrainDrawing.Elements.push_back(path);
-    doc.TerrainDefined = true;
+    doc.Project.TerrainDrawing.Elements.push_back(path);
+    doc.Project.TerrainDefined = true;
 
     const std::string bytes = ProjectFileBytes(doc);
     KeepArtifactBytes(bytes, QStringLiteral("project_70000_elements.kvx"));
@@ -496,13 +496,13 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     Document back;
     const ProjectReadResult r = ReadProjectFile(file, back);
     ASSERT_TRUE(r.ok()) << r.Detail.toStdString();
-    ASSERT_EQ(back.Background.Vector.Elements.size(), 70000u);
-    const GElement& last = back.Background.Vector.Elements.back();
+    ASSERT_EQ(back.Project.Background.Vector.Elements.size(), 70000u);
+    const GElement& last = back.Project.Background.Vector.Elements.back();
     EXPECT_EQ(last.Points.size(), 70000u);
     EXPECT_EQ(last.Points[69999].x, 69999 * 0.25);
     EXPECT_EQ(last.CustomDashPattern.size(), 70000u);
-    ASSERT_EQ(back.TerrainDrawing.Elements.size(), 1u);
-    EXPECT_EQ(back.TerrainDrawing.Elements[0].Points.size(), 70000u);
+    ASSERT_EQ(back.Project.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_EQ(back.Project.TerrainDrawing.Elements[0].Points.size(), 70000u);
     EXPECT_TRUE(ProjectFileBytes(back) == bytes);
 
     // Rods: a layer of 65,537 records, the shortest lines they can have.
@@ -516,7 +516,7 @@ TEST(ProjectFile, LargeProjectRoundTripsByteForByte)
     rods.replace(at, 12, "Odcinki\r\n65537\r\n" + records);
     Document many;
     ASSERT_TRUE(ReadInto(rods, many).ok());
-    EXPECT_EQ(many.DesignRods.size(), 65537u);
+    EXPECT_EQ(many.Project.DesignRods.size(), 65537u);
 }
 
 TEST(ProjectFile, NonFiniteValuesAreWrittenReadably)
@@ -525,11 +525,11 @@ TEST(ProjectFile, NonFiniteValuesAreWrittenReadably)
     auto rod = std::make_unique<TOdcinek>();
     rod->Slope = std::numeric_limits<double>::infinity();
     rod->StartNode.Distance = std::numeric_limits<double>::quiet_NaN();
-    doc.AsBuiltRods.push_back(std::move(rod));
+    doc.Project.AsBuiltRods.push_back(std::move(rod));
     Document back;
     ASSERT_TRUE(ReadInto(ProjectFileBytes(doc), back).ok());
-    EXPECT_EQ(back.AsBuiltRods[0]->Slope, std::numeric_limits<double>::max());
-    EXPECT_EQ(back.AsBuiltRods[0]->StartNode.Distance, 0.0);
+    EXPECT_EQ(back.Project.AsBuiltRods[0]->Slope, std::numeric_limits<double>::max());
+    EXPECT_EQ(back.Project.AsBuiltRods[0]->StartNode.Distance, 0.0);
 }
 
 TEST(ProjectFile, FuzzSeedsAreReadableProjects)

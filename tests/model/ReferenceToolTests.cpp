@@ -29,8 +29,8 @@ protected:
     {
         SetDecimalSeparator('.');
         doc.Section.Size = ViewSize::FromPixels(600, 400, doc.SheetUnitsPerPixel);
-        doc.Background.HasVector = true;
-        doc.Background.Vector.Elements.push_back(line(0, 500, 2000, 500));
+        doc.Project.Background.HasVector = true;
+        doc.Project.Background.Vector.Elements.push_back(line(0, 500, 2000, 500));
         // One rod of the design, numbered 1, level, from (100, 500) to (192, 500).
         auto rod = std::make_unique<TOdcinek>();
         rod->Number = 1;
@@ -38,7 +38,7 @@ protected:
         rod->StartNode.Y = 500;
         rod->EndNode.X = 192;
         rod->EndNode.Y = 500;
-        doc.DesignRods.push_back(std::move(rod));
+        doc.Project.DesignRods.push_back(std::move(rod));
         doc.Section.ToolMode = TToolMode::DrawRods;
         StartOnePickTool(doc.Section, input, TToolMode::ReferenceLevel, 33, QString());
     }
@@ -49,11 +49,11 @@ protected:
 TEST(Levels, ReferenceLevelAndDistanceZeroConvertSheetPositions)
 {
     Document doc;
-    doc.ReferenceElevation = 100.0;
-    doc.ReferenceY = 5000;
+    doc.Project.ReferenceElevation = 100.0;
+    doc.Project.ReferenceY = 5000;
     EXPECT_NEAR(LevelAt(doc, 4500), 95.0, 1e-12);
-    doc.AxisZeroX = 1000;
-    EXPECT_NEAR(DistanceAt(doc, 1200), 10.0, 1e-12);
+    doc.Settings.AxisZeroX = 1000;
+    EXPECT_NEAR(DistanceAt(doc.Settings, 1200), 10.0, 1e-12);
     EXPECT_EQ(PositionText(doc, 1200, 4500), QStringLiteral("X: 10.00 m   Y: 95.00 m"));
 }
 
@@ -62,20 +62,20 @@ TEST_F(OnePickTest, ReferencePressSetsLevelAndHeightAndGoesBack)
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
     EXPECT_EQ(input.SavedToolMode, TToolMode::DrawRods);
     EXPECT_EQ(input.SavedCursor, 33);
-    doc.Background.Vector.Elements[0].State = esSnapCandidate;
+    doc.Project.Background.Vector.Elements[0].State = esSnapCandidate;
     ASSERT_TRUE(ReferenceLevelPress(doc, input, 50, 100, 700, QStringLiteral("101,5")));
-    EXPECT_DOUBLE_EQ(doc.ReferenceY, 700.0);
-    EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 101.5);
+    EXPECT_DOUBLE_EQ(doc.Project.ReferenceY, 700.0);
+    EXPECT_DOUBLE_EQ(doc.Project.ReferenceElevation, 101.5);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::DrawRods);
-    EXPECT_EQ(doc.Background.Vector.Elements[0].State, esNormal);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements[0].State, esNormal);
     // The chain is recomputed: the entry lies 200 sheet units below the reference.
-    EXPECT_NEAR(doc.DesignEntryElevation, 101.5 - 200 * 100 / 10000.0, 1e-12);
-    EXPECT_NEAR(doc.DesignRods[0]->EndNode.RodElevation, 99.5, 1e-12);
+    EXPECT_NEAR(doc.Settings.DesignEntryElevation, 101.5 - 200 * 100 / 10000.0, 1e-12);
+    EXPECT_NEAR(doc.Project.DesignRods[0]->EndNode.RodElevation, 99.5, 1e-12);
 }
 
 TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
 {
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{300.0, 612.5};
     input.SnapPixelX = 120;
     input.SnapPixelY = 80;
@@ -89,26 +89,26 @@ TEST_F(OnePickTest, ReferencePressTakesTheSnapPointRoundedOnlyNearby)
     for (const Row& r : rows) {
         doc.Section.ToolMode = TToolMode::ReferenceLevel;
         ASSERT_TRUE(ReferenceLevelPress(doc, input, r.px, r.py, 640, QStringLiteral("1")));
-        EXPECT_DOUBLE_EQ(doc.ReferenceY, r.expected) << r.px << "," << r.py;
+        EXPECT_DOUBLE_EQ(doc.Project.ReferenceY, r.expected) << r.px << "," << r.py;
     }
-    doc.SnapEnabled = false;
+    doc.Settings.SnapEnabled = false;
     ReferenceLevelPress(doc, input, 120, 80, 640, QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(doc.ReferenceY, 640.0);
+    EXPECT_DOUBLE_EQ(doc.Project.ReferenceY, 640.0);
 }
 
 TEST_F(OnePickTest, ALevelThatDoesNotConvertChangesNothing)
 {
-    doc.ReferenceElevation = 7;
-    doc.ReferenceY = 9;
+    doc.Project.ReferenceElevation = 7;
+    doc.Project.ReferenceY = 9;
     for (const char* text : {"abc", "-", "1.2.3", "1e999"}) {
         EXPECT_FALSE(ReferenceLevelPress(doc, input, 50, 100, 700, QString::fromLatin1(text))) << text;
-        EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 7);
-        EXPECT_DOUBLE_EQ(doc.ReferenceY, 9);
+        EXPECT_DOUBLE_EQ(doc.Project.ReferenceElevation, 7);
+        EXPECT_DOUBLE_EQ(doc.Project.ReferenceY, 9);
         EXPECT_EQ(doc.Section.ToolMode, TToolMode::ReferenceLevel);
     }
     // An empty field is level 0.
     EXPECT_TRUE(ReferenceLevelPress(doc, input, 50, 100, 700, QString()));
-    EXPECT_DOUBLE_EQ(doc.ReferenceElevation, 0);
+    EXPECT_DOUBLE_EQ(doc.Project.ReferenceElevation, 0);
 }
 
 TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
@@ -117,22 +117,22 @@ TEST_F(OnePickTest, DistanceZeroFromNodeSnapOrPress)
     StartOnePickTool(doc.Section, input, TToolMode::DistanceZero, 0, QString());
     // The press keeps the fraction of the zoomed position.
     DistanceZeroPress(doc, input, 10, 10, 123.75);
-    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 123.75);
+    EXPECT_DOUBLE_EQ(doc.Settings.AxisZeroX, 123.75);
     EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
 
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{250.5, 0};
     input.SnapPixelX = 10;
     input.SnapPixelY = 10;
     DistanceZeroPress(doc, input, 12, 9, 123.75);
-    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 250.5);
+    EXPECT_DOUBLE_EQ(doc.Settings.AxisZeroX, 250.5);
 
     // A highlighted node wins over the snap point; its flag is cleared.
-    doc.CurrentNode.X = 192;
-    doc.CurrentNode.Hovered = true;
+    doc.Scratch.CurrentNode.X = 192;
+    doc.Scratch.CurrentNode.Hovered = true;
     DistanceZeroPress(doc, input, 12, 9, 123.75);
-    EXPECT_DOUBLE_EQ(doc.AxisZeroX, 192.0);
-    EXPECT_FALSE(doc.CurrentNode.Hovered);
+    EXPECT_DOUBLE_EQ(doc.Settings.AxisZeroX, 192.0);
+    EXPECT_FALSE(doc.Scratch.CurrentNode.Hovered);
 }
 
 TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
@@ -154,8 +154,8 @@ TEST_F(OnePickTest, StartingAgainBeforeThePickStillGoesBack)
 
 TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
 {
-    doc.SnapEnabled = true;
-    auto& els = doc.Background.Vector.Elements;
+    doc.Settings.SnapEnabled = true;
+    auto& els = doc.Project.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
     input.Painted = PaintedAllBut(els.size());
     // Away from handles on the outline: handles are shown, no snap.
@@ -178,7 +178,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
     // Not painted, or a copy being placed: never snapped to; the snap point stays.
     for (int variant : {0, 1}) {
         input.Painted = variant == 0 ? PaintedAllBut(els.size(), {1}) : PaintedAllBut(els.size());
-        els[1].GroupId = variant == 0 ? 0 : doc.CopyGroupCounter;
+        els[1].GroupId = variant == 0 ? 0 : doc.Scratch.CopyGroupCounter;
         r = SnapSearch(doc, doc.SectionDrawing(), doc.SectionPort(), input, 1200, 1000, 1200, 1000);
         EXPECT_EQ(r.marker, SnapMarker::None);
         EXPECT_DOUBLE_EQ(input.SnapPoint.x, 1100);
@@ -187,7 +187,7 @@ TEST_F(OnePickTest, SnapSearchFindsHandlesOfPaintedElementsOnly)
 
 TEST_F(OnePickTest, SnapCandidateMarking)
 {
-    auto& els = doc.Background.Vector.Elements;
+    auto& els = doc.Project.Background.Vector.Elements;
     els.push_back(line(1000, 1000, 1200, 1000));
     input.Painted = PaintedAllBut(els.size());
     EXPECT_EQ(MarkSnapCandidate(doc, doc.SectionDrawing(), doc.Section.Zoom, input, 1050, 1001), 1);

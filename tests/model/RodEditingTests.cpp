@@ -49,13 +49,13 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        d.ReferenceElevation = 100.0;
-        d.ReferenceY = 1000.0;
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 1000.0;
     }
     // A chain of four rods, stored out of chain order: numbers 3, 1, 2, 4.
     void fourRods()
     {
-        fill(d.DesignRods, {{3, 30.0, {180, 960}, {270, 900}},
+        fill(d.Project.DesignRods, {{3, 30.0, {180, 960}, {270, 900}},
                             {1, 10.0, {0, 1000}, {90, 990}},
                             {2, 20.0, {90, 990}, {180, 960}},
                             {4, 5.0, {270, 900}, {360, 890}}});
@@ -113,17 +113,17 @@ TEST_F(RodEditing, FrameSelectsRodsWithBothNodesInside)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->count, 2);
     EXPECT_EQ(s->numberText, QStringLiteral("różne"));
-    EXPECT_FALSE(numbered(d.DesignRods, 3).Selected);
+    EXPECT_FALSE(numbered(d.Project.DesignRods, 3).Selected);
     EXPECT_EQ(selectedRods.size(), 2u);
     // The maximum is exclusive: a frame ending at x 270 leaves rod 3 out.
     frame({-5, 1100}, {270, 800});
-    EXPECT_FALSE(numbered(d.DesignRods, 3).Selected);
+    EXPECT_FALSE(numbered(d.Project.DesignRods, 3).Selected);
     // A second frame adds to the selection.
     s = frame({170, 1100}, {275, 800});
     EXPECT_EQ(s->count, 3);
 
     // A click on a rod's midpoint toggles it; a click beside every rod clears all.
-    const TOdcinek& first = numbered(d.DesignRods, 1);
+    const TOdcinek& first = numbered(d.Project.DesignRods, 1);
     EXPECT_TRUE(RodSelectHover(d, first.MidX, first.MidY).startsWith(QStringLiteral("Nachylenie żerdzi: -10.0%")));
     RodSelectPress(d, first.MidX, first.MidY);
     s = RodSelectRelease(d, selectedRods);
@@ -136,7 +136,7 @@ TEST_F(RodEditing, FrameSelectsRodsWithBothNodesInside)
     EXPECT_TRUE(selectedRods.empty());
 
     // A layer without rods: nothing happens.
-    d.CurrentLayer = 1;
+    d.Settings.CurrentLayer = 1;
     EXPECT_FALSE(frame({0, 0}, {10, 10}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(RodEditing, SlopeRebuildsTheSelectedRunAndLeavesTheRodAfterIt)
     ASSERT_EQ(ApplyRodEdit(d, {true, QStringLiteral("2"), false, QString()}).status, RodEditStatus::Applied);
     const IntPoint expected[][2] = {{{0, 1000}, {92, 1009}}, {{92, 1009}, {184, 1018}}, {{184, 1018}, {276, 1027}}};
     for (int n = 1; n <= 3; ++n) {
-        const TOdcinek& r = numbered(d.DesignRods, n);
+        const TOdcinek& r = numbered(d.Project.DesignRods, n);
         EXPECT_EQ(r.StartNode.Position(), expected[n - 1][0]) << n;
         EXPECT_EQ(r.EndNode.Position(), expected[n - 1][1]) << n;
         EXPECT_EQ(r.Slope, -2.0);
@@ -160,62 +160,62 @@ TEST_F(RodEditing, SlopeRebuildsTheSelectedRunAndLeavesTheRodAfterIt)
         EXPECT_EQ(r.MidX, nearest((r.StartNode.X + r.EndNode.X) * 0.5));
         EXPECT_FALSE(r.Selected);
     }
-    const TOdcinek& after = numbered(d.DesignRods, 4);
+    const TOdcinek& after = numbered(d.Project.DesignRods, 4);
     EXPECT_EQ(after.StartNode.Position(), (IntPoint{270, 900}));
     EXPECT_EQ(after.EndNode.Position(), (IntPoint{360, 890}));
     // The chain was recomputed with the new slopes.
-    EXPECT_NEAR(numbered(d.DesignRods, 1).EndNode.DepthBelowEntry, -RodVerticalStep(4.6, 2.0), 1e-12);
+    EXPECT_NEAR(numbered(d.Project.DesignRods, 1).EndNode.DepthBelowEntry, -RodVerticalStep(4.6, 2.0), 1e-12);
 }
 
 TEST_F(RodEditing, DifferentSlopesKeptButRebuiltLeftwards)
 {
     // A chain drawn leftwards keeps its direction.
-    fill(d.DesignRods, {{1, 0.0, {500, 1000}, {400, 1000}}, {2, 0.0, {400, 1000}, {320, 1000}}});
-    d.DesignRods[1]->Slope = 100.0;
-    for (auto& r : d.DesignRods)
+    fill(d.Project.DesignRods, {{1, 0.0, {500, 1000}, {400, 1000}}, {2, 0.0, {400, 1000}, {320, 1000}}});
+    d.Project.DesignRods[1]->Slope = 100.0;
+    for (auto& r : d.Project.DesignRods)
         r->Selected = true;
     ApplyRodEdit(d, {true, QStringLiteral("różne"), false, QString()});
-    EXPECT_EQ(d.DesignRods[0]->EndNode.Position(), (IntPoint{408, 1000}));
-    EXPECT_EQ(d.DesignRods[1]->StartNode.Position(), (IntPoint{408, 1000}));
+    EXPECT_EQ(d.Project.DesignRods[0]->EndNode.Position(), (IntPoint{408, 1000}));
+    EXPECT_EQ(d.Project.DesignRods[1]->StartNode.Position(), (IntPoint{408, 1000}));
     // 100 %: 45 degrees down, 92 / sqrt 2 across and 460 / sqrt 2 down.
-    EXPECT_EQ(d.DesignRods[1]->EndNode.Position(), (IntPoint{408 - 65, 1000 - 325}));
+    EXPECT_EQ(d.Project.DesignRods[1]->EndNode.Position(), (IntPoint{408 - 65, 1000 - 325}));
 }
 
 TEST_F(RodEditing, NumberIsRoundedAndClampedAndBadTextsChangeNothing)
 {
     for (int i = 1; i <= 10; ++i)
-        fill(d.DesignRods, {{i, 0.0, {100 * i, 0}, {100 * i + 90, 0}}});
+        fill(d.Project.DesignRods, {{i, 0.0, {100 * i, 0}, {100 * i + 90, 0}}});
     struct Row {
         const char* text;
         int expected;
     };
     for (const Row& r : {Row{"0", 1}, Row{"99", 10}, Row{"4", 4}, Row{"", 1}}) {
-        d.DesignRods[6]->Selected = true;
+        d.Project.DesignRods[6]->Selected = true;
         ASSERT_EQ(ApplyRodEdit(d, {false, QString(), true, QString::fromLatin1(r.text)}).status,
                   RodEditStatus::Applied);
-        EXPECT_EQ(d.DesignRods[6]->Number, r.expected) << r.text;
-        EXPECT_FALSE(d.DesignRods[6]->Selected);
+        EXPECT_EQ(d.Project.DesignRods[6]->Number, r.expected) << r.text;
+        EXPECT_FALSE(d.Project.DesignRods[6]->Selected);
     }
     // A bad number stops both changes: the slope is not applied first.
-    d.DesignRods[2]->Selected = true;
+    d.Project.DesignRods[2]->Selected = true;
     const RodEditResult bad = ApplyRodEdit(d, {true, QStringLiteral("5"), true, QStringLiteral("x")});
     EXPECT_EQ(bad.status, RodEditStatus::NotANumber);
     EXPECT_EQ(bad.badText, QStringLiteral("x"));
-    EXPECT_EQ(d.DesignRods[2]->Slope, 0.0);
-    EXPECT_EQ(d.DesignRods[2]->EndNode.Position(), (IntPoint{390, 0}));
-    EXPECT_TRUE(d.DesignRods[2]->Selected);
+    EXPECT_EQ(d.Project.DesignRods[2]->Slope, 0.0);
+    EXPECT_EQ(d.Project.DesignRods[2]->EndNode.Position(), (IntPoint{390, 0}));
+    EXPECT_TRUE(d.Project.DesignRods[2]->Selected);
     // "różne" in the number leaves the numbers.
     ApplyRodEdit(d, {false, QString(), true, QStringLiteral("różne")});
-    EXPECT_EQ(d.DesignRods[2]->Number, 3);
+    EXPECT_EQ(d.Project.DesignRods[2]->Number, 3);
 
     // Realizacja is never changed.
-    fill(d.AsBuiltRods, {{1, 0.0, {0, 0}, {90, 0}}});
-    d.AsBuiltRods[0]->Selected = true;
-    d.CurrentLayer = 2;
+    fill(d.Project.AsBuiltRods, {{1, 0.0, {0, 0}, {90, 0}}});
+    d.Project.AsBuiltRods[0]->Selected = true;
+    d.Settings.CurrentLayer = 2;
     EXPECT_EQ(ApplyRodEdit(d, {false, QString(), true, QStringLiteral("5")}).status, RodEditStatus::NotEditable);
-    EXPECT_EQ(d.AsBuiltRods[0]->Number, 1);
+    EXPECT_EQ(d.Project.AsBuiltRods[0]->Number, 1);
     EXPECT_EQ(DeleteSelectedRods(d), -1);
-    EXPECT_EQ(d.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(d.Project.AsBuiltRods.size(), 1u);
 }
 
 TEST_F(RodEditing, DeleteRenumbersInChainOrder)
@@ -233,90 +233,90 @@ TEST_F(RodEditing, DeleteRenumbersInChainOrder)
         {{3, 2, 1}, {}, {3, 2, 1}},
     };
     for (const Row& r : rows) {
-        d.DesignRods.clear();
+        d.Project.DesignRods.clear();
         for (std::size_t i = 0; i < r.before.size(); ++i)
-            fill(d.DesignRods, {{r.before[i], 0.0, {int(100 * i), 0}, {int(100 * i + 92), 0}}});
+            fill(d.Project.DesignRods, {{r.before[i], 0.0, {int(100 * i), 0}, {int(100 * i + 92), 0}}});
         for (int i : r.deleted)
-            d.DesignRods[std::size_t(i)]->Selected = true;
+            d.Project.DesignRods[std::size_t(i)]->Selected = true;
         EXPECT_EQ(DeleteSelectedRods(d), int(r.deleted.size()));
-        EXPECT_EQ(numbers(d.DesignRods), r.after);
+        EXPECT_EQ(numbers(d.Project.DesignRods), r.after);
     }
 }
 
 TEST_F(RodEditing, DeletingRodOneKeepsTheChainStartAndRecomputes)
 {
-    fill(d.DesignRods, {{1, 0.0, {0, 1000}, {92, 1000}}, {2, 10.0, {92, 1000}, {184, 954}}});
+    fill(d.Project.DesignRods, {{1, 0.0, {0, 1000}, {92, 1000}}, {2, 10.0, {92, 1000}, {184, 954}}});
     RecalcRodChain(d);
-    EXPECT_GT(d.DesignRods[1]->StartNode.Distance, 0.0);
-    d.DesignRods[0]->Selected = true;
+    EXPECT_GT(d.Project.DesignRods[1]->StartNode.Distance, 0.0);
+    d.Project.DesignRods[0]->Selected = true;
     DeleteSelectedRods(d);
-    ASSERT_EQ(d.DesignRods.size(), 1u);
-    EXPECT_EQ(d.DesignRods[0]->Number, 1);
-    EXPECT_EQ(d.DesignRods[0]->StartNode.Distance, 0.0);
-    EXPECT_NEAR(d.DesignRods[0]->EndNode.RodElevation, 100.0 - RodVerticalStep(4.6, 10.0), 1e-12);
+    ASSERT_EQ(d.Project.DesignRods.size(), 1u);
+    EXPECT_EQ(d.Project.DesignRods[0]->Number, 1);
+    EXPECT_EQ(d.Project.DesignRods[0]->StartNode.Distance, 0.0);
+    EXPECT_NEAR(d.Project.DesignRods[0]->EndNode.RodElevation, 100.0 - RodVerticalStep(4.6, 10.0), 1e-12);
 }
 
 TEST_F(RodEditing, RenumberTurnsOnlyTheRodsItTurns)
 {
     // Drawn from the far end: every rod runs right to left, rod 1 is leftmost.
-    fill(d.DesignRods, {{2, 5.0, {200, 1000}, {100, 1000}},
+    fill(d.Project.DesignRods, {{2, 5.0, {200, 1000}, {100, 1000}},
                         {1, 10.0, {100, 1000}, {0, 1000}},
                         {3, -5.0, {300, 1000}, {200, 1000}}});
     ASSERT_EQ(RenumberRods(d).status, RenumberStatus::Done);
     const IntPoint starts[] = {{0, 1000}, {100, 1000}, {200, 1000}};
     const double slopes[] = {-10.0, -5.0, 5.0};
     for (int n = 1; n <= 3; ++n) {
-        const TOdcinek& r = numbered(d.DesignRods, n);
+        const TOdcinek& r = numbered(d.Project.DesignRods, n);
         EXPECT_EQ(r.StartNode.Position(), starts[n - 1]) << n;
         EXPECT_EQ(r.EndNode.X, starts[n - 1].x + 100) << n;
         EXPECT_EQ(r.Slope, slopes[n - 1]) << n;
     }
-    EXPECT_NEAR(numbered(d.DesignRods, 3).EndNode.Distance, 4.6 / std::sqrt(1.01) + 2 * 4.6 / std::sqrt(1.0025),
+    EXPECT_NEAR(numbered(d.Project.DesignRods, 3).EndNode.Distance, 4.6 / std::sqrt(1.01) + 2 * 4.6 / std::sqrt(1.0025),
                 1e-9);
 
     // A chain in the right direction, numbered out of order: numbers follow
     // the chain, no rod is turned and no slope changes.
-    d.DesignRods.clear();
-    fill(d.DesignRods, {{1, 10.0, {0, 1000}, {100, 990}},
+    d.Project.DesignRods.clear();
+    fill(d.Project.DesignRods, {{1, 10.0, {0, 1000}, {100, 990}},
                         {2, -3.0, {200, 1000}, {300, 1010}},
                         {3, 4.0, {100, 990}, {200, 1000}}});
     RenumberRods(d);
-    EXPECT_EQ(numbers(d.DesignRods), (std::vector<int>{1, 3, 2}));
-    EXPECT_EQ(d.DesignRods[0]->Slope, 10.0);
-    EXPECT_EQ(d.DesignRods[1]->Slope, -3.0);
-    EXPECT_EQ(d.DesignRods[2]->Slope, 4.0);
+    EXPECT_EQ(numbers(d.Project.DesignRods), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(d.Project.DesignRods[0]->Slope, 10.0);
+    EXPECT_EQ(d.Project.DesignRods[1]->Slope, -3.0);
+    EXPECT_EQ(d.Project.DesignRods[2]->Slope, 4.0);
 
     // A lone rod keeps its number, nodes and slope, run after run.
-    d.DesignRods.clear();
-    fill(d.DesignRods, {{1, 7.0, {50, 1000}, {0, 1000}}});
+    d.Project.DesignRods.clear();
+    fill(d.Project.DesignRods, {{1, 7.0, {50, 1000}, {0, 1000}}});
     RenumberRods(d);
     RenumberRods(d);
-    EXPECT_EQ(d.DesignRods[0]->Slope, 7.0);
-    EXPECT_EQ(d.DesignRods[0]->StartNode.Position(), (IntPoint{50, 1000}));
+    EXPECT_EQ(d.Project.DesignRods[0]->Slope, 7.0);
+    EXPECT_EQ(d.Project.DesignRods[0]->StartNode.Position(), (IntPoint{50, 1000}));
     // The template of new rods is left alone.
-    EXPECT_EQ(d.CurrentRod.Number, 0);
+    EXPECT_EQ(d.Scratch.CurrentRod.Number, 0);
 }
 
 TEST_F(RodEditing, RenumberWalkTakesTheFirstRodTouchingTheEnd)
 {
     // Two rods meet the end of rod 1: the earlier in the array, touching with
     // its end, wins over a later one touching with its start; it is turned.
-    fill(d.DesignRods, {{1, 0.0, {0, 0}, {100, 0}},
+    fill(d.Project.DesignRods, {{1, 0.0, {0, 0}, {100, 0}},
                         {5, 8.0, {200, 50}, {100, 0}},
                         {6, 0.0, {100, 0}, {200, 0}}});
     RenumberRods(d);
-    EXPECT_EQ(d.DesignRods[1]->Number, 2);
-    EXPECT_EQ(d.DesignRods[1]->StartNode.Position(), (IntPoint{100, 0}));
-    EXPECT_EQ(d.DesignRods[1]->Slope, -8.0);
+    EXPECT_EQ(d.Project.DesignRods[1]->Number, 2);
+    EXPECT_EQ(d.Project.DesignRods[1]->StartNode.Position(), (IntPoint{100, 0}));
+    EXPECT_EQ(d.Project.DesignRods[1]->Slope, -8.0);
     // Rods the walk never reaches keep number and nodes.
-    EXPECT_EQ(d.DesignRods[2]->Number, 6);
-    EXPECT_EQ(d.DesignRods[2]->StartNode.Position(), (IntPoint{100, 0}));
+    EXPECT_EQ(d.Project.DesignRods[2]->Number, 6);
+    EXPECT_EQ(d.Project.DesignRods[2]->StartNode.Position(), (IntPoint{100, 0}));
 }
 
 TEST_F(RodEditing, RenumberRefusesWithoutASingleRodOne)
 {
     for (int layer : {0, 1}) {
-        d.CurrentLayer = layer;
+        d.Settings.CurrentLayer = layer;
         RodLayer& rods = d.Rods(layer);
         fill(rods, {{2, 1.0, {0, 0}, {100, 0}}, {3, 1.0, {100, 0}, {200, 0}}});
         RenumberResult r = RenumberRods(d);
@@ -333,24 +333,24 @@ TEST_F(RodEditing, RenumberRefusesWithoutASingleRodOne)
               QStringLiteral("Nie znaleziono żerdzi o numerze 1, lub żerdzi o numerze 1 jest więcej niż jedna."));
     EXPECT_EQ(NoSingleFirstRodText(1),
               QStringLiteral("Nie znaleziono odcinka o numerze 1 lub odcinków o numerze 1 jest więcej niż jeden."));
-    d.CurrentLayer = 2;
+    d.Settings.CurrentLayer = 2;
     EXPECT_EQ(RenumberRods(d).status, RenumberStatus::NotEditable);
 }
 
 TEST_F(RodEditing, PointParametersShowANodeOrNothing)
 {
-    fill(d.CorrectionRods, {{1, 10.0, {0, 1000}, {92, 954}}, {2, 10.0, {92, 954}, {184, 908}}});
-    d.CurrentLayer = 1;
+    fill(d.Project.CorrectionRods, {{1, 10.0, {0, 1000}, {92, 954}}, {2, 10.0, {92, 954}, {184, 908}}});
+    d.Settings.CurrentLayer = 1;
     RecalcRodChain(d);
     // The shared node: the end of rod 1 and the start of rod 2; the last hit wins.
     EXPECT_TRUE(PointParametersHover(d, 93, 955));
-    EXPECT_TRUE(d.CurrentNode.Hovered);
+    EXPECT_TRUE(d.Scratch.CurrentNode.Hovered);
     ASSERT_TRUE(PointParametersPress(d, 93, 955));
-    EXPECT_TRUE(d.CorrectionRods[1]->StartNode.Shown);
-    EXPECT_TRUE(d.CorrectionRods[0]->EndNode.Shown);
-    EXPECT_TRUE(d.CurrentNode.Shown);
-    EXPECT_FALSE(d.CurrentNode.Hovered);
-    const ConnectionPointTexts t = ConnectionPointValues(d.ConnectionNode);
+    EXPECT_TRUE(d.Project.CorrectionRods[1]->StartNode.Shown);
+    EXPECT_TRUE(d.Project.CorrectionRods[0]->EndNode.Shown);
+    EXPECT_TRUE(d.Scratch.CurrentNode.Shown);
+    EXPECT_FALSE(d.Scratch.CurrentNode.Hovered);
+    const ConnectionPointTexts t = ConnectionPointValues(d.Scratch.ConnectionNode);
     EXPECT_EQ(t.distance, FormatFloat("0.00", 4.6 / std::sqrt(1.01)));
     EXPECT_EQ(t.entryElevation, QStringLiteral("100.00"));
     EXPECT_EQ(t.rodElevation, QStringLiteral("99.54"));
@@ -359,9 +359,9 @@ TEST_F(RodEditing, PointParametersShowANodeOrNothing)
     // Beside every node: no values; the marks go, the connection node stays.
     EXPECT_FALSE(PointParametersHover(d, 500, 500));
     EXPECT_FALSE(PointParametersPress(d, 500, 500));
-    EXPECT_FALSE(d.CorrectionRods[1]->StartNode.Shown);
-    EXPECT_FALSE(d.CurrentNode.Shown);
-    EXPECT_EQ(ConnectionPointValues(d.ConnectionNode).rodElevation, QStringLiteral("99.54"));
+    EXPECT_FALSE(d.Project.CorrectionRods[1]->StartNode.Shown);
+    EXPECT_FALSE(d.Scratch.CurrentNode.Shown);
+    EXPECT_EQ(ConnectionPointValues(d.Scratch.ConnectionNode).rodElevation, QStringLiteral("99.54"));
 }
 
 } // namespace

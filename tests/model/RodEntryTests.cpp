@@ -11,12 +11,12 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        d.RodLength = 4.6;
-        d.HorizontalScale = 500.0;
-        d.VerticalScale = 100.0;
-        d.ReferenceElevation = 100.0;
-        d.ReferenceY = 5000.0;
-        d.AxisZeroX = 0.0;
+        d.Settings.RodLength = 4.6;
+        d.Settings.HorizontalScale = 500.0;
+        d.Settings.VerticalScale = 100.0;
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 5000.0;
+        d.Settings.AxisZeroX = 0.0;
     }
     Document d;
 };
@@ -29,12 +29,12 @@ TEST_F(RodEntry, WorkedExampleInBothDirectionsAndItsContinuation)
         const char* nextX;
     };
     for (const Row& r : {Row{true, 291, "14.55"}, Row{false, 109, "5.45"}}) {
-        d.DesignRods.clear();
+        d.Project.DesignRods.clear();
         RodEntryResult res = EnterRodByValues(d, {QStringLiteral("10.00"), QStringLiteral("100.00"),
                                                   QStringLiteral("99.50"), r.toRight});
         ASSERT_EQ(res.status, RodEntryStatus::Appended);
-        ASSERT_EQ(d.DesignRods.size(), 1u);
-        const TOdcinek& rod = *d.DesignRods[0];
+        ASSERT_EQ(d.Project.DesignRods.size(), 1u);
+        const TOdcinek& rod = *d.Project.DesignRods[0];
         EXPECT_EQ(rod.StartNode.Position(), (IntPoint{200, 5000}));
         EXPECT_EQ(rod.EndNode.Position(), (IntPoint{r.endX, 4950}));
         EXPECT_NEAR(rod.Slope, 0.5 / std::sqrt(4.6 * 4.6 - 0.25) * 100.0, 1e-12);
@@ -48,7 +48,7 @@ TEST_F(RodEntry, WorkedExampleInBothDirectionsAndItsContinuation)
         // The next rod starts from the texts, continues the numbering and the direction.
         res = EnterRodByValues(d, {res.nextStartX, res.nextStartY, QStringLiteral("99.00"), r.toRight});
         ASSERT_EQ(res.status, RodEntryStatus::Appended);
-        const TOdcinek& next = *d.DesignRods[1];
+        const TOdcinek& next = *d.Project.DesignRods[1];
         EXPECT_EQ(next.Number, 2);
         EXPECT_EQ(next.StartNode.Position(), rod.EndNode.Position());
         EXPECT_EQ(next.EndNode.Y, 4900);
@@ -61,7 +61,7 @@ TEST_F(RodEntry, WorkedExampleInBothDirectionsAndItsContinuation)
 
 TEST_F(RodEntry, RefusalsChangeNothing)
 {
-    d.CurrentLayer = 1;
+    d.Settings.CurrentLayer = 1;
     struct Row {
         const char* x;
         const char* y;
@@ -81,18 +81,18 @@ TEST_F(RodEntry, RefusalsChangeNothing)
             d, {QString::fromLatin1(r.x), QString::fromLatin1(r.y), QString::fromLatin1(r.end), true});
         EXPECT_EQ(res.status, r.status) << r.end;
         EXPECT_EQ(res.badText, QString::fromLatin1(r.badText));
-        EXPECT_TRUE(d.CorrectionRods.empty());
+        EXPECT_TRUE(d.Project.CorrectionRods.empty());
     }
     // Empty fields count as 0: a level rod at the distance zero on level 0.
     ASSERT_EQ(EnterRodByValues(d, {QString(), QString(), QString(), true}).status, RodEntryStatus::Appended);
-    EXPECT_EQ(d.CorrectionRods[0]->StartNode.Position(), (IntPoint{0, -5000}));
-    EXPECT_EQ(d.CorrectionRods[0]->EndNode.Position(), (IntPoint{92, -5000}));
-    EXPECT_EQ(d.CorrectionRods[0]->LayerClass, 1);
+    EXPECT_EQ(d.Project.CorrectionRods[0]->StartNode.Position(), (IntPoint{0, -5000}));
+    EXPECT_EQ(d.Project.CorrectionRods[0]->EndNode.Position(), (IntPoint{92, -5000}));
+    EXPECT_EQ(d.Project.CorrectionRods[0]->LayerClass, 1);
 
-    d.CurrentLayer = 2;
+    d.Settings.CurrentLayer = 2;
     EXPECT_EQ(EnterRodByValues(d, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), true}).status,
               RodEntryStatus::WrongLayer);
-    EXPECT_TRUE(d.AsBuiltRods.empty());
+    EXPECT_TRUE(d.Project.AsBuiltRods.empty());
 }
 
 } // namespace

@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        d.ReferenceElevation = 100.0;
-        d.ReferenceY = 5000.0;
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 5000.0;
     }
     // A chain laid rod by rod from a start point, numbered 1 .. n in array order.
     void chain(IntPoint start, std::initializer_list<double> slopes, int sigma = 1, double rodLength = 4.6)
@@ -58,14 +58,14 @@ protected:
     std::vector<NodePair> nodes() const
     {
         std::vector<NodePair> v;
-        for (const auto& r : d.Rods(d.CurrentLayer))
+        for (const auto& r : d.Rods(d.Settings.CurrentLayer))
             v.push_back({r->StartNode.Position(), r->EndNode.Position()});
         return v;
     }
     // Every value a move or an undo may touch, rod by rod.
     void expectLayer(const RodLayerSnapshot& expected)
     {
-        const RodLayer& rods = d.Rods(d.CurrentLayer);
+        const RodLayer& rods = d.Rods(d.Settings.CurrentLayer);
         ASSERT_EQ(rods.size(), expected.size());
         for (std::size_t i = 0; i < rods.size(); ++i) {
             const TOdcinek& a = *rods[i];
@@ -84,7 +84,7 @@ protected:
     RodLayerSnapshot copy() const
     {
         RodLayerSnapshot s;
-        for (const auto& r : d.Rods(d.CurrentLayer))
+        for (const auto& r : d.Rods(d.Settings.CurrentLayer))
             s.push_back(*r);
         return s;
     }
@@ -103,11 +103,11 @@ TEST_F(RodMover, StraightChainAdvancesEveryNodeByTheStep)
         const std::vector<NodePair> after = nodes();
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i], (NodePair{before[i].start + step, before[i].end + step})) << i;
-        EXPECT_EQ(d.DesignRods[0]->Number, 1);
-        EXPECT_EQ(d.DesignRods[0]->Slope, 10.0);
+        EXPECT_EQ(d.Project.DesignRods[0]->Number, 1);
+        EXPECT_EQ(d.Project.DesignRods[0]->Slope, 10.0);
         UndoRodMove(d);
     }
-    EXPECT_EQ(d.RodMoveUndo.size(), 1u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 1u);
     EXPECT_EQ(nodes(), before);
 }
 
@@ -120,36 +120,36 @@ TEST_F(RodMover, WholeRodStepsBothWays)
     // slope; the last continues the old end with its own inclination.
     ASSERT_EQ(MoveRodsAlongTrajectory(d, 4, true).status, RodMoveStatus::Moved);
     for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(d.DesignRods[k]->StartNode.Position(), s[k + 1].StartNode.Position());
-        EXPECT_EQ(d.DesignRods[k]->EndNode.Position(), s[k + 1].EndNode.Position());
-        EXPECT_EQ(d.DesignRods[k]->Slope, s[k + 1].Slope);
+        EXPECT_EQ(d.Project.DesignRods[k]->StartNode.Position(), s[k + 1].StartNode.Position());
+        EXPECT_EQ(d.Project.DesignRods[k]->EndNode.Position(), s[k + 1].EndNode.Position());
+        EXPECT_EQ(d.Project.DesignRods[k]->Slope, s[k + 1].Slope);
     }
-    EXPECT_EQ(d.DesignRods[2]->StartNode.Position(), s[2].EndNode.Position());
-    EXPECT_EQ(d.DesignRods[2]->EndNode.Position(), s[2].EndNode.Position() + along(4.6, -5.0));
-    EXPECT_EQ(d.DesignRods[2]->Slope, -5.0);
+    EXPECT_EQ(d.Project.DesignRods[2]->StartNode.Position(), s[2].EndNode.Position());
+    EXPECT_EQ(d.Project.DesignRods[2]->EndNode.Position(), s[2].EndNode.Position() + along(4.6, -5.0));
+    EXPECT_EQ(d.Project.DesignRods[2]->Slope, -5.0);
     UndoRodMove(d);
 
     // Against the numbering: rod n lies where rod n-1 lay and rod 1 continues
     // the old entry point outwards; the numbering is back as it was.
     ASSERT_EQ(MoveRodsAlongTrajectory(d, 4, false).status, RodMoveStatus::Moved);
     for (int k = 1; k < 3; ++k) {
-        EXPECT_EQ(d.DesignRods[k]->StartNode.Position(), s[k - 1].StartNode.Position()) << k;
-        EXPECT_EQ(d.DesignRods[k]->EndNode.Position(), s[k - 1].EndNode.Position()) << k;
-        EXPECT_EQ(d.DesignRods[k]->Slope, s[k - 1].Slope) << k;
-        EXPECT_EQ(d.DesignRods[k]->Number, k + 1);
+        EXPECT_EQ(d.Project.DesignRods[k]->StartNode.Position(), s[k - 1].StartNode.Position()) << k;
+        EXPECT_EQ(d.Project.DesignRods[k]->EndNode.Position(), s[k - 1].EndNode.Position()) << k;
+        EXPECT_EQ(d.Project.DesignRods[k]->Slope, s[k - 1].Slope) << k;
+        EXPECT_EQ(d.Project.DesignRods[k]->Number, k + 1);
     }
-    EXPECT_EQ(d.DesignRods[0]->EndNode.Position(), (IntPoint{0, 5000}));
-    EXPECT_EQ(d.DesignRods[0]->StartNode.Position(), (IntPoint{0, 5000}) + along(4.6, -10.0, -1));
-    EXPECT_EQ(d.DesignRods[0]->Slope, 10.0);
-    EXPECT_EQ(d.RodMoveUndo.size(), 2u);
+    EXPECT_EQ(d.Project.DesignRods[0]->EndNode.Position(), (IntPoint{0, 5000}));
+    EXPECT_EQ(d.Project.DesignRods[0]->StartNode.Position(), (IntPoint{0, 5000}) + along(4.6, -10.0, -1));
+    EXPECT_EQ(d.Project.DesignRods[0]->Slope, 10.0);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 2u);
 
     // With rods of 1.0 m, "100 cm" is a whole-rod step too.
-    d.RodLength = 1.0;
+    d.Settings.RodLength = 1.0;
     chain({0, 5000}, {10.0, 0.0}, 1, 1.0);
     const RodLayerSnapshot one = copy();
     MoveRodsAlongTrajectory(d, 0, true);
-    EXPECT_EQ(d.DesignRods[0]->StartNode.Position(), one[1].StartNode.Position());
-    EXPECT_EQ(d.DesignRods[0]->Slope, 0.0);
+    EXPECT_EQ(d.Project.DesignRods[0]->StartNode.Position(), one[1].StartNode.Position());
+    EXPECT_EQ(d.Project.DesignRods[0]->Slope, 0.0);
 }
 
 TEST_F(RodMover, BentChainSearchesTheEndOnTheNextRod)
@@ -158,7 +158,7 @@ TEST_F(RodMover, BentChainSearchesTheEndOnTheNextRod)
     OpenRodMover(d);
     const RodLayerSnapshot s = copy();
     ASSERT_EQ(MoveRodsAlongTrajectory(d, 2, true).status, RodMoveStatus::Moved);
-    const RodLayer& r = d.DesignRods;
+    const RodLayer& r = d.Project.DesignRods;
     // Rod 1 moved by 10 cm; rod 1 ends on the old rod 2 about one rod on.
     EXPECT_EQ(r[0]->StartNode.Position(), s[0].StartNode.Position() + along(0.1, 10.0));
     const double u = double(r[0]->EndNode.X - s[1].StartNode.X) / (s[1].EndNode.X - s[1].StartNode.X);
@@ -179,22 +179,22 @@ TEST_F(RodMover, BentChainSearchesTheEndOnTheNextRod)
 
 TEST_F(RodMover, ShortBentRodsRefuseAWholeMetreAndStayExactly)
 {
-    d.RodLength = 0.8;
+    d.Settings.RodLength = 0.8;
     chain({0, 5000}, {10.0, 40.0, 5.0}, 1, 0.8);
     OpenRodMover(d);
     MoveRodsAlongTrajectory(d, 3, true); // one good move first, so the stack holds two
     const RodLayerSnapshot before = copy();
-    ASSERT_EQ(d.RodMoveUndo.size(), 2u);
+    ASSERT_EQ(d.Session.RodMoveUndo.size(), 2u);
     const RodMoveResult r = MoveRodsAlongTrajectory(d, 0, true);
     EXPECT_EQ(r.status, RodMoveStatus::Refused);
     EXPECT_EQ(r.message,
               QStringLiteral("Odległość początku pierwszej żerdzi od Punktu Wejścia musi być mniejsza niż długość żerdzi!"));
     expectLayer(before);
-    EXPECT_EQ(d.RodMoveUndo.size(), 2u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 2u);
     // Against the numbering too (the chain was turned for the move).
     EXPECT_EQ(MoveRodsAlongTrajectory(d, 0, false).status, RodMoveStatus::Refused);
     expectLayer(before);
-    EXPECT_EQ(d.RodMoveUndo.size(), 2u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 2u);
 
     // A straight chain of such rods needs no search and moves.
     chain({0, 5000}, {10.0, 10.0, 10.0}, 1, 0.8);
@@ -220,9 +220,9 @@ TEST_F(RodMover, LoneRodMovesAlongItsOwnDirection)
         OpenRodMover(d);
         ASSERT_EQ(MoveRodsAlongTrajectory(d, r.item, r.toRight).status, RodMoveStatus::Moved);
         EXPECT_EQ(nodes(), std::vector<NodePair>{r.expected}) << r.item << r.toRight;
-        EXPECT_EQ(d.DesignRods[0]->Slope, 10.0);
-        EXPECT_EQ(d.DesignRods[0]->Number, 1);
-        EXPECT_EQ(d.RodMoveUndo.size(), 2u);
+        EXPECT_EQ(d.Project.DesignRods[0]->Slope, 10.0);
+        EXPECT_EQ(d.Project.DesignRods[0]->Number, 1);
+        EXPECT_EQ(d.Session.RodMoveUndo.size(), 2u);
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(RodMover, NumberingAndDirectionRefusals)
         chain({0, 5000}, {10.0, 10.0, 10.0});
         OpenRodMover(d);
         for (std::size_t i = 0; i < r.numbers.size(); ++i)
-            d.DesignRods[i]->Number = r.numbers[i];
+            d.Project.DesignRods[i]->Number = r.numbers[i];
         const RodLayerSnapshot before = copy();
         const RodMoveResult res = MoveRodsAlongTrajectory(d, 1, true);
         EXPECT_EQ(res.status, RodMoveStatus::Refused);
@@ -249,40 +249,40 @@ TEST_F(RodMover, NumberingAndDirectionRefusals)
         if (r.message)
             EXPECT_EQ(res.message, QString::fromUtf8(r.message));
         expectLayer(before);
-        EXPECT_EQ(d.RodMoveUndo.size(), 1u);
+        EXPECT_EQ(d.Session.RodMoveUndo.size(), 1u);
     }
 
     // A chain that turns back: rod 2 runs against the travel.
     chain({0, 5000}, {10.0});
-    auto back = std::make_unique<TOdcinek>(*d.DesignRods[0]);
+    auto back = std::make_unique<TOdcinek>(*d.Project.DesignRods[0]);
     back->Number = 2;
     back->Slope = 5.0;
-    back->StartNode = d.DesignRods[0]->EndNode;
+    back->StartNode = d.Project.DesignRods[0]->EndNode;
     back->EndNode.X = back->StartNode.X - 90;
     back->EndNode.Y = back->StartNode.Y - 20;
-    d.DesignRods.push_back(std::move(back));
+    d.Project.DesignRods.push_back(std::move(back));
     OpenRodMover(d);
     const RodLayerSnapshot before = copy();
     const RodMoveResult res = MoveRodsAlongTrajectory(d, 2, true);
     EXPECT_EQ(res.status, RodMoveStatus::Refused);
     EXPECT_EQ(res.message, NextRodAgainstTravelText());
     expectLayer(before);
-    EXPECT_EQ(d.RodMoveUndo.size(), 1u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 1u);
 }
 
 TEST_F(RodMover, VerticalNextRodNeedsNoDivisionByZero)
 {
     chain({0, 5000}, {10.0});
-    auto down = std::make_unique<TOdcinek>(*d.DesignRods[0]);
+    auto down = std::make_unique<TOdcinek>(*d.Project.DesignRods[0]);
     down->Number = 2;
     down->Slope = 1e6;
-    down->StartNode = d.DesignRods[0]->EndNode;
+    down->StartNode = d.Project.DesignRods[0]->EndNode;
     down->EndNode.X = down->StartNode.X;
     down->EndNode.Y = down->StartNode.Y - 460;
-    d.DesignRods.push_back(std::move(down));
+    d.Project.DesignRods.push_back(std::move(down));
     OpenRodMover(d);
     ASSERT_EQ(MoveRodsAlongTrajectory(d, 2, true).status, RodMoveStatus::Moved);
-    const RodLayer& r = d.DesignRods;
+    const RodLayer& r = d.Project.DesignRods;
     EXPECT_TRUE(std::isfinite(r[0]->Slope));
     EXPECT_GT(r[0]->Slope, 10.0);
     EXPECT_EQ(r[0]->EndNode.Position(), r[1]->StartNode.Position());
@@ -307,17 +307,17 @@ TEST_F(RodMover, FourShiftsInSheetUnits)
         ASSERT_EQ(res.status, RodMoveStatus::Moved);
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(nodes()[i], (NodePair{before[i].start + r.by, before[i].end + r.by}));
-        EXPECT_EQ(d.DesignRods[1]->MidX, nearest((d.DesignRods[1]->StartNode.X + d.DesignRods[1]->EndNode.X) * 0.5));
+        EXPECT_EQ(d.Project.DesignRods[1]->MidX, nearest((d.Project.DesignRods[1]->StartNode.X + d.Project.DesignRods[1]->EndNode.X) * 0.5));
     }
-    EXPECT_EQ(d.RodMoveUndo.size(), 5u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 5u);
     // The chain follows: the entry level rose and fell with the layer.
-    EXPECT_NEAR(d.DesignRods[0]->StartNode.EntryElevation, 100.0, 1e-12);
+    EXPECT_NEAR(d.Project.DesignRods[0]->StartNode.EntryElevation, 100.0, 1e-12);
     // A bad number moves nothing and pushes nothing; an empty one pushes a snapshot.
     const RodMoveResult bad = ShiftRodsVertically(d, QStringLiteral("1,0m"), false);
     EXPECT_EQ(bad.status, RodMoveStatus::NotANumber);
-    EXPECT_EQ(d.RodMoveUndo.size(), 5u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 5u);
     ShiftRodsHorizontally(d, QString(), false);
-    EXPECT_EQ(d.RodMoveUndo.size(), 6u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 6u);
 }
 
 TEST_F(RodMover, UndoWalksBackToTheOpeningAndStaysThere)
@@ -328,38 +328,38 @@ TEST_F(RodMover, UndoWalksBackToTheOpeningAndStaysThere)
     MoveRodsAlongTrajectory(d, 2, true);
     ShiftRodsVertically(d, QStringLiteral("0,5"), true);
     ShiftRodsHorizontally(d, QStringLiteral("2"), false);
-    ASSERT_EQ(d.RodMoveUndo.size(), 4u);
+    ASSERT_EQ(d.Session.RodMoveUndo.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(UndoRodMove(d));
     expectLayer(opening);
-    EXPECT_EQ(d.RodMoveUndo.size(), 1u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 1u);
     EXPECT_TRUE(UndoRodMove(d));
     expectLayer(opening);
-    EXPECT_EQ(d.RodMoveUndo.size(), 1u);
+    EXPECT_EQ(d.Session.RodMoveUndo.size(), 1u);
 
     // Undo brings back the whole layer: a rod appended meanwhile goes.
     MoveRodsAlongTrajectory(d, 3, true);
-    d.DesignRods.push_back(std::make_unique<TOdcinek>());
+    d.Project.DesignRods.push_back(std::make_unique<TOdcinek>());
     UndoRodMove(d);
     expectLayer(opening);
 
     // Undo does not restore the copy of Projekt into Korekta.
     MoveRodsAlongTrajectory(d, 3, true);
-    d.CurrentLayer = 1;
+    d.Settings.CurrentLayer = 1;
     chain({0, 0}, {5.0});
     const RodLayerSnapshot korekta = copy();
     EXPECT_FALSE(UndoRodMove(d));
     expectLayer(korekta);
 
     // Opened on an empty layer, the stack stays but restores nothing.
-    d.CurrentLayer = 2;
+    d.Settings.CurrentLayer = 2;
     OpenRodMover(d);
-    d.CurrentLayer = 0;
+    d.Settings.CurrentLayer = 0;
     const RodLayerSnapshot projekt = copy();
     EXPECT_FALSE(UndoRodMove(d));
     expectLayer(projekt);
     // Realizacja and empty layers never move, without a message.
-    d.CurrentLayer = 2;
+    d.Settings.CurrentLayer = 2;
     const RodMoveResult none = MoveRodsAlongTrajectory(d, 1, true);
     EXPECT_EQ(none.status, RodMoveStatus::NothingToMove);
     EXPECT_TRUE(none.message.isEmpty());
@@ -369,20 +369,20 @@ TEST_F(RodMover, TurnChainTurnsEveryRodAndTheNumbering)
 {
     chain({0, 5000}, {10.0, -4.0, 0.0});
     const RodLayerSnapshot s = copy();
-    TurnChain(d.DesignRods);
+    TurnChain(d.Project.DesignRods);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.DesignRods[i]->Number, 3 - int(i));
-        EXPECT_EQ(d.DesignRods[i]->StartNode.Position(), s[i].EndNode.Position());
-        EXPECT_EQ(d.DesignRods[i]->Slope, -s[i].Slope);
+        EXPECT_EQ(d.Project.DesignRods[i]->Number, 3 - int(i));
+        EXPECT_EQ(d.Project.DesignRods[i]->StartNode.Position(), s[i].EndNode.Position());
+        EXPECT_EQ(d.Project.DesignRods[i]->Slope, -s[i].Slope);
     }
-    TurnChain(d.DesignRods);
+    TurnChain(d.Project.DesignRods);
     expectLayer(s);
     // A lone rod is turned as well.
     chain({0, 5000}, {10.0});
-    TurnChain(d.DesignRods);
-    EXPECT_EQ(d.DesignRods[0]->Slope, -10.0);
-    EXPECT_EQ(d.DesignRods[0]->Number, 1);
-    EXPECT_EQ(d.DesignRods[0]->EndNode.Position(), (IntPoint{0, 5000}));
+    TurnChain(d.Project.DesignRods);
+    EXPECT_EQ(d.Project.DesignRods[0]->Slope, -10.0);
+    EXPECT_EQ(d.Project.DesignRods[0]->Number, 1);
+    EXPECT_EQ(d.Project.DesignRods[0]->EndNode.Position(), (IntPoint{0, 5000}));
 }
 
 } // namespace

@@ -70,11 +70,11 @@ protected:
 
 TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
 {
-    EXPECT_DOUBLE_EQ(RodSpanX(doc), 92.0);
-    EXPECT_DOUBLE_EQ(RodSpanY(doc), 460.0);
+    EXPECT_DOUBLE_EQ(RodSpanX(doc.Settings), 92.0);
+    EXPECT_DOUBLE_EQ(RodSpanY(doc.Settings), 460.0);
     ASSERT_EQ(press(100, 300), RodPressResult::StrokeStarted);
     EXPECT_EQ(input.ClickCount, 1);
-    const IntPoint start = doc.CurrentRod.StartNode.Position();
+    const IntPoint start = doc.Scratch.CurrentRod.StartNode.Position();
     EXPECT_EQ(start.x, 235);
     EXPECT_EQ(start.y, 236);
 
@@ -85,17 +85,17 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     const RodMoveFeedback fb = move(228, 291);
     EXPECT_NEAR(rodStroke.CursorDirection, 0.8057, 1e-3);
     EXPECT_EQ(rodStroke.PendingRodCount, 3);
-    EXPECT_EQ(doc.CurrentRod.EndNode.X - start.x, 276);
-    EXPECT_EQ(doc.CurrentRod.EndNode.Y - start.y, 19);
-    EXPECT_DOUBLE_EQ(doc.CurrentRod.Slope, -1.4);
-    EXPECT_TRUE(doc.CurrentRod.Active);
-    EXPECT_EQ(doc.CurrentRod.PenWidth, 6);
+    EXPECT_EQ(doc.Scratch.CurrentRod.EndNode.X - start.x, 276);
+    EXPECT_EQ(doc.Scratch.CurrentRod.EndNode.Y - start.y, 19);
+    EXPECT_DOUBLE_EQ(doc.Scratch.CurrentRod.Slope, -1.4);
+    EXPECT_TRUE(doc.Scratch.CurrentRod.Active);
+    EXPECT_EQ(doc.Scratch.CurrentRod.PenWidth, 6);
     EXPECT_EQ(fb.label, QStringLiteral("N:1.4% R:0.0m"));
     EXPECT_FALSE(fb.labelRed);
     EXPECT_TRUE(fb.status4.isEmpty());
 
     // Four joint marks, every 92 x 6.47 sheet units along the stroke.
-    const auto& marks = doc.RodJointMarks.Elements;
+    const auto& marks = doc.Session.RodJointMarks.Elements;
     ASSERT_EQ(marks.size(), 4u);
     const int expectedDx[] = {0, 92, 184, 276};
     const int expectedDy[] = {0, 6, 13, 19};
@@ -115,8 +115,8 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     // The second click turns the marks into rods 1 .. 3 and computes the chain.
     ASSERT_EQ(press(228, 291), RodPressResult::StrokeFinished);
     EXPECT_EQ(input.ClickCount, 0);
-    EXPECT_TRUE(doc.RodJointMarks.Elements.empty());
-    const RodLayer& rods = doc.DesignRods;
+    EXPECT_TRUE(doc.Session.RodJointMarks.Elements.empty());
+    const RodLayer& rods = doc.Project.DesignRods;
     ASSERT_EQ(rods.size(), 3u);
     const double h = 4.6 / std::sqrt(1 + 0.014 * 0.014);
     for (int k = 0; k < 3; ++k) {
@@ -133,7 +133,7 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     }
     // The rods rise: the depth below the entry falls.
     EXPECT_LT(rods[2]->EndNode.DepthBelowEntry, 0.0);
-    EXPECT_FALSE(doc.CurrentRod.Active);
+    EXPECT_FALSE(doc.Scratch.CurrentRod.Active);
 }
 
 // The count is worked out whenever the cursor is more than one sheet unit
@@ -170,7 +170,7 @@ TEST_F(RodToolTest, CountIsWorkedOutAwayFromTheStartInEitherDirection)
         ASSERT_EQ(rodStroke.PendingRodCount, 3) << c.name;
         move(c.cursor.x(), c.cursor.y());
         EXPECT_EQ(rodStroke.PendingRodCount, c.count) << c.name;
-        EXPECT_EQ(doc.RodJointMarks.Elements.size(), std::size_t(c.count) + 1) << c.name;
+        EXPECT_EQ(doc.Session.RodJointMarks.Elements.size(), std::size_t(c.count) + 1) << c.name;
     }
     // A finished level stroke lays its rods, and the next stroke does not
     // inherit the count of this one.
@@ -189,18 +189,18 @@ TEST_F(RodToolTest, ImposedInclinationRisesInTheDrawingDirection)
     press(100, 300);
     for (int px : {400, 20}) {
         const RodMoveFeedback fb = move(px, 250);
-        EXPECT_DOUBLE_EQ(doc.CurrentRod.Slope, -5.0) << px;
+        EXPECT_DOUBLE_EQ(doc.Scratch.CurrentRod.Slope, -5.0) << px;
         EXPECT_TRUE(fb.label.startsWith(QStringLiteral("N:5.0%"))) << px;
         EXPECT_EQ(fb.labelLeft, px < 100);
         // Every rod rises 5 % in real terms.
-        const double realDx = (doc.CurrentRod.EndNode.X - doc.CurrentRod.StartNode.X) * 500 / 10000.0;
-        const double realDy = (doc.CurrentRod.EndNode.Y - doc.CurrentRod.StartNode.Y) * 100 / 10000.0;
+        const double realDx = (doc.Scratch.CurrentRod.EndNode.X - doc.Scratch.CurrentRod.StartNode.X) * 500 / 10000.0;
+        const double realDy = (doc.Scratch.CurrentRod.EndNode.Y - doc.Scratch.CurrentRod.StartNode.Y) * 100 / 10000.0;
         EXPECT_NEAR(realDy / std::fabs(realDx), 0.05, 0.01) << px;
     }
     press(20, 250);
-    for (const auto& rod : doc.DesignRods)
+    for (const auto& rod : doc.Project.DesignRods)
         EXPECT_DOUBLE_EQ(rod->Slope, -5.0);
-    EXPECT_GT(doc.DesignRods.size(), 1u);
+    EXPECT_GT(doc.Project.DesignRods.size(), 1u);
 }
 
 TEST_F(RodToolTest, AFieldThatDoesNotConvertKeepsThePreviousInclination)
@@ -230,7 +230,7 @@ TEST_F(RodToolTest, CountIsBoundedAndFinite)
     press(100, 390);
     move(101, 5);
     EXPECT_EQ(rodStroke.PendingRodCount, MaxStrokeRodCount);
-    EXPECT_EQ(doc.RodJointMarks.Elements.size(), std::size_t(MaxStrokeRodCount) + 1);
+    EXPECT_EQ(doc.Session.RodJointMarks.Elements.size(), std::size_t(MaxStrokeRodCount) + 1);
 
     // A vertical stroke: no infinite slope, no non-finite radius.
     imposed = false;
@@ -238,12 +238,12 @@ TEST_F(RodToolTest, CountIsBoundedAndFinite)
     press(100, 390);
     const RodMoveFeedback fb = move(100, 10);
     EXPECT_DOUBLE_EQ(rodStroke.CursorDirection, 90.0);
-    EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
+    EXPECT_TRUE(std::isfinite(doc.Scratch.CurrentRod.Slope));
     EXPECT_TRUE(std::isfinite(rodStroke.BendRadius));
     EXPECT_FALSE(fb.label.contains(QStringLiteral("inf")));
     move(101, 10);
     EXPECT_TRUE(std::isfinite(rodStroke.StrokeRise));
-    EXPECT_TRUE(std::isfinite(doc.CurrentRod.Slope));
+    EXPECT_TRUE(std::isfinite(doc.Scratch.CurrentRod.Slope));
 }
 
 TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
@@ -258,7 +258,7 @@ TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
         input.DownY = row;
         move(101, row);
         EXPECT_EQ(rodStroke.PendingRodCount, 1) << row;
-        EXPECT_EQ(doc.RodJointMarks.Elements.size(), 2u) << row;
+        EXPECT_EQ(doc.Session.RodJointMarks.Elements.size(), 2u) << row;
     }
     // Level the other way (180 degrees): the sine residue is no divisor either.
     input.ClickCount = 0;
@@ -272,13 +272,13 @@ TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
 TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
 {
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
-    const TOdcinek& last = *doc.DesignRods[2];
+    const TOdcinek& last = *doc.Project.DesignRods[2];
     const IntPoint end = last.EndNode.Position();
     // Press near (not exactly on) the free end: the stroke starts at the node.
     const IntPoint px{pixelOf(end).x() + 1, pixelOf(end).y()};
     ASSERT_EQ(press(px.x, px.y), RodPressResult::StrokeContinued);
-    EXPECT_EQ(doc.CurrentRod.StartNode.Position(), end);
-    EXPECT_EQ(doc.CurrentNode.Position(), end);
+    EXPECT_EQ(doc.Scratch.CurrentRod.StartNode.Position(), end);
+    EXPECT_EQ(doc.Scratch.CurrentNode.Position(), end);
     EXPECT_EQ(input.DownX, pixelOf(end).x());
     EXPECT_EQ(input.DownY, pixelOf(end).y());
     EXPECT_DOUBLE_EQ(rodStroke.PrevRodSlope, -1.4);
@@ -286,21 +286,21 @@ TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
     EXPECT_EQ(rodStroke.PrevRodDirection, 1);
     move(px.x + 100, px.y + 20);
     press(px.x + 100, px.y + 20);
-    ASSERT_GE(doc.DesignRods.size(), 4u);
-    for (std::size_t i = 0; i < doc.DesignRods.size(); ++i)
-        EXPECT_EQ(doc.DesignRods[i]->Number, int(i + 1));
-    EXPECT_EQ(doc.DesignRods[3]->StartNode.Position(), end);
+    ASSERT_GE(doc.Project.DesignRods.size(), 4u);
+    for (std::size_t i = 0; i < doc.Project.DesignRods.size(); ++i)
+        EXPECT_EQ(doc.Project.DesignRods[i]->Number, int(i + 1));
+    EXPECT_EQ(doc.Project.DesignRods[3]->StartNode.Position(), end);
     // The chain goes on: the fourth rod starts at the third one's distance.
-    EXPECT_DOUBLE_EQ(doc.DesignRods[3]->StartNode.Distance, doc.DesignRods[2]->EndNode.Distance);
+    EXPECT_DOUBLE_EQ(doc.Project.DesignRods[3]->StartNode.Distance, doc.Project.DesignRods[2]->EndNode.Distance);
 }
 
 TEST_F(RodToolTest, APressOnAJointOrAStartIsRefused)
 {
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
-    const std::size_t count = doc.DesignRods.size();
+    const std::size_t count = doc.Project.DesignRods.size();
     for (int k : {0, 1, 2}) {
         // The start node of rod k (for k > 0 also the end of rod k - 1).
-        const IntPoint n = doc.DesignRods[k]->StartNode.Position();
+        const IntPoint n = doc.Project.DesignRods[k]->StartNode.Position();
         const int px = pixelOf(n).x();
         const int py = pixelOf(n).y();
         input.DownX = 7;
@@ -308,7 +308,7 @@ TEST_F(RodToolTest, APressOnAJointOrAStartIsRefused)
         EXPECT_EQ(input.ClickCount, 0);
         EXPECT_EQ(input.DownX, 7);
     }
-    EXPECT_EQ(doc.DesignRods.size(), count);
+    EXPECT_EQ(doc.Project.DesignRods.size(), count);
 }
 
 TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
@@ -316,7 +316,7 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
     imposed = true;
     imposedText = QStringLiteral("0");
     ASSERT_EQ(stroke(100, 300, 190, 290), 2);
-    const IntPoint end = doc.DesignRods.back()->EndNode.Position();
+    const IntPoint end = doc.Project.DesignRods.back()->EndNode.Position();
     const int px = pixelOf(end).x();
     const int py = pixelOf(end).y();
 
@@ -345,7 +345,7 @@ TEST_F(RodToolTest, BendRadiusAgainstThePreviousRod)
         EXPECT_EQ(std::isinf(rodStroke.BendRadius), straight) << r.slope;
         EXPECT_LE(rodStroke.BendRadius, straight ? HUGE_VAL : StraightBendRadius) << r.slope;
         EXPECT_EQ(fb.labelRed, r.tooSmall) << r.slope;
-        EXPECT_EQ(rodStroke.BendRadius > 0 && rodStroke.BendRadius < doc.MinBendRadius, r.tooSmall) << r.slope;
+        EXPECT_EQ(rodStroke.BendRadius > 0 && rodStroke.BendRadius < doc.Settings.MinBendRadius, r.tooSmall) << r.slope;
         EXPECT_TRUE(fb.status4.startsWith(QString::fromUtf8(r.status))) << fb.status4.toStdString();
         EXPECT_TRUE(fb.label.endsWith(QString::fromUtf8(r.radius))) << fb.label.toStdString();
         if (straight)
@@ -392,11 +392,11 @@ TEST(RodBendRadius, ArcThroughTheJoints)
 TEST_F(RodToolTest, TheToolShowsAndChecksTheRadiusOfTheArc)
 {
     SetDecimalSeparator(',');
-    doc.RodLength = 6.0;
+    doc.Settings.RodLength = 6.0;
     imposed = true;
     imposedText = QStringLiteral("0");
     ASSERT_EQ(stroke(100, 300, 190, 290), 1);  // 120 sheet units a rod
-    const QPoint end = pixelOf(doc.DesignRods.back()->EndNode.Position());
+    const QPoint end = pixelOf(doc.Project.DesignRods.back()->EndNode.Position());
     imposedText = QStringLiteral("-51,2");
     ASSERT_EQ(press(end.x(), end.y()), RodPressResult::StrokeContinued);
     const RodMoveFeedback fb = move(end.x() + 100, end.y() + 60);
@@ -405,7 +405,7 @@ TEST_F(RodToolTest, TheToolShowsAndChecksTheRadiusOfTheArc)
     EXPECT_TRUE(fb.labelRed);
     EXPECT_EQ(fb.status4, QStringLiteral("Zbyt mały promień gięcia!"));
     // With a 10 m minimum the same bend passes.
-    doc.MinBendRadius = 10.0;
+    doc.Settings.MinBendRadius = 10.0;
     EXPECT_EQ(move(end.x() + 100, end.y() + 60).status4, QStringLiteral("Promień gięcia żerdzi: 12,8 m"));
     // A free start has no previous rod: 0, as ever.
     imposed = false;
@@ -420,39 +420,39 @@ TEST_F(RodToolTest, OnlyTheMarksOfTheCurrentStrokeBecomeRods)
     // A stroke left open when another tool started keeps its marks.
     press(100, 300);
     move(228, 291);
-    ASSERT_EQ(doc.RodJointMarks.Elements.size(), 4u);
+    ASSERT_EQ(doc.Session.RodJointMarks.Elements.size(), 4u);
     input.ClickCount = 0;
     // A new stroke ended without a move creates nothing.
     press(300, 100);
     EXPECT_EQ(press(300, 100), RodPressResult::StrokeFinished);
-    EXPECT_TRUE(doc.DesignRods.empty());
+    EXPECT_TRUE(doc.Project.DesignRods.empty());
 }
 
 TEST_F(RodToolTest, HoverMarksStartNodesBeforeEndNodes)
 {
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
-    const TOdcinek& second = *doc.DesignRods[1];
+    const TOdcinek& second = *doc.Project.DesignRods[1];
     RodToolInput in = at(0, 0);
     in.roundedX = second.StartNode.X + 3;
     in.roundedY = second.StartNode.Y;
     const RodMoveFeedback fb = RodToolMove(doc, input, rodStroke, in);
     EXPECT_TRUE(fb.hover);
-    EXPECT_TRUE(doc.CurrentNode.Hovered);
-    EXPECT_EQ(doc.CurrentNode.Position(), second.StartNode.Position());
+    EXPECT_TRUE(doc.Scratch.CurrentNode.Hovered);
+    EXPECT_EQ(doc.Scratch.CurrentNode.Position(), second.StartNode.Position());
     in.roundedX += 500;
     RodToolMove(doc, input, rodStroke, in);
-    EXPECT_FALSE(doc.CurrentNode.Hovered);
+    EXPECT_FALSE(doc.Scratch.CurrentNode.Hovered);
 }
 
 TEST_F(RodToolTest, RealizacjaAndKorekta)
 {
-    doc.CurrentLayer = 2;
+    doc.Settings.CurrentLayer = 2;
     EXPECT_EQ(press(100, 300), RodPressResult::Ignored);
     EXPECT_EQ(input.ClickCount, 0);
-    doc.CurrentLayer = 1;
+    doc.Settings.CurrentLayer = 1;
     ASSERT_EQ(stroke(100, 300, 228, 291), 3);
-    EXPECT_TRUE(doc.DesignRods.empty());
-    for (const auto& rod : doc.CorrectionRods) {
+    EXPECT_TRUE(doc.Project.DesignRods.empty());
+    for (const auto& rod : doc.Project.CorrectionRods) {
         EXPECT_EQ(rod->LayerClass, 1);
         EXPECT_EQ(rod->StartNode.LayerClass, 1);
         EXPECT_EQ(rod->EndNode.LayerClass, 1);

@@ -45,7 +45,7 @@ protected:
 
     void finish(bool arc = false) { FinishShape(doc, drawing, true, arc ? &work : nullptr); }
 
-    const PointList& points() const { return doc.EditElement.Points; }
+    const PointList& points() const { return doc.Scratch.EditElement.Points; }
 };
 
 void ExpectPoint(const DPunkt& p, double x, double y)
@@ -60,7 +60,7 @@ TEST_F(ShapeToolTest, LineIsFinishedAtItsSecondPressWithExactlyThePressedPoints)
 {
     begin(ekLine);
     EXPECT_EQ(PolyPress(doc, input, at(10.5, 20)), ShapeStep::Changed);
-    EXPECT_EQ(doc.EditElement.InProgress, 1);
+    EXPECT_EQ(doc.Scratch.EditElement.InProgress, 1);
     PolyHover(doc, input, at(80, 33, 0));
     EXPECT_EQ(PolyPress(doc, input, at(100, 40)), ShapeStep::Finished);
     finish();
@@ -97,7 +97,7 @@ TEST_F(ShapeToolTest, PolylineEndsWithTheDoubleClickAndDropsItsRepeatedPoints)
     PolyHover(doc, input, at(40, 10, 0));
     PolyPress(doc, input, at(50, 10));
     EXPECT_EQ(doubleClickAt(90, 60), ShapeStep::Finished);
-    EXPECT_FALSE(doc.PolyDrawingActive);
+    EXPECT_FALSE(doc.Scratch.PolyDrawingActive);
     ASSERT_EQ(points().size(), 3u);
     ExpectPoint(points()[2], 90, 60);
     finish();
@@ -105,8 +105,8 @@ TEST_F(ShapeToolTest, PolylineEndsWithTheDoubleClickAndDropsItsRepeatedPoints)
 
     // One press, then a double click: two points.
     begin(ekPolygon);
-    EXPECT_TRUE(doc.PolyDrawingActive);
-    EXPECT_EQ(doc.EditElement.FillStyle, fsClear);
+    EXPECT_TRUE(doc.Scratch.PolyDrawingActive);
+    EXPECT_EQ(doc.Scratch.EditElement.FillStyle, fsClear);
     PolyPress(doc, input, at(0, 0));
     doubleClickAt(30, 0);
     ASSERT_EQ(points().size(), 2u);
@@ -199,7 +199,7 @@ TEST_F(ShapeToolTest, EllipseHasSixtyPointsFromItsCentreAndHalfAxes)
     begin(ekEllipse);
     EllipsePress(doc, input, at(0, 0));
     EllipseHover(doc, input, at(-12, 7, 0));
-    EXPECT_DOUBLE_EQ(doc.EditElement.Radii.x, 12);  // half axes are distances
+    EXPECT_DOUBLE_EQ(doc.Scratch.EditElement.Radii.x, 12);  // half axes are distances
     EllipsePress(doc, input, at(30, 20));
     EXPECT_EQ(EllipseRelease(doc, input, at(30, 20), true), ShapeStep::Finished);
     finish();
@@ -216,7 +216,7 @@ TEST_F(ShapeToolTest, EllipseHasSixtyPointsFromItsCentreAndHalfAxes)
 
 TEST_F(ShapeToolTest, SnapPointAppliesInTheHalfOpenSquareOfFivePixels)
 {
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{123.25, 45.5};
     struct Case {
         int dx, dy;  // snap pixel relative to the press
@@ -236,7 +236,7 @@ TEST_F(ShapeToolTest, SnapPointAppliesInTheHalfOpenSquareOfFivePixels)
             ExpectPoint(points()[0], 300, 200);
     }
     // Off, the snap point never applies.
-    doc.SnapEnabled = false;
+    doc.Settings.SnapEnabled = false;
     begin(ekLine);
     const ToolPointer p = at(300, 200);
     input.SnapPixelX = p.px;
@@ -247,7 +247,7 @@ TEST_F(ShapeToolTest, SnapPointAppliesInTheHalfOpenSquareOfFivePixels)
 
 TEST_F(ShapeToolTest, SnappedRubberPointAndRectangleCorner)
 {
-    doc.SnapEnabled = true;
+    doc.Settings.SnapEnabled = true;
     input.SnapPoint = DPunkt{77, 88};
     begin(ekRectangle);
     RectanglePress(doc, input, at(0, 0));
@@ -390,10 +390,10 @@ TEST(LineAttributes, ClickMarksTheSelectionAndTheChangeReachesTheMarked)
 
 TEST_F(ShapeToolTest, OneUndoRemovesEveryShapeDrawnSinceTheButton)
 {
-    doc.Background.HasVector = true;
-    GGrafika& bg = doc.Background.Vector;
+    doc.Project.Background.HasVector = true;
+    GGrafika& bg = doc.Project.Background.Vector;
     // The button's release copies the (empty) drawing.
-    TakeUndoCopy(bg, doc.BackgroundUndo);
+    TakeUndoCopy(bg, doc.Session.BackgroundUndo);
     for (int i = 0; i < 3; ++i) {
         BeginShape(doc, &bg, input, work, ekLine, {});
         PolyPress(doc, input, at(i, 0));
@@ -411,7 +411,7 @@ TEST(DrawingTarget, TheSectionGetsAnEmptyShownDrawingWhenItHasNone)
     EXPECT_EQ(doc.SectionDrawing(), nullptr);
     GGrafika& g = EnsureSectionDrawing(doc);
     EXPECT_EQ(doc.SectionDrawing(), &g);
-    EXPECT_TRUE(doc.Background.VectorShown);
-    EXPECT_TRUE(doc.Background.Shown);
+    EXPECT_TRUE(doc.Project.Background.VectorShown);
+    EXPECT_TRUE(doc.Project.Background.Shown);
     EXPECT_TRUE(g.Elements.empty());
 }

@@ -14,11 +14,11 @@ class TerrainToolTest : public ::testing::Test {
 protected:
     Document doc;
 
-    std::vector<GElement>& els() { return doc.Background.Vector.Elements; }
+    std::vector<GElement>& els() { return doc.Project.Background.Vector.Elements; }
 
     void SetUp() override
     {
-        doc.Background.HasVector = true;
+        doc.Project.Background.HasVector = true;
         // 0: terrain polyline, 1: a line under it at y 300, 2: a text, 3: a rectangle,
         // 4: a line lying over the polyline's first segment.
         els().push_back(MakeElement(ekPolyline, {{0, 1000}, {500, 1100}, {1000, 1100}}));
@@ -62,8 +62,8 @@ TEST_F(TerrainToolTest, ClicksSelectHoveredAndDeselectSelectedLines)
     // A click on empty background changes nothing but starts a rectangle.
     TerrainHover(doc, 2000, 2000);
     TerrainPress(doc, 2000, 2000);
-    EXPECT_EQ(doc.SelectionStart, (IntPoint{2000, 2000}));
-    EXPECT_EQ(doc.SelectionEnd, (IntPoint{-100000, -100000}));
+    EXPECT_EQ(doc.Scratch.SelectionStart, (IntPoint{2000, 2000}));
+    EXPECT_EQ(doc.Scratch.SelectionEnd, (IntPoint{-100000, -100000}));
     TerrainRelease(doc);
     EXPECT_EQ(states(), (std::vector<int>{esSelected, 0, 0, 0, 0}));
     // Clicking the selected line deselects it.
@@ -77,9 +77,9 @@ TEST_F(TerrainToolTest, RectangleSelectsOnlyWholeLinesAndPolylines)
 {
     TerrainPress(doc, -10, -10);
     TerrainDrag(doc, 1001, 1101);
-    EXPECT_TRUE(doc.SelectionVisible);
+    EXPECT_TRUE(doc.Scratch.SelectionVisible);
     TerrainRelease(doc);
-    EXPECT_FALSE(doc.SelectionVisible);
+    EXPECT_FALSE(doc.Scratch.SelectionVisible);
     // The polyline reaches x 1000 and y 1100, inside the half-open rectangle;
     // the text and the rectangle are never taken.
     EXPECT_EQ(states(), (std::vector<int>{esSelected, esSelected, 0, 0, esSelected}));
@@ -100,44 +100,44 @@ TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
     rod->StartNode.Y = 800;
     rod->EndNode.X = 500;
     rod->EndNode.Y = 800;
-    doc.DesignRods.push_back(std::move(rod));
-    doc.ReferenceY = 800;
+    doc.Project.DesignRods.push_back(std::move(rod));
+    doc.Project.ReferenceY = 800;
     RecalcRodChain(doc);
 
     // Nothing selected: the terrain stays undefined.
     EXPECT_EQ(TerrainDone(doc), 0);
-    EXPECT_FALSE(doc.TerrainDefined);
-    EXPECT_TRUE(doc.TerrainDrawing.Elements.empty());
+    EXPECT_FALSE(doc.Project.TerrainDefined);
+    EXPECT_TRUE(doc.Project.TerrainDrawing.Elements.empty());
 
     els()[0].State = esSelected;
     els()[1].State = esHovered;
     EXPECT_EQ(TerrainDone(doc), 1);
-    EXPECT_TRUE(doc.TerrainDefined);
-    ASSERT_EQ(doc.TerrainDrawing.Elements.size(), 1u);
-    EXPECT_EQ(doc.TerrainDrawing.Elements[0].Points.size(), 3u);
+    EXPECT_TRUE(doc.Project.TerrainDefined);
+    ASSERT_EQ(doc.Project.TerrainDrawing.Elements.size(), 1u);
+    EXPECT_EQ(doc.Project.TerrainDrawing.Elements[0].Points.size(), 3u);
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
     // Entry at sheet y 800, level 0: the terrain 200 and 300 sheet units above.
-    const TOdcinek& r = *doc.DesignRods[0];
+    const TOdcinek& r = *doc.Project.DesignRods[0];
     EXPECT_NEAR(r.StartNode.TerrainElevation, 200 * 100 / 10000.0, 1e-12);
     EXPECT_NEAR(r.EndNode.TerrainElevation, 300 * 100 / 10000.0, 1e-12);
     EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
 
     // Reset: the terrain is forgotten, the depths wait for the next computation.
     TerrainReset(doc);
-    EXPECT_FALSE(doc.TerrainDefined);
-    EXPECT_TRUE(doc.TerrainDrawing.Elements.empty());
+    EXPECT_FALSE(doc.Project.TerrainDefined);
+    EXPECT_TRUE(doc.Project.TerrainDrawing.Elements.empty());
     EXPECT_EQ(r.EndNode.TerrainElevation, 0.0);
     EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
 }
 
 TEST_F(TerrainToolTest, WithoutABackgroundTheStepsDoNothing)
 {
-    doc.Background.HasVector = false;
-    EXPECT_FALSE(TerrainPickPossible(doc));
+    doc.Project.Background.HasVector = false;
+    EXPECT_FALSE(TerrainPickPossible(doc.Project));
     TerrainHover(doc, 750, 1100);
     TerrainPress(doc, 750, 1100);
     TerrainDrag(doc, 800, 1200);
     TerrainRelease(doc);
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
-    EXPECT_FALSE(doc.SelectionVisible);
+    EXPECT_FALSE(doc.Scratch.SelectionVisible);
 }

@@ -90,11 +90,11 @@ TEST(TextMappings, StyleListItemsAndBack)
 TEST(TextTool, StartPlaceTypeAndStoreInTheProfile)
 {
     Document doc;
-    doc.ProfileDrawing.Elements = {Text(0, 0, "old")};
-    doc.ProfileDrawing.Elements[0].State = esSelected;
-    BeginText(doc, &doc.ProfileDrawing, TextSettings{0x00FF00, 20, 3});
-    const GElement& e = doc.EditElement;
-    EXPECT_EQ(doc.ProfileDrawing.Elements[0].State, esNormal);
+    doc.Project.ProfileDrawing.Elements = {Text(0, 0, "old")};
+    doc.Project.ProfileDrawing.Elements[0].State = esSelected;
+    BeginText(doc, &doc.Project.ProfileDrawing, TextSettings{0x00FF00, 20, 3});
+    const GElement& e = doc.Scratch.EditElement;
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements[0].State, esNormal);
     EXPECT_EQ(e.Kind, ekText);
     EXPECT_EQ(e.InProgress, 1);
     EXPECT_EQ(e.Points.size(), 4u);
@@ -115,19 +115,19 @@ TEST(TextTool, StartPlaceTypeAndStoreInTheProfile)
     const double width = e.Points[2].x - e.Points[1].x;
     EXPECT_GT(width, 0);
     // The style changes the weight, not the box; the next text or size does.
-    ApplyFontStyle(doc.EditElement, 0);
+    ApplyFontStyle(doc.Scratch.EditElement, 0);
     EXPECT_DOUBLE_EQ(e.Points[2].x - e.Points[1].x, width);
 
     // "Wprowadź" in the profile: the profile's undo copy only.
-    doc.Background.HasVector = true;
+    doc.Project.Background.HasVector = true;
     ASSERT_TRUE(StoreNewText(doc, false));
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), 2u);
-    const GElement& stored = doc.ProfileDrawing.Elements[1];
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), 2u);
+    const GElement& stored = doc.Project.ProfileDrawing.Elements[1];
     EXPECT_EQ(stored.Text, QStringLiteral("Rzędna"));
     EXPECT_EQ(stored.State, esNormal);
     EXPECT_EQ(stored.InProgress, 0);
-    EXPECT_EQ(doc.ProfileUndo.Imported.size(), 1u);
-    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);
+    EXPECT_EQ(doc.Session.ProfileUndo.Imported.size(), 1u);
+    EXPECT_FALSE(doc.Session.BackgroundUndo.UndoCopyTaken);
     EXPECT_EQ(e.InProgress, 0);
     EXPECT_TRUE(e.Text.isEmpty());
     EXPECT_GT(doc.Profile.Width, 300);
@@ -138,9 +138,9 @@ TEST(TextTool, TurnedTextIsLaidOutAboutItsFirstPoint)
     Document doc;
     BeginText(doc, nullptr, TextSettings{});
     PlaceText(doc, 100, 100);
-    doc.EditElement.Orientation = 900;
+    doc.Scratch.EditElement.Orientation = 900;
     LayOutLiveText(doc, QStringLiteral("ab"));
-    const GElement& e = doc.EditElement;
+    const GElement& e = doc.Scratch.EditElement;
     // Turned by 90 degrees: the top-left corner goes to the left of point 0.
     EXPECT_NEAR(e.Points[1].x, 100 - e.TextHeight, 1e-9);
     EXPECT_NEAR(e.Points[1].y, 100, 1e-9);
@@ -157,24 +157,24 @@ TEST(TextTool, SizeChangeEmptiesTheTextsInStateTwoAndLaysOutAgain)
     ChangeTextSize(doc, &g, 30, QStringLiteral("xyz"), DefaultSheetUnitsPerPixel);
     EXPECT_EQ(g.Elements[0].Text, QStringLiteral("a"));
     EXPECT_TRUE(g.Elements[1].Text.isEmpty());
-    EXPECT_EQ(doc.EditElement.TextHeight, 71);
-    EXPECT_EQ(doc.EditElement.Text, QStringLiteral("xyz"));
-    EXPECT_DOUBLE_EQ(doc.EditElement.Points[1].y, 71);
+    EXPECT_EQ(doc.Scratch.EditElement.TextHeight, 71);
+    EXPECT_EQ(doc.Scratch.EditElement.Text, QStringLiteral("xyz"));
+    EXPECT_DOUBLE_EQ(doc.Scratch.EditElement.Points[1].y, 71);
 }
 
 TEST(TextTool, ChangeAndCancelOfAPickedTextNeverWriteThroughAStaleIndex)
 {
     Document doc;
-    GGrafika& g = doc.Background.Vector;
-    doc.Background.HasVector = true;
+    GGrafika& g = doc.Project.Background.Vector;
+    doc.Project.Background.HasVector = true;
     g.Elements = {Text(0, 0, "first"), Text(0, 100, "second")};
     PickTextForEditing(doc, g.Elements[1]);
-    EXPECT_EQ(doc.SavedElementText, QStringLiteral("second"));
+    EXPECT_EQ(doc.Scratch.SavedElementText, QStringLiteral("second"));
     LayOutLiveText(doc, QStringLiteral("changed"));
     ASSERT_TRUE(StoreEditedText(doc, &g, 1, true));
     EXPECT_EQ(g.Elements[1].Text, QStringLiteral("changed"));
     EXPECT_EQ(g.Elements[1].State, esNormal);
-    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);  // "Zmień" takes no undo copy
+    EXPECT_FALSE(doc.Session.BackgroundUndo.UndoCopyTaken);  // "Zmień" takes no undo copy
 
     // "Anuluj" gives the picked text back even after the element changed.
     PickTextForEditing(doc, g.Elements[0]);
@@ -183,8 +183,8 @@ TEST(TextTool, ChangeAndCancelOfAPickedTextNeverWriteThroughAStaleIndex)
     CancelText(doc, &g, 0);
     EXPECT_EQ(g.Elements[0].Text, QStringLiteral("first"));
     EXPECT_EQ(g.Elements[0].State, esNormal);
-    EXPECT_EQ(doc.EditElement.InProgress, 0);
-    EXPECT_TRUE(doc.EditElement.Text.isEmpty());
+    EXPECT_EQ(doc.Scratch.EditElement.InProgress, 0);
+    EXPECT_TRUE(doc.Scratch.EditElement.Text.isEmpty());
 
     // After a delete the index names nothing, or something else.
     PickTextForEditing(doc, g.Elements[1]);
@@ -208,10 +208,10 @@ TEST(TextTool, NewTextInTheSectionMakesItsDrawingWhenThereIsNone)
     PlaceText(doc, 10, 10);
     LayOutLiveText(doc, QStringLiteral("x"));
     ASSERT_TRUE(StoreNewText(doc, true));
-    EXPECT_TRUE(doc.Background.HasVector);
-    EXPECT_EQ(doc.Background.Vector.Elements.size(), 1u);
-    EXPECT_FALSE(doc.BackgroundUndo.UndoCopyTaken);  // there was nothing to copy
+    EXPECT_TRUE(doc.Project.Background.HasVector);
+    EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), 1u);
+    EXPECT_FALSE(doc.Session.BackgroundUndo.UndoCopyTaken);  // there was nothing to copy
     // Not a text: nothing is stored.
-    doc.EditElement.Kind = ekLine;
+    doc.Scratch.EditElement.Kind = ekLine;
     EXPECT_FALSE(StoreNewText(doc, true));
 }

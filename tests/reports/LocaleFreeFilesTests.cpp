@@ -59,18 +59,18 @@ GGrafika SampleDrawing()
 void SampleDocument(Document& doc)
 {
     FillTestDocument(doc, 25);
-    doc.DesignEntryElevation = 104.3;
-    doc.RodLength = 4.55;
-    doc.CorrectionRods.push_back(PlacedRod(1, -597, 40, 400, -20));
-    doc.CorrectionRods.back()->Slope = 1.25;
-    doc.Background.HasVector = true;
-    doc.Background.Vector = SampleDrawing();
-    doc.TerrainDrawing = SampleDrawing();
-    doc.ProfileDrawing = SampleDrawing();
+    doc.Settings.DesignEntryElevation = 104.3;
+    doc.Settings.RodLength = 4.55;
+    doc.Project.CorrectionRods.push_back(PlacedRod(1, -597, 40, 400, -20));
+    doc.Project.CorrectionRods.back()->Slope = 1.25;
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.Vector = SampleDrawing();
+    doc.Project.TerrainDrawing = SampleDrawing();
+    doc.Project.ProfileDrawing = SampleDrawing();
     doc.ProgramDir = SourcePath(QStringLiteral("resources"));
-    doc.HorizontalScale = 1000.5;
-    doc.ReferenceY = -512.5;
-    doc.ReferenceElevation = 87.3;
+    doc.Settings.HorizontalScale = 1000.5;
+    doc.Project.ReferenceY = -512.5;
+    doc.Project.ReferenceElevation = 87.3;
 }
 
 QByteArray FileBytes(const QString& path)
@@ -177,11 +177,11 @@ std::vector<Writer> Writers()
          [](const QString& folder) {
              Document doc;
              SampleDocument(doc);
-             for (GElement& e : doc.TerrainDrawing.Elements)
+             for (GElement& e : doc.Project.TerrainDrawing.Elements)
                  e.State = esSelected;
-             const GGrafika selection = TakeSelectionForExport(doc.TerrainDrawing);
+             const GGrafika selection = TakeSelectionForExport(doc.Project.TerrainDrawing);
              const QString file = QDir(folder).filePath(QStringLiteral("elementy.dxf"));
-             EXPECT_TRUE(ExportSelectionDxf(file, doc.ProgramDir, selection, doc.TerrainDrawing));
+             EXPECT_TRUE(ExportSelectionDxf(file, doc.ProgramDir, selection, doc.Project.TerrainDrawing));
              return FileBytes(file);
          }},
         {"project file",

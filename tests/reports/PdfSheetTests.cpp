@@ -383,14 +383,14 @@ TEST(SectionPdf, RodsAreStagedPerVisibleLayerInNumberOrderWithBothJointMarks)
     Document doc;
     // Projekt: a chain 1, 2, 3 stored out of order; Korekta: numbers 1, 2, 5
     // with 5 apart; Realizacja hidden.
-    doc.DesignRods.push_back(PlacedRod(2, 100, 0, 200, 0));
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
-    doc.DesignRods.push_back(PlacedRod(3, 200, 0, 300, 0));
-    doc.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
-    doc.CorrectionRods.push_back(PlacedRod(5, 500, 50, 600, 50));
-    doc.CorrectionRods.push_back(PlacedRod(2, 100, 50, 200, 50));
-    doc.AsBuiltRods.push_back(PlacedRod(1, 0, 90, 100, 90));
-    doc.LayerHidden[2] = true;
+    doc.Project.DesignRods.push_back(PlacedRod(2, 100, 0, 200, 0));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
+    doc.Project.DesignRods.push_back(PlacedRod(3, 200, 0, 300, 0));
+    doc.Project.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
+    doc.Project.CorrectionRods.push_back(PlacedRod(5, 500, 50, 600, 50));
+    doc.Project.CorrectionRods.push_back(PlacedRod(2, 100, 50, 200, 50));
+    doc.Project.AsBuiltRods.push_back(PlacedRod(1, 0, 90, 100, 90));
+    doc.Settings.LayerHidden[2] = true;
     const std::vector<GElement> staged = StageSectionRods(doc);
 
     struct Want {
@@ -428,16 +428,16 @@ TEST(SectionPdf, RodsAreStagedPerVisibleLayerInNumberOrderWithBothJointMarks)
 TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
 {
     Document doc;
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = false; // hidden, still exported
-    doc.Background.Vector.Elements = {Text(10, 10, QStringLiteral("T"), 40, 200, 0),
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = false; // hidden, still exported
+    doc.Project.Background.Vector.Elements = {Text(10, 10, QStringLiteral("T"), 40, 200, 0),
                                       MakeElement(ekLine, {{0, 0}, {9, 9}})};
-    doc.DesignRods.push_back(PlacedRod(7, 1000, 500, 1200, 500));
-    doc.DesignRods.push_back(PlacedRod(45, 1200, 500, 1400, 600));
-    doc.DesignRods.push_back(PlacedRod(123, 1400, 600, 1400, 800));
-    doc.DesignRods.push_back(PlacedRod(0, 0, 300, 100, 300));
+    doc.Project.DesignRods.push_back(PlacedRod(7, 1000, 500, 1200, 500));
+    doc.Project.DesignRods.push_back(PlacedRod(45, 1200, 500, 1400, 600));
+    doc.Project.DesignRods.push_back(PlacedRod(123, 1400, 600, 1400, 800));
+    doc.Project.DesignRods.push_back(PlacedRod(0, 0, 300, 100, 300));
     // A profile generated before stays as it was.
-    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{1, 1}, {2, 2}})};
+    doc.Project.ProfileDrawing.Elements = {MakeElement(ekLine, {{1, 1}, {2, 2}})};
 
     RecordingCanvas canvas;
     PdfSheetProblem problem = PdfSheetProblem::None;
@@ -445,7 +445,7 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
     ASSERT_TRUE(sheet);
     sheet->Settings = PaintSettingsOf(doc);
     DrawSectionPage(*sheet, doc);
-    EXPECT_EQ(doc.ProfileDrawing.Elements.size(), 1u);
+    EXPECT_EQ(doc.Project.ProfileDrawing.Elements.size(), 1u);
     const auto& calls = canvas.calls;
 
     // The background's text lifted 1 mm, its line.
@@ -463,11 +463,11 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
         if (c.op == Op::Lines) {
             ++lines;
             EXPECT_DOUBLE_EQ(c.pen.width, 10.0);
-            EXPECT_EQ(c.pen.color, doc.DesignColor);
+            EXPECT_EQ(c.pen.color, doc.Paint.DesignColor);
         } else if (c.op == Op::FillEllipse) {
             ++marks;
             EXPECT_DOUBLE_EQ(c.points[1].x() - c.points[0].x(), 10.0);
-            EXPECT_EQ(c.brush.color, doc.DesignColor);
+            EXPECT_EQ(c.brush.color, doc.Paint.DesignColor);
             ASSERT_EQ(calls[i + 1].op, Op::StrokeEllipse);
             EXPECT_EQ(calls[i + 1].pen.color, 0u);
             EXPECT_DOUBLE_EQ(calls[i + 1].pen.width, 1.0);
@@ -504,7 +504,7 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
         ASSERT_EQ(t.op, Op::Text);
         EXPECT_EQ(t.text.text, QString::fromLatin1(want[k].text));
         EXPECT_EQ(t.text.topLeft, QPointF(want[k].x, want[k].y));
-        EXPECT_EQ(t.text.color, doc.DesignColor);
+        EXPECT_EQ(t.text.color, doc.Paint.DesignColor);
         EXPECT_DOUBLE_EQ(t.text.emSize, 10 * 254.0 / 72.0);
         EXPECT_EQ(t.text.weight, 400);
         EXPECT_FALSE(t.text.italic);
@@ -514,8 +514,8 @@ TEST(SectionPdf, PageDrawsBackgroundThenRodLinesAndMarksThenNumberedWhiteBoxes)
 TEST(SectionPdf, HiddenLayersAndHiddenNumbersLeaveNoTrace)
 {
     Document doc;
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
-    doc.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
+    doc.Project.CorrectionRods.push_back(PlacedRod(1, 0, 50, 100, 50));
     auto draw = [&doc] {
         RecordingCanvas canvas;
         PdfSheetProblem problem = PdfSheetProblem::None;
@@ -529,33 +529,33 @@ TEST(SectionPdf, HiddenLayersAndHiddenNumbersLeaveNoTrace)
             return c.op == op && (op == Op::Text ? c.text.color : op == Op::Lines ? c.pen.color : c.brush.color) == color;
         });
     };
-    doc.LayerHidden[1] = true;
+    doc.Settings.LayerHidden[1] = true;
     auto calls = draw();
-    EXPECT_EQ(count(calls, Op::Lines, doc.DesignColor), 1);
-    EXPECT_EQ(count(calls, Op::Text, doc.DesignColor), 1);
+    EXPECT_EQ(count(calls, Op::Lines, doc.Paint.DesignColor), 1);
+    EXPECT_EQ(count(calls, Op::Text, doc.Paint.DesignColor), 1);
     for (Op op : {Op::Lines, Op::FillEllipse, Op::Text})
-        EXPECT_EQ(count(calls, op, doc.CorrectionColor), 0);
-    doc.LayerHidden[1] = false;
-    doc.RodNumbersHidden = true;
+        EXPECT_EQ(count(calls, op, doc.Paint.CorrectionColor), 0);
+    doc.Settings.LayerHidden[1] = false;
+    doc.Settings.RodNumbersHidden = true;
     calls = draw();
-    EXPECT_EQ(count(calls, Op::Lines, doc.CorrectionColor), 1);
-    EXPECT_EQ(count(calls, Op::FillEllipse, doc.CorrectionColor), 2);
+    EXPECT_EQ(count(calls, Op::Lines, doc.Paint.CorrectionColor), 1);
+    EXPECT_EQ(count(calls, Op::FillEllipse, doc.Paint.CorrectionColor), 2);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == Op::Text; }), 0);
 }
 
 TEST(SectionPdf, PageCoversAHiddenBackgroundAndEveryVisibleLayer)
 {
     Document doc;
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 1000, 100));
-    doc.AsBuiltRods.push_back(PlacedRod(1, 0, 0, 5000, 200));
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = false;
-    doc.Background.Vector.Elements = {MakeElement(ekLine, {{0, 0}, {300, 4000}})};
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 1000, 100));
+    doc.Project.AsBuiltRods.push_back(PlacedRod(1, 0, 0, 5000, 200));
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = false;
+    doc.Project.Background.Vector.Elements = {MakeElement(ekLine, {{0, 0}, {300, 4000}})};
     PdfPageExtents page = SectionPdfExtents(doc);
     EXPECT_EQ(page.WidthPx, nearest(5000 / DefaultSheetUnitsPerPixel));
     EXPECT_EQ(page.HeightPx, nearest(4000 / DefaultSheetUnitsPerPixel));
     EXPECT_EQ(page.Origin, QPoint(0, 0));
-    doc.LayerHidden[2] = true;
+    doc.Settings.LayerHidden[2] = true;
     page = SectionPdfExtents(doc);
     EXPECT_EQ(page.WidthPx, nearest(1000 / DefaultSheetUnitsPerPixel));
     // The view's own extents are those of the section command.
@@ -570,16 +570,16 @@ TEST(SectionPdf, TheFileShowsRodsMarksNumbersAndPolishTextsInTheNarrowFaces)
         GTEST_SKIP() << "poppler-utils or qpdf missing";
     QTemporaryDir dir;
     Document doc;
-    doc.Background.HasVector = true;
-    doc.Background.VectorShown = true;
+    doc.Project.Background.HasVector = true;
+    doc.Project.Background.VectorShown = true;
     GElement black = MakeElement(ekRectangle, {{900, 300}, {1500, 300}, {1500, 700}, {900, 700}});
     black.FillColor = 0;
-    doc.Background.Vector.Elements = {black, Text(100, 100, QString::fromUtf8("Zażółć gęślą jaźń"), 50, 200, 0),
+    doc.Project.Background.Vector.Elements = {black, Text(100, 100, QString::fromUtf8("Zażółć gęślą jaźń"), 50, 200, 0),
                                       Text(100, 200, QStringLiteral("Pogrubiony"), 50, 800, 0),
                                       Text(100, 300, QStringLiteral("Kursywa"), 50, 200, 1),
                                       Text(100, 400, QStringLiteral("Oba"), 50, 800, 1)};
-    doc.DesignRods.push_back(PlacedRod(1, 1000, 500, 1400, 500)); // blue
-    doc.DesignRods.push_back(PlacedRod(2, 1400, 500, 1800, 500));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 1000, 500, 1400, 500)); // blue
+    doc.Project.DesignRods.push_back(PlacedRod(2, 1400, 500, 1800, 500));
     const QString file = dir.filePath(QStringLiteral("projekt.pdf"));
     const ViewPdfOutcome out = ExportSectionPdf(doc, file);
     ASSERT_TRUE(out.Written);
@@ -633,9 +633,9 @@ TEST(SectionPdf, WhatLiesLeftOfOrBelowTheOriginIsOnThePageWhole)
     GElement strip = MakeElement(ekLine, {{-597, 500}, {-20, 500}});
     strip.LineColor = 0x0000FF;
     strip.LineWidth = 3;
-    doc.Background.HasVector = doc.Background.VectorShown = true;
-    doc.Background.Vector.Elements = {drawing, strip};
-    doc.DesignRods.push_back(PlacedRod(1, 200, -240, 1200, 300));
+    doc.Project.Background.HasVector = doc.Project.Background.VectorShown = true;
+    doc.Project.Background.Vector.Elements = {drawing, strip};
+    doc.Project.DesignRods.push_back(PlacedRod(1, 200, -240, 1200, 300));
     const QString file = dir.filePath(QStringLiteral("przekroj.pdf"));
     const ViewPdfOutcome out = ExportSectionPdf(doc, file);
     ASSERT_TRUE(out.Written);
@@ -652,8 +652,8 @@ TEST(SectionPdf, WhatLiesLeftOfOrBelowTheOriginIsOnThePageWhole)
     EXPECT_TRUE(Near(At(page, 3000, 600, origin), 0, 0, 0));   // and its right edge
 
     // Without the strip and the rod the drawing starts at 0: the page is as before.
-    doc.Background.Vector.Elements = {drawing};
-    doc.DesignRods.clear();
+    doc.Project.Background.Vector.Elements = {drawing};
+    doc.Project.DesignRods.clear();
     EXPECT_EQ(SectionPdfExtents(doc).Origin, QPoint(0, 0));
     EXPECT_EQ(ExportSectionPdf(doc, file).Page, PdfPageSizeFor(nearest(3000 / S), nearest(1000 / S)));
 }
@@ -677,7 +677,7 @@ TEST(SectionPdf, AFailedSaveLeavesNoFileAndAnOldOneAsItWas)
 {
     QTemporaryDir dir;
     Document doc;
-    doc.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
+    doc.Project.DesignRods.push_back(PlacedRod(1, 0, 0, 100, 0));
     const QString missingFolder = dir.filePath(QStringLiteral("nie/ma/projekt.pdf"));
     EXPECT_FALSE(ExportSectionPdf(doc, missingFolder).Written);
     EXPECT_FALSE(QFile::exists(missingFolder));
@@ -687,7 +687,7 @@ TEST(SectionPdf, AFailedSaveLeavesNoFileAndAnOldOneAsItWas)
     EXPECT_FALSE(ExportSectionPdf(doc, folder).Written);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     // A refused page writes nothing.
-    doc.DesignRods.push_back(PlacedRod(2, 100, 0, 50000, 0));
+    doc.Project.DesignRods.push_back(PlacedRod(2, 100, 0, 50000, 0));
     const QString wide = dir.filePath(QStringLiteral("wide.pdf"));
     const ViewPdfOutcome out = ExportSectionPdf(doc, wide);
     EXPECT_EQ(out.Problem, PdfSheetProblem::TooWide);
@@ -705,16 +705,16 @@ TEST(ProfilePdf, TextsAtTheirAnchorWithoutLiftAndTheDrawingUnchanged)
     Document doc;
     GElement axis = MakeElement(ekLine, {{0, 400}, {3000, 400}});
     axis.LineStyle = lsDash;
-    doc.ProfileDrawing.Elements = {axis, Text(1000, 500, QString::fromUtf8("Rzędna 98,50"), 40, 200, 0)};
-    const auto before = doc.ProfileDrawing.Elements;
+    doc.Project.ProfileDrawing.Elements = {axis, Text(1000, 500, QString::fromUtf8("Rzędna 98,50"), 40, 200, 0)};
+    const auto before = doc.Project.ProfileDrawing.Elements;
     const QString file = dir.filePath(QStringLiteral("profil.pdf"));
     const ViewPdfOutcome out = ExportProfilePdf(doc, file);
     ASSERT_TRUE(out.Written);
     KeepArtifact(file, QStringLiteral("profile-export.pdf"));
     EXPECT_EQ(out.Page, PdfPageSizeFor(nearest(3000 / DefaultSheetUnitsPerPixel), nearest(500 / DefaultSheetUnitsPerPixel)));
-    ASSERT_EQ(doc.ProfileDrawing.Elements.size(), before.size());
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-        EXPECT_EQ(doc.ProfileDrawing.Elements[i].Points.size(), before[i].Points.size());
+        EXPECT_EQ(doc.Project.ProfileDrawing.Elements[i].Points.size(), before[i].Points.size());
     QString text;
     EXPECT_EQ(RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &text), 0) << text.toStdString();
     // The word's box starts at 107.9374 mm (305.97 pt) from the left; its
@@ -742,7 +742,7 @@ TEST(ProfileExports, WhatLiesLeftOfOrBelowTheOriginIsOnThePageAndInTheExtents)
     GElement terrain = MakeElement(ekPolyline, {{-597, 300}, {0, 320}, {2000, 800}});
     terrain.LineColor = 0x0000FF;
     terrain.LineWidth = 2;
-    doc.ProfileDrawing.Elements = {terrain, MakeElement(ekLine, {{0, -40}, {2000, -40}})};
+    doc.Project.ProfileDrawing.Elements = {terrain, MakeElement(ekLine, {{0, -40}, {2000, -40}})};
     const QString pdf = dir.filePath(QStringLiteral("profil.pdf"));
     const ViewPdfOutcome out = ExportProfilePdf(doc, pdf);
     ASSERT_TRUE(out.Written);
@@ -777,7 +777,7 @@ TEST(ProfileExports, WhatLiesLeftOfOrBelowTheOriginIsOnThePageAndInTheExtents)
     }
 
     // A profile from the origin keeps the template's own $EXTMIN.
-    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {2000, 800}})};
+    doc.Project.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {2000, 800}})};
     ASSERT_TRUE(ExportProfileDxfFile(doc, dxf, nullptr));
     QFile g(dxf);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
@@ -805,9 +805,9 @@ TEST(ProfileDxf, HandlesStartAt1300EveryTimeAndCadReadsTheFile)
     doc.ProgramDir = SourcePath(QStringLiteral("resources"));
     GElement arc = MakeElement(ekArc, {{0, 0}, {100, 100}, {200, 0}});
     for (int i = 0; i < 18; ++i)
-        doc.ProfileDrawing.Elements.push_back(MakeElement(ekLine, {{0, double(i) * 10}, {500, double(i) * 10}}));
-    doc.ProfileDrawing.Elements.push_back(arc);
-    doc.ProfileDrawing.Elements.push_back(Text(100, 300, QString::fromUtf8("Żerdź nr 1"), 40, 200, 0));
+        doc.Project.ProfileDrawing.Elements.push_back(MakeElement(ekLine, {{0, double(i) * 10}, {500, double(i) * 10}}));
+    doc.Project.ProfileDrawing.Elements.push_back(arc);
+    doc.Project.ProfileDrawing.Elements.push_back(Text(100, 300, QString::fromUtf8("Żerdź nr 1"), 40, 200, 0));
     const QString file = dir.filePath(QStringLiteral("profil.dxf"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -817,8 +817,8 @@ TEST(ProfileDxf, HandlesStartAt1300EveryTimeAndCadReadsTheFile)
         EXPECT_EQ(DxfHandleCounter, 1300 + 20);
     }
     // The arc got its centre.
-    EXPECT_NEAR(doc.ProfileDrawing.Elements[18].Centre.x, 100, 1e-6);
-    EXPECT_NEAR(doc.ProfileDrawing.Elements[18].Centre.y, 0, 1e-6);
+    EXPECT_NEAR(doc.Project.ProfileDrawing.Elements[18].Centre.x, 100, 1e-6);
+    EXPECT_NEAR(doc.Project.ProfileDrawing.Elements[18].Centre.y, 0, 1e-6);
     KeepArtifact(file, QStringLiteral("profile-export.dxf"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -846,7 +846,7 @@ TEST(ProfileDxf, AMissingTemplateFailsWithoutAFile)
     QTemporaryDir dir;
     Document doc;
     doc.ProgramDir = dir.path();
-    doc.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {10, 10}})};
+    doc.Project.ProfileDrawing.Elements = {MakeElement(ekLine, {{0, 0}, {10, 10}})};
     const QString file = dir.filePath(QStringLiteral("profil.dxf"));
     QString error;
     EXPECT_FALSE(ExportProfileDxfFile(doc, file, &error));

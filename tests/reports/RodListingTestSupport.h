@@ -37,7 +37,7 @@ inline void FillTestLayer(RodLayer& layer, int n)
 
 inline void FillTestDocument(Document& doc, int n)
 {
-    FillTestLayer(doc.DesignRods, n);
-    doc.DesignEntryElevation = 12.345;
-    doc.RodLength = 4.6;
+    FillTestLayer(doc.Project.DesignRods, n);
+    doc.Settings.DesignEntryElevation = 12.345;
+    doc.Settings.RodLength = 4.6;
 }

@@ -43,7 +43,7 @@ TEST_F(RodListingTest, PagesRowsAndJointSources)
         SCOPED_TRACE(c.n);
         Document doc;
         FillTestDocument(doc, c.n);
-        const RodListingRows rows = MakeRodListingRows(doc.DesignRods);
+        const RodListingRows rows = MakeRodListingRows(doc.Project.DesignRods);
         ASSERT_EQ(int(rows.size()), c.n);
         ASSERT_EQ(RodListingPageCount(rows.size()), c.pages);
         const RodListingSource source = TakeRodListingSource(doc);
@@ -92,15 +92,15 @@ TEST_F(RodListingTest, EveryRodListedInStableNumberOrder)
     // Stored out of order, a gap at 3, a shared 2, and a rod numbered past n.
     Document doc;
     for (int number : {5, 2, 1, 2, 4})
-        AddTestRod(doc.DesignRods, number);
-    doc.DesignRods[3]->Slope = -7.0; // the second rod numbered 2
-    const RodListingRows rows = MakeRodListingRows(doc.DesignRods);
+        AddTestRod(doc.Project.DesignRods, number);
+    doc.Project.DesignRods[3]->Slope = -7.0; // the second rod numbered 2
+    const RodListingRows rows = MakeRodListingRows(doc.Project.DesignRods);
     std::vector<int> numbers;
     for (const TOdcinek* rod : rows)
         numbers.push_back(rod ? rod->Number : 0);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 2, 0, 4, 5}));
-    EXPECT_EQ(rows[1], doc.DesignRods[1].get()); // stored order among equals
-    EXPECT_EQ(rows[2], doc.DesignRods[3].get());
+    EXPECT_EQ(rows[1], doc.Project.DesignRods[1].get()); // stored order among equals
+    EXPECT_EQ(rows[2], doc.Project.DesignRods[3].get());
 
     const RodListingVariables vars = RodListingPageVariables(TakeRodListingSource(doc), rows, 1);
     EXPECT_EQ(Lit(vars, "Num3"), QStringLiteral("'2'"));
@@ -116,11 +116,11 @@ TEST_F(RodListingTest, EveryRodListedInStableNumberOrder)
     // A number below 1 comes first; the missing 2 and 3 (up to n) are blank
     // rows, and a huge number adds none beyond them.
     Document odd;
-    AddTestRod(odd.DesignRods, 2000000000);
-    AddTestRod(odd.DesignRods, 1);
-    AddTestRod(odd.DesignRods, 0);
+    AddTestRod(odd.Project.DesignRods, 2000000000);
+    AddTestRod(odd.Project.DesignRods, 1);
+    AddTestRod(odd.Project.DesignRods, 0);
     numbers.clear();
-    for (const TOdcinek* rod : MakeRodListingRows(odd.DesignRods))
+    for (const TOdcinek* rod : MakeRodListingRows(odd.Project.DesignRods))
         numbers.push_back(rod ? rod->Number : -1);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, -1, -1, 2000000000}));
 }
@@ -129,38 +129,38 @@ TEST_F(RodListingTest, LayerSourcesAndEntryElevation)
 {
     Document doc;
     FillTestDocument(doc, 2);
-    FillTestLayer(doc.CorrectionRods, 3);
-    FillTestLayer(doc.AsBuiltRods, 4);
-    doc.CorrectionEntryElevation = 7.5;
+    FillTestLayer(doc.Project.CorrectionRods, 3);
+    FillTestLayer(doc.Project.AsBuiltRods, 4);
+    doc.Settings.CorrectionEntryElevation = 7.5;
     // As built: the first stored rod is numbered 3, and its start node decides.
-    std::swap(doc.AsBuiltRods[0], doc.AsBuiltRods[2]);
-    doc.AsBuiltRods[0]->StartNode.EntryElevation = 99.125;
-    doc.AsBuiltRods[2]->StartNode.EntryElevation = 1.0;
+    std::swap(doc.Project.AsBuiltRods[0], doc.Project.AsBuiltRods[2]);
+    doc.Project.AsBuiltRods[0]->StartNode.EntryElevation = 99.125;
+    doc.Project.AsBuiltRods[2]->StartNode.EntryElevation = 1.0;
 
-    doc.CurrentLayer = 1;
+    doc.Settings.CurrentLayer = 1;
     RodListingSource s = TakeRodListingSource(doc);
-    EXPECT_EQ(s.Rods, &doc.CorrectionRods);
+    EXPECT_EQ(s.Rods, &doc.Project.CorrectionRods);
     EXPECT_EQ(s.EntryElevation, 7.5);
-    EXPECT_EQ(doc.LayerEntryElevation, 0.0);
+    EXPECT_EQ(doc.Scratch.LayerEntryElevation, 0.0);
 
-    doc.CurrentLayer = 2;
+    doc.Settings.CurrentLayer = 2;
     s = TakeRodListingSource(doc);
-    EXPECT_EQ(s.Rods, &doc.AsBuiltRods);
-    EXPECT_EQ(doc.LayerEntryElevation, 99.125);
+    EXPECT_EQ(s.Rods, &doc.Project.AsBuiltRods);
+    EXPECT_EQ(doc.Scratch.LayerEntryElevation, 99.125);
     EXPECT_EQ(s.EntryElevation, 99.125);
     const RodListingVariables vars = RodListingPageVariables(s, MakeRodListingRows(*s.Rods), 1);
     EXPECT_EQ(Lit(vars, "RzWej"), QStringLiteral("'99,13'"));
 
-    doc.CurrentLayer = 0;
+    doc.Settings.CurrentLayer = 0;
     s = TakeRodListingSource(doc);
-    EXPECT_EQ(s.Rods, &doc.DesignRods);
+    EXPECT_EQ(s.Rods, &doc.Project.DesignRods);
     EXPECT_EQ(s.EntryElevation, 12.345);
     EXPECT_EQ(s.RodLength, 4.6);
 
     // An empty as-built layer leaves the stored entry elevation alone.
     Document empty;
-    empty.CurrentLayer = 2;
-    empty.LayerEntryElevation = 3.0;
+    empty.Settings.CurrentLayer = 2;
+    empty.Scratch.LayerEntryElevation = 3.0;
     EXPECT_EQ(TakeRodListingSource(empty).EntryElevation, 3.0);
 }
 
@@ -192,13 +192,13 @@ TEST_F(RodListingTest, FormatsTiesSignsAndNegativeZero)
 
     // "Nach" is the slope reversed: a descending rod is negative, a rising one positive.
     Document doc;
-    FillTestLayer(doc.DesignRods, 4);
-    doc.DesignRods[0]->Slope = 2.5;
-    doc.DesignRods[1]->Slope = -1.25;
-    doc.DesignRods[2]->Slope = 0.04;
-    doc.DesignRods[3]->Slope = 0.0;
+    FillTestLayer(doc.Project.DesignRods, 4);
+    doc.Project.DesignRods[0]->Slope = 2.5;
+    doc.Project.DesignRods[1]->Slope = -1.25;
+    doc.Project.DesignRods[2]->Slope = 0.04;
+    doc.Project.DesignRods[3]->Slope = 0.0;
     const RodListingVariables vars =
-        RodListingPageVariables(TakeRodListingSource(doc), MakeRodListingRows(doc.DesignRods), 1);
+        RodListingPageVariables(TakeRodListingSource(doc), MakeRodListingRows(doc.Project.DesignRods), 1);
     EXPECT_EQ(Lit(vars, "Nach1"), QStringLiteral("'-2,5'"));
     EXPECT_EQ(Lit(vars, "Nach2"), QStringLiteral("'1,3'"));
     EXPECT_EQ(Lit(vars, "Nach3"), QStringLiteral("'-0,0'"));
