@@ -34,7 +34,7 @@ bool ToolContext::FineZoomSteps() const { return m_view.Setup().fineZoomSteps; }
 void ToolContext::Redraw() const { m_view.Redraw(); }
 void ToolContext::RedrawOver() const { m_view.Redraw(DrawingView::Picture::Over); }
 void ToolContext::RedrawAroundRod() const { m_view.Redraw(DrawingView::Picture::AroundRod); }
-void ToolContext::ShowPicture() const { m_view.Box()->showPicture(m_view.Bitmap()); }
+void ToolContext::ShowPicture() const { m_view.ShowBitmapAgain(); }
 void ToolContext::AddOverlay(std::function<void(QPainter&)> item) const { m_view.Box()->addOverlay(std::move(item)); }
 QFont ToolContext::OverlayFont() const { return m_view.Box()->font(); }
 

@@ -127,6 +127,7 @@ void DrawingView::CreateBitmap(const ViewSize& size)
     m_bitmap.fill(Qt::white);
     m_spareBitmap = QImage();
     m_drawingPicture = QImage();
+    m_overReachKnown = false;
 }
 
 DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
@@ -209,15 +210,70 @@ void DrawingView::Redraw(Picture kind)
         m_drawingKey = key;
     }
     MarksOverPicture(m_marks);
-    std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
-    QPainter p(&m_bitmap);
+    if (kind == Picture::Full) {
+        m_overReachKnown = false;
+        std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+        QPainter p(&m_bitmap);
+        PaintOver(p, port, kind);
+        p.end();
+        m_box->showPicture(m_bitmap);
+        return;
+    }
+    // A tool's move: where its marks and layers reach, found without painting.
+    PaintedTiles reach;
+    reach.reset(m_drawingPicture.size());
+    {
+        ReachRecorder recorder(m_drawingPicture, reach);
+        QPainter p(&recorder);
+        PaintOver(p, port, kind);
+    }
+    // The picture shown is the kept one but where the last move painted: it
+    // is restored there only, and the box shows again only what changed.
+    const bool inPlace = keep && m_overReachKnown && m_box->picture().constBits() == m_bitmap.constBits()
+        && m_bitmap.size() == m_drawingPicture.size() && m_bitmap.format() == m_drawingPicture.format()
+        && m_bitmap.bytesPerLine() == m_drawingPicture.bytesPerLine() && m_overReach.size() == reach.size();
+    if (inPlace) {
+        m_box->letGoOfPicture();  // painting into a shared picture would copy it
+        CopyTiles(m_overReach, m_drawingPicture, m_bitmap);
+    } else {
+        std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+    }
+    try {
+        QPainter p(&m_bitmap);
+        PaintOver(p, port, kind);
+    } catch (...) {
+        // The box shows what was painted; the next move restores it all.
+        m_overReachKnown = false;
+        m_box->showPicture(m_bitmap);
+        throw;
+    }
+    if (inPlace) {
+        PaintedTiles changed = m_overReach;
+        changed.unite(reach);
+        m_box->showPicture(m_bitmap, changed.region());
+    } else {
+        m_box->showPicture(m_bitmap);
+    }
+    m_overReach = std::move(reach);
+    m_overReachKnown = true;
+}
+
+void DrawingView::PaintOver(QPainter& p, const ViewPort& port, Picture kind)
+{
     p.setTransform(port.logicalToPixel());
     if (const GGrafika* g = Drawing(); g && !m_marks.empty())
         PaintListedElements(p, port, m_doc, *g, m_marks);
     if (PaintOverDrawing)
         PaintOverDrawing(p, port, kind);
-    p.end();
-    m_box->showPicture(m_bitmap);
+}
+
+void DrawingView::ShowBitmapAgain()
+{
+    // Only the overlay goes when the box shows this picture already.
+    if (m_box->picture().constBits() == m_bitmap.constBits() && m_box->picture().size() == m_bitmap.size())
+        m_box->clearOverlay();
+    else
+        m_box->showPicture(m_bitmap);
 }
 
 QImage& DrawingView::NextBitmap()
@@ -239,6 +295,7 @@ void DrawingView::ShowPreview(const ViewPort& port)
     const QTransform pixels = port.logicalToPixel();
     const QTransform change(k, 0, 0, k, port.scrollX() - k * m_drawingKey.scrollX,
                             port.scrollY() - k * m_drawingKey.scrollY);
+    m_overReachKnown = false;
     NextBitmap().fill(Qt::white);
     QPainter p(&m_bitmap);
     p.setTransform(pixels.inverted() * change * pixels);

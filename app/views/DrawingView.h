@@ -14,6 +14,7 @@
 //   RedrawSectionAroundRod                           -> Redraw(Picture::AroundRod)
 //   SectionDownX, ProfilePressX, ... (kept between events) -> Input()
 
+#include "app/views/PaintedReach.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/ParallelRun.h"
 #include "model/Document.h"
@@ -114,6 +115,8 @@ public:
     // pixel each way) and fixes the size in the view state.
     void CreateBitmap(const ViewSize& size);
     const QImage& Bitmap() const { return m_bitmap; }
+    // The picture shown again without the overlay drawn on the box.
+    void ShowBitmapAgain();
     // Paints the layers into the picture and shows it; a full redraw waits
     // for an open batch.
     void Redraw(Picture kind = Picture::Full);
@@ -189,6 +192,8 @@ private:
     void MarksOverPicture(std::vector<std::uint32_t>& marks);
     // The picture shown from here: a copy of the kept one (reused memory).
     QImage& NextBitmap();
+    // The marks and the layers over the kept picture.
+    void PaintOver(QPainter& p, const ViewPort& port, Picture kind);
     // The kept picture of the drawing under a view of another zoom or scroll.
     void ShowPreview(const ViewPort& port);
 
@@ -221,6 +226,11 @@ private:
     std::vector<std::uint32_t> m_marks;
     bool m_zoomPreview = false;
     QImage m_spareBitmap;
+    // Where the picture shown differs from the kept one, when known (the
+    // tiles the last move's marks and layers reached): the next move
+    // restores only those and the ones it paints.
+    PaintedTiles m_overReach;
+    bool m_overReachKnown = false;
     ViewInput m_input;
     PanState m_pan;
     std::map<TToolMode, std::shared_ptr<ViewTool>> m_tools;

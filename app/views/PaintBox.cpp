@@ -1,8 +1,10 @@
 #include "app/views/PaintBox.h"
 
 #include "app/Cursors.h"
+#include "app/views/PaintedReach.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QWheelEvent>
@@ -18,19 +20,39 @@ void PaintBox::showPicture(const QImage& picture)
 {
     m_picture = picture;
     m_overlay.clear();
+    m_overlayReach = QRegion();
     update();
+}
+
+void PaintBox::showPicture(const QImage& picture, const QRegion& changed)
+{
+    m_picture = picture;
+    m_overlay.clear();
+    update(changed.united(m_overlayReach));
+    m_overlayReach = QRegion();
 }
 
 void PaintBox::addOverlay(OverlayItem item)
 {
+    PaintedTiles reach;
+    reach.reset(size());
+    {
+        ReachRecorder recorder(*this, reach);
+        QPainter p(&recorder);
+        p.setFont(font());  // as a painter on the box starts
+        item(p);
+    }
+    const QRegion region = reach.region();
+    m_overlayReach += region;
     m_overlay.push_back(std::move(item));
-    update();
+    update(region);
 }
 
 void PaintBox::clearOverlay()
 {
     m_overlay.clear();
-    update();
+    update(m_overlayReach);
+    m_overlayReach = QRegion();
 }
 
 void PaintBox::setCursorIndex(int index)
@@ -62,10 +84,25 @@ QImage PaintBox::grabPicture() const
     return img;
 }
 
-void PaintBox::paintEvent(QPaintEvent*)
+void PaintBox::paintEvent(QPaintEvent* e)
 {
+    // Only the pixels asked for: a tool's move shows again only what it
+    // changed. The painter is clipped to them; the picture is copied by
+    // rectangles.
     QPainter p(this);
-    paintInto(p);
+    const QRect picture = m_picture.rect();
+    for (const QRect& r : e->region()) {
+        for (const QRect& white : QRegion(r).subtracted(QRegion(picture)))
+            p.fillRect(white, Qt::white);
+        const QRect shown = r.intersected(picture);
+        if (!shown.isEmpty())
+            p.drawImage(shown.topLeft(), m_picture, shown);
+    }
+    for (const OverlayItem& item : m_overlay) {
+        p.save();
+        item(p);
+        p.restore();
+    }
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* e)

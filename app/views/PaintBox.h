@@ -3,6 +3,7 @@
 // the tools draw "straight onto the box" (overlay), and hands mouse events on.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -16,11 +17,18 @@ public:
     // The picture copied to the box; replacing it drops the overlay, as
     // copying the bitmap over the box erased what was drawn on it.
     void showPicture(const QImage& picture);
+    // The same where only the given pixels changed from the picture shown
+    // before (or the one let go of), and where the overlay was.
+    void showPicture(const QImage& picture, const QRegion& changed);
+    // Lets go of the picture without showing anything new, so that its owner
+    // can paint into it without a copy; the next showPicture shows it.
+    void letGoOfPicture() { m_picture = QImage(); }
     const QImage& picture() const { return m_picture; }
 
     // Drawing on the box itself, in paint-box pixels, until the next picture.
     using OverlayItem = std::function<void(QPainter&)>;
     void addOverlay(OverlayItem item);
+    // Drops the overlay; the picture shows again where it lay.
     void clearOverlay();
     int overlayCount() const { return int(m_overlay.size()); }
 
@@ -52,5 +60,7 @@ private:
 
     QImage m_picture;
     std::vector<OverlayItem> m_overlay;
+    // The pixels the overlay may cover, shown again when it goes.
+    QRegion m_overlayReach;
     int m_cursorIndex = 0;
 };
