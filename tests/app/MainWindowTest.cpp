@@ -845,16 +845,17 @@ TEST_F(MainWindowTest, RedrawPaintsTheLayersBackToFront)
     form->RedrawSectionView();
     EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod2", "rod9", "node", "hover",
                                   "origin"}));
+    // A move's redraw runs the layers over the drawing twice in that order:
+    // once to find where they reach, once to paint them.
+    const QStringList aroundRod({"marks", "frame", "edit", "rod0", "rod9", "node", "hover", "origin"});
     order.clear();
     form->RedrawSectionAroundRod();
-    EXPECT_EQ(order, QStringList({"marks", "frame", "edit", "rod0", "rod9", "node", "hover",
-                                  "origin"}));
+    EXPECT_EQ(order, aroundRod + aroundRod);
     // The rod tool's redraw shows a shown background, and no as-built rods.
     d.Project.Background.VectorShown = true;
     order.clear();
     form->RedrawSectionAroundRod();
-    EXPECT_EQ(order, QStringList({"background", "marks", "frame", "edit", "rod0", "rod9", "node",
-                                  "hover", "origin"}));
+    EXPECT_EQ(order, QStringList({"background"}) + aroundRod + aroundRod);
 }
 
 TEST_F(MainWindowTest, EmptyViewIsWhiteAndTheOverlayGoesWithTheNextPicture)

@@ -10,6 +10,7 @@
 #include "app/Messages.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/commands/RodCommands.h"
+#include "app/commands/ToolCommands.h"
 #include "app/tools/RodDrawTool.h"
 #include "app/tools/SnapSteps.h"
 #include "app/TFORMA.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -716,6 +718,79 @@ TEST_F(RodDrawingWindow, AMoveRepaintsOnlyWhatMoves)
         dark += qGray(afterMove.pixel(onLine.x(), onLine.y() + dy)) < 128;
     EXPECT_GT(dark, 0);
     EXPECT_TRUE(form->doc().Scratch.CurrentRod.Active);
+}
+
+// A move restores from the kept picture only what the move before it painted
+// and shows again only what changed: after strokes that grow and shrink, a
+// node hovered and left, the inclination label and the snap marks moving,
+// the picture and the screen show exactly what a fresh paint shows, with no
+// mark of an earlier move left anywhere.
+TEST_F(RodDrawingWindow, MovesLeaveNoMarkOfEarlierMovesInThePictureOrOnScreen)
+{
+    addBackground();
+    drawRods(QPoint(100, 300), QPoint(300, 280));
+    ASSERT_FALSE(form->doc().Project.DesignRods.empty());
+    // The box as the screen shows it, after the paints the moves asked for.
+    auto onScreen = [this] {
+        QApplication::processEvents();
+        const QPoint at = box->mapTo(form.get(), QPoint(0, 0));
+        return form->screen()
+            ->grabWindow(form->winId(), at.x(), at.y(), box->width(), box->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_EQ(onScreen().size(), box->size());
+    // Equal where no tool bar lies over the box.
+    auto sameWhereSeen = [this](const QImage& a, const QImage& b) {
+        for (const QRect& r : box->visibleRegion())
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        return false;
+        return true;
+    };
+    ASSERT_GT(box->visibleRegion().boundingRect().height(), box->height() / 2);
+    struct Row {
+        const char* name;
+        std::function<void()> begin;
+        std::vector<QPoint> moves;
+        bool showAgain;  // the tool shows its marks again after a redraw
+    };
+    const Row rows[] = {
+        // Long and short strokes, back over the rods and their end node.
+        {"rod stroke", [&] { run("MenuOdcinkiWprowadz"); click(300, 280); },
+         {{700, 100}, {320, 270}, {650, 380}, {301, 281}, {500, 150}, {120, 60}, {302, 279}, {420, 240}},
+         true},
+        // Snap marks over the terrain line's points, the hovered line, then nothing.
+        {"line with snap", [&] {
+             form->doc().Settings.SnapEnabled = true;
+             if (!form->EDYTGRAF_ToolBar->isVisible())
+                 run("MenuEdycja_Rys");
+             form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QStringLiteral("TB_Linia"))->click();
+             click(60, 60);
+         },
+         {{400, 102}, {402, 101}, {700, 380}, {100, 300}, {301, 281}, {640, 60}}, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.begin();
+        for (const QPoint& at : r.moves) {
+            hover(at.x(), at.y());
+            EXPECT_TRUE(sameWhereSeen(onScreen(), box->grabPicture())) << at.x() << "," << at.y();
+        }
+        const QImage picture = form->MAPA->Bitmap().copy();
+        const QImage shown = box->grabPicture();
+        // Fresh: the kept picture painted anew, the marks of the last move over it.
+        form->RedrawSectionView();
+        if (r.showAgain)
+            form->MAPA->ShowToolAgain();
+        EXPECT_TRUE(picture == form->MAPA->Bitmap());
+        if (r.showAgain)
+            EXPECT_TRUE(shown == box->grabPicture());
+        EXPECT_TRUE(sameWhereSeen(onScreen(), box->grabPicture()));
+        CancelTools(*form);
+        form->RedrawSectionView();
+    }
 }
 
 // The other tools' moves paint only their marks too: hovering over rods and
