@@ -7,10 +7,11 @@
 // (no culling). Prints the times and "redraw N: fit/bare R1, zoomed/bare R2".
 // Then the same drawing under the section view of the main window (offscreen
 // unless a display is given): a mouse move of the rod tool during a stroke,
-// shown on the paint box, against a full redraw of the view shown the same
-// way; prints, last, "move: M ms per move, move/redraw R". Before that, a
-// project holding the first 65,536 elements of the drawing is saved and
-// opened in the window: "open: ... ms, P paints of the view".
+// shown on the paint box by the event loop (the part the move changed),
+// against a full redraw of the view shown whole; prints, last, "move: M ms
+// per move, move/redraw R". Before that, a project holding the first 65,536
+// elements of the drawing is saved and opened in the window: "open: ... ms,
+// P paints of the view".
 
 #include "BenchDrawing.h"
 
@@ -116,7 +117,8 @@ MoveTimes measureRodToolMove(const GGrafika& drawing)
     auto sweep = [&] {
         for (int i = 0; i < Moves; ++i) {
             send(QEvent::MouseMove, start + QPoint(400 + 3 * i, -2 * i), Qt::NoButton, Qt::NoButton);
-            box->repaint();
+            // Shown as the event loop shows it: the pixels the move asked for.
+            QApplication::processEvents();
         }
     };
     sweep(); // the first move may paint the drawing for the stroke

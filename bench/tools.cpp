@@ -1,8 +1,9 @@
 // The mouse moves of every tool over a large background, in the main window
 // (offscreen unless a display is given): 300,000 lines, polylines and arcs
 // fitted into a 1920 x 1080 view. For each tool, the median time of a mouse
-// move shown on the paint box (the move's event and the box's repaint)
-// against the median full redraw of the same view shown the same way.
+// move shown on the paint box (the move's event and the paint of what it
+// changed, by the event loop)
+// against the median full redraw of the same view, shown whole.
 // Prints one line per tool, "TOOL: move M ms, redraw R ms, move/redraw Q",
 // and last "tools: worst move/redraw Q (TOOL)". An argument keeps the tools
 // whose name holds it (for a profiler).
@@ -159,7 +160,8 @@ public:
             const QPoint at = path(k);
             moves.push_back(Ms([&] {
                 send(QEvent::MouseMove, at, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
-                box->repaint();
+                // Shown as the event loop shows it: the pixels the move asked for.
+                QApplication::processEvents();
             }));
         }
         r.move = Median(moves);
