@@ -619,6 +619,7 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
     if (!(zoom > 0) || !std::isfinite(zoom))
         return painted;
     const bool lift = kept && kept->LiftSelected;
+    const int liftedGroup = lift ? kept->LiftedGroup : 0;
     std::vector<std::uint32_t> liftedShown;
     const double x0 = -double(xOffset) / zoom;
     const double y0 = -double(yOffset) / zoom;
@@ -639,7 +640,7 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
     };
     auto consider = [&](size_t i, Part& part) {
         const GElement& e = first[i];
-        const bool lifted = lift && e.State == esSelected;
+        const bool lifted = lift && (e.State == esSelected || (liftedGroup != 0 && e.GroupId == liftedGroup));
         if (lifted)
             part.lifted.push_back(std::uint32_t(i));
         const ElementBounds& b = e.Bounds;

@@ -95,8 +95,9 @@ const DashList& StateDashes(const GElement& e, int state);
 // change while the mouse moves; the view paints those over the picture
 // instead, so that no mark stays in it when it goes. Hovered elements and
 // snap candidates are painted in the normal look; while a tool moves the
-// selection (LiftSelected), the selected elements are not painted at all:
-// all of them, seen or not, are listed in Lifted (they count as painted where
+// selection (LiftSelected), the selected elements, and those of LiftedGroup
+// (the copies that follow the cursor; 0: none), are not painted at all: all
+// of them, seen or not, are listed in Lifted (they count as painted where
 // they meet the view, as the view paints them).
 // Marked lists the painted ones that are hovered or snap candidates. Crew:
 // the view's threads, which stay between its redraws (none: each pass starts
@@ -104,6 +105,7 @@ const DashList& StateDashes(const GElement& e, int state);
 struct KeptPictureRules {
     WorkCrew* Crew = nullptr;
     bool LiftSelected = false;
+    int LiftedGroup = 0;
     std::vector<std::uint32_t> Lifted;
     std::vector<std::uint32_t> Marked;
 };

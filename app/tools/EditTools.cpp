@@ -297,6 +297,8 @@ void RotateTool::release(ToolContext& c, const ViewMouse&)
 
 // ---------------------------------------------------------------- insert copy
 
+int InsertCopyTool::liftedGroup(const Document& d) const { return d.Scratch.CopyGroupCounter; }
+
 void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);

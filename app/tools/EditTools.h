@@ -111,6 +111,8 @@ class InsertCopyTool : public EditTool {
 public:
     using EditTool::EditTool;
     bool liftsSelection() const override { return true; }
+    // The copies are of the counter's group, not selected.
+    int liftedGroup(const Document& d) const override;
     void hover(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
 };

@@ -125,6 +125,8 @@ public:
     // The tool moves the selected elements now: the view's kept picture
     // leaves them out and they are painted over it at every move.
     virtual bool liftsSelection() const { return false; }
+    // The group of elements it moves with them (0: none).
+    virtual int liftedGroup(const Document&) const { return 0; }
     // The view's picture was made anew by a command that leaves the tool as
     // it is (Esc): the tool shows again what it shows over the picture.
     virtual void showAgain(ToolContext&) {}

@@ -144,6 +144,8 @@ DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
     }
     k.shown = !DrawingShown || DrawingShown();
     k.lifted = LiftsSelection();
+    if (k.lifted)
+        k.liftedGroup = Tool(State().ToolMode)->liftedGroup(m_doc);
     return k;
 }
 
@@ -203,6 +205,7 @@ void DrawingView::Redraw(Picture kind)
         QPainter p(&m_drawingPicture);
         p.setTransform(port.logicalToPixel());
         m_kept.LiftSelected = key.lifted;
+        m_kept.LiftedGroup = key.liftedGroup;
         m_kept.Lifted.clear();
         m_input.Painted = PaintDrawing ? PaintDrawing(p, port, m_kept) : PaintedElements{};
         m_input.Painted.FileByPlace();

@@ -215,6 +215,7 @@ private:
         std::size_t count = 0;
         bool shown = true;
         bool lifted = false;
+        int liftedGroup = 0;
         bool operator==(const DrawingKey&) const = default;
     };
     DrawingKey KeyOfDrawing(const ViewPort& port) const;

@@ -161,6 +161,45 @@ TEST_F(ToolMovesWindow, AHoverMarkLeavesNoTraceAndAMovedSelectionNoGhost)
     EXPECT_TRUE(moved == form->MAPA->Bitmap());
 }
 
+TEST_F(ToolMovesWindow, TheCopiesFollowTheCursorAndNothingStaysWhereTheyWere)
+{
+    // In both views the copy of a line follows the hover moves. A full redraw
+    // between moves (a scroll, say) paints the copy where it is then; the
+    // next moves take it away from there.
+    for (const bool section : {true, false}) {
+        SCOPED_TRACE(section ? "section" : "profile");
+        DrawingView* view = section ? form->MAPA : form->PROF;
+        PaintBox* target = section ? box : form->PROF_pbxProfil;
+        if (!section) {
+            CancelTools(*form);
+            form->MAPA->hide();
+            form->PROF->show();
+            doc().ProfileMode = true;
+            tool("TB_Linia");
+            click(100, 200, target);
+            hover(700, 200, {}, target);
+            click(700, 200, target);
+        }
+        tool("TOLP_TabZaznacz");
+        hover(150, 200, {}, target);
+        click(150, 200, target);
+        tool("TOLP_TabKopiuj");
+        ASSERT_EQ(view->State().ToolMode, TToolMode::InsertCopy);
+        hover(400, 320, {}, target);
+        view->Redraw();
+        for (int k = 1; k <= 4; ++k)
+            hover(400 + 10 * k, 320 - 50 * k, {}, target);
+        const QImage shown = view->Bitmap().copy();
+        const QRgb white = qRgb(255, 255, 255);
+        EXPECT_EQ(shown.pixel(150, 320), white) << "the copy stayed where it was";
+        EXPECT_NE(shown.pixel(600, 120), white) << "the copy is not at the cursor";
+        view->Redraw();
+        EXPECT_TRUE(shown == view->Bitmap());
+        click(440, 120, target);
+        EXPECT_EQ(view->State().ToolMode, TToolMode::SelectElements);
+    }
+}
+
 TEST_F(ToolMovesWindow, ADragStepsOverWhatItMovesAndTheReleaseMakesUpBoundsAndExtents)
 {
     // The moves touch only what moves; after the release the elements have

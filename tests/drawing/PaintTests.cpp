@@ -1261,15 +1261,22 @@ TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
         const double y = inside ? 50 + (h - 150) * u(rng) : h * u(rng);
         const double size = tiny ? 2.0 : 20 + 40 * u(rng);
         GElement e = makeElement(ekLine, {{x, y}, {x + size, y + size * 0.5}});
-        if (u(rng) < 0.01)
+        // A few selected, a few of the lifted group (copies that follow the
+        // cursor) and a few of another group.
+        const double lift = u(rng);
+        if (lift < 0.01)
             e.State = esSelected;
+        else if (lift < 0.02)
+            e.GroupId = 5;
+        else if (lift < 0.03)
+            e.GroupId = 4;
         g.Elements.push_back(e);
         shown.push_back(inside && !tiny);
     }
     PaintedElements expected;
     std::vector<std::uint32_t> lifted;
     for (size_t i = 0; i < g.Elements.size(); ++i) {
-        const bool selected = g.Elements[i].State == esSelected;
+        const bool selected = g.Elements[i].State == esSelected || g.Elements[i].GroupId == 5;
         if (selected)
             lifted.push_back(std::uint32_t(i));
         if (!shown[i])
@@ -1281,6 +1288,7 @@ TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
     image.fill(Qt::white);
     KeptPictureRules kept;
     kept.LiftSelected = true;
+    kept.LiftedGroup = 5;
     QPainter p(&image);
     p.setTransform(QTransform(1.0 / S, 0, 0, -1.0 / S, 0, image.height()));
     const PaintedElements painted = NarysujWidoczne(p, g, s, 0, 0, nearest(w), nearest(h), 1.0, &kept);
