@@ -449,16 +449,21 @@ void QPainterCanvas::drawText(const TextSpec& t)
         && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
+        // A null picture: the text is wider than the estimate allowed and is
+        // drawn directly below.
         const QImage image = textImage(t);
-        if (upright) {
-            m_painter.setWorldTransform(QTransform::fromTranslate(std::round(o.x()), std::round(o.y())) * inverseDevice);
-        } else {
-            m_painter.setWorldTransform(QTransform(c, sn, -sn, c, o.x(), o.y()) * inverseDevice);
-            m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        if (!image.isNull()) {
+            if (upright) {
+                m_painter.setWorldTransform(QTransform::fromTranslate(std::round(o.x()), std::round(o.y()))
+                                            * inverseDevice);
+            } else {
+                m_painter.setWorldTransform(QTransform(c, sn, -sn, c, o.x(), o.y()) * inverseDevice);
+                m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            }
+            m_painter.drawImage(QPointF(0, 0), image);
+            m_painter.setWorldTransform(world);
+            return;
         }
-        m_painter.drawImage(QPointF(0, 0), image);
-        m_painter.setWorldTransform(world);
-        return;
     }
     buildFont();
     m_painter.setWorldTransform(QTransform(c * k, sn * k, -sn * k, c * k, o.x(), o.y()) * inverseDevice);
@@ -516,6 +521,11 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
     // advance only.
     const bool solid = t.opaque && !t.italic;
     const double margin = solid ? 0.0 : (t.italic ? cell * 0.3 : 1.0);
+    // The size estimate before the picture was chosen knows nothing of the
+    // glyphs; a stretched text or wide fallback glyphs can reach far beyond
+    // it, and rendering such a picture takes seconds. No picture then.
+    if (!((advance + margin) * cell * 4.0 <= double(MaxTextPictureBytes)))
+        return {};
     const int w = std::max(1, int(std::ceil(advance + margin)));
     const int h = std::max(1, int(std::ceil(cell)));
     QImage image(w, h, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);

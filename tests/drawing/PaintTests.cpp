@@ -792,6 +792,26 @@ TEST(PaintPixelTest, GiantTextIsDrawnAtItsSize)
     EXPECT_GT(dark, pic.image.width() * pic.image.height() * 9 / 10);
 }
 
+TEST(PaintPixelTest, TextWiderThanItsPictureIsDrawnDirectly)
+{
+    // Glyphs stretched far beyond what the size estimate of a text picture
+    // allows: such a picture would take hundreds of megabytes and seconds to
+    // render, so the text is written straight onto the device, still in its box.
+    const ElementPaintSettings s;
+    Picture pic;
+    GElement text = makeText(200, 200, 400, 60);
+    text.Text = QString(1000, QLatin1Char('W'));
+    text.FontWidth = 600;
+    text.FontWeight = 800;
+    text.FillStyle = fsClear;
+    pic.paint([&](QPainter& p) { PaintElement(p, text, s, 0, 0, 1.0); });
+    int inside = 0;
+    for (int y = 205; y < 255; ++y)
+        for (int x = 205; x < 600; ++x)
+            inside += pic.at(x, y).red() < 128;
+    EXPECT_GT(inside, 200);
+}
+
 TEST(PaintPixelTest, RotatedTextStaysInItsBox)
 {
     // A text box turned by 90 degrees: the glyphs must land inside it.
