@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // ---------------------------------------------------------------- PaintedTiles
 
@@ -324,8 +325,9 @@ ReachRecorder::ReachRecorder(const QPaintDevice& like, PaintedTiles& tiles) : m_
     m_metrics[PdmHeight] = like.height();
     m_metrics[PdmWidthMM] = like.widthMM();
     m_metrics[PdmHeightMM] = like.heightMM();
-    m_metrics[PdmNumColors] = like.colorCount();
-    m_metrics[PdmDepth] = like.depth();
+    // A widget answers neither (Qt warns on every ask): a true-colour device.
+    m_metrics[PdmNumColors] = std::numeric_limits<int>::max();
+    m_metrics[PdmDepth] = 32;
     m_metrics[PdmDpiX] = like.logicalDpiX();
     m_metrics[PdmDpiY] = like.logicalDpiY();
     m_metrics[PdmPhysicalDpiX] = like.physicalDpiX();
