@@ -50,10 +50,10 @@ void PaintedTiles::addRect(double left, double top, double right, double bottom)
         std::swap(top, bottom);
     if (right < 0 || bottom < 0 || left >= m_size.width() || top >= m_size.height())
         return;
-    const int c0 = std::max(0, int(std::floor(left / Tile)));
-    const int c1 = std::min(m_columns - 1, int(std::floor(std::min(right, double(m_size.width())) / Tile)));
-    const int r0 = std::max(0, int(std::floor(top / Tile)));
-    const int r1 = std::min(m_rows - 1, int(std::floor(std::min(bottom, double(m_size.height())) / Tile)));
+    // Clamped as reals: a far edge would overflow an int.
+    const auto tile = [](double v, int last) { return int(std::clamp(std::floor(v / Tile), 0.0, double(last))); };
+    const int c0 = tile(left, m_columns - 1), c1 = tile(right, m_columns - 1);
+    const int r0 = tile(top, m_rows - 1), r1 = tile(bottom, m_rows - 1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             mark(c, r);
@@ -91,9 +91,11 @@ void PaintedTiles::addSegment(double x1, double y1, double x2, double y2, double
     }
     const double ax = x1 + t0 * d[0], ay = y1 + t0 * d[1];
     const double bx = x1 + t1 * d[0], by = y1 + t1 * d[1];
-    // In pieces no longer than a tile, so a slanted line marks a band, not its box.
+    // In pieces no longer than a tile, so a slanted line marks a band, not its
+    // box; a wide pen's band is as wide as its reach, and pieces that long
+    // still cover it (a huge pen would otherwise make millions of pieces).
     const double length = std::hypot(bx - ax, by - ay);
-    const int pieces = std::max(1, int(std::ceil(length / Tile)));
+    const int pieces = int(std::clamp(std::ceil(length / std::max<double>(Tile, reach)), 1.0, 1e6));
     for (int i = 0; i < pieces; ++i) {
         const double s0 = double(i) / pieces, s1 = double(i + 1) / pieces;
         const double px = ax + s0 * (bx - ax), py = ay + s0 * (by - ay);
@@ -332,8 +334,10 @@ ReachRecorder::ReachRecorder(const QPaintDevice& like, PaintedTiles& tiles) : m_
     m_metrics[PdmDpiY] = like.logicalDpiY();
     m_metrics[PdmPhysicalDpiX] = like.physicalDpiX();
     m_metrics[PdmPhysicalDpiY] = like.physicalDpiY();
-    m_metrics[PdmDevicePixelRatio] = int(like.devicePixelRatio());
-    m_metrics[PdmDevicePixelRatioScaled] = int(like.devicePixelRatio() * devicePixelRatioFScale());
+    // The tiles are in the box's own pixels, as its updates are: a scaled
+    // screen must not scale what is recorded.
+    m_metrics[PdmDevicePixelRatio] = 1;
+    m_metrics[PdmDevicePixelRatioScaled] = int(devicePixelRatioFScale());
 }
 
 ReachRecorder::~ReachRecorder() = default;

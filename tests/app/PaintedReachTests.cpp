@@ -156,3 +156,37 @@ TEST(PaintedReach, TilesJoinIntoRowsOfTheRegionAndCopyOnlyThemselves)
     tiles.addSegment(0, 0, std::nan(""), 5, 2);
     EXPECT_TRUE(tiles.region().xored(QRegion(0, 0, 100, 40)).isEmpty());
 }
+
+TEST(PaintedReach, TilesAreInTheBoxsOwnPixelsAndAHugePenMarksAllAtOnce)
+{
+    // On a scaled screen the box is painted in its own pixels, as its updates
+    // ask: a line at (100, 100) marks the tile there, not one twice as far.
+    QImage scaled(320, 192, QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(2.0);
+    PaintedTiles tiles;
+    tiles.reset(QSize(320, 192));
+    {
+        ReachRecorder recorder(scaled, tiles);
+        QPainter p(&recorder);
+        p.drawLine(QPointF(100, 100), QPointF(101, 100));
+    }
+    const std::vector<QRect> marked = tiles.rects();
+    ASSERT_FALSE(marked.empty());
+    for (const QRect& r : marked)
+        EXPECT_TRUE(r.intersects(QRect(80, 80, 40, 40))) << r.x() << "," << r.y();
+
+    // A pen wider than any picture: every tile, without a piece per tile of
+    // its reach or an integer overflow.
+    PaintedTiles all;
+    all.reset(QSize(320, 192));
+    {
+        ReachRecorder recorder(scaled, all);
+        QPainter p(&recorder);
+        p.setPen(QPen(Qt::black, 1e12));
+        p.drawLine(QPointF(-1e9, 5), QPointF(1e9, 7));
+    }
+    QRegion covered;
+    for (const QRect& r : all.rects())
+        covered += r;
+    EXPECT_EQ(covered, QRegion(0, 0, 320, 192));
+}
