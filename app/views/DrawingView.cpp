@@ -200,6 +200,9 @@ void DrawingView::Redraw(Picture kind)
     const DrawingKey key = KeyOfDrawing(port);
     const bool keep = kind != Picture::Full && key == m_drawingKey && m_drawingPicture.size() == m_bitmap.size();
     if (!keep) {
+        // The bitmap shown holds the old drawing until the whole picture is
+        // copied into it below.
+        m_overReachKnown = false;
         m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);
