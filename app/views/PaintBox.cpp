@@ -61,37 +61,12 @@ void PaintBox::setCursorIndex(int index)
     setCursor(ToolCursor(m_cursorIndex));
 }
 
-void PaintBox::paintInto(QPainter& p) const
+void PaintBox::paintInto(QPainter& p, const QRegion& region) const
 {
-    // White where the picture does not reach.
-    const QRegion uncovered = QRegion(rect()).subtracted(QRegion(m_picture.rect()));
-    for (const QRect& r : uncovered)
-        p.fillRect(r, Qt::white);
-    if (!m_picture.isNull())
-        p.drawImage(0, 0, m_picture);
-    for (const OverlayItem& item : m_overlay) {
-        p.save();
-        item(p);
-        p.restore();
-    }
-}
-
-QImage PaintBox::grabPicture() const
-{
-    QImage img(size(), QImage::Format_RGB32);
-    QPainter p(&img);
-    paintInto(p);
-    return img;
-}
-
-void PaintBox::paintEvent(QPaintEvent* e)
-{
-    // Only the pixels asked for: a tool's move shows again only what it
-    // changed. The painter is clipped to them; the picture is copied by
-    // rectangles.
-    QPainter p(this);
+    // White where the picture does not reach; the picture copied by
+    // rectangles, only where asked.
     const QRect picture = m_picture.rect();
-    for (const QRect& r : e->region()) {
+    for (const QRect& r : region) {
         for (const QRect& white : QRegion(r).subtracted(QRegion(picture)))
             p.fillRect(white, Qt::white);
         const QRect shown = r.intersected(picture);
@@ -103,6 +78,22 @@ void PaintBox::paintEvent(QPaintEvent* e)
         item(p);
         p.restore();
     }
+}
+
+QImage PaintBox::grabPicture() const
+{
+    QImage img(size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    paintInto(p, rect());
+    return img;
+}
+
+void PaintBox::paintEvent(QPaintEvent* e)
+{
+    // Only the pixels asked for: a tool's move shows again only what it
+    // changed. The painter is clipped to them.
+    QPainter p(this);
+    paintInto(p, e->region());
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* e)

@@ -56,7 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void paintInto(QPainter& p) const;
+    void paintInto(QPainter& p, const QRegion& region) const;
 
     QImage m_picture;
     std::vector<OverlayItem> m_overlay;
