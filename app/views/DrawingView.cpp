@@ -17,6 +17,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -302,9 +303,17 @@ void DrawingView::ShowPreview(const ViewPort& port)
     const QTransform change(k, 0, 0, k, port.scrollX() - k * m_drawingKey.scrollX,
                             port.scrollY() - k * m_drawingKey.scrollY);
     m_overReachKnown = false;
-    NextBitmap().fill(Qt::white);
-    QPainter p(&m_bitmap);
-    p.setTransform(pixels.inverted() * change * pixels);
+    const QTransform scaled = pixels.inverted() * change * pixels;
+    QImage& bitmap = NextBitmap();
+    QPainter p(&bitmap);
+    // White only where the scaled picture leaves whole pixels uncovered: a
+    // move of the dynamic zoom spares filling what it paints over at once.
+    const QRectF covers = scaled.mapRect(QRectF(m_drawingPicture.rect())).intersected(QRectF(bitmap.rect()));
+    const QRect inner(QPoint(int(std::ceil(covers.left())), int(std::ceil(covers.top()))),
+                      QPoint(int(std::floor(covers.right())) - 1, int(std::floor(covers.bottom())) - 1));
+    for (const QRect& r : QRegion(bitmap.rect()).subtracted(QRegion(inner)))
+        p.fillRect(r, Qt::white);
+    p.setTransform(scaled);
     p.drawImage(0, 0, m_drawingPicture);
     p.setTransform(pixels);
     if (PaintOverDrawing)

@@ -300,3 +300,57 @@ TEST_F(ToolMovesWindow, ZoomScrollAndFitEachPaintTheDrawingOnce)
 }
 
 } // namespace
+
+TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledOnWhite)
+{
+    // A fill over the whole view: the picture has no white, so what the
+    // preview shows white lies outside the scaled picture. Zoomed in, the
+    // picture covers the view; zoomed out, it is a block amid white, and
+    // nothing of a zoomed-in frame may stay around it. The origin's arrows
+    // (left of x = 160 here) are painted over the preview and left out.
+    GElement fill;
+    fill.Reset();
+    fill.Kind = ekRectangle;
+    fill.FillStyle = fsSolid;
+    fill.FillColor = 0x00C08040;
+    fill.Points = {at(-40, -40), at(box->width() + 40, -40), at(box->width() + 40, box->height() + 40),
+                   at(-40, box->height() + 40)};
+    fill.UpdateBounds();
+    doc().Project.Background.Vector.Elements = {fill};
+    doc().Project.Background.Vector.UstalMinMax();
+    form->RedrawSectionView();
+    const QRgb white = qRgb(255, 255, 255);
+    constexpr int Left = 160;
+    // The non-white pixels right of Left form one solid block.
+    auto blockOnWhite = [&](const QImage& shown, int* whites) {
+        QRect block;
+        *whites = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = Left; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) == white)
+                    ++*whites;
+                else
+                    block |= QRect(x, y, 1, 1);
+            }
+        int holes = 0;
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                holes += shown.pixel(x, y) == white;
+        return holes == 0;
+    };
+    int whites = 0;
+    ASSERT_TRUE(blockOnWhite(form->MAPA->Bitmap(), &whites));
+    ASSERT_EQ(whites, 0);
+
+    run("MENU_Powiekszenie_Dynamiczne");
+    press(400, 200);
+    int mostWhite = 0;
+    for (const int x : {440, 480, 380, 330, 300, 350, 420}) {
+        SCOPED_TRACE(x);
+        dragTo(x, 200);
+        EXPECT_TRUE(blockOnWhite(form->MAPA->Bitmap(), &whites));
+        mostWhite = std::max(mostWhite, whites);
+    }
+    EXPECT_GT(mostWhite, 0) << "no move zoomed out";
+    release(420, 200);
+}
