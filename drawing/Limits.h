@@ -66,9 +66,9 @@ inline constexpr std::size_t MaxScaleSamples = 4096;
 
 // ---- texts
 // Bytes (UTF-8) of one text that the readers keep; the rest is cut, between
-// two characters. Readers of the original counted in 16 bits; DXF itself holds
-// at most 2049 bytes in one value, so no text CAD writes is cut, while a
-// hostile one cannot make the measuring and painting of texts take without end.
+// two characters: the 16 bits the project reader keeps of its counts. A DXF
+// value holds at most 2049 bytes, so only an MTEXT beyond 64 KB is cut, and a
+// hostile text cannot make the measuring and painting of texts take without end.
 inline constexpr std::size_t MaxTextBytes = 65535;
 
 // ---- painting texts
