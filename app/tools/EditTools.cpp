@@ -64,11 +64,13 @@ const ElementPlaces& EditTool::lifted(GGrafika& g, int group)
     return m_lifted;
 }
 
-void EditTool::dropLifted()
+bool EditTool::dropLifted()
 {
+    const bool stepped = m_stepped;
     m_lifted.clear();
     m_liftedTaken = false;
     m_stepped = false;
+    return stepped;
 }
 
 void EditTool::endTransform(ToolContext& c, GGrafika& g) const
@@ -143,8 +145,7 @@ void SelectTool::drag(ToolContext& c, const ViewMouse& m)
 void SelectTool::release(ToolContext& c, const ViewMouse& m)
 {
     m_reshaping = false;
-    const bool reshaped = stepped();
-    dropLifted();
+    const bool reshaped = dropLifted();
     GGrafika* g = c.Drawing();
     if (!g)
         return;
@@ -215,8 +216,7 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
 void MoveTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
-    const bool moved = stepped();
-    dropLifted();
+    const bool moved = dropLifted();
     if (!g)
         return;
     // The steps recomputed the bounds of the moved elements only.
@@ -250,8 +250,7 @@ void ScaleTool::drag(ToolContext& c, const ViewMouse& m)
 void ScaleTool::release(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
-    const bool scaled = stepped();
-    dropLifted();
+    const bool scaled = dropLifted();
     if (!g)
         return;
     // Each step moved the selection back to its corner, which recomputes
@@ -306,7 +305,7 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
         return;
     MarkCandidate(c, m, true);
     // The copies of a copy command are found once.
-    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY, &lifted(*g, c.Doc().Scratch.CopyGroupCounter));
+    CopiesFollow(c.Doc(), *g, m.pos.elemX, m.pos.elemY, &lifted(*g, liftedGroup(c.Doc())));
     c.RedrawOver();
     DrawSnapMarkers(c, m, true);
 }
@@ -314,8 +313,7 @@ void InsertCopyTool::hover(ToolContext& c, const ViewMouse& m)
 void InsertCopyTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
-    const bool followed = stepped();
-    dropLifted();
+    const bool followed = dropLifted();
     if (!g)
         return;
     // Each step moved the copies' group, which recomputes every element's

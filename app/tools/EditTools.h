@@ -39,9 +39,8 @@ protected:
     // the whole drawing. A step asks for them: it is a step made.
     void takeLifted(GGrafika& g, int group = NoGroup);
     const ElementPlaces& lifted(GGrafika& g, int group = NoGroup);
-    // The release: the places go. A step was made since the press.
-    void dropLifted();
-    bool stepped() const { return m_stepped; }
+    // The release: the places go. True when a step was made since the press.
+    bool dropLifted();
     void resetIndexes() override { dropLifted(); }
     // The release of the move, scale and rotate tools: extents, scroll bars,
     // EditElement from the edited element.

@@ -228,7 +228,6 @@ void DrawingView::Redraw(Picture kind)
     }
     // A tool's move: where its marks and layers reach, found without painting.
     PaintedTiles reach;
-    reach.reset(m_drawingPicture.size());
     {
         ReachRecorder recorder(m_drawingPicture, reach);
         QPainter p(&recorder);
@@ -236,7 +235,7 @@ void DrawingView::Redraw(Picture kind)
     }
     // The picture shown is the kept one but where the last move painted: it
     // is restored there only, and the box shows again only what changed.
-    const bool inPlace = keep && m_overReachKnown && m_box->picture().constBits() == m_bitmap.constBits()
+    const bool inPlace = keep && m_overReachKnown && m_box->shows(m_bitmap)
         && m_bitmap.size() == m_drawingPicture.size() && m_bitmap.format() == m_drawingPicture.format()
         && m_bitmap.bytesPerLine() == m_drawingPicture.bytesPerLine() && m_overReach.size() == reach.size();
     if (inPlace) {
@@ -277,7 +276,7 @@ void DrawingView::PaintOver(QPainter& p, const ViewPort& port, Picture kind)
 void DrawingView::ShowBitmapAgain()
 {
     // Only the overlay goes when the box shows this picture already.
-    if (m_box->picture().constBits() == m_bitmap.constBits() && m_box->picture().size() == m_bitmap.size())
+    if (m_box->shows(m_bitmap))
         m_box->clearOverlay();
     else
         m_box->showPicture(m_bitmap);

@@ -35,7 +35,6 @@ void PaintBox::showPicture(const QImage& picture, const QRegion& changed)
 void PaintBox::addOverlay(OverlayItem item)
 {
     PaintedTiles reach;
-    reach.reset(size());
     {
         ReachRecorder recorder(*this, reach);
         QPainter p(&recorder);

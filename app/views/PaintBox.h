@@ -23,7 +23,11 @@ public:
     // Lets go of the picture without showing anything new, so that its owner
     // can paint into it without a copy; the next showPicture shows it.
     void letGoOfPicture() { m_picture = QImage(); }
-    const QImage& picture() const { return m_picture; }
+    // The box shows that very picture (the same pixels, not a copy).
+    bool shows(const QImage& picture) const
+    {
+        return m_picture.constBits() == picture.constBits() && m_picture.size() == picture.size();
+    }
 
     // Drawing on the box itself, in paint-box pixels, until the next picture.
     using OverlayItem = std::function<void(QPainter&)>;

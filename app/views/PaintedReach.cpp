@@ -18,22 +18,21 @@ void PaintedTiles::reset(QSize size)
     m_columns = (m_size.width() + Tile - 1) / Tile;
     m_rows = (m_size.height() + Tile - 1) / Tile;
     m_cells.assign(std::size_t(m_columns) * std::size_t(m_rows), 0);
-    m_marked = 0;
+}
+
+bool PaintedTiles::isEmpty() const
+{
+    return std::none_of(m_cells.begin(), m_cells.end(), [](std::uint8_t cell) { return cell != 0; });
 }
 
 void PaintedTiles::mark(int column, int row)
 {
-    std::uint8_t& cell = m_cells[std::size_t(row) * std::size_t(m_columns) + std::size_t(column)];
-    if (!cell) {
-        cell = 1;
-        ++m_marked;
-    }
+    m_cells[std::size_t(row) * std::size_t(m_columns) + std::size_t(column)] = 1;
 }
 
 void PaintedTiles::markAll()
 {
     std::fill(m_cells.begin(), m_cells.end(), std::uint8_t(1));
-    m_marked = int(m_cells.size());
 }
 
 void PaintedTiles::addRect(double left, double top, double right, double bottom)
@@ -112,10 +111,7 @@ void PaintedTiles::unite(const PaintedTiles& other)
         return;
     }
     for (std::size_t i = 0; i < m_cells.size(); ++i)
-        if (other.m_cells[i] && !m_cells[i]) {
-            m_cells[i] = 1;
-            ++m_marked;
-        }
+        m_cells[i] |= other.m_cells[i];
 }
 
 std::vector<QRect> PaintedTiles::rects() const
@@ -164,6 +160,7 @@ void CopyTiles(const PaintedTiles& tiles, const QImage& from, QImage& into)
 
 // ---------------------------------------------------------------- ReachRecorder
 
+// Qt's engine turns the integer forms of the calls into these.
 class ReachRecorder::Engine : public QPaintEngine {
 public:
     explicit Engine(PaintedTiles& tiles) : QPaintEngine(QPaintEngine::AllFeatures), m_tiles(tiles) {}
@@ -197,13 +194,6 @@ public:
         for (int i = 0; i < count; ++i)
             segment(t.map(lines[i].p1()), t.map(lines[i].p2()), r);
     }
-    void drawLines(const QLine* lines, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            const QLineF l(lines[i]);
-            drawLines(&l, 1);
-        }
-    }
 
     void drawRects(const QRectF* rects, int count) override
     {
@@ -213,13 +203,6 @@ public:
             drawPolygon(corners, 4, OddEvenMode);
         }
     }
-    void drawRects(const QRect* rects, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            const QRectF r(rects[i]);
-            drawRects(&r, 1);
-        }
-    }
 
     void drawEllipse(const QRectF& r) override
     {
@@ -227,7 +210,6 @@ public:
         path.addEllipse(r);
         drawPath(path);
     }
-    void drawEllipse(const QRect& r) override { drawEllipse(QRectF(r)); }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
@@ -251,13 +233,6 @@ public:
         if (mode != PolylineMode && count > 2)
             segment(t.map(points[count - 1]), t.map(points[0]), r);
     }
-    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
-    {
-        QPolygonF poly(count);
-        for (int i = 0; i < count; ++i)
-            poly[i] = QPointF(points[i]);
-        drawPolygon(poly.constData(), count, mode);
-    }
 
     void drawPoints(const QPointF* points, int count) override
     {
@@ -267,13 +242,6 @@ public:
         const double r = reach();
         for (int i = 0; i < count; ++i)
             segment(t.map(points[i]), t.map(points[i]), r);
-    }
-    void drawPoints(const QPoint* points, int count) override
-    {
-        for (int i = 0; i < count; ++i) {
-            const QPointF p(points[i]);
-            drawPoints(&p, 1);
-        }
     }
 
     void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { image(r); }
@@ -323,6 +291,7 @@ private:
 
 ReachRecorder::ReachRecorder(const QPaintDevice& like, PaintedTiles& tiles) : m_engine(std::make_unique<Engine>(tiles))
 {
+    tiles.reset(QSize(like.width(), like.height()));
     m_metrics[PdmWidth] = like.width();
     m_metrics[PdmHeight] = like.height();
     m_metrics[PdmWidthMM] = like.widthMM();

@@ -19,7 +19,7 @@ public:
     // All clear, for a picture of that size.
     void reset(QSize size);
     QSize size() const { return m_size; }
-    bool isEmpty() const { return m_marked == 0; }
+    bool isEmpty() const;
 
     // Marks every tile that meets the rectangle (pixels, any size or place).
     void addRect(double left, double top, double right, double bottom);
@@ -38,15 +38,14 @@ private:
 
     QSize m_size;
     int m_columns = 0, m_rows = 0;
-    int m_marked = 0;
     std::vector<std::uint8_t> m_cells;
 };
 
 // Copies the tiles from one picture into another of the same size and format.
 void CopyTiles(const PaintedTiles& tiles, const QImage& from, QImage& into);
 
-// A paint device that paints nothing and marks in its tiles every pixel that
-// a painter's calls on the given device could change (pens' widths, joins,
+// A paint device that paints nothing and marks in its tiles (cleared, sized
+// as the device) every pixel that a painter's calls on the given device could change (pens' widths, joins,
 // caps and antialiasing counted; clipping not). It takes the device's size
 // and metrics only, so texts are laid out as there.
 class ReachRecorder : public QPaintDevice {
