@@ -25,14 +25,20 @@ void ForEachInState(Elements& elements, int state, F&& f)
     }
 }
 
-// f for each listed element (places ascending) in `state`; places past the
-// end of the list are passed over.
+// f for each listed element (places ascending) that `pick` takes; places past
+// the end of the list are passed over.
+template <class Elements, class Pick, class F>
+void ForEachListed(Elements& elements, std::span<const std::uint32_t> among, Pick pick, F&& f)
+{
+    for (const std::uint32_t i : among)
+        if (i < elements.size() && pick(elements[i]))
+            f(elements[i]);
+}
+
 template <class Elements, class F>
 void ForEachListedInState(Elements& elements, std::span<const std::uint32_t> among, int state, F&& f)
 {
-    for (const std::uint32_t i : among)
-        if (i < elements.size() && elements[i].State == state)
-            f(elements[i]);
+    ForEachListed(elements, among, [state](const GElement& e) { return e.State == state; }, f);
 }
 
 // Highest point index that positions an element of this kind: a rounded
@@ -255,11 +261,7 @@ void RotateElements(int angle, Visit each, bool carryCentres)
 
 void GGrafika::Obroc(int angle, int state)
 {
-    RotateElements(angle, [&](auto&& f) {
-        for (GElement& e : Elements)
-            if (e.State == state)
-                f(e);
-    }, false);
+    RotateElements(angle, [&](auto&& f) { ForEachInState(Elements, state, f); }, false);
 }
 
 void GGrafika::Obroc(int angle, int state, std::span<const std::uint32_t> among)
@@ -347,15 +349,12 @@ void GGrafika::Przesun(int group, double dx, double dy, std::span<const std::uin
 {
     if (!Finite(dx, dy))
         return;
-    for (const std::uint32_t i : among) {
-        if (i >= Elements.size())
-            continue;
-        GElement& e = Elements[i];
-        if (e.Points.empty() || e.GroupId != group)
-            continue;
+    ForEachListed(Elements, among, [group](const GElement& e) { return e.GroupId == group; }, [dx, dy](GElement& e) {
+        if (e.Points.empty())
+            return;
         e.Points.translate(dx, dy, HighPositionIndex(e) + 1);
         e.UpdateBounds();
-    }
+    });
 }
 
 void GGrafika::MoveAll(double dx, double dy)

@@ -76,22 +76,28 @@ bool AnySelected(const GGrafika* drawing)
                        [](const GElement& e) { return e.State == esSelected; });
 }
 
-ElementPlaces SelectedPlaces(const GGrafika& drawing)
+namespace {
+
+template <class Pick>
+ElementPlaces PlacesWhere(const GGrafika& drawing, Pick pick)
 {
     ElementPlaces places;
     for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
-        if (drawing.Elements[i].State == esSelected)
+        if (pick(drawing.Elements[i]))
             places.push_back(std::uint32_t(i));
     return places;
 }
 
+}  // namespace
+
+ElementPlaces SelectedPlaces(const GGrafika& drawing)
+{
+    return PlacesWhere(drawing, [](const GElement& e) { return e.State == esSelected; });
+}
+
 ElementPlaces GroupPlaces(const GGrafika& drawing, int group)
 {
-    ElementPlaces places;
-    for (std::size_t i = 0; i < drawing.Elements.size(); ++i)
-        if (drawing.Elements[i].GroupId == group)
-            places.push_back(std::uint32_t(i));
-    return places;
+    return PlacesWhere(drawing, [group](const GElement& e) { return e.GroupId == group; });
 }
 
 // ---------------------------------------------------------------- select tool
