@@ -366,6 +366,11 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
                 Show(hooks, w);
             if (import.LeftOut != 0)
                 Show(hooks, LeftOutElementsMessage(import.LeftOut));
+            // A read that stopped, or left out all it made, before anything
+            // could be shown is refused like an empty file: nothing must not
+            // take the place of the user's drawing.
+            if (g.Elements.empty() && (!import.Warnings.isEmpty() || import.LeftOut != 0))
+                return BackgroundImportResult::Failed;
             PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {

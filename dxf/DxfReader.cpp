@@ -1168,6 +1168,33 @@ bool parseValue(const DxfReadContext& c, int code, ValueKind kind, bool prescale
 
 } // namespace
 
+namespace {
+
+// A stopped reading pass keeps what it read, the object it was in included;
+// the zeroed objects the counting pass made room for after that were never
+// read and are no part of the drawing.
+void dropUnreached(DTempDxf& b, const DxfReadContext& c)
+{
+    auto keepFirst = [](auto& v, std::int32_t last) {
+        const std::size_t n = std::size_t(std::max<std::int32_t>(last + 1, 0));
+        if (n < v.size())
+            v.erase(v.begin() + std::ptrdiff_t(n), v.end());
+    };
+    auto keepReached = [&](DEntities& e, const auto& counters) {
+        forEachKind([&](auto k) { keepFirst(e.template of<k>(), counters[std::size_t(k)]); });
+    };
+    keepReached(b.Entities, c.DxfTypeCounters);
+    keepFirst(b.Dimensions, c.DxfTypeCounters[dxDimension]);
+    keepFirst(b.Inserts, c.DxfTypeCounters[dxInsert]);
+    keepFirst(b.Layers, c.DxfTypeCounters[dxLayer]);
+    for (std::size_t i = 0; i < b.Blocks.size() && i < c.DxfBlockCounters.size(); ++i) {
+        keepReached(b.Blocks[i].Entities, c.DxfBlockCounters[i]);
+        keepFirst(b.Blocks[i].Inserts, c.DxfBlockCounters[i][dxInsert]);
+    }
+}
+
+} // namespace
+
 bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
 {
     const HandlerTable& table = handlers();
@@ -1352,8 +1379,10 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
-    if (!ok)
+    if (!ok) {
+        dropUnreached(*this, c);
         c.Warnings << QString::fromUtf8(kMsgRead);
+    }
     return ok;
 }
 

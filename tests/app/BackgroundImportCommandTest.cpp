@@ -1,12 +1,14 @@
 // The command "Importuj podkład" in the main window under the offscreen platform.
 
 #include "app/commands/ImportCommands.h"
+#include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/QtDesktop.h"
 #include "app/TFORMA.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
+#include "dxf/DxfImport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -166,6 +170,111 @@ TEST_F(BackgroundImportCommand, CancelAndFailureChangeNothing)
     form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
     EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10);
     EXPECT_DOUBLE_EQ(d.Project.Background.Vector.Elements[0].Points[1].x, imported.x);
+}
+
+// DXF text from fields separated by '|', one field a line.
+QByteArray DxfLines(const std::string& fields)
+{
+    QByteArray b = QByteArray::fromStdString(fields);
+    b.replace('|', '\n');
+    return b + '\n';
+}
+
+// A good import, a crop (so that the crop's undo copy holds the whole
+// drawing) and the unit "1 cm", then files that fail at each step of the
+// read. A failure that leaves nothing to show refuses the import: the
+// drawing, its undo copy, the unit, the caption and the view stay. A failure
+// after an entity was read puts that part in place after the message.
+TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRead)
+{
+    choose(write("a.dxf", kDxf));
+    run();
+    Document& d = form->doc();
+    ASSERT_EQ(d.Project.Background.Vector.Elements.size(), 2u);
+    {
+        // A rectangle around the circle only.
+        const GElement& circle = d.Project.Background.Vector.Elements[1];
+        const ViewPort port = form->MAPA->Port();
+        const double r = std::max(circle.Radii.x, circle.Radii.y) + 20;
+        const QPoint a = port.elementToPixel(circle.Centre.x - r, circle.Centre.y - r);
+        const QPoint b = port.elementToPixel(circle.Centre.x + r, circle.Centre.y + r);
+        WindowFixture::run("MenuObetnijPodklad");
+        mouse(QEvent::MouseButtonPress, a.x(), a.y(), Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, b.x(), b.y(), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, b.x(), b.y(), Qt::LeftButton, Qt::NoButton);
+    }
+    const auto& shown = d.Project.Background.Vector.Elements;
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].Kind, ekEllipse);
+    ASSERT_EQ(d.Session.BackgroundUndo.Imported.size(), 2u);
+    unit()->setCurrentIndex(1);
+    form->findChild<QPushButton*>(QStringLiteral("Opcje_Zmien"))->click();
+    ASSERT_EQ(d.Settings.BackgroundUnitFactor, 100);
+    const DPunkt centre = shown[0].Centre;
+    const QString caption = form->windowTitle();
+    const double zoom = d.Section.Zoom;
+    const int scrollX = d.Section.ScrollX;
+
+    const std::string line = "0|LINE|8|0|10|1000|20|500|11|1200|21|700|";
+    const std::string entities = "0|SECTION|2|ENTITIES|";
+    const std::string end = "0|ENDSEC|0|EOF";
+    const QString readError = QString::fromUtf8("Błąd odczytu pliku .dxf!");
+    const struct {
+        const char* what;
+        QString file;
+        QString message; // empty: the budget's
+    } refused[] = {
+        {"counting: no such file", dir.filePath(QStringLiteral("gone.dxf")),
+         QString::fromUtf8("Błąd przy zliczaniu bloków!")},
+        {"counting: a group code that is no number",
+         write("code.dxf", DxfLines(entities + "0|LINE|1O|1000|20|500|11|1200|21|700|" + end)),
+         QString::fromUtf8("Błąd odczytu grafiki DXF")},
+        {"header: a decimal comma",
+         write("header.dxf", DxfLines("0|SECTION|2|HEADER|9|$EXTMIN|10|1,5|20|0|0|ENDSEC|" + entities + line + line + end)),
+         readError},
+        {"conversion: nothing the project file can hold",
+         write("far.dxf", DxfLines(entities + "0|LINE|8|0|10|0|20|0|11|1e300|21|0|" + end)),
+         LeftOutElementsMessage(1)},
+        {"budget: an array of copies too large",
+         write("array.dxf", DxfLines("0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|"
+                                     "0|ENDSEC|" + entities + "0|INSERT|2|B|70|32767|71|32767|44|1|45|1|" + end)),
+         QString()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        choose(c.file);
+        run();
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        if (c.message.isEmpty())
+            EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży")));
+        else
+            EXPECT_EQ(messages[0], c.message);
+        EXPECT_TRUE(d.Project.Background.HasVector && d.Project.Background.Shown);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Kind, ekEllipse);
+        EXPECT_DOUBLE_EQ(shown[0].Centre.x, centre.x);
+        EXPECT_DOUBLE_EQ(shown[0].Centre.y, centre.y);
+        EXPECT_EQ(d.Session.BackgroundUndo.Imported.size(), 2u);
+        EXPECT_EQ(d.Settings.BackgroundUnitFactor, 100);
+        EXPECT_EQ(unit()->currentIndex(), 1);
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(d.Section.Zoom, zoom);
+        EXPECT_EQ(d.Section.ScrollX, scrollX);
+    }
+
+    // A failure after a whole line: the line, after the message, in the unit
+    // "1 mm", and no undo back to the drawing before.
+    messages.clear();
+    choose(write("second.dxf", DxfLines(entities + line + "0|CIRCLE|8|0|10|1100|20|600|40|5,0|" + end)));
+    run();
+    EXPECT_EQ(messages, QStringList{readError});
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Kind, ekLine);
+    EXPECT_TRUE(d.Session.BackgroundUndo.Imported.empty());
+    EXPECT_EQ(d.Settings.BackgroundUnitFactor, 10);
+    EXPECT_EQ(unit()->currentIndex(), 0);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: second.dxf"));
 }
 
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)

@@ -95,19 +95,33 @@ TEST(DxfReader, MalformedGroupCodeFailsTheRead)
     }
 }
 
-// A bad number ends the reading pass; what was read before stays.
+// A bad number ends the reading pass; what was read before stays, the
+// object it stopped in included. The objects after it were never read: the
+// room the counting pass made for them goes, in and out of blocks.
 TEST(DxfReader, BadNumberKeepsWhatWasRead)
 {
     for (const char* bad : {"1,5", "", "nan", "inf", "1e999", "-1e400", "abc"}) {
         SCOPED_TRACE(bad);
-        auto r = ReadFields(std::string("0|LINE|10|7|20|8|0|LINE|10|") + bad + "|20|2|0|LINE|10|9|0|EOF");
+        auto r = ReadFields(std::string("0|LINE|10|7|20|8|0|LINE|10|3|11|") + bad + "|20|2|0|LINE|10|9|0|CIRCLE|10|1|0|EOF");
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(r.Warnings, QStringList{kRead});
         const auto& lines = r.Buffer->Entities.Lines;
-        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[0].Start.x, 7);
         EXPECT_EQ(lines[0].Start.y, 8);
-        EXPECT_EQ(lines[2].Start.x, 0);
+        EXPECT_EQ(lines[1].Start.x, 3);
+        EXPECT_EQ(lines[1].Start.y, 0);
+        EXPECT_TRUE(r.Buffer->Entities.Circles.empty());
+    }
+    {
+        // The block read after its insert: the insert shows the block's lines read.
+        auto r = ReadFields("0|SECTION|2|ENTITIES|0|INSERT|2|A|0|ENDSEC|0|SECTION|2|BLOCKS|0|BLOCK|2|A|"
+                            "0|LINE|10|2|0|LINE|10|1,5|0|LINE|10|4|0|ENDBLK|0|BLOCK|2|B|0|ARC|10|1|0|ENDBLK|"
+                            "0|ENDSEC|0|EOF");
+        ASSERT_TRUE(r.Ok);
+        EXPECT_EQ(r.Warnings, QStringList{kRead});
+        EXPECT_EQ(r.Buffer->Entities.Lines.size(), 2u);
+        EXPECT_EQ(r.Buffer->Entities.total(), 2u);
     }
     // A number that overflows when scaled is refused too, by the reader or by a handler.
     auto rotated = ReadFields("0|TEXT|50|1e308|0|EOF");
