@@ -31,7 +31,7 @@ QString valueText(double v) { return FormatFloat("0.00", v); }
 // Inclinations are shown rising-positive, the negated slope.
 QString inclinationText(double slope) { return FormatFloat("0.0", -slope); }
 
-// A displayed text as a number; an empty text counts as 0.
+// A displayed text as a number (0 when it is none).
 double shownValue(const QString& text)
 {
     double v = 0.0;
@@ -240,7 +240,20 @@ void ExecutionTable::showReadings(const TWezel& node)
 
 void ExecutionTable::difference(RealField own, RealField counterpart, RealField result)
 {
+    // A field that shows nothing (a row not entered yet, a rod the compared
+    // layer does not have) has no difference: counted as 0 it would pass the
+    // value itself off as one.
+    if (Text(own).isEmpty() || Text(counterpart).isEmpty()) {
+        text(result).clear();
+        return;
+    }
     setText(result, valueText(shownValue(Text(own)) - shownValue(Text(counterpart))));
+}
+
+void ExecutionTable::clearDifferences()
+{
+    clearColumn(F::RzedTerRoz);
+    clear({F::NachRoz, F::PoprzRoz});
 }
 
 void ExecutionTable::valueDifferences()
@@ -338,6 +351,9 @@ RealStep ExecutionTable::Open(Document& doc)
                 difference(F::Poprz, F::PoprzPor, F::PoprzRoz);
             }
         }
+    } else if (hasRods) {
+        // Nothing to compare the row with.
+        clearDifferences();
     }
 
     nastepny_ = hasRods;
@@ -568,9 +584,13 @@ bool ExecutionTable::SelectComparedLayer(const Document& doc, int item)
     compared_ = item;
     if (ShownRow() != 0)
         return true;
-    if (const TOdcinek* rod = rodNumbered(doc.Rods(compared_), 1))
-        showNode(F::RzedTerPor, rod->StartNode);
     clear({F::NachPor, F::PoprzPor, F::NachRoz, F::PoprzRoz});
-    valueDifferences();
+    if (const TOdcinek* rod = rodNumbered(doc.Rods(compared_), 1)) {
+        showNode(F::RzedTerPor, rod->StartNode);
+        valueDifferences();
+    } else {
+        // The column keeps what it showed, which is not this layer's.
+        clearColumn(F::RzedTerRoz);
+    }
     return true;
 }

@@ -9,7 +9,9 @@
 #include "common/SiteLogDesign.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
+#include "model/ProjectFile.h"
 #include "model/RodChain.h"
+#include "reports/RodListing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -325,6 +327,121 @@ TEST_F(ExecutionTableWindow, ComparedLayerListAtTheEntryRowAndAfter)
     panel->ComparedLayer()->setCurrentIndex(1);
     EXPECT_EQ(panel->ComparedLayer()->currentIndex(), 0);
     EXPECT_EQ(text(F::RzZerdziPor), "98.04");
+}
+
+// Korekta holds rods 1 to 3; the log goes on to row 6. Where the compared
+// layer has the row's rod, the differences are computed; where it has none,
+// and at the entry row before its readings are entered, they are empty (not
+// the own values against an empty field taken as 0). What the project file
+// and the listing hold of the rows is the own values alone.
+TEST_F(ExecutionTableWindow, DifferencesOnlyAgainstARodOfTheComparedLayer)
+{
+    Document& d = doc();
+    addDesign(d.Project.CorrectionRods);
+    d.Project.CorrectionRods.push_back(MakeLoggedRod(3, 5.0, {384, 281}, {476, 258}, 98.4, 98.3));
+    RecalcRodChain(d);
+    const std::initializer_list<F> differences = {F::RzedTerRoz, F::RzZerdziRoz, F::GlOdTerRoz, F::GlOdWejRoz,
+                                                  F::OdlegRoz,   F::NachRoz,     F::PoprzRoz};
+    auto expectNoDifferences = [&](const char* when) {
+        for (F f : differences)
+            EXPECT_EQ(text(f), "") << RealFieldName(f) << " " << when;
+    };
+
+    run("MenuRealizacja");
+    ASSERT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    EXPECT_EQ(text(F::RzZerdziPor), "98.50");
+    expectNoDifferences("entry row opened");
+    panel->ComparedLayer()->setCurrentIndex(0);
+    panel->ComparedLayer()->setCurrentIndex(1);
+    expectNoDifferences("entry row, layer chosen again");
+    field(F::Celowa)->setFocus();
+    type("100.00\r1.50\r0\r0\r0\r\r");
+    expectTexts({{F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "0.00"}, {F::GlOdWejRoz, "0.00"}}, "entry entered");
+
+    // Row by row: Lata and Sonda; Celowa stays 100.00.
+    const struct {
+        const char* keys;
+        bool counterpart;
+        std::initializer_list<std::pair<F, const char*>> own;
+    } rows[] = {
+        {"\r\r1.45\r0.85\r\r\r\r", true, {{F::RzedTer, "98.55"}, {F::RzedTerRoz, "-0.05"}}},
+        {"\r\r1.60\r1.20\r\r\r\r", true, {{F::RzedTer, "98.40"}, {F::RzedTerRoz, "0.00"}}},
+        {"\r\r1.50\r1.60\r\r\r\r", true, {{F::RzedTer, "98.50"}, {F::RzedTerRoz, "0.20"}}},
+        {"\r\r1.20\r2.10\r\r\r\r", false, {{F::RzedTer, "98.80"}, {F::GlOdWej, "1.80"}}},
+        {"\r\r0.50\r3.00\r\r\r\r", false, {{F::RzedTer, "99.50"}, {F::GlOdWej, "2.00"}}},
+        {"\r\r0.10\r4.70\r\r\r\r", false,
+         {{F::RzedTer, "99.90"}, {F::RzZerdzi, "95.20"}, {F::GlOdTer, "4.70"}, {F::GlOdWej, "3.30"}}},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        ++row;
+        const std::string when = "row " + std::to_string(row);
+        SCOPED_TRACE(when);
+        // "Następna" first, alone.
+        type("\r");
+        ASSERT_EQ(text(F::Punkt), std::to_string(row));
+        if (!r.counterpart) {
+            expectTexts({{F::RzedTerPor, ""}, {F::NachPor, ""}, {F::PoprzPor, ""}}, "opened");
+            expectNoDifferences("opened");
+        } else if (row >= 2) {
+            EXPECT_NE(text(F::NachRoz), "");
+        }
+        type(r.keys + 1);
+        ASSERT_EQ(d.Project.AsBuiltRods.size(), std::size_t(row));
+        expectTexts(r.own, "entered");
+        if (r.counterpart) {
+            for (F f : {F::RzZerdziRoz, F::GlOdTerRoz, F::GlOdWejRoz, F::OdlegRoz, F::NachRoz})
+                EXPECT_NE(text(f), "") << RealFieldName(f);
+        } else {
+            expectNoDifferences("entered");
+        }
+    }
+
+    // Undo to row 5 and opening the table again: still nothing to compare with.
+    panel->CofnijButton()->click();
+    ASSERT_EQ(text(F::Punkt), "5");
+    EXPECT_EQ(text(F::RzedTer), "99.50");
+    expectNoDifferences("undo to row 5");
+    panel->ZamknijButton()->click();
+    run("MenuRealizacja");
+    ASSERT_EQ(text(F::Punkt), "5");
+    EXPECT_EQ(text(F::RzedTer), "99.50");
+    expectNoDifferences("opened again at row 5");
+    // Row 6 once more, then what is saved.
+    field(F::Celowa)->setFocus();
+    type("\r");
+    panel->NastepnyButton()->click();
+    field(F::Lata)->setFocus();
+    type("0.10\r4.70\r\r\r\r");
+    ASSERT_EQ(d.Project.AsBuiltRods.size(), 6u);
+    expectTexts({{F::RzedTer, "99.90"}, {F::RzZerdzi, "95.20"}, {F::GlOdTer, "4.70"}, {F::GlOdWej, "3.30"}},
+                "row 6 again");
+    expectNoDifferences("row 6 again");
+
+    ProjectFileData saved;
+    ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(d), saved).ok());
+    ASSERT_EQ(saved.AsBuiltRods.size(), 6u);
+    d.Settings.CurrentLayer = int(TRodLayer::Realizacja);
+    const RodListingSource source = TakeRodListingSource(d);
+    const RodListingVariables listing = RodListingPageVariables(source, MakeRodListingRows(*source.Rods), 1);
+    const struct {
+        int row;
+        double terrain, rod, belowTerrain, belowEntry;
+    } expected[] = {{3, 98.50, 96.90, 1.60, 1.60}, {6, 99.90, 95.20, 4.70, 3.30}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.row);
+        const TWezel& node = saved.AsBuiltRods[std::size_t(e.row - 1)]->EndNode;
+        EXPECT_NEAR(node.TerrainElevation, e.terrain, 1e-9);
+        EXPECT_NEAR(node.RodElevation, e.rod, 1e-9);
+        EXPECT_NEAR(node.DepthBelowTerrain, e.belowTerrain, 1e-9);
+        EXPECT_NEAR(node.DepthBelowEntry, e.belowEntry, 1e-9);
+        const double shown[] = {e.terrain, e.rod, e.belowTerrain, e.belowEntry};
+        for (int prefix = 0; prefix < 4; ++prefix) {
+            const ReportValue& v = listing.at(RodListingVariables::JointIndex(prefix, e.row));
+            ASSERT_TRUE(v.IsNumber()) << prefix;
+            EXPECT_NEAR(v.Value, shown[prefix], 1e-9) << prefix;
+        }
+    }
 }
 
 TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)

@@ -391,6 +391,25 @@ TEST_F(ExecutionLog, ComparedLayerChangesOnlyAtTheEntryRow)
     EXPECT_EQ(text(F::RzZerdziPor), counterpart);
 }
 
+// At the entry row, a compared layer without rod 1 leaves nothing to take a
+// difference from: the differences are emptied, not the own values shown.
+TEST_F(ExecutionLog, ChoosingALayerWithoutTheEntryRodEmptiesTheDifferences)
+{
+    doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
+    ASSERT_TRUE(table.Open(doc).done);
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}});
+    ASSERT_TRUE(table.Enter(doc).done);
+    expectTexts({{F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}}, "against Projekt");
+
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 1));
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzedTerRoz, ""}, {F::RzZerdziRoz, ""}, {F::GlOdTerRoz, ""},
+                 {F::GlOdWejRoz, ""}, {F::OdlegRoz, ""}},
+                "against Korekta without rod 1");
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+    expectTexts({{F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}}, "back to Projekt");
+}
+
 TEST_F(ExecutionLog, RefusedEnterChangesNothing)
 {
     struct Case {
