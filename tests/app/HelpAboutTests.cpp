@@ -2,6 +2,7 @@
 // guide itself as built next to the program, and the about panel.
 
 #include "app/MenuTable.h"
+#include "app/Messages.h"
 #include "app/TFORMA.h"
 #include "app/commands/HelpCommands.h"
 #include "app/panels/AboutPanel.h"
@@ -10,11 +11,19 @@
 #include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
+#include "model/ExecutionTable.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSet>
@@ -103,6 +112,65 @@ TEST_F(HelpAbout, TheBuiltGuideIsAPolishPdfNamingEveryMenuItem)
     for (const MenuRow& row : MainMenuRows())
         if (row.caption)
             EXPECT_TRUE(words.contains(QString::fromUtf8(row.caption))) << row.caption;
+}
+
+// What the guide quotes the program by is what the program shows: every
+// menu path "A → B" leads from a menu to one of its items, and every text in
+// „...” is (part of) a caption, item, hint or help line of the window.
+TEST_F(HelpAbout, TheGuideQuotesOnlyWhatTheProgramShows)
+{
+    QFile file(QStringLiteral(KORVALINEX_SOURCE_DIR "/resources/Pomoc.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(file.readAll()).simplified();
+
+    // Menu paths: each step an item of the menu before it.
+    QMap<QString, QStringList> itemsOf;
+    QString menu;
+    for (const MenuRow& row : MainMenuRows()) {
+        if (!row.caption)
+            continue;
+        if (row.level == 0)
+            menu = QString::fromUtf8(row.caption);
+        else
+            itemsOf[menu] << QString::fromUtf8(row.caption);
+    }
+    const QRegularExpression path(QString::fromUtf8("\\*\\*([^*]+→[^*]+)\\*\\*"));
+    int paths = 0;
+    for (auto it = path.globalMatch(guide); it.hasNext(); ++paths) {
+        const QStringList steps = it.next().captured(1).split(QString::fromUtf8("→"));
+        ASSERT_EQ(steps.size(), 2) << steps.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(itemsOf.value(steps[0].trimmed()).contains(steps[1].trimmed()))
+            << steps.join(QString::fromUtf8("→")).toStdString();
+    }
+    EXPECT_GT(paths, 0);
+
+    // Everything the window shows, its panels and lists included, and the
+    // texts it shows in passing (help lines, the entry row of the table).
+    QStringList shown = {FixedText(Messages::RodToolHelp), RealEntryRowText};
+    for (const QAction* a : form->findChildren<QAction*>())
+        shown << a->text() << a->toolTip();
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
+        shown << w->toolTip();
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            shown << b->text();
+        else if (auto* l = qobject_cast<const QLabel*>(w))
+            shown << l->text();
+        else if (auto* g = qobject_cast<const QGroupBox*>(w))
+            shown << g->title();
+        else if (auto* c = qobject_cast<const QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                shown << c->itemText(i);
+        else if (auto* e = qobject_cast<const QLineEdit*>(w))
+            shown << e->text();
+    }
+    const QString all = shown.join(QLatin1Char('\n')).simplified();
+    const QRegularExpression quoted(QString::fromUtf8("„([^”]+)”"));
+    int quotes = 0;
+    for (auto it = quoted.globalMatch(guide); it.hasNext(); ++quotes) {
+        const QString q = it.next().captured(1);
+        EXPECT_TRUE(all.contains(q)) << q.toStdString();
+    }
+    EXPECT_GT(quotes, 0);
 }
 
 TEST_F(HelpAbout, AboutPanelIsCentredInFrontAndClosesTwoWays)
