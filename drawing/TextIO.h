@@ -114,8 +114,13 @@ FileReadStatus OpenRegularFile(const QString& path, std::size_t maxBytes, QFile&
 FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteArray& out);
 // The same as a yes or no: false when the file cannot be read whole within maxBytes.
 bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes);
-// Writes through QSaveFile: the old file stays intact on any failure.
+// Writes through QSaveFile: the old file stays intact on any failure (a full
+// disk or a file size limit included); false when the bytes did not all reach
+// the file or it could not be put in place.
 bool SaveFileAtomically(const QString& path, std::string_view data);
+// Run once at start-up: a write past the file size limit then fails and is
+// reported like any failed save instead of ending the program.
+void LetOversizedWritesFail();
 
 // The message of every failed save or export, written here once.
 inline constexpr const char* FileWriteError = "Błąd zapisu do pliku!";
