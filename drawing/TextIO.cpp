@@ -37,6 +37,8 @@ bool LineReader::next(std::string_view& line)
     const std::size_t start = m_pos;
     std::size_t end = m_buf.find('\n', start);
     if (end == std::string_view::npos) {
+        if (m_lastLineEnd == LastLineEnd::Required)
+            throw FileFormatError("the file ends inside line " + std::to_string(m_line + 1));
         end = m_buf.size();
         m_pos = end;
     } else {

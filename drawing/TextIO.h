@@ -33,13 +33,22 @@ struct CountRule {
     std::size_t MemoryBytesEach = 0; // bytes one item takes in memory
 };
 
+// Whether the input's last line must end with a line end. The program's own
+// files end every line with one, so a last line without it is a cut file;
+// other inputs (templates) may end without it.
+enum class LastLineEnd { Optional, Required };
+
 // Lines end with LF or CR LF; the line excludes its terminator. The reader
 // keeps a view into a buffer it does not own.
 class LineReader {
 public:
-    explicit LineReader(std::string_view buffer) : m_buf(buffer) {}
+    explicit LineReader(std::string_view buffer, LastLineEnd lastLineEnd = LastLineEnd::Optional)
+        : m_buf(buffer), m_lastLineEnd(lastLineEnd)
+    {
+    }
 
     // Next line; false at end of input (never an endless stream of empty lines).
+    // A last line without its end, where one is required: FileFormatError.
     bool next(std::string_view& line);
     // Next line; FileFormatError at end of input.
     std::string_view require();
@@ -68,6 +77,7 @@ public:
 
 private:
     std::string_view m_buf;
+    LastLineEnd m_lastLineEnd;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
     std::size_t m_memoryLeft = MemoryLimit();

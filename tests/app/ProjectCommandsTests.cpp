@@ -392,6 +392,8 @@ TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)
         {"missing", {}, false, ReadErrorText},
         {"empty", "", true, WrongHeaderText},
         {"cut inside the rods", whole.substr(0, cut + 12), true, ReadErrorText},
+        {"cut after Podklad and a letter", whole.substr(0, whole.find("Podklad\r\n") + 10), true, ReadErrorText},
+        {"cut inside the last value", whole.substr(0, whole.size() - 9), true, ReadErrorText},
         {"word for a number", "Korvalinex : Projekt\r\ndziesięć\r\n", true, ReadErrorText},
         {"lower-case header", "Korvalinex : projekt\r\n" + whole.substr(whole.find('\n') + 1), true,
          WrongHeaderText},
