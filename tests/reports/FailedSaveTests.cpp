@@ -62,6 +62,15 @@ struct Writer {
     std::function<bool(const QString& path, QString* error)> Save;
 };
 
+// A view export as its command reports it: a page that was made but not
+// written is a failed write.
+bool Reported(const ViewPdfOutcome& out, QString* error)
+{
+    if (!out.Written && out.Problem == PdfSheetProblem::None)
+        *error = FileWriteErrorText();
+    return out.Written;
+}
+
 std::vector<Writer> Writers()
 {
     auto listing = [](RodListingOutput output) {
@@ -110,19 +119,9 @@ std::vector<Writer> Writers()
              return WriteReportXlsx(listing(RodListingOutput::Workbook), path, error);
          }},
         {"section PDF", "przekroj.pdf",
-         [=](const QString& path, QString* error) {
-             const ViewPdfOutcome out = ExportSectionPdf(*document(), path);
-             if (!out.Written && out.Problem == PdfSheetProblem::None)
-                 *error = FileWriteErrorText();
-             return out.Written;
-         }},
+         [=](const QString& path, QString* error) { return Reported(ExportSectionPdf(*document(), path), error); }},
         {"profile PDF", "profil.pdf",
-         [=](const QString& path, QString* error) {
-             const ViewPdfOutcome out = ExportProfilePdf(*document(), path);
-             if (!out.Written && out.Problem == PdfSheetProblem::None)
-                 *error = FileWriteErrorText();
-             return out.Written;
-         }},
+         [=](const QString& path, QString* error) { return Reported(ExportProfilePdf(*document(), path), error); }},
     };
 }
 
