@@ -1,5 +1,6 @@
 #include "app/TFORMA.h"
 #include "drawing/Numbers.h"
+#include "drawing/TextIO.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    LetOversizedWritesFail();
     QApplication app(argc, argv);
     // Screen numbers use the system's decimal separator.
     const QString sep = QLocale::system().decimalPoint();

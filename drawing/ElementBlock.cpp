@@ -562,7 +562,7 @@ bool ZapiszMGF(const GGrafika& g, const QString& fileName, QString* error)
 
 bool CzytajMGFBytes(GGrafika& g, std::string_view bytes)
 {
-    LineReader in(bytes);
+    LineReader in(bytes, LastLineEnd::Required);
     if (!BlockHasElements(in))
         return false;
     std::vector<GElement> list = ReadElementRecords(in, ElementRecordLayout::Block, true);
@@ -598,7 +598,7 @@ void OdpiszOdPRO(GGrafika& g, LineReader& in)
 
 bool CzytajMGFoldBytes(GGrafika& g, std::string_view bytes)
 {
-    LineReader in(bytes);
+    LineReader in(bytes, LastLineEnd::Required);
     if (!BlockHasElements(in))
         return false;
     std::vector<GElement> list = ReadOldRecords(in, false);
@@ -685,7 +685,7 @@ bool PodkladMGF(const GGrafika& g, const QString& fileName, QString* error)
 
 bool CzytajMCFBytes(GGrafika& g, std::string_view bytes)
 {
-    LineReader in(bytes);
+    LineReader in(bytes, LastLineEnd::Required);
     if (!BlockHasElements(in))
         return false;
     const std::size_t n = ReadRecordCount(in, true, McfRecordMinBytes);

@@ -11,6 +11,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,8 @@ bool LineReader::next(std::string_view& line)
     const std::size_t start = m_pos;
     std::size_t end = m_buf.find('\n', start);
     if (end == std::string_view::npos) {
+        if (m_lastLineEnd == LastLineEnd::Required)
+            throw FileFormatError("the file ends inside line " + std::to_string(m_line + 1));
         end = m_buf.size();
         m_pos = end;
     } else {
@@ -220,6 +223,28 @@ FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteA
     return FileReadStatus::Ok;
 }
 
+namespace {
+
+// Where the file system can tell, the bytes have reached the disk; a file
+// system that cannot sync (EINVAL) is taken at its word.
+bool SyncedToDisk(int fd)
+{
+#ifdef Q_OS_UNIX
+    if (fd < 0)
+        return false;
+    int r;
+    do
+        r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 || errno == EINVAL || errno == EROFS;
+#else
+    Q_UNUSED(fd);
+    return true;
+#endif
+}
+
+} // namespace
+
 bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes)
 {
     return ReadRegularFile(path, maxBytes, out) == FileReadStatus::Ok;
@@ -230,9 +255,24 @@ bool SaveFileAtomically(const QString& path, std::string_view data)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(data.data(), qint64(data.size())) != qint64(data.size())) {
+    // commit() alone would not notice that flushing its last buffer failed (a
+    // full disk, a file size limit) and would put a cut file in place of the
+    // old one: every byte is flushed and checked first.
+    const bool written = f.write(data.data(), qint64(data.size())) == qint64(data.size()) && f.flush()
+                         && f.error() == QFileDevice::NoError && SyncedToDisk(f.handle());
+    if (!written) {
         f.cancelWriting();
         return false;
     }
     return f.commit();
+}
+
+void LetOversizedWritesFail()
+{
+#ifdef Q_OS_UNIX
+    // Past a file size limit (ulimit -f) a write would end the process and
+    // take every unsaved change with it; ignored, the write fails and the
+    // save reports it.
+    ::signal(SIGXFSZ, SIG_IGN);
+#endif
 }

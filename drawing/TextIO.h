@@ -33,13 +33,22 @@ struct CountRule {
     std::size_t MemoryBytesEach = 0; // bytes one item takes in memory
 };
 
+// Whether the input's last line must end with a line end. The program's own
+// files end every line with one, so a last line without it is a cut file;
+// other inputs (templates) may end without it.
+enum class LastLineEnd { Optional, Required };
+
 // Lines end with LF or CR LF; the line excludes its terminator. The reader
 // keeps a view into a buffer it does not own.
 class LineReader {
 public:
-    explicit LineReader(std::string_view buffer) : m_buf(buffer) {}
+    explicit LineReader(std::string_view buffer, LastLineEnd lastLineEnd = LastLineEnd::Optional)
+        : m_buf(buffer), m_lastLineEnd(lastLineEnd)
+    {
+    }
 
     // Next line; false at end of input (never an endless stream of empty lines).
+    // A last line without its end, where one is required: FileFormatError.
     bool next(std::string_view& line);
     // Next line; FileFormatError at end of input.
     std::string_view require();
@@ -68,6 +77,7 @@ public:
 
 private:
     std::string_view m_buf;
+    LastLineEnd m_lastLineEnd;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
     std::size_t m_memoryLeft = MemoryLimit();
@@ -114,8 +124,13 @@ FileReadStatus OpenRegularFile(const QString& path, std::size_t maxBytes, QFile&
 FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteArray& out);
 // The same as a yes or no: false when the file cannot be read whole within maxBytes.
 bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes);
-// Writes through QSaveFile: the old file stays intact on any failure.
+// Writes through QSaveFile: the old file stays intact on any failure (a full
+// disk or a file size limit included); false when the bytes did not all reach
+// the file or it could not be put in place.
 bool SaveFileAtomically(const QString& path, std::string_view data);
+// Run once at start-up: a write past the file size limit then fails and is
+// reported like any failed save instead of ending the program.
+void LetOversizedWritesFail();
 
 // The message of every failed save or export, written here once.
 inline constexpr const char* FileWriteError = "Błąd zapisu do pliku!";

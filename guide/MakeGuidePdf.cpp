@@ -3,6 +3,9 @@
 // Qt's Markdown reader lays the text out and its PDF writer prints it on A4
 // pages with page numbers, in the Liberation fonts the program uses.
 
+#include "drawing/TextIO.h"
+
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QFont>
@@ -10,7 +13,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -69,12 +71,12 @@ int main(int argc, char** argv)
     if (doc.isEmpty())
         return Fail("empty guide", input);
 
-    // Written whole or not at all.
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly))
-        return Fail("cannot write", output);
+    // Made in memory, then written whole or not at all.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&out);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
         // The document keeps its own 2 cm margins and numbers the pages.
         doc.print(&pdf);
     }
-    if (!out.commit())
+    if (bytes.isEmpty() || !SaveFileAtomically(output, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
         return Fail("cannot write", output);
     return 0;
 }

@@ -192,7 +192,7 @@ std::string ManholeTypeFileBytes(const ManholeType& type)
 bool ParseManholeType(std::string_view bytes, ManholeType& out, std::string* failure)
 {
     try {
-        LineReader in(bytes);
+        LineReader in(bytes, LastLineEnd::Required);
         in.require(); // the header is not checked
         ManholeType t;
         if (in.require() == "Beton") {

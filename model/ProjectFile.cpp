@@ -233,12 +233,15 @@ QString ProjectReadMessage(ProjectReadStatus status)
 
 ProjectReadResult ParseProjectFile(std::string_view bytes, ProjectFileData& out)
 {
-    LineReader in(bytes);
+    // Another kind of file is told by its first line, ended or not; a cut
+    // project file is a read error like any other.
     std::string_view header;
-    if (!in.next(header) || header != ProjectFileHeader)
+    if (LineReader first(bytes); !first.next(header) || header != ProjectFileHeader)
         return {ProjectReadStatus::WrongHeader, QStringLiteral("not a project file")};
+    LineReader in(bytes, LastLineEnd::Required);
     ProjectFileData d;
     try {
+        in.require();
         Parse(in, d);
     } catch (const FileFormatError& e) {
         return {ProjectReadStatus::ReadError, QString::fromStdString(e.what())};

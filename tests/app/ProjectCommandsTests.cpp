@@ -11,6 +11,7 @@
 #include "common/TestSupport.h"
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
+#include "drawing/TextIO.h"
 #include "model/ProjectFile.h"
 
 #include <QAction>
@@ -391,6 +392,8 @@ TEST_F(ProjectCommandsTest, RefusedFileLeavesTheOpenProject)
         {"missing", {}, false, ReadErrorText},
         {"empty", "", true, WrongHeaderText},
         {"cut inside the rods", whole.substr(0, cut + 12), true, ReadErrorText},
+        {"cut after Podklad and a letter", whole.substr(0, whole.find("Podklad\r\n") + 10), true, ReadErrorText},
+        {"cut inside the last value", whole.substr(0, whole.size() - 9), true, ReadErrorText},
         {"word for a number", "Korvalinex : Projekt\r\ndziesięć\r\n", true, ReadErrorText},
         {"lower-case header", "Korvalinex : projekt\r\n" + whole.substr(whole.find('\n') + 1), true,
          WrongHeaderText},
@@ -532,6 +535,34 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsTheOldFile)
         EXPECT_TRUE(ReadBytes(lockedFile) == goodBytes);
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A save the disk cannot take (here: the file size limit, 1,024 bytes, of a
+// child process) reports the failure, leaves the old file and says nothing of
+// a save; the window goes on.
+TEST_F(ProjectCommandsTest, SaveStoppedByTheDiskKeepsTheOldFile)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    Open(good);
+    const std::string goodBytes = ReadBytes(good);
+    // Small enough for one write buffer, larger than the limit.
+    doc().Project.DesignRods.resize(1);
+    doc().Project.CorrectionRods.clear();
+    doc().Project.AsBuiltRods.clear();
+    const std::size_t size = ProjectFileBytes(doc()).size();
+    ASSERT_GT(size, 1101u);
+    ASSERT_LT(size, 16000u);
+    form->SetStatusText(0, QString());
+    messages.clear();
+    const ChildEnd end = RunInChild(1024, [&] {
+        LetOversizedWritesFail();
+        Menu("MENU_Plik_ZapiszProjekt");
+        const bool reported = messages.size() == 1 && messages[0] == WriteErrorText;
+        return reported && form->StatusText(0).isEmpty() ? 0 : 1;
+    });
+    ASSERT_TRUE(end.Exited) << "signal " << end.Signal;
+    EXPECT_EQ(end.Code, 0);
+    EXPECT_TRUE(ReadBytes(good) == goodBytes);
 }
 
 TEST_F(ProjectCommandsTest, NewEmptiesTheBoreAndKeepsTheSettings)

@@ -11,7 +11,12 @@
 
 #include <clocale>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 QString SourcePath(const QString& relative)
 {
@@ -187,4 +192,32 @@ ScopedProcessLocale::~ScopedProcessLocale()
 {
     if (m_active)
         std::setlocale(LC_ALL, m_before.c_str());
+}
+
+ChildEnd RunInChild(long long maxFileBytes, const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 100;
+        ::signal(SIGXFSZ, SIG_DFL);
+        ::alarm(300); // a child that hangs ends rather than the test
+        const rlimit limit{rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(101);
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    ChildEnd end;
+    if (pid < 0)
+        return end;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    end.Exited = WIFEXITED(status);
+    end.Code = end.Exited ? WEXITSTATUS(status) : -1;
+    end.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
 }

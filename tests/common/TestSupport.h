@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -64,3 +65,14 @@ private:
     std::string m_before;
     bool m_active = false;
 };
+
+// How a forked child ended: its exit code, or the signal that ended it.
+struct ChildEnd {
+    bool Exited = false;
+    int Code = -1;
+    int Signal = 0;
+};
+// Runs `body` in a forked child whose files may not grow past maxFileBytes
+// (RLIMIT_FSIZE) and whose SIGXFSZ has its default action; the child exits
+// with what body returns (100 on an exception) and never returns here.
+ChildEnd RunInChild(long long maxFileBytes, const std::function<int()>& body);

@@ -520,6 +520,39 @@ TEST(ElementBlock, ThirdLayout)
     EXPECT_TRUE(g.Elements[1].Points.empty());
 }
 
+// A block file ends every line with CR LF: a file cut anywhere, inside a line
+// or between two, is refused and the drawing keeps its elements.
+TEST(ElementBlock, EveryCutOfABlockFileIsRefused)
+{
+    GGrafika drawing;
+    drawing.Elements = {Line(0, 0, 100, 50), Ellipse(10, 20, 30, 40, 0), Text(QStringLiteral("zażółć"))};
+    const std::string older = Lines({"Elementy", "0", "2", "0", "0", "0", "10", "0", "1", "255", "0", " 3.0E+000",
+                                     "stara", "Punkty", "1", "0", "0", "10", "0"});
+    const std::string third = Lines({"Elementy", "0", "5", "2", "255", "1", "65280", "7", "x", "0", "0", "20", "0",
+                                     "400", "0", "0", "0", "0", "Arial", "", "1", "2", "3", "4", "a", "b", "c", "d",
+                                     " 5.0E+000", "Punkty", "0", "1", "2", "Brak"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool (*read)(GGrafika&, std::string_view);
+    } cases[] = {
+        {"current layout", ElementBlockBytes(drawing), CzytajMGFBytes},
+        {"older layout", older, CzytajMGFoldBytes},
+        {"third layout", third, CzytajMCFBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GGrafika whole;
+        ASSERT_TRUE(c.read(whole, c.bytes));
+        for (std::size_t size = 1; size < c.bytes.size(); ++size) {
+            GGrafika target;
+            target.Elements.push_back(Line(1, 2, 3, 4));
+            EXPECT_THROW(c.read(target, std::string_view(c.bytes).substr(0, size)), FileFormatError) << size;
+            ASSERT_EQ(target.Elements.size(), 1u);
+        }
+    }
+}
+
 TEST(ElementBlock, FuzzSeedsAreReadableBlocks)
 {
     QDirIterator it(SourcePath(QStringLiteral("fuzz/corpus/element_block")), QDir::Files);

@@ -167,6 +167,43 @@ TEST(LineReader, LineEndsMarkersAndEndOfFile)
     EXPECT_THROW(range.requireIntIn(0, 10), FileFormatError);
 }
 
+// The program's own files end every line: a last line without its end is a
+// cut file, while the reader of other inputs takes it as a line.
+TEST(LineReader, LastLineWithoutItsEnd)
+{
+    struct Case {
+        const char* text;
+        int lines;     // read before the end
+        bool refused;  // where line ends are required
+    } cases[] = {
+        {"", 0, false},
+        {"12\r\n", 1, false},
+        {"12\n", 1, false},
+        {"a\r\n\r\n", 2, false},
+        {"12", 0, true},
+        {"12\r", 0, true},
+        {"a\r\nb", 1, true},
+        {"a\r\n\r", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineReader strict(c.text, LastLineEnd::Required);
+        std::string_view line;
+        for (int i = 0; i < c.lines; ++i)
+            ASSERT_TRUE(strict.next(line));
+        if (c.refused)
+            EXPECT_THROW(strict.next(line), FileFormatError);
+        else
+            EXPECT_FALSE(strict.next(line));
+
+        LineReader lenient(c.text);
+        int read = 0;
+        while (lenient.next(line))
+            ++read;
+        EXPECT_EQ(read, c.lines + (c.refused ? 1 : 0));
+    }
+}
+
 // Counts are taken at full width, bounded by what follows them and by the
 // memory budget of the input, which all counts of one input share.
 TEST(LineReader, CountsAgainstTheRestAndTheBudget)

@@ -116,6 +116,23 @@ TEST(ManholeTypes, BadIndexLinesAndShortFilesAreRefusedAndChangeNothing)
     }
 }
 
+// Every line of a type file ends with CR LF: a file cut inside a line (a
+// remark, a list's index, the kind) is refused, not read with the shorter text.
+TEST(ManholeTypes, EveryCutOfATypeFileIsRefused)
+{
+    for (const ManholeType& type : {ConcreteSample(4), PlasticSample(15)}) {
+        const std::string whole = ManholeTypeFileBytes(type);
+        SCOPED_TRACE(whole);
+        ManholeType read;
+        ASSERT_TRUE(ParseManholeType(whole, read));
+        for (std::size_t size = 0; size < whole.size(); ++size) {
+            ManholeType t = PlasticSample(0);
+            EXPECT_FALSE(ParseManholeType(std::string_view(whole).substr(0, size), t)) << size;
+            EXPECT_EQ(t.Plastic, PlasticSample(0).Plastic) << size;
+        }
+    }
+}
+
 TEST(ManholeTypes, NamesWithAPathSeparatorOrTwoDotsAreRefused)
 {
     struct Case {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -312,6 +313,89 @@ TEST(ProjectFile, ClosingValuesAreReadWhileTheFileLasts)
     Document doc;
     ASSERT_TRUE(ReadInto(JoinLines(longer), doc).ok());
     EXPECT_EQ(ProjectFileBytes(doc), Golden());
+}
+
+// Where each line of a file begins, and the size as the start of the line after the last.
+std::vector<std::size_t> LineStarts(const std::string& bytes)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+        starts.push_back(i + 1);
+    return starts;
+}
+
+// Every line ends with CR LF, so a file that stops inside a line was cut: it is
+// refused, never read as the shorter value or text it then holds.
+TEST(ProjectFile, CutInsideALineIsRefused)
+{
+    const std::string golden = Golden();
+    const std::vector<std::string> lines = SplitLines(golden);
+    const std::vector<std::size_t> at = LineStarts(golden);
+    const std::size_t skale = IndexOf(lines, "SKALE");
+    const std::size_t background = IndexOf(lines, "Podklad");
+    const std::size_t points = IndexOf(lines, "Punkty", background);
+    ASSERT_EQ(lines[skale + 4], " 8.7299999999999997E+001");
+    const struct {
+        const char* name;
+        std::size_t size;
+    } cases[] = {
+        {"header without its line end", at[1] - 2},
+        {"header and CR", at[1] - 1},
+        {"inside the horizontal scale", at[skale + 1] + 2},
+        {"inside the vertical scale", at[skale + 2] + 5},
+        {"inside the reference y", at[skale + 3] + 12},
+        {"inside the reference elevation (8.73 for 87.3)", at[skale + 4] + 19},
+        {"before the last line feed", golden.size() - 1},
+        {"after Podklad and a letter", at[background + 1] + 1},
+        {"inside a coordinate of the background", at[points + 2] + 7},
+        {"after the background's head", at[background + 2]},
+        {"after Podklad", at[background + 1]},
+        {"after the marker of the rods", at[IndexOf(lines, "OdcinkiK") + 1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectFileData data;
+        data.HorizontalScale = 333.0;
+        const ProjectReadResult r = ParseProjectFile(std::string_view(golden).substr(0, c.size), data);
+        EXPECT_EQ(r.Status, ProjectReadStatus::ReadError) << r.Detail.toStdString();
+        EXPECT_EQ(ProjectReadMessage(r.Status), QStringLiteral("Błąd odczytu pliku!"));
+        EXPECT_EQ(data.HorizontalScale, 333.0);
+        EXPECT_TRUE(data.DesignRods.empty());
+    }
+}
+
+// Every cut of a saved project is refused, or, only where a file of the older
+// layouts may end (before "Podklad", before "SKALE", between the closing
+// values), read as a project that holds all the cut file does: saved again,
+// it begins with the cut file's bytes.
+TEST(ProjectFile, EveryCutIsRefusedOrAnOlderLayout)
+{
+    const std::string golden = Golden();
+    const std::vector<std::string> lines = SplitLines(golden);
+    const std::vector<std::size_t> at = LineStarts(golden);
+    const std::size_t skale = IndexOf(lines, "SKALE");
+    const std::vector<std::size_t> olderEnds = {at[IndexOf(lines, "Podklad")], at[skale],     at[skale + 1],
+                                                at[skale + 2],                 at[skale + 3], at[skale + 4]};
+    ASSERT_EQ(at[skale + 5], golden.size());
+    const std::size_t headerBytes = ProjectFileHeader.size();
+    std::size_t read = 0;
+    for (std::size_t size = 0; size < golden.size(); ++size) {
+        const std::string_view cut = std::string_view(golden).substr(0, size);
+        ProjectFileData data;
+        const ProjectReadResult r = ParseProjectFile(cut, data);
+        const bool older = std::find(olderEnds.begin(), olderEnds.end(), size) != olderEnds.end();
+        if (older) {
+            ASSERT_TRUE(r.ok()) << size << ": " << r.Detail.toStdString();
+            Document doc;
+            ApplyProjectFileData(std::move(data), doc);
+            EXPECT_TRUE(ProjectFileBytes(doc).starts_with(cut)) << size;
+            ++read;
+        } else {
+            ASSERT_EQ(r.Status, size < headerBytes ? ProjectReadStatus::WrongHeader : ProjectReadStatus::ReadError)
+                << size;
+        }
+    }
+    EXPECT_EQ(read, olderEnds.size());
 }
 
 TEST(ProjectFile, MalformedFilesAreRefusedAndChangeNothing)
