@@ -921,6 +921,11 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
             mouse(QEvent::MouseMove, 2 + 196 * k, 2 + 98 * k, Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, 786, 394, Qt::LeftButton, Qt::NoButton);
     };
+    // A panel's field typed in and its button pressed.
+    auto fillAndPress = [this](const char* field, const char* text, const char* button) {
+        child<QLineEdit>(field)->setText(QString::fromLatin1(text));
+        child<QPushButton>(button)->click();
+    };
     auto drawingButton = [this](const char* name) {
         auto* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
         EXPECT_NE(b, nullptr) << name;
@@ -962,8 +967,7 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
         {"rods moved", false,
          [&] {
              run("MenuPrzesun");
-             child<QLineEdit>("LE_PrzesuwGD")->setText(QStringLiteral("0,50"));
-             child<QPushButton>("PrzesuwButPrzesunGD")->click();
+             fillAndPress("LE_PrzesuwGD", "0,50", "PrzesuwButPrzesunGD");
          },
          true},
         {"reference level picked", false,
@@ -1000,8 +1004,7 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
         {"rod length changed", false,
          [&] {
              run("MenuOpcje");
-             child<QLineEdit>("Opcje_DlugZerdzi")->setText(QStringLiteral("4,60"));
-             child<QPushButton>("Opcje_Zmien")->click();
+             fillAndPress("Opcje_DlugZerdzi", "4,60", "Opcje_Zmien");
          },
          true},
         // The rods carry the mode of their labels.
