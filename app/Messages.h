@@ -22,6 +22,8 @@ inline constexpr const char* ReadError = "Błąd odczytu pliku!";
 inline constexpr const char* WriteError = FileWriteError;
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";
+// New and Open before they drop a changed project.
+inline constexpr const char* SaveChangesQuestion = "Projekt został zmieniony. Czy zapisać zmiany?";
 // A field's text that is no number; %1 the text.
 inline constexpr const char* NotANumber = "\"%1\" nie jest poprawną liczbą.";
 

@@ -28,6 +28,7 @@ bool TurnBackground(Document& doc, QuarterTurn turn)
         if (e.Kind != ekArc && e.Kind != ekRodJoint)
             e.UpdateCentre();
     ComputeSectionExtents(doc);
+    doc.MarkProjectChanged();
     return true;
 }
 
@@ -46,5 +47,6 @@ bool RestoreBackgroundFromUndo(Document& doc)
     if (!doc.Project.Background.HasVector || !RestoreUndoCopy(doc.Session.BackgroundUndo, doc.Project.Background.Vector))
         return false;
     ComputeSectionExtents(doc);
+    doc.MarkProjectChanged();
     return true;
 }

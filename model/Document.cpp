@@ -77,6 +77,8 @@ void Document::ResetToNewProject()
     // New keeps the file name and the caption, but Save asks before it
     // writes the empty project over that file.
     SaveAsksForName = true;
+    // An empty project holds no work to lose.
+    MarkProjectSaved();
 }
 
 void Document::CreateDrawingObjects(std::uint8_t variant)

@@ -278,6 +278,15 @@ public:
     bool SaveAsksForName = false;
     QString BackgroundFileName;
 
+    // ---- unsaved work
+    // Every step that changes what the project file would hold marks the
+    // project; a save, Open and New take the mark away. New and Open ask
+    // before they drop a marked project. A revision rather than a comparison
+    // with the file: a large background would take too long to compare.
+    void MarkProjectChanged() { ++m_projectRevision; }
+    void MarkProjectSaved() { m_savedRevision = m_projectRevision; }
+    bool ProjectChanged() const { return m_projectRevision != m_savedRevision; }
+
     // "Nowy projekt": the project and the session emptied, the run-long
     // objects reset, the drag rectangle hidden, the section's zoom and scroll
     // reset; the settings, the paint settings, the rest of the scratch, the
@@ -292,4 +301,8 @@ public:
     // Zooms, scroll offsets, colours, marks and the other painting settings.
     void SetVariantDefaults(std::uint8_t variant = ProgramVariant);
     void NormalizeSelection() { Scratch.NormalizeSelection(); }
+
+private:
+    std::uint64_t m_projectRevision = 0;
+    std::uint64_t m_savedRevision = 0;
 };

@@ -361,6 +361,7 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
                 dx = 0.0;
         }
         drawing.PrzesunStan(esSelected, dx, dy);
+        MarkDrawingChanged(doc, drawing);
     }
     ComputeViewExtents(doc, section);
     ChangeStates(&drawing, esSnapCandidate, esNormal);
@@ -441,6 +442,7 @@ void TurnSelectionQuarter(Document& doc, GGrafika& drawing, bool section)
     if (!drawing.Elements.empty())
         TakeUndoCopy(drawing, UndoCopyOf(doc, section));
     drawing.Obroc(90, esSelected);
+    MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);
 }
 
@@ -463,6 +465,7 @@ bool CopySelection(Document& doc, GGrafika& drawing, bool section)
         copy.GroupId = doc.Scratch.CopyGroupCounter;
         elements.push_back(std::move(copy));
     }
+    MarkDrawingChanged(doc, drawing);
     return true;
 }
 
@@ -523,6 +526,7 @@ void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const
         else
             drawing.Przesun(group, p.pos.roundedElemX - cx, p.pos.roundedElemY - cy);
     }
+    MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);
     for (GElement& e : drawing.Elements)
         if (e.GroupId == group) {
@@ -539,6 +543,7 @@ bool DeleteSelected(Document& doc, GGrafika& drawing, bool section)
         return false;
     TakeUndoCopy(drawing, UndoCopyOf(doc, section));
     std::erase_if(drawing.Elements, [](const GElement& e) { return e.State == esSelected; });
+    MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);
     return true;
 }

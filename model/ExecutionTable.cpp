@@ -403,6 +403,7 @@ RealStep ExecutionTable::Enter(Document& doc)
     }
 
     doc.Session.AsBuiltRowIndex = row;
+    doc.MarkProjectChanged();
     nastepny_ = true;
     nachColor_ = RealNachColor;
     nachBold_ = false;
@@ -532,6 +533,7 @@ RealStep ExecutionTable::Undo(Document& doc)
         return {};
     const int row = int(rods.size()) - 1;
     doc.Session.AsBuiltRowIndex = row;
+    doc.MarkProjectChanged();
     if (row == 0) {
         cofnij_ = false;
         wprowadz_ = true;

@@ -27,13 +27,18 @@ OptionsResult ApplyOptions(Document& doc, const OptionsInput& in)
         result.status = OptionsStatus::RodLengthNotPositive;
         return result;
     }
+    // The rod length and the unit are saved in the project file.
+    if (rodLength != doc.Settings.RodLength)
+        doc.MarkProjectChanged();
     doc.Settings.RodLength = rodLength;
     doc.Settings.MinBendRadius = bendRadius;
 
     const double oldFactor = doc.Settings.BackgroundUnitFactor;
     const double newFactor = BackgroundUnitFactorOfItem(in.unitItem);
-    if (newFactor > 0.0)
+    if (newFactor > 0.0 && newFactor != oldFactor) {
         doc.Settings.BackgroundUnitFactor = newFactor;
+        doc.MarkProjectChanged();
+    }
     GGrafika& background = doc.Project.Background.Vector;
     if (doc.Settings.BackgroundUnitFactor != oldFactor && doc.Project.Background.HasVector && !background.Elements.empty()) {
         background.ScaleAll(BackgroundUnitRescale(oldFactor, doc.Settings.BackgroundUnitFactor));
@@ -100,6 +105,8 @@ bool ToggleRodNumbers(Document& doc)
     for (RodLayer* rods : {&doc.Project.DesignRods, &doc.Project.CorrectionRods})
         for (auto& rod : *rods)
             rod->LabelMode = mode;
+    // The rods keep their label mode in the project file.
+    doc.MarkProjectChanged();
     return true;
 }
 

@@ -31,6 +31,7 @@ bool ReferenceLevelPress(Document& doc, ViewInput& input, int px, int py, int y,
         return false;
     doc.Project.ReferenceY = SnapPointApplies(doc, input, px, py) ? double(nearest(input.SnapPoint.y)) : double(y);
     doc.Project.ReferenceElevation = level;
+    doc.MarkProjectChanged();
     ClearBackgroundStates(doc.Project);
     doc.Section.ToolMode = input.SavedToolMode;
     RecalcRodChain(doc);

@@ -190,6 +190,7 @@ RodEditResult ApplyRodEdit(Document& doc, const RodEditRequest& request)
     for (auto& rod : rods)
         rod->Selected = false;
     recomputeChain(doc);
+    doc.MarkProjectChanged();
     result.status = RodEditStatus::Applied;
     return result;
 }
@@ -212,6 +213,7 @@ int DeleteSelectedRods(Document& doc)
     for (std::size_t k = 0; k < order.size(); ++k)
         rods[order[k]]->Number = std::int32_t(k + 1);
     recomputeChain(doc);
+    doc.MarkProjectChanged();
     return removed;
 }
 
@@ -267,6 +269,7 @@ RenumberResult RenumberRods(Document& doc)
         cur = found;
     }
     recomputeChain(doc);
+    doc.MarkProjectChanged();
     result.status = RenumberStatus::Done;
     return result;
 }

@@ -58,6 +58,7 @@ RodEntryResult EnterRodByValues(Document& doc, const RodEntryInput& in)
         result.nextStartX = FormatFloat("0.00", (rod->EndNode.X - doc.Settings.AxisZeroX) * hUnit);
         result.nextStartY = FormatFloat("0.00", (rod->EndNode.Y - doc.Project.ReferenceY) * vUnit + doc.Project.ReferenceElevation);
         rods.push_back(std::move(rod));
+        doc.MarkProjectChanged();
         result.status = RodEntryStatus::Appended;
     }
     RecalcRodChain(doc);

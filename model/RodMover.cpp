@@ -247,6 +247,7 @@ RodMoveResult shiftLayer(Document& doc, const QString& metres, bool negate, bool
         pushSnapshot(doc, snapshotOf(doc.CurrentRods()));
         const int d = nearest(h * 10000.0 / (vertical ? doc.Settings.VerticalScale : doc.Settings.HorizontalScale));
         ShiftRods(doc.CurrentRods(), vertical ? 0 : d, vertical ? d : 0);
+        doc.MarkProjectChanged();
         result.status = RodMoveStatus::Moved;
     }
     recomputeChain(doc);
@@ -389,6 +390,7 @@ RodMoveResult MoveRodsAlongTrajectory(Document& doc, int stepItem, bool toRight)
     }
     pushSnapshot(doc, std::move(before));
     recomputeChain(doc);
+    doc.MarkProjectChanged();
     result.status = RodMoveStatus::Moved;
     return result;
 }
@@ -409,8 +411,10 @@ bool UndoRodMove(Document& doc)
     if (stack.empty())
         return false;
     const bool restores = IsEditableRodLayer(doc.Settings.CurrentLayer) && stack.Layer == doc.Settings.CurrentLayer;
-    if (restores)
+    if (restores) {
         restore(doc.CurrentRods(), stack.back());
+        doc.MarkProjectChanged();
+    }
     if (stack.size() > 1)
         stack.pop_back();
     return restores;

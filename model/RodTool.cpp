@@ -293,6 +293,8 @@ int RodsFromJointMarks(Document& doc, const RodStroke& stroke)
             rods.push_back(std::move(rod));
             ++added;
         }
+        if (added > 0)
+            doc.MarkProjectChanged();
         for (auto& rod : rods) {
             rod->Selected = false;
             rod->UpdateMidpoint();

@@ -24,6 +24,12 @@ GGrafika& EnsureSectionDrawing(Document& doc)
 
 GGrafika& UndoCopyOf(Document& doc, bool section) { return section ? doc.Session.BackgroundUndo : doc.Session.ProfileUndo; }
 
+void MarkDrawingChanged(Document& doc, const GGrafika& drawing)
+{
+    if (&drawing == &doc.Project.Background.Vector)
+        doc.MarkProjectChanged();
+}
+
 void ComputeViewExtents(Document& doc, bool section)
 {
     if (section)
@@ -495,6 +501,7 @@ void FinishShape(Document& doc, GGrafika& drawing, bool section, const ShapeWork
         e.Centre = a.ArcCentre.toDPunkt();
     }
     drawing.Elements.push_back(std::move(e));
+    MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);
     ChangeStates(&drawing, esSnapCandidate, esNormal);
 }

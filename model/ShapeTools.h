@@ -19,6 +19,9 @@
 GGrafika& EnsureSectionDrawing(Document& doc);
 // The undo copy of the view's drawing: BackgroundUndo or ProfileUndo.
 GGrafika& UndoCopyOf(Document& doc, bool section);
+// After an edit of `drawing`: the background's drawing is saved with the
+// project, the profile's is not.
+void MarkDrawingChanged(Document& doc, const GGrafika& drawing);
 // ComputeSectionExtents or ComputeProfileExtents.
 void ComputeViewExtents(Document& doc, bool section);
 // Every element in state `from` gets state `to`; none without a drawing.

@@ -103,6 +103,7 @@ int TerrainDone(Document& doc)
     }
     if (copied > 0)
         doc.Project.TerrainDefined = true;
+    doc.MarkProjectChanged();
     ReadTerrainElevations(doc);
     if (doc.Project.Background.HasVector)
         for (GElement& e : doc.Project.Background.Vector.Elements)
@@ -114,6 +115,7 @@ void TerrainReset(Document& doc)
 {
     doc.Project.TerrainDrawing.Inicjuj();
     doc.Project.TerrainDefined = false;
+    doc.MarkProjectChanged();
     for (int layer : {0, 1}) {
         for (auto& rod : doc.Rods(layer)) {
             rod->StartNode.TerrainElevation = 0.0;

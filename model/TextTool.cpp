@@ -64,8 +64,10 @@ void ChangeTextSize(Document& doc, GGrafika* drawing, int size, const QString& t
 {
     if (drawing)
         for (auto it = drawing->Elements.rbegin(); it != drawing->Elements.rend(); ++it)
-            if (it->State == 2)
+            if (it->State == 2 && !it->Text.isEmpty()) {
                 it->Text.clear();
+                MarkDrawingChanged(doc, *drawing);
+            }
     GElement& e = doc.Scratch.EditElement;
     SetTextSize(e, size, sheetUnitsPerPixel);
     LayOut(e, text);
@@ -84,6 +86,7 @@ bool StoreNewText(Document& doc, bool section)
     stored.UpdateBounds();
     stored.State = esNormal;
     drawing.Elements.push_back(std::move(stored));
+    MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);
     e.Angle = 0;
     e.Escapement = 0;
@@ -110,6 +113,7 @@ bool StoreEditedText(Document& doc, GGrafika* drawing, int index, bool section)
         target->CopyFrom(e);
         target->UpdateBounds();
         target->State = esNormal;
+        MarkDrawingChanged(doc, *drawing);
         ComputeViewExtents(doc, section);
     }
     EmptyEditElement(e);

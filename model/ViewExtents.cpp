@@ -84,4 +84,5 @@ void CropSectionToSelection(Document& doc)
     const int bottom = AddSaturated(y0, doc.Section.Height);
     doc.Session.RodJointMarks.Wytnij(left, top, right, bottom);
     doc.Project.Background.Vector.Wytnij(left, top, right, bottom);
+    doc.MarkProjectChanged();
 }

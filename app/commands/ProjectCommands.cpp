@@ -83,7 +83,29 @@ QString ProjectFileFilter()
     return FixedText(Messages::ProjectFilter);
 }
 
-void MENU_Plik_NowyProjektClick(TFORMA& form)
+namespace {
+
+// "Tak" saves (asking for a name where the project has none), "Nie" drops the
+// changes, "Anuluj" stops. True when the command may drop the open project.
+bool MayDropChanges(TFORMA& form)
+{
+    if (!form.doc().ProjectChanged())
+        return true;
+    const auto answer = form.desktop().ShowMessageBox(
+        &form, FixedText(Messages::SaveChangesQuestion), FixedText(Messages::QuestionCaption), QMessageBox::Warning,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return SaveProject(form);
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// New without the question: Open runs it once the file has been read.
+void EmptyProject(TFORMA& form)
 {
     form.doc().ResetToNewProject();
     form.ShowZoomText(1.0);
@@ -94,6 +116,14 @@ void MENU_Plik_NowyProjektClick(TFORMA& form)
     CancelTools(form);
     CloseDrawingToolbar(form);
     form.RedrawSectionView();
+}
+
+}  // namespace
+
+void MENU_Plik_NowyProjektClick(TFORMA& form)
+{
+    if (MayDropChanges(form))
+        EmptyProject(form);
 }
 
 namespace {
@@ -113,7 +143,7 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
         } else {
             Document& d = form.doc();
             d.Section.ToolMode = TToolMode::None;
-            MENU_Plik_NowyProjektClick(form);
+            EmptyProject(form);
             ApplyProjectFileData(std::move(data), d);
             // An opened background is shown, whatever was hidden before.
             if (d.Project.Background.HasVector)
@@ -126,6 +156,7 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
             RecalcRodChain(d);
             ReadTerrainElevations(d);
             CopyBackgroundToUndo(d);
+            d.MarkProjectSaved();
             opened = true;
         }
     } catch (const std::exception& e) {
@@ -150,6 +181,8 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
 
 void MENU_Plik_OtworzProjektClick(TFORMA& form)
 {
+    if (!MayDropChanges(form))
+        return;
     const QString fileName = ChooseProjectFile(form, ProjectDialogKind::Open);
     if (fileName.isEmpty()) {
         form.FormPaint();
@@ -174,27 +207,31 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
         return false;
     }
     d.ProjectFileName = fileName;
+    d.MarkProjectSaved();
     form.SetStatusText(0, FixedText(Messages::ProjectSaved) + QDir::toNativeSeparators(fileName));
     return true;
 }
 
-void MENU_Plik_ZapiszProjektClick(TFORMA& form)
+bool SaveProject(TFORMA& form)
 {
-    if (form.doc().ProjectFileName.isEmpty() || form.doc().SaveAsksForName) {
-        MENU_Plik_ZapiszJakoClick(form);
-        return;
-    }
-    SaveProjectFile(form, form.doc().ProjectFileName);
+    if (form.doc().ProjectFileName.isEmpty() || form.doc().SaveAsksForName)
+        return SaveProjectAs(form);
+    return SaveProjectFile(form, form.doc().ProjectFileName);
 }
 
-void MENU_Plik_ZapiszJakoClick(TFORMA& form)
+bool SaveProjectAs(TFORMA& form)
 {
     const QString fileName = ChooseProjectFile(form, ProjectDialogKind::Save);
     if (fileName.isEmpty())
-        return;
+        return false;
     if (!SaveProjectFile(form, fileName))
-        return;
+        return false;
     form.doc().SaveAsksForName = false;
     form.setWindowTitle(ProjectCaption(fileName));
     form.FormPaint();
+    return true;
 }
+
+void MENU_Plik_ZapiszProjektClick(TFORMA& form) { SaveProject(form); }
+
+void MENU_Plik_ZapiszJakoClick(TFORMA& form) { SaveProjectAs(form); }

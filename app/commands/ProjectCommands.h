@@ -11,6 +11,8 @@
 class QWidget;
 class TFORMA;
 
+// New and Open ask first whether to save a changed project ("Tak", "Nie",
+// "Anuluj"); a cancelled or failed save stops them.
 void MENU_Plik_NowyProjektClick(TFORMA& form);
 void MENU_Plik_OtworzProjektClick(TFORMA& form);
 // After New, Save asks for the file name as Save as does, proposing the old
@@ -25,6 +27,9 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName);
 // and the status bar says so. On failure "Błąd zapisu do pliku!" is shown and
 // nothing changes.
 bool SaveProjectFile(TFORMA& form, const QString& fileName);
+// Save and Save as; true when the project was written.
+bool SaveProject(TFORMA& form);
+bool SaveProjectAs(TFORMA& form);
 
 // "Korvalinex  projekt: " and the file name without its folder.
 QString ProjectCaption(const QString& fileName);

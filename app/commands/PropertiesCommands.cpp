@@ -5,6 +5,7 @@
 #include "app/EventGuard.h"
 #include "app/panels/PropertiesPanels.h"
 #include "drawing/TextStyles.h"
+#include "model/ShapeTools.h"
 #include "model/TextTool.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -22,6 +24,14 @@ GGrafika* VisibleDrawing(TFORMA& form)
 {
     DrawingView* v = form.VisibleView();
     return v ? v->Drawing() : nullptr;
+}
+
+// After a change of the window reached the marked elements.
+void MarkIfAnyMarked(TFORMA& form, const GGrafika* drawing)
+{
+    if (drawing && std::any_of(drawing->Elements.begin(), drawing->Elements.end(),
+                               [](const GElement& e) { return e.InProgress; }))
+        MarkDrawingChanged(form.doc(), *drawing);
 }
 
 void RedrawVisible(TFORMA& form)
@@ -65,6 +75,7 @@ void EDYTGRAF_CB_KolLChange(TFORMA& form)
 {
     const TColor colour = form.PanelWlascOb->LineColour()->selectedColor();
     ColourMarked(VisibleDrawing(form), colour);
+    MarkIfAnyMarked(form, VisibleDrawing(form));
     RedrawVisible(form);
     form.doc().Scratch.EditElement.LineColor = colour;
 }
@@ -73,6 +84,7 @@ void EDYTGRAF_CB_StylLChange(TFORMA& form)
 {
     const int i = form.PanelWlascOb->Style()->currentIndex();
     StyleMarked(VisibleDrawing(form), i);
+    MarkIfAnyMarked(form, VisibleDrawing(form));
     if (i == lsSolid || i == lsDash)
         form.doc().Scratch.EditElement.LineStyle = i;
     RedrawVisible(form);
@@ -82,6 +94,7 @@ void EDYTGRAF_UD_GrLClick(TFORMA& form)
 {
     const int width = form.PanelWlascOb->Width()->value();
     WidenMarked(VisibleDrawing(form), width);
+    MarkIfAnyMarked(form, VisibleDrawing(form));
     if (width > 0)
         form.doc().Scratch.EditElement.LineWidth = width;
     RedrawVisible(form);

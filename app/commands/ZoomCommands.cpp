@@ -167,18 +167,30 @@ void TOLM_cmbZoomClick(TFORMA& form)
     form.MAPA_scbPio->setValue(s.ScrollY);
 }
 
+namespace {
+
+// Later conversions divide by the scale: a value that is no positive number
+// is refused. The scales are saved with the project.
+void TakeScale(Document& d, double DocumentSettings::*scale, const QString& text)
+{
+    const auto v = ScaleFromText(text);
+    if (!v || *v == d.Settings.*scale)
+        return;
+    d.Settings.*scale = *v;
+    d.MarkProjectChanged();
+}
+
+}  // namespace
+
 void TOLM_cmbSkaPozChange(TFORMA& form)
 {
-    // Later conversions divide by the scale: a value that is no positive number is refused.
-    if (const auto v = ScaleFromText(form.TOLM_cmbSkaPoz->currentText()))
-        form.doc().Settings.HorizontalScale = *v;
+    TakeScale(form.doc(), &DocumentSettings::HorizontalScale, form.TOLM_cmbSkaPoz->currentText());
     form.RedrawSectionView();
 }
 
 void TOLM_cmbSkaPioChange(TFORMA& form)
 {
-    if (const auto v = ScaleFromText(form.TOLM_cmbSkaPio->currentText()))
-        form.doc().Settings.VerticalScale = *v;
+    TakeScale(form.doc(), &DocumentSettings::VerticalScale, form.TOLM_cmbSkaPio->currentText());
     form.RedrawSectionView();
 }
 

@@ -151,8 +151,10 @@ void SelectTool::release(ToolContext& c, const ViewMouse& m)
         return;
     Document& d = c.Doc();
     // The extents the drag's steps left as they were.
-    if (reshaped)
+    if (reshaped) {
         ComputeViewExtents(d, c.IsSection());
+        MarkDrawingChanged(d, *g);
+    }
     const SelectionCount count = SelectRelease(d, *g, c.Input());
     c.Redraw();
     EditPanelHooks& h = *m_hooks;
@@ -179,6 +181,7 @@ void SelectTool::release(ToolContext& c, const ViewMouse& m)
     }
     if (c.Input().HandleUnderCursor && SnapPointApplies(d, c.Input(), m.x, m.y)) {
         HandleSnapFinish(*g, c.Input(), m.pointer(), m_drag);
+        MarkDrawingChanged(d, *g);
         c.Redraw();
     }
 }
@@ -220,8 +223,10 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     // The steps recomputed the bounds of the moved elements only.
-    if (moved)
+    if (moved) {
         g->UpdateAllBounds();
+        MarkDrawingChanged(c.Doc(), *g);
+    }
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());
     c.UpdateScrollBars();
     c.Redraw();
@@ -255,8 +260,10 @@ void ScaleTool::release(ToolContext& c, const ViewMouse&)
         return;
     // Each step moved the selection back to its corner, which recomputes
     // every element's bounds; the steps did that for the selection alone.
-    if (scaled)
+    if (scaled) {
         g->UpdateAllBounds();
+        MarkDrawingChanged(c.Doc(), *g);
+    }
     RecomputeSelectedArcs(*g, m_arc);
     endTransform(c, *g);
     const GElement& e = c.Doc().Scratch.EditElement;
@@ -287,9 +294,11 @@ void RotateTool::drag(ToolContext& c, const ViewMouse& m)
 void RotateTool::release(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
-    dropLifted();
+    const bool turned = dropLifted();
     if (!g)
         return;
+    if (turned)
+        MarkDrawingChanged(c.Doc(), *g);
     endTransform(c, *g);
     c.Redraw();
 }

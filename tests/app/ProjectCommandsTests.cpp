@@ -5,14 +5,20 @@
 #include "app/views/PaintBox.h"
 #include "app/views/SectionLayers.h"
 #include "app/commands/ProjectCommands.h"
+#include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
+#include "app/panels/ExecutionPanel.h"
+#include "app/panels/ProfilePanel.h"
 #include "app/TFORMA.h"
+#include "common/SiteLogDesign.h"
 #include "common/WindowFixture.h"
 #include "common/TestSupport.h"
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
+#include "model/ExecutionTable.h"
 #include "model/ProjectFile.h"
+#include "model/RodChain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +29,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -30,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -780,3 +789,311 @@ TEST_F(ProjectCommandsTest, RoundTripThroughTheWindow)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- unsaved changes
+
+namespace {
+
+const QString SaveChangesText = QStringLiteral("Projekt został zmieniony. Czy zapisać zmiany?");
+
+// Where the save of "Tak" goes.
+enum class SaveSetup {
+    Named,      // the project's own file
+    Unnamed,    // after New: Save as, answered with a new file
+    Cancelled,  // after New: Save as, cancelled
+    Failing,    // the project's own file, but a value the file cannot carry
+};
+
+}  // namespace
+
+TEST_F(ProjectCommandsTest, NewAndOpenAskBeforeDroppingChanges)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    const std::string goodBytes = ReadBytes(good);
+    // The file Open goes to: an empty project.
+    const QString other = Path(QStringLiteral("inny.kvx"));
+    {
+        Document empty;
+        ASSERT_TRUE(WriteProjectFile(empty, other));
+    }
+    const QString savedAs = Path(QStringLiteral("zapisany.kvx"));
+
+    QStringList captions;
+    std::vector<QMessageBox::StandardButtons> buttons;
+    desktop().messageBox = [&](QWidget*, const QString& text, const QString& caption, QMessageBox::Icon,
+                               QMessageBox::StandardButtons offered) {
+        messages << text;
+        captions << caption;
+        buttons.push_back(offered);
+        return answer;
+    };
+
+    using B = QMessageBox::StandardButton;
+    const struct {
+        const char* name;
+        bool changed;
+        B reply;
+        SaveSetup save;
+        bool goesOn;   // the command empties or opens
+        bool written;  // the changed project reached its file
+    } cases[] = {
+        {"nothing changed", false, B::Cancel, SaveSetup::Named, true, false},
+        {"Nie", true, B::No, SaveSetup::Named, true, false},
+        {"Anuluj", true, B::Cancel, SaveSetup::Named, false, false},
+        {"Tak, saved to its file", true, B::Yes, SaveSetup::Named, true, true},
+        {"Tak, saved as", true, B::Yes, SaveSetup::Unnamed, true, true},
+        {"Tak, save as cancelled", true, B::Yes, SaveSetup::Cancelled, false, false},
+        {"Tak, the save fails", true, B::Yes, SaveSetup::Failing, false, false},
+    };
+    for (const bool open : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(open ? "Open, " : "New, ") + c.name);
+            ASSERT_TRUE(WriteBytes(good, goodBytes));
+            QFile::remove(savedAs);
+            // What the case before left.
+            doc().MarkProjectSaved();
+            answers.clear();
+            Open(good);
+            ASSERT_FALSE(doc().ProjectChanged());
+            if (c.save == SaveSetup::Unnamed || c.save == SaveSetup::Cancelled) {
+                Menu("MENU_Plik_NowyProjekt");
+                ASSERT_TRUE(doc().Rods(0).empty());
+                AddChain(doc().Project.DesignRods, 0, doc().Paint.DesignColor, 100, 800, {-20, 10});
+            }
+            if (c.save == SaveSetup::Failing) {
+                GElement odd;
+                odd.Kind = 256 + ekLine;
+                odd.Points = {{0, 0}, {1, 1}};
+                doc().Project.TerrainDrawing.Elements.push_back(odd);
+            }
+            if (c.changed) {
+                doc().Project.ReferenceElevation = 12.5;
+                doc().MarkProjectChanged();
+            }
+            const std::size_t rods = doc().Rods(0).size();
+            const std::string changedBytes = c.save == SaveSetup::Failing ? std::string() : ProjectFileBytes(doc());
+            messages.clear();
+            captions.clear();
+            buttons.clear();
+            dialogs.clear();
+            answers.clear();
+            answer = c.reply;
+            if (c.save == SaveSetup::Unnamed)
+                answers.push_back(savedAs);
+            else if (c.save == SaveSetup::Cancelled)
+                answers.push_back(QString());
+            if (open)
+                answers.push_back(other);
+            Menu(open ? "MENU_Plik_OtworzProjekt" : "MENU_Plik_NowyProjekt");
+            answer = QMessageBox::Ok;
+
+            if (c.changed) {
+                ASSERT_FALSE(messages.empty());
+                EXPECT_EQ(messages[0], SaveChangesText);
+                EXPECT_EQ(captions[0], QStringLiteral("KORVALINEX"));
+                EXPECT_EQ(buttons[0], QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            }
+            const QStringList others = c.changed ? messages.mid(1) : messages;
+            EXPECT_EQ(others, c.save == SaveSetup::Failing && c.reply == B::Yes ? QStringList{WriteErrorText}
+                                                                                  : QStringList{});
+            // The save dialog comes only for a project without a name, the
+            // open dialog only when the command goes on.
+            std::vector<ProjectDialogKind> expectedDialogs;
+            if (c.changed && c.reply == B::Yes && (c.save == SaveSetup::Unnamed || c.save == SaveSetup::Cancelled))
+                expectedDialogs.push_back(ProjectDialogKind::Save);
+            if (open && c.goesOn)
+                expectedDialogs.push_back(ProjectDialogKind::Open);
+            EXPECT_EQ(dialogs, expectedDialogs);
+
+            const QString target = c.save == SaveSetup::Unnamed ? savedAs : good;
+            if (c.written)
+                EXPECT_TRUE(ReadBytes(target) == changedBytes);
+            EXPECT_TRUE(ReadBytes(good) == (c.written && target == good ? changedBytes : goodBytes));
+            EXPECT_EQ(QFileInfo::exists(savedAs), c.written && target == savedAs);
+
+            if (c.goesOn) {
+                EXPECT_TRUE(doc().Rods(0).empty());
+                EXPECT_FALSE(doc().ProjectChanged());
+                if (open) {
+                    EXPECT_EQ(doc().ProjectFileName, other);
+                    EXPECT_EQ(form->windowTitle(), QStringLiteral("Korvalinex  projekt: inny.kvx"));
+                }
+            } else {
+                // Everything stays, the change and its mark too.
+                EXPECT_EQ(doc().Rods(0).size(), rods);
+                EXPECT_DOUBLE_EQ(doc().Project.ReferenceElevation, 12.5);
+                EXPECT_TRUE(doc().ProjectChanged());
+            }
+        }
+    }
+}
+
+namespace {
+
+// A design in the view at zoom 1 for the execution table's entry row.
+void SiteLogProject(Document& d)
+{
+    d.Project.ReferenceElevation = 100.0;
+    d.Project.ReferenceY = 500.0;
+    AddSiteLogDesign(d.Project.DesignRods, {200, 350});
+    RecalcRodChain(d);
+}
+
+}  // namespace
+
+TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
+{
+    const QString good = WriteBore(QStringLiteral("good.kvx"));
+    // Selects everything in the view with the current tool.
+    auto dragOverAll = [this] {
+        hover(2, 2);
+        mouse(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+        for (int k = 1; k <= 4; ++k)
+            mouse(QEvent::MouseMove, 2 + 196 * k, 2 + 98 * k, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, 786, 394, Qt::LeftButton, Qt::NoButton);
+    };
+    // A panel's field typed in and its button pressed.
+    auto fillAndPress = [this](const char* field, const char* text, const char* button) {
+        child<QLineEdit>(field)->setText(QString::fromLatin1(text));
+        child<QPushButton>(button)->click();
+    };
+    auto drawingButton = [this](const char* name) {
+        auto* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        if (b)
+            b->click();
+    };
+    const struct {
+        const char* name;
+        bool siteLog;  // the execution table's design rather than the test bore
+        std::function<void()> act;
+        bool changes;
+    } cases[] = {
+        {"rods drawn", false,
+         [&] {
+             run("MenuTrybyProj");
+             run("MenuOdcinkiWprowadz");
+             click(600, 380);
+             hover(780, 380);
+             click(780, 380);
+         },
+         true},
+        {"execution table row entered", true,
+         [&] {
+             run("MenuRealizacja");
+             ExecutionPanel& p = *form->PanelReal;
+             for (auto [f, text] : {std::pair{RealField::Celowa, "100.00"}, {RealField::Lata, "1.50"},
+                                    {RealField::Sonda, "0.30"}, {RealField::Wprawo, "0.10"}, {RealField::Wlewo, "0"}})
+                 p.Field(f)->setText(QString::fromLatin1(text));
+             p.WprowadzButton()->click();
+         },
+         true},
+        {"rods deleted", false,
+         [&] {
+             run("MENU_Odcinki_WyborCiagu");
+             dragOverAll();
+             child<QPushButton>("EdycOdc_Usun")->click();
+         },
+         true},
+        {"rods moved", false,
+         [&] {
+             run("MenuPrzesun");
+             fillAndPress("LE_PrzesuwGD", "0,50", "PrzesuwButPrzesunGD");
+         },
+         true},
+        {"reference level picked", false,
+         [&] {
+             run("MenuWprRzWej");
+             child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("101,00"));
+             click(50, 200);
+         },
+         true},
+        {"terrain levels reset", false, [&] { run("MenuCofnijRzT"); }, true},
+        {"background turned", false, [&] { run("MenuWidok_ObrMPrawo"); }, true},
+        {"background cropped", false,
+         [&] {
+             run("MenuObetnijPodklad");
+             dragOverAll();
+         },
+         true},
+        {"line drawn", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TB_Linia");
+             click(100, 100);
+             click(300, 150);
+         },
+         true},
+        {"elements deleted", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_TabZaznacz");
+             dragOverAll();
+             drawingButton("TOLP_TabUsun");
+         },
+         true},
+        {"rod length changed", false,
+         [&] {
+             run("MenuOpcje");
+             fillAndPress("Opcje_DlugZerdzi", "4,60", "Opcje_Zmien");
+         },
+         true},
+        // The rods carry the mode of their labels.
+        {"rod numbers hidden", false, [&] { run("MenuUkryjNumery"); }, true},
+        {"scale typed", false,
+         [&] {
+             form->TOLM_cmbSkaPoz->setEditText(QStringLiteral("250"));
+             emit form->TOLM_cmbSkaPoz->lineEdit()->textEdited(QStringLiteral("250"));
+         },
+         true},
+        // What the file does not hold.
+        {"zoom and fit", false,
+         [&] {
+             run("MENU_Powiekszenie_Powieksz");
+             run("MENU_Powiekszenie_Dopasuj");
+         },
+         false},
+        {"layer chosen, layer and background hidden", false,
+         [&] {
+             run("MenuTrybyKor");
+             run("MenuUkryjZerdzieReal");
+             run("Menu_UkryjMape");
+         },
+         false},
+        {"rods selected", false,
+         [&] {
+             run("MENU_Odcinki_WyborCiagu");
+             dragOverAll();
+         },
+         false},
+        {"options applied unchanged", false,
+         [&] {
+             run("MenuOpcje");
+             child<QPushButton>("Opcje_Zmien")->click();
+         },
+         false},
+        {"profile generated", false, [&] { run("MenuGenProfil"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(good);
+        if (c.siteLog) {
+            Menu("MENU_Plik_NowyProjekt");
+            SiteLogProject(doc());
+        }
+        CancelTools(*form);
+        form->RedrawSectionView();
+        doc().MarkProjectSaved();
+        const std::string before = ProjectFileBytes(doc());
+        messages.clear();
+        c.act();
+        // The action did (or did not) change what the file holds, and the mark says so.
+        EXPECT_EQ(ProjectFileBytes(doc()) != before, c.changes);
+        EXPECT_EQ(doc().ProjectChanged(), c.changes);
+        CancelTools(*form);
+        CloseDrawingToolbar(*form);
+        if (doc().ProfileMode)
+            form->PanelProfil->CloseProfileButton()->click();
+        doc().MarkProjectSaved();
+    }
+}

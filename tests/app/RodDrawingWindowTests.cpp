@@ -306,6 +306,8 @@ TEST_F(RodDrawingWindow, TheHelpLineBelongsToTheToolInUse)
          }, QString(), false},
     };
     Document& d = form->doc();
+    // New drops the rods of the case before without saving them.
+    answer = QMessageBox::No;
     for (const Case& c : cases) {
         if (d.ProfileMode)
             form->PanelProfil->CloseProfileButton()->click();

@@ -174,6 +174,7 @@ TEST(Document, NewProjectResetsOnlyTheProjectsState)
     d.Section.ScrollX = 40;
     d.Profile.Zoom = 2.0;
     d.ProjectFileName = QStringLiteral("/tmp/a.kvx");
+    d.MarkProjectChanged();
 
     d.ResetToNewProject();
 
@@ -201,6 +202,8 @@ TEST(Document, NewProjectResetsOnlyTheProjectsState)
         {"Section.ScrollX", double(d.Section.ScrollX), 0},
         {"SelectionVisible", double(d.Scratch.SelectionVisible), 0},
         {"SaveAsksForName", double(d.SaveAsksForName), 1},
+        // nothing of the emptied project is left to save
+        {"ProjectChanged", double(d.ProjectChanged()), 0},
         // the run-long objects through their own resets
         {"CurrentRod.Active", double(d.Scratch.CurrentRod.Active), 0},
         {"CurrentRod.Color", double(d.Scratch.CurrentRod.Color), double(0x00AA00)},
