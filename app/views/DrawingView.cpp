@@ -437,7 +437,9 @@ bool DrawingView::DropToolWork()
         s.CurrentNode.Hovered = false;
     }
     m_input.ClickCount = 0;
-    return shown;
+    // What a tool drew straight on the box (markers, measures) goes with the
+    // next picture.
+    return shown || m_box->overlayCount() > 0;
 }
 
 void DrawingView::GiveUpToolWork()

@@ -5,14 +5,13 @@
 // shows exactly what a fresh paint of its drawings shows: the picture before
 // the tool began, or a fresh window after the same command.
 
-#include "app/commands/ToolCommands.h"
 #include "app/panels/ProfilePanel.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
+#include "common/ProfileSample.h"
 #include "common/WindowFixture.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,31 +25,6 @@
 #include <string>
 
 namespace {
-
-GElement Line(const DPunkt& a, const DPunkt& b)
-{
-    GElement e;
-    e.Reset();
-    e.Kind = ekLine;
-    e.Points = {a, b};
-    e.UpdateBounds();
-    return e;
-}
-
-std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, double level1, int x2, int y2, double level2)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Zeruj();
-    rod->Active = true;
-    rod->Number = number;
-    rod->StartNode.X = x1;
-    rod->StartNode.Y = y1;
-    rod->StartNode.RodElevation = level1;
-    rod->EndNode.X = x2;
-    rod->EndNode.Y = y2;
-    rod->EndNode.RodElevation = level2;
-    return rod;
-}
 
 const char* kDxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n1000\n20\n500\n11\n1200\n21\n700\n"
                    "0\nENDSEC\n0\nEOF\n";
@@ -76,20 +50,12 @@ bool MoreThanTwoPresses(const std::string& tool)
     return tool == "TB_Polilinia" || tool == "TB_Wielobok" || tool == "TB_Luk";
 }
 
-// A window as the fixture makes it, for the picture a fresh program shows.
-std::unique_ptr<TestWindow> FreshWindow(TestDesktop*& desktop)
+// Clicks a button of the drawing toolbar.
+void ToolbarButton(TestWindow& w, const char* name)
 {
-    auto own = std::make_unique<TestDesktop>();
-    own->messageBox = [](auto&&...) { return QMessageBox::Ok; };
-    desktop = own.get();
-    auto w = std::make_unique<TestWindow>(std::move(own));
-    w->resize(1000, 700);
-    w->show();
-    QApplication::processEvents();
-    w->MAPA_pbxMapa->resize(800, 400);
-    w->PROF_pbxProfil->resize(800, 400);
-    w->CreateViewBitmaps();
-    return w;
+    QToolButton* b = w.EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
 }
 
 // ---------------------------------------------------------------- the section view
@@ -112,7 +78,8 @@ protected:
         Document& d = doc();
         d.Project.Background.HasVector = true;
         d.Project.Background.VectorShown = true;
-        d.Project.Background.Vector.Elements = {Line(at(100, 200), at(700, 200)), Line(at(600, 50), at(600, 350))};
+        d.Project.Background.Vector.Elements = {MakeElement(ekLine, {at(100, 200), at(700, 200)}),
+                                                MakeElement(ekLine, {at(600, 50), at(600, 350)})};
         form->RedrawSectionView();
         // The project as it is now, for the ending by Open.
         projectFile = dir.filePath(QStringLiteral("before.kvx"));
@@ -131,12 +98,7 @@ protected:
         const MousePosition p = form->doc().SectionPort().fromPixel(x, y);
         return DPunkt{p.elemX, p.elemY};
     }
-    void button(const char* name)
-    {
-        QToolButton* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-    }
+    void button(const char* name) { ToolbarButton(*form, name); }
     void toolbar()
     {
         if (!form->Menu.MenuEdycja_Rys->isChecked())
@@ -179,8 +141,9 @@ protected:
     // The picture a fresh window shows after the same command.
     QImage freshPicture(const std::string& ending)
     {
-        TestDesktop* desk = nullptr;
-        auto fresh = FreshWindow(desk);
+        auto own = std::make_unique<TestDesktop>();
+        TestDesktop* desk = own.get();
+        auto fresh = MakeWindow(std::move(own));
         const QString project = projectFile;
         const QString dxf = dxfFile;
         desk->projectFile = [project](QWidget*, ProjectDialogKind, const QString&) { return project; };
@@ -230,10 +193,6 @@ TEST_P(SectionToolEnding, LeavesOnlyTheDrawingsOnTheView)
     } else {
         end(*form, ending);
         expected = freshPicture(ending);
-        if (qEnvironmentVariableIsSet("TOOL_ENDING_DUMP")) {
-            box->grabPicture().save(QStringLiteral("/tmp/previews-a.png"));
-            expected.save(QStringLiteral("/tmp/previews-b.png"));
-        }
     }
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(DifferingPixels(box->grabPicture(), expected), 0) << "as the command left it";
@@ -283,22 +242,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SectionToolEnding, ::testing::ValuesIn(kToolCase
 
 class ProfileToolEnding : public WindowFixture, public ::testing::WithParamInterface<ToolCase> {
 protected:
-    // The profile of a background with a leader at x 1300 and two Projekt
-    // rods from x 1000 to 1400.
+    // The profile of the sample: the leader at x 1300, the rods from x 1000
+    // to 1400.
     void SetUp() override
     {
         WindowFixture::SetUp();
-        form->PROF->show();
-        QApplication::processEvents();
-        form->PROF_pbxProfil->resize(800, 400);
-        form->PROF->hide();
-        Document& d = doc();
-        d.Project.Background.HasVector = true;
-        d.Project.Background.VectorShown = true;
-        d.Project.Background.Vector.Elements = {Line(DPunkt{900, 700}, DPunkt{1500, 700}),
-                                                Line(DPunkt{1300, 520}, DPunkt{1300, 660})};
-        d.Project.DesignRods.push_back(Rod(1, 1000, 600, 100.0, 1200, 580, 99.0));
-        d.Project.DesignRods.push_back(Rod(2, 1200, 580, 99.0, 1400, 560, 98.0));
+        sizeProfileBox();
+        PlaceProfileSample(doc());
         run("MenuGenProfil");
         pbox = form->PROF_pbxProfil;
     }
@@ -310,12 +260,7 @@ protected:
     {
         return tool == "Z punktów" ? form->PanelProfil->LevelAtPoint() : form->PanelProfil->LevelAtLeader();
     }
-    void button(const char* name)
-    {
-        QToolButton* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        b->click();
-    }
+    void button(const char* name) { ToolbarButton(*form, name); }
 
     void begin(const std::string& tool)
     {
