@@ -38,13 +38,17 @@ void ComputeViewExtents(Document& doc, bool section)
         ComputeProfileExtents(doc);
 }
 
-void ChangeStates(GGrafika* drawing, int from, int to)
+bool ChangeStates(GGrafika* drawing, int from, int to)
 {
     if (!drawing)
-        return;
+        return false;
+    bool changed = false;
     for (GElement& e : drawing->Elements)
-        if (e.State == from)
+        if (e.State == from) {
             e.State = to;
+            changed = true;
+        }
+    return changed;
 }
 
 void ClearStatesAndMarks(GGrafika* drawing)
@@ -55,6 +59,22 @@ void ClearStatesAndMarks(GGrafika* drawing)
         e.InProgress = 0;
         e.State = esNormal;
     }
+}
+
+bool DropToolWork(Document& doc, GGrafika* drawing)
+{
+    DocumentScratch& s = doc.Scratch;
+    GElement& e = s.EditElement;
+    bool shown = (e.InProgress && !e.Points.empty()) || s.AnnotationElement.InProgress || s.SelectionVisible;
+    if (e.InProgress) {
+        e.InProgress = 0;
+        e.Points.clear();
+    }
+    s.AnnotationElement.InProgress = 0;
+    s.SelectionVisible = false;
+    shown |= ChangeStates(drawing, esHovered, esNormal);
+    shown |= ChangeStates(drawing, esSnapCandidate, esNormal);
+    return shown;
 }
 
 // ---------------------------------------------------------------- attributes

@@ -25,9 +25,17 @@ void MarkDrawingChanged(Document& doc, const GGrafika& drawing);
 // ComputeSectionExtents or ComputeProfileExtents.
 void ComputeViewExtents(Document& doc, bool section);
 // Every element in state `from` gets state `to`; none without a drawing.
-void ChangeStates(GGrafika* drawing, int from, int to);
+// True when one did.
+bool ChangeStates(GGrafika* drawing, int from, int to);
 // Every element gets state 0 and loses its in-progress mark.
 void ClearStatesAndMarks(GGrafika* drawing);
+// What the tools of a view show over its drawing, dropped when the tool in use
+// ends: the shape or text being made (EditElement is no longer drawn and keeps
+// none of its points; a copy of a picked element is left alone), the floating
+// annotation text, the drag frame and the hovered and snap-candidate marks.
+// The press count is the caller's (the view's input). True when any of it
+// was there to be shown.
+bool DropToolWork(Document& doc, GGrafika* drawing);
 
 // ---- line attributes ("Właściwości obiektów")
 

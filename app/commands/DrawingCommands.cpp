@@ -76,6 +76,7 @@ void StartShapeTool(TFORMA& form, int kind)
         return;
     const ShapeStarter& s = StarterOf(kind);
     Document& d = form.doc();
+    v->DropToolWork();
     form.SetStatusText(0, FixedText(s.help));
     PressOnly(form, s.button);
     // The tools always have a target in the section.
@@ -103,6 +104,8 @@ bool StartEditTool(TFORMA& form, TToolMode mode, DrawingButton button, int curso
     if (!v)
         return false;
     Document& d = form.doc();
+    // The tool before ends, whichever starts now.
+    EndViewTool(*v);
     if (nothingSelected && !AnySelected(v->Drawing())) {
         form.desktop().ShowInformation(&form, nothingSelected);
         TOLP_TabZaznaczClick(form);
@@ -178,6 +181,7 @@ void TOLP_btnEdytorTekstuClick(TFORMA& form)
     if (!v)
         return;
     Document& d = form.doc();
+    EndViewTool(*v);
     form.SetStatusText(0, FixedText(Messages::TextToolHelp));
     PressOnly(form, &DrawingToolBarItems::TOLP_btnEdytorTekstu);
     ShowTextWindow(form);
@@ -281,13 +285,14 @@ void TB_CofnijClick(TFORMA& form)
     if (!RestoreViewFromUndo(form.doc(), v->IsSection()))
         return;
     v->ResetIndexes();
-    AfterChange(*v);
     const TToolMode mode = v->State().ToolMode;
     const bool annotation = mode == TToolMode::LevelAnnotation || mode == TToolMode::DepthAnnotation;
     if (v->IsSection() || !annotation) {
         v->State().ToolMode = TToolMode::None;
         v->Box()->setCursorIndex(0);
+        v->DropToolWork();
     }
+    AfterChange(*v);
     ReleaseDrawingButtons(form);
 }
 
@@ -347,6 +352,9 @@ void EscapeKeyDown(TFORMA& form)
 {
     form.PanelWlascOb->SizeField()->clear();
     Document& doc = form.doc();
+    // A shape or an annotation begun is given up; its tool stays.
+    if (DrawingView* v = form.VisibleView())
+        v->GiveUpToolWork();
     if (form.SectionVisible()) {
         form.EdycOdcinkow->hide();
         DeselectAllRods(doc);

@@ -70,9 +70,14 @@ void AnnotationSwitch(TFORMA& form, QCheckBox* self, QCheckBox* other, TToolMode
     Document& d = form.doc();
     // Neither annotation tool has a help line: the one of the tool before goes.
     form.SetStatusText(0, QString());
+    // The tool before ends with what it showed: a shape being drawn, the
+    // element picked under the cursor, the text following it.
+    const bool shown = form.PROF->DropToolWork();
     if (!self->isChecked()) {
         d.Profile.ToolMode = TToolMode::None;
         form.PROF_pbxProfil->setCursorIndex(0);
+        if (shown)
+            form.RedrawProfileView();
         return;
     }
     other->setChecked(false);
@@ -169,6 +174,7 @@ void Profil_ZamknijClick(TFORMA& form)
     d.ProfileMode = false;
     // No tool is left in either view, nor its help line.
     form.SetStatusText(0, QString());
+    form.PROF->DropToolWork();
     form.PROF->hide();
     form.MAPA->show();
     d.Profile.ToolMode = TToolMode::None;

@@ -32,13 +32,26 @@ void CancelTools(TFORMA& form)
                                          form.EdycOdcinkow, form.PanelPrzesuw, form.PanelNach,  form.PanelReal};
     for (FloatingPanel* panel : toolPanels)
         panel->hide();
+    // What the section's tool showed goes with it. The profile's tool, when
+    // that view is shown, is not the section's.
+    Document& d = form.doc();
+    const bool shown = form.SectionVisible() && form.MAPA->DropToolWork();
     // A stroke of the rod tool left unfinished goes with the tool, and the
     // help line and the bend radius with whatever tool it was.
-    AbandonRodStroke(form.doc(), form.MAPA->Input());
+    AbandonRodStroke(d, form.MAPA->Input());
     form.SetStatusText(0, QString());
     form.SetStatusText(4, QString());
-    form.doc().Section.ToolMode = TToolMode::None;
+    d.Section.ToolMode = TToolMode::None;
     form.MAPA_pbxMapa->setCursorIndex(0);
+    // Not every command that ends the tool paints the view again.
+    if (shown)
+        form.RedrawSectionView();
+}
+
+void EndViewTool(DrawingView& view)
+{
+    if (view.DropToolWork())
+        view.Redraw();
 }
 
 void CloseDrawingToolbar(TFORMA& form)

@@ -83,6 +83,8 @@ void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
     }
     if (section)
         CancelTools(form);
+    else
+        EndViewTool(*v);
     form.SetStatusText(0, FixedText(Messages::DynamicZoomHelp));
     ReleaseDrawingButtons(form);
     button->setChecked(true);

@@ -46,3 +46,9 @@ void LevelAnnotationTool::press(ToolContext& c, const ViewMouse& m)
     c.UpdateScrollBars();
     c.Redraw();
 }
+
+void LevelAnnotationTool::giveUp(ToolContext& c)
+{
+    Restart();
+    c.Doc().Scratch.AnnotationElement.InProgress = 0;
+}

@@ -17,6 +17,8 @@ public:
 
     void hover(ToolContext& c, const ViewMouse& m) override;
     void press(ToolContext& c, const ViewMouse& m) override;
+    // The text following the cursor goes; the tool waits for the point again.
+    void giveUp(ToolContext& c) override;
 
     // Back to waiting for the point (the check boxes, a new profile).
     void Restart() { m_state.AnnotationStep = 0; }

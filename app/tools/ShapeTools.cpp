@@ -9,6 +9,16 @@ void ShapeTool::start(ToolContext& c, const LineAttributes& attributes)
     BeginShape(c.Doc(), c.Drawing(), c.Input(), m_work, m_kind, attributes);
 }
 
+void ShapeTool::giveUp(ToolContext& c)
+{
+    if (c.Input().ClickCount == 0)
+        return;
+    // ApplyLineAttributes gives the element what it holds: its width, its
+    // style (or keeps one that is neither solid nor dashed) and its colour.
+    const GElement& e = c.Doc().Scratch.EditElement;
+    start(c, LineAttributes{e.LineWidth, int(e.LineStyle), e.LineColor});
+}
+
 void ShapeTool::finish(ToolContext& c, bool arc)
 {
     Document& d = c.Doc();

@@ -17,6 +17,8 @@ public:
     // The start of the tool on a view with the object-properties window's settings.
     void start(ToolContext& c, const LineAttributes& attributes);
     const ShapeWork& Work() const { return m_work; }
+    // A shape begun starts again from nothing, with the attributes it has.
+    void giveUp(ToolContext& c) override;
     // The tool's starter, run after each finished shape.
     std::function<void()> Restart;
 

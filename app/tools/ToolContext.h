@@ -133,4 +133,7 @@ public:
     // Forgets the element indexes the tool keeps between events (delete,
     // undo, crop, New, Open).
     virtual void resetIndexes() {}
+    // Esc: the shape or annotation begun and not finished is given up (what
+    // the tool shows of it goes); the tool stays, ready for its first press.
+    virtual void giveUp(ToolContext&) {}
 };

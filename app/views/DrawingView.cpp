@@ -9,6 +9,8 @@
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
+#include "model/RodTool.h"
+#include "model/ShapeTools.h"
 #include "model/ViewExtents.h"
 
 #include <QGridLayout>
@@ -418,6 +420,34 @@ void DrawingView::ResetIndexes()
     for (auto& [mode, tool] : m_tools)
         if (tool)
             tool->resetIndexes();
+}
+
+bool DrawingView::DropToolWork()
+{
+    bool shown = false;
+    // Lines picked for the terrain and not taken by "Gotowe" go with the tool.
+    if (State().ToolMode == TToolMode::TerrainLine)
+        shown = ChangeStates(Drawing(), esSelected, esNormal);
+    shown |= ::DropToolWork(m_doc, Drawing());
+    if (IsSection()) {
+        // The rod tool's open stroke and the node it marks under the cursor.
+        DocumentScratch& s = m_doc.Scratch;
+        shown |= s.CurrentRod.Active || !m_doc.Session.RodJointMarks.Elements.empty() || s.CurrentNode.Hovered;
+        AbandonRodStroke(m_doc, m_input);
+        s.CurrentNode.Hovered = false;
+    }
+    m_input.ClickCount = 0;
+    // What a tool drew straight on the box (markers, measures) goes with the
+    // next picture.
+    return shown || m_box->overlayCount() > 0;
+}
+
+void DrawingView::GiveUpToolWork()
+{
+    if (ViewTool* tool = Tool(State().ToolMode)) {
+        ToolContext c(*this);
+        tool->giveUp(c);
+    }
 }
 
 bool DrawingView::SnapsIn(TToolMode mode) const

@@ -170,6 +170,13 @@ public:
     T* ToolOf(TToolMode mode) const { return dynamic_cast<T*>(Tool(mode)); }
     // Every index kept between events forgotten: the view's and its tools'.
     void ResetIndexes();
+    // The tool in use ends (another tool, New, Open, an import): whatever it
+    // showed over the drawing goes (DropToolWork; in the section also the rod
+    // tool's stroke and the terrain tool's picks) and no press is counted.
+    // True when something went that the picture still shows (the caller redraws).
+    bool DropToolWork();
+    // Esc: the tool in use gives up the work it has begun (ViewTool::giveUp).
+    void GiveUpToolWork();
 
     // ---- mouse
     void MouseDown(int x, int y, Qt::MouseButton button, unsigned shift);

@@ -7,6 +7,7 @@
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProjectCommands.h"
 #include "app/panels/ProfilePanel.h"
+#include "common/ProfileSample.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 #include "drawing/DxfWriter.h"
@@ -44,21 +45,6 @@ GElement Line(double x1, double y1, double x2, double y2)
     return e;
 }
 
-std::unique_ptr<TOdcinek> Rod(int number, int x1, int y1, double level1, int x2, int y2, double level2)
-{
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Zeruj();
-    rod->Active = true;
-    rod->Number = number;
-    rod->StartNode.X = x1;
-    rod->StartNode.Y = y1;
-    rod->StartNode.RodElevation = level1;
-    rod->EndNode.X = x2;
-    rod->EndNode.Y = y2;
-    rod->EndNode.RodElevation = level2;
-    return rod;
-}
-
 // The 23 items of the section view that the profile hides, as the menu names them.
 const char* const kHiddenItems[] = {
     "MENU_Plik", "MENU_Widok", "MenuTryby", "MenuOdcinkiWprowadz", "Menu_Narz_WprZ",
@@ -70,24 +56,11 @@ const char* const kHiddenItems[] = {
 
 class ProfileViewTest : public WindowFixture {
 protected:
-    // A background of a terrain line and a vertical leader at x 1300; two
-    // Projekt rods (1000 -> 1200 -> 1400) from level 100.00 down to 98.00.
     void SetUp() override
     {
         WindowFixture::SetUp();
-        // The profile's box as the section's: its layout runs once at its
-        // first showing, so the box is given its size after that.
-        form->PROF->show();
-        QApplication::processEvents();
-        form->PROF_pbxProfil->resize(800, 400);
-        form->PROF->hide();
-        Document& d = doc();
-        d.Project.Background.HasVector = true;
-        d.Project.Background.VectorShown = true;
-        d.Project.Background.Vector.Elements = {Line(900, 700, 1500, 700), Line(1300, 520, 1300, 660)};
-        // Stored out of number order.
-        d.Project.DesignRods.push_back(Rod(2, 1200, 580, 99.0, 1400, 560, 98.0));
-        d.Project.DesignRods.push_back(Rod(1, 1000, 600, 100.0, 1200, 580, 99.0));
+        sizeProfileBox();
+        PlaceProfileSample(doc());
         pbox = form->PROF_pbxProfil;
         panel = form->PanelProfil;
     }

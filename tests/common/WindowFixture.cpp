@@ -14,14 +14,28 @@ void WindowFixture::SetUp()
         return answer;
     };
     m_desktop = desktop.get();
-    form = std::make_unique<TestWindow>(std::move(desktop));
-    form->resize(1000, 700);
-    form->show();
-    QApplication::processEvents();
-    form->MAPA_pbxMapa->resize(800, 400);
-    form->PROF_pbxProfil->resize(800, 400);
-    form->CreateViewBitmaps();
+    form = MakeWindow(std::move(desktop));
     box = form->MAPA_pbxMapa;
+}
+
+std::unique_ptr<TestWindow> WindowFixture::MakeWindow(std::unique_ptr<TestDesktop> desktop)
+{
+    auto window = std::make_unique<TestWindow>(std::move(desktop));
+    window->resize(1000, 700);
+    window->show();
+    QApplication::processEvents();
+    window->MAPA_pbxMapa->resize(800, 400);
+    window->PROF_pbxProfil->resize(800, 400);
+    window->CreateViewBitmaps();
+    return window;
+}
+
+void WindowFixture::sizeProfileBox()
+{
+    form->PROF->show();
+    QApplication::processEvents();
+    form->PROF_pbxProfil->resize(800, 400);
+    form->PROF->hide();
 }
 
 void WindowFixture::TearDown()

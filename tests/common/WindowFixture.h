@@ -40,6 +40,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A window as SetUp makes it, with the given desktop: for a second,
+    // fresh window beside the fixture's.
+    static std::unique_ptr<TestWindow> MakeWindow(std::unique_ptr<TestDesktop> desktop);
+    // The profile's box given the section's size: its layout runs once at
+    // its first showing, so the size is given after that.
+    void sizeProfileBox();
+
     Document& doc() { return form->doc(); }
     TestDesktop& desktop() { return *m_desktop; }
 
