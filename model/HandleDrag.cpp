@@ -115,7 +115,7 @@ bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, d
             work.lastEnd = RoundedPoint(e.Points.back());
         TakeArcOutline(e, work.arc);
         if (work.arc.Compute()) {
-            e.Points = work.arc.ArcOutline;
+            work.arc.StoreInto(e, true);
             // The outline may run from either end: the end under the cursor
             // stays the grabbed one.
             if (h == 0 && !NearEnd(e.Points.front(), work.firstEnd)) {
@@ -203,7 +203,7 @@ void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
         else
             a.ArcPoint3 = target;
         if (a.Compute())
-            e.Points = a.ArcOutline;
+            a.StoreInto(e, true);
         else if (h != 1)
             e.Points.set(k, s);
     } else if (e.Kind == ekLine && p.shift == ssShift && e.Points.size() >= 2) {
