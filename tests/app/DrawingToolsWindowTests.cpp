@@ -9,7 +9,9 @@
 #include "app/panels/PropertiesPanels.h"
 #include "app/views/PaintBox.h"
 #include "common/WindowFixture.h"
+#include "drawing/ElementBlock.h"
 #include "drawing/Numbers.h"
+#include "model/ProjectFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -483,6 +485,47 @@ TEST_F(DrawingToolsWindow, CopyFollowsTheCursorAndTheToolBeforeResumes)
     EXPECT_EQ(background().size(), 1u);
     press("TB_Cofnij");
     EXPECT_EQ(background().size(), 2u);
+}
+
+TEST_F(DrawingToolsWindow, AMovedEllipseAndItsPlacedCopyAreSavedWhereTheyAreDrawn)
+{
+    run("MenuEdycja_Rys");
+    press("TB_Elipsa");
+    click(300, 200);
+    hover(360, 230);
+    click(360, 230);
+    ASSERT_EQ(background().size(), 1u);
+
+    press("TOLP_TabZaznacz");
+    hover(360, 200);  // on the outline, at its point 0
+    click(360, 200);
+    ASSERT_EQ(background()[0].State, esSelected);
+    press("TOLP_TabPrzesun");
+    drag(300, 300, 420, 250);
+    press("TOLP_TabKopiuj");
+    hover(600, 120);
+    click(600, 120);
+    ASSERT_EQ(background().size(), 2u);
+
+    ProjectFileData saved;
+    ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(doc()), saved).ok());
+    GGrafika block;
+    ASSERT_TRUE(CzytajMGFBytes(block, ElementBlockBytes(doc().Project.Background.Vector)));
+    for (const std::vector<GElement>* read : {&saved.Background.Elements, &block.Elements}) {
+        ASSERT_EQ(read->size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const GElement& drawn = background()[i];
+            const GElement& back = (*read)[i];
+            ASSERT_EQ(back.Points.size(), drawn.Points.size());
+            for (std::size_t k = 0; k < drawn.Points.size(); ++k) {
+                EXPECT_NEAR(back.Points[k].x, drawn.Points[k].x, 1.0) << i << " " << k;
+                EXPECT_NEAR(back.Points[k].y, drawn.Points[k].y, 1.0) << i << " " << k;
+            }
+        }
+    }
+    // The moved original lies right of where it was drawn, its copy about the click.
+    EXPECT_NEAR(background()[0].Points[0].x - at(360, 200).x, at(420, 0).x - at(300, 0).x, 1.0);
+    EXPECT_NEAR((background()[1].Points[0].x + background()[1].Points[30].x) / 2, at(600, 120).x, 1.0);
 }
 
 TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)

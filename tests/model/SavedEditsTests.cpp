@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -482,7 +483,7 @@ TEST_F(SavedEditsTest, ADxfExportOfAMovedEllipseLiesWhereItIsDrawn)
             entity = value;
         else if (code == "10" || code == "20" || code == "11" || code == "21" || code == "40" || code == "50"
                  || code == "51")
-            groups[entity][code] = std::stod(value);
+            std::from_chars(value.data(), value.data() + value.size(), groups[entity][code]);
     }
     ASSERT_TRUE(groups.count("ELLIPSE"));
     ASSERT_TRUE(groups.count("ARC"));
