@@ -53,13 +53,8 @@ GElement Ellipse(DPunkt centre, DPunkt radii)
 // A DXF ellipse: turned, its outline held as a curve.
 GElement ImportedEllipse(DPunkt centre, DPunkt radii, int angle)
 {
-    GElement e;
-    e.Reset();
-    e.Kind = ekEllipse;
+    GElement e = Ellipse(centre, radii);
     e.FillAux = ImportedFillAux;
-    e.FillStyle = fsClear;
-    e.Centre = centre;
-    e.Radii = radii;
     e.Angle = angle;
     e.Points.setCurve(ImportedEllipseOutline(centre, radii, angle), EllipseOutlinePoints);
     e.UpdateBounds();
