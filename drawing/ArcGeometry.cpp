@@ -260,6 +260,16 @@ bool ArcState::ComputeNudgingMiddle()
     return ok;
 }
 
+void ArcState::StoreInto(GElement& e, bool withOutline) const
+{
+    if (withOutline)
+        e.Points = ArcOutline;
+    e.Radii.x = ArcStartAngle;
+    e.Radii.y = ArcEndAngle;
+    e.ArcRadius = ArcRadius;
+    e.Centre = ArcCentre.toDPunkt();
+}
+
 void RecalcArcs(GGrafika& drawing, ArcState& state)
 {
     for (GElement& e : drawing.Elements) {
@@ -278,10 +288,7 @@ void RecalcArcs(GGrafika& drawing, ArcState& state)
             state.ArcPoint3 = TArcPoint(e.VertexHandles[2]);
             if (!state.ComputeNudgingMiddle())
                 continue; // no arc through these points: keep what it had
-            e.Radii.x = state.ArcStartAngle;
-            e.Radii.y = state.ArcEndAngle;
-            e.ArcRadius = state.ArcRadius;
-            e.Centre = state.ArcCentre.toDPunkt();
+            state.StoreInto(e, false);
         }
     }
 }

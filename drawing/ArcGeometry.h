@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class GElement;
 class GGrafika;
 
 // A point of the arc routines, in extended precision (sheet units, y upwards).
@@ -54,6 +55,9 @@ struct ArcState {
     // Compute, and while it fails, again with the middle point's x 0.1
     // further right, at most MaxArcRecalcRetries times.
     bool ComputeNudgingMiddle();
+    // The arc element stores the circle of the last result: its centre,
+    // radius and angles (Radii), with the outline as its points when asked.
+    void StoreInto(GElement& e, bool withOutline) const;
 };
 
 

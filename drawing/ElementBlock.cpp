@@ -521,6 +521,10 @@ GElement ReadElementRecord(LineReader& in, ElementRecordLayout layout)
         ReadPartByKind(in, e);
     }
     ReadPoints(in, e);
+    // A joint mark is painted at its centre, which no record holds: the mark's
+    // first point is its joint.
+    if (e.Kind == ekRodJoint && !e.Points.empty())
+        e.Centre = e.Points[0];
     return e;
 }
 

@@ -56,7 +56,8 @@ bool FitsElementFiles(const GElement& e);
 // byte or 16-bit attribute out of range); it is never cut to its low bits.
 void WriteElementRecord(LineWriter& out, const GElement& e, ElementRecordLayout layout);
 // One record into a new element with every field zero (as the file leaves it),
-// completed as the layout asks (ellipse outline, text height and fill).
+// completed as the layout asks (ellipse outline, text height and fill), a
+// joint mark with its centre at its first point.
 GElement ReadElementRecord(LineReader& in, ElementRecordLayout layout);
 
 // "Elementy", the highest index and the records, or "Brak elementów".

@@ -81,16 +81,32 @@ void Widen(const DPunkt& p, DPunkt& mn, DPunkt& mx)
 
 bool Finite(double a, double b = 0.0) { return std::isfinite(a) && std::isfinite(b); }
 
+// The stored centre is a point of the element (the centre of an ellipse, an
+// arc or a joint, the mean of the points otherwise): it moves, turns and
+// scales with the points, so that what a file keeps of it is what is drawn.
 void ScaleElement(GElement& e, double f)
 {
     e.Points.scale(f);
     e.TextHeightReal *= f;
     e.TextHeight = nearest(e.TextHeightReal);
-    e.Radii.x *= f;
-    e.Radii.y *= f;
+    if (e.Kind == ekArc) {
+        // An arc's Radii are its angles, which a scale leaves alone.
+        e.ArcRadius *= f;
+    } else {
+        e.Radii.x *= f;
+        e.Radii.y *= f;
+    }
     e.Centre.x *= f;
     e.Centre.y *= f;
     e.UpdateBounds();
+}
+
+// (dx, dy) added to the first `count` points and to the stored centre.
+void MoveElement(GElement& e, double dx, double dy, std::size_t count = SIZE_MAX)
+{
+    e.Points.translate(dx, dy, count);
+    e.Centre.x += dx;
+    e.Centre.y += dy;
 }
 
 } // namespace
@@ -179,7 +195,7 @@ void GGrafika::Obetnij(double dx, double dy)
     for (GElement& e : Elements) {
         if (e.Points.empty())
             continue;
-        e.Points.translate(-dx, -dy, HighPositionIndex(e) + 1);
+        MoveElement(e, -dx, -dy, HighPositionIndex(e) + 1);
         e.UpdateBounds();
     }
 }
@@ -212,10 +228,10 @@ void DegreeCosSin(int degrees, double& c, double& s)
 }
 
 // Rotates the elements `each` visits together about the centre of their
-// joint box. With carryCentres the stored centres turn with the points and
-// arcs turn their angles, so that nothing has to be recomputed afterwards.
+// joint box. The stored centres turn with the points and arcs turn their
+// angles, so that nothing has to be recomputed afterwards.
 template <class Visit>
-void RotateElements(int angle, Visit each, bool carryCentres)
+void RotateElements(int angle, Visit each)
 {
     const int a16 = angle & 0xFFFF;
     DPunkt mn{10000000.0, 10000000.0};
@@ -246,12 +262,10 @@ void RotateElements(int angle, Visit each, bool carryCentres)
                 e.Orientation -= 3600;
             e.Escapement = e.Orientation;
         }
-        if (carryCentres) {
-            turn(e.Centre);
-            if (e.Kind == ekArc) {
-                e.Radii.x = std::fmod(e.Radii.x + a16, 360.0);
-                e.Radii.y = std::fmod(e.Radii.y + a16, 360.0);
-            }
+        turn(e.Centre);
+        if (e.Kind == ekArc) {
+            e.Radii.x = std::fmod(e.Radii.x + a16, 360.0);
+            e.Radii.y = std::fmod(e.Radii.y + a16, 360.0);
         }
         e.UpdateBounds();
     });
@@ -261,12 +275,12 @@ void RotateElements(int angle, Visit each, bool carryCentres)
 
 void GGrafika::Obroc(int angle, int state)
 {
-    RotateElements(angle, [&](auto&& f) { ForEachInState(Elements, state, f); }, false);
+    RotateElements(angle, [&](auto&& f) { ForEachInState(Elements, state, f); });
 }
 
 void GGrafika::Obroc(int angle, int state, std::span<const std::uint32_t> among)
 {
-    RotateElements(angle, [&](auto&& f) { ForEachListedInState(Elements, among, state, f); }, false);
+    RotateElements(angle, [&](auto&& f) { ForEachListedInState(Elements, among, state, f); });
 }
 
 void GGrafika::RotateAll(int angle)
@@ -274,7 +288,7 @@ void GGrafika::RotateAll(int angle)
     RotateElements(angle, [&](auto&& f) {
         for (GElement& e : Elements)
             f(e);
-    }, true);
+    });
 }
 
 void GGrafika::PowiekszStan(int state, double factor)
@@ -320,20 +334,15 @@ namespace {
 // Adds (dx, dy) to the position points of the picked elements; every element
 // with points gets its bounds recomputed.
 template <class Pick>
-void MoveElements(std::vector<GElement>& elements, double dx, double dy, Pick pick, bool carryCentres)
+void MoveElements(std::vector<GElement>& elements, double dx, double dy, Pick pick)
 {
     if (!Finite(dx, dy))
         return;
     for (GElement& e : elements) {
         if (e.Points.empty())
             continue;
-        if (pick(e)) {
-            e.Points.translate(dx, dy, HighPositionIndex(e) + 1);
-            if (carryCentres) {
-                e.Centre.x += dx;
-                e.Centre.y += dy;
-            }
-        }
+        if (pick(e))
+            MoveElement(e, dx, dy, HighPositionIndex(e) + 1);
         e.UpdateBounds();
     }
 }
@@ -342,7 +351,7 @@ void MoveElements(std::vector<GElement>& elements, double dx, double dy, Pick pi
 
 void GGrafika::Przesun(int group, double dx, double dy)
 {
-    MoveElements(Elements, dx, dy, [group](const GElement& e) { return e.GroupId == group; }, false);
+    MoveElements(Elements, dx, dy, [group](const GElement& e) { return e.GroupId == group; });
 }
 
 void GGrafika::Przesun(int group, double dx, double dy, std::span<const std::uint32_t> among)
@@ -352,14 +361,14 @@ void GGrafika::Przesun(int group, double dx, double dy, std::span<const std::uin
     ForEachListed(Elements, among, [group](const GElement& e) { return e.GroupId == group; }, [dx, dy](GElement& e) {
         if (e.Points.empty())
             return;
-        e.Points.translate(dx, dy, HighPositionIndex(e) + 1);
+        MoveElement(e, dx, dy, HighPositionIndex(e) + 1);
         e.UpdateBounds();
     });
 }
 
 void GGrafika::MoveAll(double dx, double dy)
 {
-    MoveElements(Elements, dx, dy, [](const GElement&) { return true; }, true);
+    MoveElements(Elements, dx, dy, [](const GElement&) { return true; });
 }
 
 void GGrafika::PrzesunStan(int state, double dx, double dy)
@@ -370,7 +379,7 @@ void GGrafika::PrzesunStan(int state, double dx, double dy)
         if (e.Points.empty())
             continue;
         if (e.State == state)
-            e.Points.translate(dx, dy);
+            MoveElement(e, dx, dy);
         e.UpdateBounds();
     }
 }
@@ -382,7 +391,7 @@ void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std:
     ForEachListedInState(Elements, among, state, [dx, dy](GElement& e) {
         if (e.Points.empty())
             return;
-        e.Points.translate(dx, dy);
+        MoveElement(e, dx, dy);
         e.UpdateBounds();
     });
 }

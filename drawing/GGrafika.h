@@ -39,11 +39,16 @@ public:
     void ObetnijMinimum();
     // Subtracts (dx, dy) from the points of every element.
     void Obetnij(double dx, double dy);
+    // The moves, turns and scales below (and the two above) carry what an
+    // element stores of its geometry along with its points: the centre, an
+    // ellipse's half axes, an arc's radius and angles. The files keep those
+    // in place of an ellipse's outline, so they must describe what is drawn.
+    //
     // Rotates the elements in `state` together about the centre of their box,
     // counter-clockwise by `angle` whole degrees.
     void Obroc(int angle, int state);
     // Rotates every element, whatever its state and group, about the centre of
-    // the drawing's box; unlike Obroc the stored centres and arc angles turn too.
+    // the drawing's box.
     void RotateAll(int angle);
     // Scales the elements in `state` about the sheet origin.
     void PowiekszStan(int state, double factor);
@@ -53,7 +58,7 @@ public:
     void Powieksz(int group, double factor);
     // Moves the elements of one group.
     void Przesun(int group, double dx, double dy);
-    // Moves every element, whatever its group, with its stored centre.
+    // Moves every element, whatever its group.
     void MoveAll(double dx, double dy);
     // Moves the elements in `state`.
     void PrzesunStan(int state, double dx, double dy);

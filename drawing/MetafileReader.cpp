@@ -575,11 +575,6 @@ void ArcFromBox(const GElement& staged, GElement& e, double s)
     e.Radii = DPunkt{start, whole ? start + 360.0 : Degrees0To360(t0 + span)};
 }
 
-bool KeepsCentre(int kind)
-{
-    return kind == ekPolyline || kind == ekRectangle || kind == ekEllipse || kind == ekPolygon || kind == ekArc;
-}
-
 // Points each staged kind holds; the stager always gives them.
 size_t StagedPoints(int kind)
 {
@@ -733,19 +728,8 @@ void PrzepiszWMF(GGrafika& g, double sheetUnitsPerPixel, double backgroundUnitFa
     g.Elements = std::move(elements);
     g.Imported.clear();
     g.UstalMinMax();
-    // The shift to the origin moves points only; the centres of the shapes
-    // that keep one move along, and the extents then describe the result.
-    const bool anyPoints = std::any_of(g.Elements.begin(), g.Elements.end(),
-                                       [](const GElement& e) { return !e.Points.empty(); });
-    const double dx = g.Min.x > 0.0 ? g.Min.x : 0.0, dy = g.Min.y > 0.0 ? g.Min.y : 0.0;
+    // The shift to the origin moves the stored centres along with the points;
+    // the extents then describe the result.
     g.ObetnijMinimum();
-    if (!anyPoints || (dx == 0.0 && dy == 0.0))
-        return;
-    for (GElement& e : g.Elements) {
-        if (e.Points.empty() || !KeepsCentre(e.Kind))
-            continue;
-        e.Centre.x -= dx;
-        e.Centre.y -= dy;
-    }
     g.UstalMinMax();
 }

@@ -409,7 +409,7 @@ void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
         arc.ArcPoint2 = TArcPoint(e.VertexHandles[1]);
         arc.ArcPoint3 = TArcPoint(e.VertexHandles[2]);
         if (arc.ComputeNudgingMiddle()) {
-            e.Points = arc.ArcOutline;
+            arc.StoreInto(e, true);
             e.UpdateBounds();
         }
     }

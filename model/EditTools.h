@@ -110,9 +110,10 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 // One scale step: up (ys below the last ys) by 1.005, down by 0.995, about
 // the selection's lower-left corner, which stays in place. `factor` follows.
 void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected = nullptr);
-// The scale tool's release: every selected arc gets its outline from its
-// three handles again (the middle one nudged while they give no arc, within
-// the shared bound; the scaled points stay when none is found).
+// The scale tool's release: every selected arc gets its outline, centre,
+// radius and angles from its three handles again (the middle one nudged while
+// they give no arc, within the shared bound; the scaled points stay when none
+// is found).
 void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc);
 // One rotate step about the selection's box centre: up one degree clockwise,
 // down one counter-clockwise. `angle` (degrees, counter-clockwise) follows.

@@ -59,6 +59,14 @@ void TakeArcOutline(GElement& e, ArcState& a)
     a.ArcPoint3 = TArcPoint(RoundedPoint(e.Points.back()));
 }
 
+// A shape reshaped by one of its points keeps the mean of its points as its
+// centre (the files hold it); an ellipse and an arc have set theirs.
+void KeepMeanCentre(GElement& e)
+{
+    if (e.Kind != ekEllipse && e.Kind != ekArc)
+        e.UpdateCentre();
+}
+
 }  // namespace
 
 bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
@@ -115,7 +123,7 @@ bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, d
             work.lastEnd = RoundedPoint(e.Points.back());
         TakeArcOutline(e, work.arc);
         if (work.arc.Compute()) {
-            e.Points = work.arc.ArcOutline;
+            work.arc.StoreInto(e, true);
             // The outline may run from either end: the end under the cursor
             // stays the grabbed one.
             if (h == 0 && !NearEnd(e.Points.front(), work.firstEnd)) {
@@ -153,6 +161,7 @@ bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, d
                 TurnTextBox(e);
         }
     }
+    KeepMeanCentre(e);
     e.UpdateBounds();
     e.BuildVertexHandles();
     const DPunkt now = e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(std::min<int>(h, int(e.VertexHandles.size()) - 1))];
@@ -203,7 +212,7 @@ void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
         else
             a.ArcPoint3 = target;
         if (a.Compute())
-            e.Points = a.ArcOutline;
+            a.StoreInto(e, true);
         else if (h != 1)
             e.Points.set(k, s);
     } else if (e.Kind == ekLine && p.shift == ssShift && e.Points.size() >= 2) {
@@ -218,6 +227,7 @@ void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
         if (e.Kind == ekText && !ctrl)
             e.SetTextBoxFromTopLeft();
     }
+    KeepMeanCentre(e);
     e.UpdateBounds();
     ChangeStates(&drawing, esSnapCandidate, esNormal);
 }

@@ -19,7 +19,8 @@ struct HandleDragWork {
 // One drag step of the grabbed handle (HandleElementIndex, HandleIndex) to the
 // event: the element changes its shape by its kind; with {left, Ctrl} the
 // handle moves along one axis by the cursor's motion, a line's end with
-// {left, Shift} slides along the line. Its bounds follow; the view's extents
+// {left, Shift} slides along the line; an arc takes the centre, radius and
+// angles of its recomputed outline. Its bounds follow; the view's extents
 // are the caller's, once at the end of the drag (a pass over the whole
 // drawing at every move would not keep up with the mouse).
 // Returns false, changing nothing, when the grabbed element or handle is gone.

@@ -514,12 +514,8 @@ void FinishShape(Document& doc, GGrafika& drawing, bool section, const ShapeWork
     e.CopyFrom(doc.Scratch.EditElement);
     e.UpdateBounds();
     e.GroupId = 0;
-    if (arc) {
-        const ArcState& a = arc->arc;
-        e.Radii = At(a.ArcStartAngle, a.ArcEndAngle);
-        e.ArcRadius = a.ArcRadius;
-        e.Centre = a.ArcCentre.toDPunkt();
-    }
+    if (arc)
+        arc->arc.StoreInto(e, false);
     drawing.Elements.push_back(std::move(e));
     MarkDrawingChanged(doc, drawing);
     ComputeViewExtents(doc, section);

@@ -5,10 +5,12 @@
 
 #include "app/ColorBox.h"
 #include "app/TFORMA.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/panels/FloatingPanel.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/views/PaintBox.h"
 #include "common/WindowFixture.h"
+#include "drawing/ElementBlock.h"
 #include "drawing/Numbers.h"
 
 #include <QAction>
@@ -21,6 +23,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -483,6 +486,51 @@ TEST_F(DrawingToolsWindow, CopyFollowsTheCursorAndTheToolBeforeResumes)
     EXPECT_EQ(background().size(), 1u);
     press("TB_Cofnij");
     EXPECT_EQ(background().size(), 2u);
+}
+
+TEST_F(DrawingToolsWindow, AMovedEllipseAndItsPlacedCopyAreSavedWhereTheyAreDrawn)
+{
+    run("MenuEdycja_Rys");
+    press("TB_Elipsa");
+    click(300, 200);
+    hover(360, 230);
+    click(360, 230);
+    ASSERT_EQ(background().size(), 1u);
+
+    press("TOLP_TabZaznacz");
+    hover(360, 200);  // on the outline, at its point 0
+    click(360, 200);
+    ASSERT_EQ(background()[0].State, esSelected);
+    press("TOLP_TabPrzesun");
+    drag(300, 300, 420, 250);
+    press("TOLP_TabKopiuj");
+    hover(600, 120);
+    click(600, 120);
+    ASSERT_EQ(background().size(), 2u);
+
+    // The moved original lies right of where it was drawn, its copy about the click.
+    EXPECT_NEAR(background()[0].Points[0].x - at(360, 200).x, at(420, 0).x - at(300, 0).x, 1.0);
+    EXPECT_NEAR((background()[1].Points[0].x + background()[1].Points[30].x) / 2, at(600, 120).x, 1.0);
+
+    // Saved, then opened by the project commands; and through an element block.
+    const std::vector<GElement> drawn = background();
+    GGrafika block;
+    ASSERT_TRUE(CzytajMGFBytes(block, ElementBlockBytes(doc().Project.Background.Vector)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("elipsa.kvx"));
+    ASSERT_TRUE(SaveProjectFile(*form, path));
+    ASSERT_TRUE(OpenProjectFile(*form, path));
+    for (const std::vector<GElement>* read : {&background(), &block.Elements}) {
+        ASSERT_EQ(read->size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const GElement& back = (*read)[i];
+            ASSERT_EQ(back.Points.size(), drawn[i].Points.size());
+            for (std::size_t k = 0; k < back.Points.size(); ++k) {
+                EXPECT_NEAR(back.Points[k].x, drawn[i].Points[k].x, 1.0) << i << " " << k;
+                EXPECT_NEAR(back.Points[k].y, drawn[i].Points[k].y, 1.0) << i << " " << k;
+            }
+        }
+    }
 }
 
 TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)

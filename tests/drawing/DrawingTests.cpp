@@ -149,7 +149,8 @@ TEST(GGrafikaObetnijMinimum, ShiftsOnlyPositiveMinima)
         EXPECT_EQ(pl.Points[2].x, 80 - c.shift.x);
         EXPECT_EQ(pl.Points[2].y, 90 - c.shift.y);
         EXPECT_EQ(pl.Bounds.Bottom, nearest(90 - c.shift.y));
-        EXPECT_EQ(pl.Centre.x, 1.0);
+        EXPECT_EQ(pl.Centre.x, 1.0 - c.shift.x); // the stored centre moves along
+        EXPECT_EQ(pl.Centre.y, 2.0 - c.shift.y);
         EXPECT_EQ(pl.Radii.y, 4.0);
         EXPECT_EQ(g.Min.x, c.min.x); // the extents are the caller's business
     }
@@ -207,7 +208,9 @@ TEST(GGrafikaObroc, TurnsTheElementsOfTheStateTogetherAboutTheirBox)
     EXPECT_NEAR(a.Points[1].x, 15.0, 1e-9);
     EXPECT_NEAR(a.Points[1].y, 15.0, 1e-9);
     EXPECT_EQ(a.Bounds, (ElementBounds{15, 5, 15, 15}));
-    EXPECT_EQ(a.Centre.x, 5.0); // not rotated
+    // The stored centre turns along: the midpoint of the turned line.
+    EXPECT_NEAR(a.Centre.x, 15.0, 1e-9);
+    EXPECT_NEAR(a.Centre.y, 10.0, 1e-9);
     const GElement& b = g.Elements[1];
     EXPECT_NEAR(b.Points[0].x, -5.0, 1e-9);
     EXPECT_NEAR(b.Points[0].y, 15.0, 1e-9);
@@ -218,7 +221,9 @@ TEST(GGrafikaObroc, TurnsTheElementsOfTheStateTogetherAboutTheirBox)
 TEST(GGrafikaPowiekszStan, ScalesAboutTheOriginWithTextHeightsAndRadii)
 {
     GGrafika g = With({Make(ekArc, {P(10, 20), P(-5, 7.5)}, esSelected),
-                       Make(ekLine, {P(10, 20), P(30, 40)}, esNormal)});
+                       Make(ekLine, {P(10, 20), P(30, 40)}, esNormal),
+                       Make(ekEllipse, {P(1, 2), P(3, 4)}, esSelected)});
+    g.Elements[2].Radii = P(30, 170);
     GElement& a = g.Elements[0];
     a.TextHeightReal = 3.25;
     a.TextHeight = 3;
@@ -231,10 +236,14 @@ TEST(GGrafikaPowiekszStan, ScalesAboutTheOriginWithTextHeightsAndRadii)
     EXPECT_EQ(a.Points[1].y, 15.0);
     EXPECT_EQ(a.TextHeightReal, 6.5);
     EXPECT_EQ(a.TextHeight, 6); // 6.5 to even
-    EXPECT_EQ(a.Radii.x, 60.0);
-    EXPECT_EQ(a.Radii.y, 340.0);
+    // An arc's Radii are its angles, which stay; its radius grows.
+    EXPECT_EQ(a.Radii.x, 30.0);
+    EXPECT_EQ(a.Radii.y, 170.0);
     EXPECT_EQ(a.Centre.x, 8.0);
-    EXPECT_EQ(a.ArcRadius, 12.0);
+    EXPECT_EQ(a.ArcRadius, 24.0);
+    // An ellipse's half axes grow.
+    EXPECT_EQ(g.Elements[2].Radii.x, 60.0);
+    EXPECT_EQ(g.Elements[2].Radii.y, 340.0);
     EXPECT_EQ(a.FontWidth, 7);
     EXPECT_EQ(a.Bounds, (ElementBounds{-10, 15, 20, 40}));
     EXPECT_EQ(g.Elements[1].Points[1].x, 30.0);
@@ -260,7 +269,7 @@ TEST(GGrafikaGroups, GroupNumbersCompareAtFullWidth)
     EXPECT_EQ(g.Elements[0].Points[0].x, 15.0);
 }
 
-TEST(GGrafikaPrzesun, MovesPositionsButNotTheCornerSizeOrTheCentre)
+TEST(GGrafikaPrzesun, MovesPositionsAndTheCentreButNotTheCornerSize)
 {
     GGrafika g = With({Make(ekRoundRect, {P(0, 0), P(10, 10), P(3, 3)}, esNormal, 4),
                        Make(ekLine, {P(0, 0), P(1, 1)}, esNormal, 5)});
@@ -271,7 +280,8 @@ TEST(GGrafikaPrzesun, MovesPositionsButNotTheCornerSizeOrTheCentre)
     EXPECT_EQ(rr.Points[0].x, 100.0);
     EXPECT_EQ(rr.Points[1].y, 60.0);
     EXPECT_EQ(rr.Points[2].x, 3.0);
-    EXPECT_EQ(rr.Centre.x, 5.0);
+    EXPECT_EQ(rr.Centre.x, 105.0);
+    EXPECT_EQ(rr.Centre.y, 55.0);
     EXPECT_EQ(rr.Bounds, (ElementBounds{100, 50, 100, 50}));
     EXPECT_EQ(g.Elements[1].Bounds, (ElementBounds{0, 0, 1, 1}));
 }
