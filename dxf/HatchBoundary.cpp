@@ -156,10 +156,8 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
     std::vector<HatchRingGroup> groups;
     auto alone = [&] {
         groups.assign(n, HatchRingGroup{});
-        for (std::size_t i = 0; i < n; ++i) {
-            groups[i].Paths = {i};
-            groups[i].Depths = {0};
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            groups[i] = HatchRingGroup{{i}, {0}, {0}};
         return groups;
     };
     if (n < 2 || n > kMaxGroupedPaths)
@@ -168,9 +166,9 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
     std::vector<Ring> rings(n);
     for (std::size_t i = 0; i < n; ++i)
         rings[i] = RingOf(paths[i]);
-    // For each path: how many paths hold it, and the largest of them.
+    // For each path: how many paths hold it, and the smallest of them.
     std::vector<int> depth(n, 0);
-    std::vector<std::size_t> outer(n, kNone);
+    std::vector<std::size_t> inner(n, kNone);
     std::size_t work = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (!rings[i].Ok)
@@ -183,39 +181,40 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
             if (work > kMaxInsideWork)
                 return alone();
             ++depth[i];
-            if (outer[i] == kNone || std::fabs(rings[j].Area) > std::fabs(rings[outer[i]].Area))
-                outer[i] = j;
+            if (inner[i] == kNone || std::fabs(rings[j].Area) < std::fabs(rings[inner[i]].Area))
+                inner[i] = j;
         }
     }
-    // Each path goes with the outermost path round it, while the joined
-    // outline fits one element.
+    // An island (inside an odd number of paths) goes with the path right
+    // round it, while the joined outline fits one element; every other path
+    // is filled on its own, so that the walk between two paths never crosses
+    // a clear area.
     std::vector<std::size_t> root(n);
     for (std::size_t i = 0; i < n; ++i) {
-        std::size_t r = i;
-        while (outer[r] != kNone)
-            r = outer[r];
-        root[i] = r;
+        const std::size_t up = inner[i];
+        root[i] = depth[i] % 2 == 1 && up != kNone && depth[up] % 2 == 0 ? up : i;
     }
     std::vector<std::size_t> groupOf(n, kNone), points(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (root[i] != i)
             continue;
         groupOf[i] = groups.size();
-        groups.push_back(HatchRingGroup{{i}, {0}});
+        groups.push_back(HatchRingGroup{{i}, {0}, {0}});
         points[i] = paths[i] ? paths[i]->size() + 1 : 0;
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (root[i] == i)
             continue;
-        // Its points, closed, and the way back to the outermost path.
+        // Its points, closed, and the way back to the path round it.
         const std::size_t more = paths[i]->size() + 2;
         if (points[root[i]] + more <= DxfMaxElementPoints) {
             points[root[i]] += more;
             HatchRingGroup& g = groups[groupOf[root[i]]];
             g.Paths.push_back(i);
-            g.Depths.push_back(depth[i]);
+            g.Depths.push_back(1);
+            g.Parents.push_back(0);
         } else {
-            groups.push_back(HatchRingGroup{{i}, {0}});
+            groups.push_back(HatchRingGroup{{i}, {0}, {0}});
         }
     }
     // In the order of the first path of each group.
@@ -224,39 +223,72 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
     return groups;
 }
 
+namespace {
+
+std::size_t NearestTo(const std::vector<DPunkt>& ring, const DPunkt& q)
+{
+    std::size_t best = 0;
+    double d = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const double e = std::hypot(ring[k].x - q.x, ring[k].y - q.y);
+        if (e < d)
+            d = e, best = k;
+    }
+    return best;
+}
+
+// Walks ring m of the group from its point `from` round and back to it,
+// taking each island that hangs from it at the island's nearest point.
+void WalkRing(const std::vector<std::vector<DPunkt>>& rings, const std::vector<std::vector<std::size_t>>& children,
+              std::size_t m, std::size_t from, std::vector<DPunkt>& out)
+{
+    const std::vector<DPunkt>& r = rings[m];
+    struct Stop {
+        std::size_t at, island, entry; // the island's own point it is entered at
+    };
+    std::vector<Stop> stops;
+    for (std::size_t c : children[m]) {
+        if (rings[c].empty())
+            continue;
+        const std::size_t k = NearestTo(r, rings[c][0]);
+        stops.push_back(Stop{(k + r.size() - from) % r.size(), c, NearestTo(rings[c], r[k])});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at < b.at; });
+    std::size_t next = 0;
+    for (std::size_t s = 0; s <= r.size(); ++s) {
+        const DPunkt& here = r[(from + s) % r.size()];
+        out.push_back(here);
+        for (; next < stops.size() && stops[next].at == s && s < r.size(); ++next) {
+            WalkRing(rings, children, stops[next].island, stops[next].entry, out);
+            out.push_back(here); // back along the same edge
+        }
+    }
+}
+
+} // namespace
+
 std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, const HatchRingGroup& group)
 {
-    const std::vector<DPunkt>& first = *paths[group.Paths[0]];
-    std::vector<DPunkt> out = first;
-    if (group.Paths.size() < 2 || out.empty())
-        return out;
-    if (out.back().x != out.front().x || out.back().y != out.front().y)
-        out.push_back(out.front());
-    const DPunkt home = out.front();
-    const bool ccw = TwiceArea(first) > 0;
-    std::vector<DPunkt> ring;
-    for (std::size_t m = 1; m < group.Paths.size(); ++m) {
-        ring = *paths[group.Paths[m]];
-        if (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
-            ring.pop_back();
-        if (ring.empty())
-            continue;
-        // Islands turn against the outermost path, islands in islands with it.
-        const bool want = (group.Depths[m] % 2 == 0) == ccw;
-        if ((TwiceArea(ring) > 0) != want)
-            std::reverse(ring.begin(), ring.end());
-        // The way in starts at the point nearest the outermost path's first.
-        std::size_t s = 0;
-        double best = std::numeric_limits<double>::infinity();
-        for (std::size_t k = 0; k < ring.size(); ++k) {
-            const double d = std::hypot(ring[k].x - home.x, ring[k].y - home.y);
-            if (d < best)
-                best = d, s = k;
-        }
-        for (std::size_t k = 0; k <= ring.size(); ++k)
-            out.push_back(ring[(s + k) % ring.size()]);
-        if (m + 1 < group.Paths.size())
-            out.push_back(home); // the closing edge leads back from the last one
+    if (group.Paths.size() < 2 || paths[group.Paths[0]]->empty())
+        return *paths[group.Paths[0]];
+    // Each path closed on itself only by the walk.
+    std::vector<std::vector<DPunkt>> rings(group.Paths.size());
+    for (std::size_t m = 0; m < rings.size(); ++m) {
+        rings[m] = *paths[group.Paths[m]];
+        std::vector<DPunkt>& r = rings[m];
+        if (r.size() > 1 && r.back().x == r.front().x && r.back().y == r.front().y)
+            r.pop_back();
     }
+    // Islands turn against the outer path.
+    const bool ccw = TwiceArea(rings[0]) > 0;
+    std::vector<std::vector<std::size_t>> children(rings.size());
+    for (std::size_t m = 1; m < rings.size(); ++m) {
+        const bool want = (group.Depths[m] % 2 == 0) == ccw;
+        if (!rings[m].empty() && (TwiceArea(rings[m]) > 0) != want)
+            std::reverse(rings[m].begin(), rings[m].end());
+        children[group.Parents[m]].push_back(m);
+    }
+    std::vector<DPunkt> out;
+    WalkRing(rings, children, 0, 0, out);
     return out;
 }

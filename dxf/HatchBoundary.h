@@ -26,18 +26,21 @@ struct HatchEdgeRun {
 bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
                      double tolerance = DxfHatchJoinTolerance);
 
-// The paths of one hatch grouped for filling: each path that lies inside
-// another of the same hatch joins the group of its outermost container.
-// Each group lists its paths, the outermost first, with the nesting depth of each.
+// The paths of one hatch grouped for filling: an island (a path inside an
+// odd number of the hatch's paths) joins the group of the path right round
+// it; an island in an island starts a group of its own. Each group lists its
+// paths, the outer one first, with the depth of each in the group and the
+// place in the list of the path it hangs from.
 struct HatchRingGroup {
     std::vector<std::size_t> Paths;
     std::vector<int> Depths;
+    std::vector<std::size_t> Parents;
 };
 std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths);
 
 // One outline of a group's paths, filled alike by the even-odd and the
 // winding rule as CAD fills the paths together: each path closed on itself,
-// turned the way of the outermost one at even depths and the other way at
-// odd ones, and reached from the outermost path's first point along an edge
-// that is walked back again.
+// turned the way of the outer one at even depths and the other way at odd
+// ones, and reached from the nearest point of the path it hangs from along
+// an edge that is walked back again. The outer path starts at its own first point.
 std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, const HatchRingGroup& group);

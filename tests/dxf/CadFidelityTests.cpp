@@ -711,10 +711,10 @@ bool EvenOddFilled(const std::vector<RefShape>& paths, const DPunkt& q)
     return inside % 2 == 1;
 }
 
-// Over a grid of the paths' box: our outline is filled (under the winding
-// and the even-odd rule alike) exactly where CAD fills the paths; how many
-// grid points differ.
-int FillDiffers(const std::vector<RefShape>& paths, const GElement& e)
+// Over a grid of the paths' box: our outlines are filled (each under the
+// winding and the even-odd rule alike) exactly where CAD fills the paths;
+// how many grid points differ.
+int FillDiffers(const std::vector<RefShape>& paths, const std::vector<const GElement*>& elements)
 {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const RefShape& s : paths)
@@ -722,14 +722,21 @@ int FillDiffers(const std::vector<RefShape>& paths, const GElement& e)
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
-    const std::vector<DPunkt> ours = e.Points.toVector();
+    std::vector<std::vector<DPunkt>> ours;
+    for (const GElement* e : elements)
+        ours.push_back(e->Points.toVector());
     int differ = 0;
     for (double y = y0 + 2.5; y < y1; y += 5)
         for (double x = x0 + 2.5; x < x1; x += 5) {
             const DPunkt q{x, y};
+            bool winding = false, evenOdd = false;
+            for (const auto& o : ours) {
+                const int w = WindingAt(o, q);
+                winding = winding || w != 0;
+                evenOdd = evenOdd || w % 2 != 0;
+            }
             const bool cad = EvenOddFilled(paths, q);
-            const int w = WindingAt(ours, q);
-            differ += (w != 0) != cad || (w % 2 != 0) != cad;
+            differ += winding != cad || evenOdd != cad;
         }
     return differ;
 }
@@ -799,28 +806,35 @@ TEST_F(CadFidelity, HatchesLieBeneathTheDrawing)
 }
 
 // A hatch of an outer path, an island and an island in the island, and one
-// of edge paths with a round island: each is one element filled where CAD
-// fills its paths under the even-odd rule, on the screen and on a PDF page.
+// of edge paths with a round island: filled where CAD fills their paths
+// under the even-odd rule, on the screen and on a PDF page. A path and its
+// islands are one element; the island in the island is one of its own.
 TEST_F(CadFidelity, HatchIslandsStayClear)
 {
     LOAD("hatchisland");
     const auto fills = OfKind(ours, ekPolygon);
-    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_EQ(fills.size(), 3u);
     ASSERT_EQ(oracle.shapes.size(), 5u);
     const std::vector<RefShape> paths[] = {{oracle.shapes.begin(), oracle.shapes.begin() + 3},
                                            {oracle.shapes.begin() + 3, oracle.shapes.end()}};
+    const std::vector<const GElement*> hatches[] = {{fills[0], fills[1]}, {fills[2]}};
     for (std::size_t h = 0; h < 2; ++h) {
         SCOPED_TRACE(h);
-        // Every path of ezdxf's lies on our outline, and our outline's points on them.
-        for (const RefShape& s : paths[h])
-            EXPECT_LE(Apart(s, *fills[h], false), kTolerance);
-        for (const DPunkt& q : fills[h]->Points) {
+        // Every path of ezdxf's lies on one of our outlines, and our outlines' points on them.
+        for (const RefShape& s : paths[h]) {
             double best = 1e300;
-            for (const RefShape& s : paths[h])
-                best = std::min(best, DistanceToOutline(q, s.points, true));
+            for (const GElement* e : hatches[h])
+                best = std::min(best, Apart(s, *e, false));
             EXPECT_LE(best, kTolerance);
         }
-        EXPECT_EQ(FillDiffers(paths[h], *fills[h]), 0);
+        for (const GElement* e : hatches[h])
+            for (const DPunkt& q : e->Points) {
+                double best = 1e300;
+                for (const RefShape& s : paths[h])
+                    best = std::min(best, DistanceToOutline(q, s.points, true));
+                EXPECT_LE(best, kTolerance);
+            }
+        EXPECT_EQ(FillDiffers(paths[h], hatches[h]), 0);
     }
 
     DxfImport import(ImportOptions(kUnit));
@@ -870,7 +884,7 @@ TEST_F(CadFidelity, HatchEdgesStoredReversed)
     ExpectShapes(oracle.shapes, ours);
     for (std::size_t h = 0; h < 2; ++h) {
         SCOPED_TRACE(h);
-        EXPECT_EQ(FillDiffers({oracle.shapes[h]}, *fills[h]), 0);
+        EXPECT_EQ(FillDiffers({oracle.shapes[h]}, {fills[h]}), 0);
     }
     DxfImport import(ImportOptions(kUnit));
     GGrafika g = ReadDxfDrawing(oracle.file, import, true);

@@ -142,7 +142,7 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
         {"alike", {&outer, &outer}, {{0}, {1}}},
         {"island", {&outer, &island}, {{0, 1}}},
         {"island first", {&island, &apart, &outer}, {{1}, {2, 0}}},
-        {"island in island", {&outer, &island, &inIsland, &apart}, {{0, 1, 2}, {3}}},
+        {"island in island", {&outer, &island, &inIsland, &apart}, {{0, 1}, {2}, {3}}},
         {"same way round", {&outerBack, &island}, {{0, 1}}},
         {"touching a corner", {&outer, &touching}, {{0, 1}}},
     };
@@ -155,19 +155,25 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
     }
 
     // The joined outline winds round the ring between the paths and not
-    // round the island; the island in the island is filled again.
+    // round the island; the island in the island is filled on its own. The
+    // way to the island runs over the ring and nowhere else.
     for (const Points* first : {&outer, &outerBack}) {
         const std::vector<const Points*> paths = {first, &island, &inIsland};
         const auto groups = GroupHatchRings(paths);
-        ASSERT_EQ(groups.size(), 1u);
-        EXPECT_EQ(groups[0].Depths, (std::vector<int>{0, 1, 2}));
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(groups[0].Depths, (std::vector<int>{0, 1}));
         const Points joined = JoinHatchRings(paths, groups[0]);
         EXPECT_NE(Winding(joined, {10, 50}), 0);
         EXPECT_EQ(Winding(joined, {30, 50}), 0);
-        EXPECT_NE(Winding(joined, {50, 50}), 0);
+        EXPECT_EQ(Winding(joined, {50, 50}), 0);
         EXPECT_EQ(Winding(joined, {150, 50}), 0);
-        // Each path's points are there, and the way back to the first point.
-        EXPECT_EQ(joined.size(), 5u + 5u + 1u + 5u);
+        // Each path's points, closed, and the way back from the island.
+        EXPECT_EQ(joined.size(), 5u + 6u);
+        for (std::size_t i = 0; i < joined.size(); ++i) {
+            const DPunkt a = joined[i], b = joined[(i + 1) % joined.size()];
+            const double x = (a.x + b.x) / 2, y = (a.y + b.y) / 2;
+            EXPECT_TRUE(x >= 0 && x <= 100 && y >= 0 && y <= 100 && !(x > 20 && x < 80 && y > 20 && y < 80)) << i;
+        }
     }
 }
 
