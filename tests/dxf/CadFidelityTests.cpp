@@ -687,27 +687,12 @@ TEST_F(CadFidelity, FarOutOfScaleLeftOut)
 
 namespace {
 
-// Winding number of the closed outline round the point.
-int WindingAt(const std::vector<DPunkt>& p, const DPunkt& q)
-{
-    int w = 0;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        const DPunkt a = p[j], b = p[i];
-        const double side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
-        if (a.y <= q.y && b.y > q.y && side > 0)
-            ++w;
-        else if (a.y > q.y && b.y <= q.y && side < 0)
-            --w;
-    }
-    return w;
-}
-
 // What CAD fills of the paths of one hatch: the points inside an odd number of them.
 bool EvenOddFilled(const std::vector<RefShape>& paths, const DPunkt& q)
 {
     int inside = 0;
     for (const RefShape& s : paths)
-        inside += WindingAt(s.points, q) != 0;
+        inside += WindingNumber(s.points, q) != 0;
     return inside % 2 == 1;
 }
 
@@ -731,7 +716,7 @@ int FillDiffers(const std::vector<RefShape>& paths, const std::vector<const GEle
             const DPunkt q{x, y};
             bool winding = false, evenOdd = false;
             for (const auto& o : ours) {
-                const int w = WindingAt(o, q);
+                const int w = WindingNumber(o, q);
                 winding = winding || w != 0;
                 evenOdd = evenOdd || w % 2 != 0;
             }

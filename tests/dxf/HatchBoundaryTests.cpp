@@ -108,20 +108,6 @@ TEST(HatchEdges, ReaderChainsStoredPaths)
 
 Points Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-int Winding(const Points& p, const DPunkt& q)
-{
-    int w = 0;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        const DPunkt a = p[j], b = p[i];
-        const double side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
-        if (a.y <= q.y && b.y > q.y && side > 0)
-            ++w;
-        else if (a.y > q.y && b.y <= q.y && side < 0)
-            --w;
-    }
-    return w;
-}
-
 // Paths apart, crossing or alike stay elements of their own; a path inside
 // another joins it, whichever way either runs and in whatever order they come.
 TEST(HatchIslands, GroupedByWhatLiesInside)
@@ -163,10 +149,10 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].Depths, (std::vector<int>{0, 1}));
         const Points joined = JoinHatchRings(paths, groups[0]);
-        EXPECT_NE(Winding(joined, {10, 50}), 0);
-        EXPECT_EQ(Winding(joined, {30, 50}), 0);
-        EXPECT_EQ(Winding(joined, {50, 50}), 0);
-        EXPECT_EQ(Winding(joined, {150, 50}), 0);
+        EXPECT_NE(WindingNumber(joined, {10, 50}), 0);
+        EXPECT_EQ(WindingNumber(joined, {30, 50}), 0);
+        EXPECT_EQ(WindingNumber(joined, {50, 50}), 0);
+        EXPECT_EQ(WindingNumber(joined, {150, 50}), 0);
         // Each path's points, closed, and the way back from the island.
         EXPECT_EQ(joined.size(), 5u + 6u);
         for (std::size_t i = 0; i < joined.size(); ++i) {
@@ -197,8 +183,8 @@ TEST(HatchIslands, OneElementForAPathAndItsIslands)
     ASSERT_TRUE(ConvertDxfEntities(b, lt, out));
     ASSERT_EQ(out.size(), 2u);
     const Points island = out[0].Points.toVector();
-    EXPECT_NE(Winding(island, {10, 10}), 0);
-    EXPECT_EQ(Winding(island, {50, 50}), 0);
+    EXPECT_NE(WindingNumber(island, {10, 10}), 0);
+    EXPECT_EQ(WindingNumber(island, {50, 50}), 0);
     ASSERT_EQ(out[1].Points.size(), 4u);
     EXPECT_EQ(out[1].Points[0].x, 200);
 }
