@@ -5,6 +5,7 @@
 #include "drawing/DPunkt.h"
 #include "drawing/TextIO.h"
 #include "dxf/DxfMemory.h"
+#include "dxf/HatchBoundary.h"
 #include "dxf/Limits.h"
 
 #include <QString>
@@ -513,6 +514,7 @@ public:
         int EdgeType = 0;    // 1 line, 2 arc, 3 elliptic arc, 4 spline
         double Edge[8] = {}; // the values of the edge read so far
         std::vector<DVertex> Vertices; // polyline path
+        std::vector<HatchEdgeRun> Edges; // where each edge of an edge path lies in its outline
         DSpline Spline;               // spline edge
     } Hatch;
 

@@ -355,8 +355,9 @@ DGranica* currentPath(DxfReadContext& c, DHatch& h)
     return p >= 0 && std::size_t(p) < h.Paths.size() ? &h.Paths[std::size_t(p)] : nullptr;
 }
 
-// Appends an edge's points, the shared joint with the outline only once.
-void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse)
+// Appends an edge's points, the shared joint with the outline only once,
+// and notes where the edge lies in the outline.
+void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse, std::vector<HatchEdgeRun>& edges)
 {
     if (reverse)
         std::reverse(pts.begin(), pts.end());
@@ -366,8 +367,11 @@ void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse)
         if (std::fabs(last.x - pts[0].x) < 1e-9 && std::fabs(last.y - pts[0].y) < 1e-9)
             from = 1;
     }
+    const std::size_t begin = path.Outline.size() - from;
     for (std::size_t i = from; i < pts.size() && path.Outline.size() < DxfMaxElementPoints; ++i)
         path.Outline.push_back(pts[i]);
+    if (!pts.empty())
+        edges.push_back(HatchEdgeRun{begin, path.Outline.size()});
 }
 
 // Angle of an ellipse edge (degrees) as the ellipse's parameter (radians).
@@ -385,14 +389,14 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
     switch (st.EdgeType) {
     case 1:
         pts = {DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}};
-        appendEdge(path, pts, false);
+        appendEdge(path, pts, false, st.Edges);
         break;
     case 2: {
         // Clockwise edges keep their angles as 360 less the angle.
         const bool ccw = e[6] != 0;
         const double s = ccw ? e[4] : 360.0 - e[5], en = ccw ? e[5] : 360.0 - e[4];
         AppendArc(DPunkt{e[0], e[1]}, e[7], s, en, pts);
-        appendEdge(path, pts, !ccw);
+        appendEdge(path, pts, !ccw, st.Edges);
         break;
     }
     case 3: {
@@ -403,7 +407,7 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
         if (std::fabs(en - s) >= 360.0 - 1e-9)
             t1 = t0 + 2 * std::numbers::pi;
         AppendEllipseArc(DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}, ratio, t0, t1, pts);
-        appendEdge(path, pts, !ccw);
+        appendEdge(path, pts, !ccw, st.Edges);
         break;
     }
     case 4:
@@ -411,7 +415,7 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
         else
             AppendFitSpline(st.Spline, pts);
-        appendEdge(path, pts, false);
+        appendEdge(path, pts, false, st.Edges);
         break;
     default:
         break;
@@ -426,16 +430,23 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
     DGranica* path = currentPath(c, h);
     if (!path) {
         c.Hatch.Vertices.clear();
+        c.Hatch.Edges.clear();
         return;
     }
     const std::size_t before = path->Outline.size();
-    if (c.Hatch.PolylinePath)
+    if (c.Hatch.PolylinePath) {
         AppendBulgedOutline(c.Hatch.Vertices.data(), c.Hatch.Vertices.size(), c.Hatch.Closed, path->Outline);
-    else
+    } else {
         finishHatchEdge(c, *path);
+        // Edges stored out of order or reversed (as some programs write them).
+        if (path->Outline.size() < DxfMaxElementPoints)
+            ChainHatchEdges(path->Outline, c.Hatch.Edges);
+    }
+    c.Hatch.Edges.clear();
     c.Hatch.Vertices.clear();
     c.Hatch.PolylinePath = false;
-    charge(c, (path->Outline.size() - before) * sizeof(DPunkt));
+    // A chained outline may hold fewer points than before its last edge.
+    charge(c, (std::max(path->Outline.size(), before) - before) * sizeof(DPunkt));
     path->SourceCount = std::int32_t(path->SourceHandles.size());
 }
 

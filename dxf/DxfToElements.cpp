@@ -1,4 +1,5 @@
 #include "dxf/DxfToElements.h"
+#include "dxf/HatchBoundary.h"
 
 #include "drawing/DrawingScale.h"
 #include "drawing/Numbers.h"
@@ -626,39 +627,76 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
     return taken > 0;
 }
 
+// Points strung from source entities that one hatch holds at once while its
+// islands are sought; a hatch of more is filled path by path.
+constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
+
 void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle)
 {
     if (buf.Entities.Hatches.empty())
         return;
     const HandleIndex index(buf.Entities);
+    std::vector<std::vector<DPunkt>> strung; // outlines strung from source entities
+    std::vector<const std::vector<DPunkt>*> outlines;
+    std::vector<TColor> lineColors;
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
-        for (std::size_t p = 0; p < paths; ++p) {
-            GElement g;
-            g.Kind = 6;
-            g.LayerName = look.layerName(h.Layer);
-            g.FillColor = look.color(h.Color, h.Layer);
-            g.LineWidth = 1;
-            g.LineStyle = 0;
-            g.FillStyle = HatchElementFillStyle(h);
+        const TColor fill = look.color(h.Color, h.Layer);
+        strung.assign(paths, {});
+        outlines.assign(paths, nullptr);
+        lineColors.assign(paths, 0);
+        // The outline of path p and the colour of its lines.
+        auto gather = [&](std::size_t p) {
             const DGranica& path = h.Paths[p];
             // A boundary that does not follow its source entities, or whose
             // sources are not there, is the path's own geometry.
-            std::vector<DPunkt> pts;
+            std::vector<DPunkt>& pts = strung[p];
             const bool own = !path.Outline.empty()
-                             && (!h.Associative || !HatchFromSources(buf, index, path, look, pts, g.LineColor));
+                             && (!h.Associative || !HatchFromSources(buf, index, path, look, pts, lineColors[p]));
             if (own) {
-                g.Points = path.Outline;
-                g.LineColor = g.FillColor;
+                outlines[p] = &path.Outline;
+                lineColors[p] = fill;
             } else {
                 if (path.Outline.empty())
-                    HatchFromSources(buf, index, path, look, pts, g.LineColor);
-                g.Points = pts;
+                    HatchFromSources(buf, index, path, look, pts, lineColors[p]);
+                outlines[p] = &pts;
             }
+            return pts.size();
+        };
+        auto place = [&](const std::vector<DPunkt>& pts, TColor lineColor) {
+            GElement g;
+            g.Kind = 6;
+            g.LayerName = look.layerName(h.Layer);
+            g.FillColor = fill;
+            g.LineWidth = 1;
+            g.LineStyle = 0;
+            g.FillStyle = HatchElementFillStyle(h);
+            g.LineColor = lineColor;
+            g.Points = pts;
             out.push_back(std::move(g));
-            if (!settle())
+            return settle();
+        };
+        std::size_t gathered = 0, held = 0;
+        while (gathered < paths && held <= kMaxHeldHatchPoints)
+            held += gather(gathered++);
+        if (held <= kMaxHeldHatchPoints) {
+            // A path inside another is filled with it, as CAD fills an island.
+            for (const HatchRingGroup& group : GroupHatchRings(outlines)) {
+                const std::size_t first = group.Paths[0];
+                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), lineColors[first])
+                                                         : place(*outlines[first], lineColors[first]);
+                if (!made)
+                    return;
+            }
+            continue;
+        }
+        for (std::size_t p = 0; p < paths; ++p) {
+            if (p >= gathered)
+                gather(p);
+            if (!place(*outlines[p], lineColors[p]))
                 return;
+            std::vector<DPunkt>().swap(strung[p]);
         }
     }
 }
@@ -867,7 +905,7 @@ void ValidateDxfExtents(DTempDxf& buf)
 static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");
 
 bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
-                        DxfBudget* budget)
+                        DxfBudget* budget, std::size_t* hatchElements)
 {
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
@@ -1059,6 +1097,10 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
+    const std::size_t beforeHatches = out.size();
     ConvertHatches(buf, look, out, settle);
-    return settle();
+    const bool settled = settle();
+    if (hatchElements)
+        *hatchElements = out.size() - beforeHatches;
+    return settled;
 }

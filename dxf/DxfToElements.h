@@ -36,8 +36,11 @@ void ValidateDxfExtents(DTempDxf& buffer);
 // order (LINE ... ARC, then TEXT, MTEXT, HATCH). Writes the results of the
 // MTEXT and HATCH conversions and the spline working fields into `buffer`.
 // The elements are charged to `budget` when given; false when it is spent.
+// `hatchElements`, when given, gets how many elements at the end of `out`
+// the hatches made.
 bool ConvertDxfEntities(DTempDxf& buffer, DxfLinetypes& linetypes, std::vector<GElement>& out,
-                        const DxfConvertOptions& options = {}, DxfBudget* budget = nullptr);
+                        const DxfConvertOptions& options = {}, DxfBudget* budget = nullptr,
+                        std::size_t* hatchElements = nullptr);
 
 // Pieces of the conversion, for tests.
 // Points of a polyline's vertices with bulged segments replaced by 12 chords.

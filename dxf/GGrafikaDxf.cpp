@@ -68,8 +68,13 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
     const std::size_t entities = im.Buffer->Entities.total();
     if (!im.Budget.take(entities * DxfPaintBytesPerElement))
         throw overBudget();
-    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget))
+    std::size_t hatches = 0;
+    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches))
         throw overBudget();
+    // CAD lays a hatch behind its boundary: the fills go beneath the rest of
+    // the drawing, so that no fill hides its line work or texts.
+    if (hatches > 0 && hatches < g.Imported.size())
+        std::rotate(g.Imported.begin(), g.Imported.end() - std::ptrdiff_t(hatches), g.Imported.end());
     if (const std::size_t made = g.Imported.size(); made > entities
         && !im.Budget.take((made - entities) * DxfPaintBytesPerElement))
         throw overBudget();

@@ -12,6 +12,7 @@
 #include "dxf/DxfColors.h"
 #include "dxf/DxfImport.h"
 #include "dxf/DxfToElements.h"
+#include "reports/PdfSheet.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -680,6 +681,201 @@ TEST_F(CadFidelity, FarOutOfScaleLeftOut)
     EXPECT_NEAR(g.Min.y, 0, kTolerance);
     EXPECT_NEAR(g.Max.x, 100 * kUnit, kTolerance);
     EXPECT_NEAR(g.Max.y, 50 * kUnit, kTolerance);
+}
+
+} // namespace
+
+namespace {
+
+// What CAD fills of the paths of one hatch: the points inside an odd number of them.
+bool EvenOddFilled(const std::vector<RefShape>& paths, const DPunkt& q)
+{
+    int inside = 0;
+    for (const RefShape& s : paths)
+        inside += WindingNumber(s.points, q) != 0;
+    return inside % 2 == 1;
+}
+
+// Over a grid of the paths' box: our outlines are filled (each under the
+// winding and the even-odd rule alike) exactly where CAD fills the paths;
+// how many grid points differ.
+int FillDiffers(const std::vector<RefShape>& paths, const std::vector<const GElement*>& elements)
+{
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const RefShape& s : paths)
+        for (const DPunkt& p : s.points) {
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    std::vector<std::vector<DPunkt>> ours;
+    for (const GElement* e : elements)
+        ours.push_back(e->Points.toVector());
+    int differ = 0;
+    for (double y = y0 + 2.5; y < y1; y += 5)
+        for (double x = x0 + 2.5; x < x1; x += 5) {
+            const DPunkt q{x, y};
+            bool winding = false, evenOdd = false;
+            for (const auto& o : ours) {
+                const int w = WindingNumber(o, q);
+                winding = winding || w != 0;
+                evenOdd = evenOdd || w % 2 != 0;
+            }
+            const bool cad = EvenOddFilled(paths, q);
+            differ += winding != cad || evenOdd != cad;
+        }
+    return differ;
+}
+
+// The import's drawing of the file painted at zoom 1, and where a point of
+// the drawing (drawing units) lands in the picture.
+struct Painted {
+    QImage img;
+    QRgb at(double x, double y) const
+    {
+        return img.pixel(int(x * kUnit / DefaultSheetUnitsPerPixel),
+                         img.height() - 1 - int(y * kUnit / DefaultSheetUnitsPerPixel));
+    }
+};
+
+bool Near(QRgb c, int r, int g, int b)
+{
+    return std::abs(qRed(c) - r) < 60 && std::abs(qGreen(c) - g) < 60 && std::abs(qBlue(c) - b) < 60;
+}
+
+// Fills of a road and a river, then the pipe axis and three labels over
+// them: the import lays the fills beneath, the rest keeps the file's order,
+// and the axis and every label stay in sight on the fills.
+TEST_F(CadFidelity, HatchesLieBeneathTheDrawing)
+{
+    LOAD("hatchorder");
+    ExpectShapes(oracle.shapes, ours);
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    ASSERT_EQ(g.Elements.size(), 6u);
+    const int kinds[] = {ekPolygon, ekPolygon, ekLine, ekText, ekText, ekText};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(g.Elements[i].Kind, kinds[i]) << i;
+    EXPECT_EQ(g.Elements[0].FillColor, AciToColor(8));
+    EXPECT_EQ(g.Elements[1].FillColor, AciToColor(5));
+    ASSERT_EQ(oracle.texts.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(g.Elements[3 + i].Text, oracle.texts[i].text);
+
+    const Painted p{PaintView(g, 400, 200, 1.0)};
+    if (const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS"); !keep.isEmpty())
+        p.img.save(QString::fromLocal8Bit(keep) + QStringLiteral("/hatch-order.png"));
+    auto dark = [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; };
+    auto red = [](QRgb c) { return qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 60; };
+    // Each label is written on its fill.
+    for (const RefText& t : oracle.texts) {
+        SCOPED_TRACE(t.text.toStdString());
+        int written = 0;
+        for (double y = t.at.y / kUnit; y < t.at.y / kUnit + 2.5; y += 0.1)
+            for (double x = t.at.x / kUnit; x < t.at.x / kUnit + 8; x += 0.1)
+                written += dark(p.at(x, y));
+        EXPECT_GT(written, 30);
+    }
+    // The axis runs over both fills and the strip between them.
+    int seen = 0, all = 0;
+    for (double x = 4; x <= 36; x += 0.5, ++all) {
+        const double y = 5 + (x - 2) * 14.0 / 36.0;
+        bool hit = false;
+        for (double d = -0.5; d <= 0.5; d += 0.1)
+            hit = hit || red(p.at(x, y + d));
+        seen += hit;
+    }
+    EXPECT_GT(seen, all * 9 / 10);
+    // The fills themselves show where nothing lies over them.
+    EXPECT_TRUE(Near(p.at(35, 8), 128, 128, 128));
+    EXPECT_TRUE(Near(p.at(35, 22), 0, 0, 255));
+}
+
+// A hatch of an outer path, an island and an island in the island, and one
+// of edge paths with a round island: filled where CAD fills their paths
+// under the even-odd rule, on the screen and on a PDF page. A path and its
+// islands are one element; the island in the island is one of its own.
+TEST_F(CadFidelity, HatchIslandsStayClear)
+{
+    LOAD("hatchisland");
+    const auto fills = OfKind(ours, ekPolygon);
+    ASSERT_EQ(fills.size(), 3u);
+    ASSERT_EQ(oracle.shapes.size(), 5u);
+    const std::vector<RefShape> paths[] = {{oracle.shapes.begin(), oracle.shapes.begin() + 3},
+                                           {oracle.shapes.begin() + 3, oracle.shapes.end()}};
+    const std::vector<const GElement*> hatches[] = {{fills[0], fills[1]}, {fills[2]}};
+    for (std::size_t h = 0; h < 2; ++h) {
+        SCOPED_TRACE(h);
+        // Every path of ezdxf's lies on one of our outlines, and our outlines' points on them.
+        for (const RefShape& s : paths[h]) {
+            double best = 1e300;
+            for (const GElement* e : hatches[h])
+                best = std::min(best, Apart(s, *e, false));
+            EXPECT_LE(best, kTolerance);
+        }
+        for (const GElement* e : hatches[h])
+            for (const DPunkt& q : e->Points) {
+                double best = 1e300;
+                for (const RefShape& s : paths[h])
+                    best = std::min(best, DistanceToOutline(q, s.points, true));
+                EXPECT_LE(best, kTolerance);
+            }
+        EXPECT_EQ(FillDiffers(paths[h], hatches[h]), 0);
+    }
+
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    struct Spot {
+        double x, y;
+        int r, gr, b;
+    };
+    const Spot spots[] = {
+        {5, 10, 0, 0, 255},    {11.5, 10, 255, 255, 255}, {15, 10, 0, 0, 255}, // island and island in it
+        {42, 10, 0, 255, 0},   {50, 10, 255, 255, 255},   {50, 4, 0, 255, 0},  // round island
+    };
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    for (const Spot& s : spots)
+        EXPECT_TRUE(Near(screen.at(s.x, s.y), s.r, s.gr, s.b)) << "screen " << s.x << ", " << s.y;
+
+    if (!HaveTools({"pdftoppm"}))
+        return;
+    PdfSheetProblem problem = PdfSheetProblem::None;
+    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
+    ASSERT_TRUE(sheet);
+    DrawElementsToPdfPage(*sheet, g.Elements, 1.0);
+    const QString pdf = dir.filePath(QStringLiteral("islands.pdf"));
+    ASSERT_TRUE(SavePdfSheet(std::move(sheet), pdf));
+    // At 254 dpi one pixel is one sheet unit.
+    const QString stem = dir.filePath(QStringLiteral("islands"));
+    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                                    QStringLiteral("-singlefile"), pdf, stem}),
+              0);
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    for (const Spot& s : spots) {
+        const QRgb c = page.pixel(int(s.x * kUnit + PdfMarginMm * 10.0),
+                                  page.height() - 1 - int(s.y * kUnit + PdfMarginMm * 10.0));
+        EXPECT_TRUE(Near(c, s.r, s.gr, s.b)) << "page " << s.x << ", " << s.y;
+    }
+}
+
+// Edges stored reversed (each meets the one before at its end) are chained
+// into one closed outline, filled as ezdxf fills it.
+TEST_F(CadFidelity, HatchEdgesStoredReversed)
+{
+    LOAD("hatchedges");
+    const auto fills = OfKind(ours, ekPolygon);
+    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_EQ(oracle.shapes.size(), 2u);
+    ExpectShapes(oracle.shapes, ours);
+    for (std::size_t h = 0; h < 2; ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(FillDiffers({oracle.shapes[h]}, {fills[h]}), 0);
+    }
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    EXPECT_TRUE(Near(screen.at(10, 6), 255, 0, 0));
+    EXPECT_TRUE(Near(screen.at(36, 5), 0, 0, 255));
 }
 
 } // namespace

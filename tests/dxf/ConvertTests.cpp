@@ -606,6 +606,7 @@ TEST_F(HatchFixture, SourcesInPathOrderAndArcSteps)
     DCircle c;
     c.Handle = "C";
     c.Radius = 2;
+    c.Centre = {10, 0}; // clear of the other paths: no island
     b.Entities.Circles.push_back(c);
     hatch("ANSI31", {{"L", "A"}, {"W"}, {"C"}});
     const auto all = ConvertBuffer(b);
@@ -619,7 +620,7 @@ TEST_F(HatchFixture, SourcesInPathOrderAndArcSteps)
     EXPECT_EQ(h[1].Points.size(), 33u);
     ExpectPoint(h[1].Points[0], std::cos(4.7), std::sin(4.7));
     ASSERT_EQ(h[2].Points.size(), 62u);
-    ExpectPoint(h[2].Points.back(), 2 * std::cos(6.1), 2 * std::sin(6.1));
+    ExpectPoint(h[2].Points.back(), 10 + 2 * std::cos(6.1), 2 * std::sin(6.1));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(h[i].FillStyle, HatchFillStyle(HatchPatternCode("ANSI31")));
 }

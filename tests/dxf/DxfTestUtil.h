@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline std::string Dxf(std::string_view fields, std::string_view eol = "\n")
 {
@@ -65,4 +66,19 @@ inline DxfImportOptions ImportOptions(double unit = 10.0, double sheetUnitsPerPi
     o.SheetUnitsPerPixel = sheetUnitsPerPixel;
     o.TextHeightFactor = textHeightFactor;
     return o;
+}
+
+// Winding number of the closed outline round the point.
+inline int WindingNumber(const std::vector<DPunkt>& p, const DPunkt& q)
+{
+    int w = 0;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        const DPunkt a = p[j], b = p[i];
+        const double side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+        if (a.y <= q.y && b.y > q.y && side > 0)
+            ++w;
+        else if (a.y > q.y && b.y <= q.y && side < 0)
+            --w;
+    }
+    return w;
 }

@@ -173,15 +173,17 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
     ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
     const auto& e = doc.Project.Background.Vector.Elements;
     ASSERT_EQ(e.size(), 3u);
+    // The hatch lies beneath the polyline and the text.
     EXPECT_EQ(e[0].Kind, ekPolygon);
-    EXPECT_EQ(e[1].Kind, ekText);
-    EXPECT_EQ(e[1].FontName, QStringLiteral("Arial Narrow"));
-    EXPECT_EQ(e[1].Orientation, 900);
-    EXPECT_EQ(e[2].Kind, ekPolygon);
-    EXPECT_EQ(e[2].FillStyle, 0);
-    EXPECT_EQ(e[2].FillColor, 0x0000FFu);
-    EXPECT_EQ(e[2].Points.size(), 4u);
-    EXPECT_EQ(e[2].FillAux, 100);
+    EXPECT_EQ(e[0].FillStyle, 0);
+    EXPECT_EQ(e[0].FillColor, 0x0000FFu);
+    EXPECT_EQ(e[0].Points.size(), 4u);
+    EXPECT_EQ(e[0].FillAux, 100);
+    EXPECT_EQ(e[1].Kind, ekPolygon);
+    EXPECT_EQ(e[1].FillStyle, fsClear);
+    EXPECT_EQ(e[2].Kind, ekText);
+    EXPECT_EQ(e[2].FontName, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(e[2].Orientation, 900);
 }
 
 // A text of a megabyte keeps MaxTextBytes, cut between two characters, in a

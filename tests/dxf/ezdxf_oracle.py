@@ -146,6 +146,44 @@ def build(case, doc):
         solid.dxf.pattern_name = "Solid"
         solid.paths.add_polyline_path(box(0, 30), is_closed=True)
         msp.add_text("97.18", dxfattribs={"height": 2, "insert": (3, 4)})  # after the hatch in the file
+    elif case == "hatchorder":
+        # A road and a river filled, then the pipe axis and its labels over them.
+        road = msp.add_hatch(color=8)
+        road.paths.add_polyline_path([(0, 0), (40, 0), (40, 10), (0, 10)], is_closed=True)
+        water = msp.add_hatch(color=5)
+        water.paths.add_polyline_path([(0, 14), (40, 14), (40, 24), (0, 24)], is_closed=True)
+        msp.add_line((2, 5), (38, 19), dxfattribs={"color": 1})
+        msp.add_text("DK 7", dxfattribs={"height": 3, "insert": (3, 2)})
+        msp.add_text("Wisla", dxfattribs={"height": 3, "insert": (3, 18)})
+        msp.add_text("PE 315", dxfattribs={"height": 3, "insert": (24, 2)})
+    elif case == "hatchisland":
+        # An outer path, an island in it and an island in the island; then a
+        # hatch of edge paths with a round island.
+        h = msp.add_hatch(color=5)
+        h.paths.add_polyline_path([(0, 0), (30, 0), (30, 20), (0, 20)], is_closed=True)
+        h.paths.add_polyline_path([(10, 5), (20, 5), (20, 15), (10, 15)], is_closed=True)
+        h.paths.add_polyline_path([(13, 8), (17, 8), (17, 12), (13, 12)], is_closed=True)
+        e = msp.add_hatch(color=3)
+        outer = e.paths.add_edge_path()
+        outer.add_line((40, 0), (60, 0))
+        outer.add_line((60, 0), (60, 20))
+        outer.add_line((60, 20), (40, 20))
+        outer.add_line((40, 20), (40, 0))
+        hole = e.paths.add_edge_path()
+        hole.add_arc((50, 10), radius=5, start_angle=0, end_angle=360)
+    elif case == "hatchedges":
+        # Edges stored reversed, as some programs write them: each meets the
+        # one before at its end, not at its start.
+        h = msp.add_hatch(color=1)
+        e = h.paths.add_edge_path()
+        e.add_line((0, 0), (20, 0))
+        e.add_line((20, 12), (20, 0))
+        e.add_line((0, 12), (20, 12))
+        e.add_line((0, 0), (0, 12))
+        h2 = msp.add_hatch(color=5)
+        e2 = h2.paths.add_edge_path()
+        e2.add_arc((36, 2), radius=6, start_angle=0, end_angle=180)
+        e2.add_line((42, 2), (30, 2))
     elif case == "polyface":
         pf = msp.add_polyface()
         pf.append_face([(50, 50, 0), (60, 50, 0), (60, 60, 0), (50, 60, 0)])

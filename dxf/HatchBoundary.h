@@ -1,0 +1,46 @@
+#pragma once
+// Hatch boundaries as CAD fills them: the edges of a path chained end to
+// start, and the paths of one hatch filled together under the even-odd rule,
+// so that an island inside an outer path stays clear.
+
+#include "drawing/DPunkt.h"
+
+#include <cstddef>
+#include <vector>
+
+// How far apart two edge ends may lie and still meet (sheet units: half a
+// tenth of a millimetre on the sheet).
+inline constexpr double DxfHatchJoinTolerance = 0.5;
+
+// One edge of a boundary path: the points outline[Begin] .. outline[End - 1].
+// Neighbouring edges may share their joint point.
+struct HatchEdgeRun {
+    std::size_t Begin = 0, End = 0;
+};
+
+// Edges that do not follow one another end to start (stored out of order,
+// or reversed) are put in order, each reversed where needed, when they then
+// make one closed path; the outline is rebuilt from them. Outlines whose
+// edges already follow one another, or that do not close, stay as they are.
+// True when the outline was rebuilt.
+bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
+                     double tolerance = DxfHatchJoinTolerance);
+
+// The paths of one hatch grouped for filling: an island (a path inside an
+// odd number of the hatch's paths) joins the group of the path right round
+// it; an island in an island starts a group of its own. Each group lists its
+// paths, the outer one first, with the depth of each in the group and the
+// place in the list of the path it hangs from.
+struct HatchRingGroup {
+    std::vector<std::size_t> Paths;
+    std::vector<int> Depths;
+    std::vector<std::size_t> Parents;
+};
+std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths);
+
+// One outline of a group's paths, filled alike by the even-odd and the
+// winding rule as CAD fills the paths together: each path closed on itself,
+// turned the way of the outer one at even depths and the other way at odd
+// ones, and reached from the nearest point of the path it hangs from along
+// an edge that is walked back again. The outer path starts at its own first point.
+std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, const HatchRingGroup& group);
