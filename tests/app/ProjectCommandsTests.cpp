@@ -9,6 +9,7 @@
 #include "app/commands/ZoomCommands.h"
 #include "app/panels/ExecutionPanel.h"
 #include "app/panels/ProfilePanel.h"
+#include "app/panels/PropertiesPanels.h"
 #include "app/TFORMA.h"
 #include "common/SiteLogDesign.h"
 #include "common/WindowFixture.h"
@@ -1030,6 +1031,22 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              drawingButton("TOLP_TabZaznacz");
              dragOverAll();
              drawingButton("TOLP_TabUsun");
+         },
+         true},
+        {"text entered", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_btnEdytorTekstu");
+             click(250, 300);
+             form->PanelWlascTekst->TextField()->setPlainText(QStringLiteral("Studnia S1"));
+             child<QPushButton>("GRAF_btnWprowadz")->click();
+         },
+         true},
+        {"background unit changed", false,
+         [&] {
+             run("MenuOpcje");
+             child<QComboBox>("Opcje_Jedn")->setCurrentIndex(2);
+             child<QPushButton>("Opcje_Zmien")->click();
          },
          true},
         {"rod length changed", false,
