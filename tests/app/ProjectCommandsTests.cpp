@@ -8,6 +8,8 @@
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/panels/ExecutionPanel.h"
+#include "app/ColorBox.h"
+#include "app/panels/OptionsPanel.h"
 #include "app/panels/ProfilePanel.h"
 #include "app/panels/PropertiesPanels.h"
 #include "app/TFORMA.h"
@@ -1047,6 +1049,24 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              run("MenuOpcje");
              child<QComboBox>("Opcje_Jedn")->setCurrentIndex(2);
              child<QPushButton>("Opcje_Zmien")->click();
+         },
+         true},
+        {"line colour of the selected elements changed", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_TabZaznacz");
+             dragOverAll();
+             ColorBox* colour = form->PanelWlascOb->LineColour();
+             colour->setCurrentIndex(5);
+             emit colour->colorChosen(colour->selectedColor());
+         },
+         true},
+        {"layer colour changed", false,
+         [&] {
+             run("MenuOpcje");
+             ColorBox* colour = form->PanelOpcje->Colour();
+             colour->setCurrentIndex(5);
+             emit colour->colorChosen(colour->selectedColor());
          },
          true},
         {"rod length changed", false,
