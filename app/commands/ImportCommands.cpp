@@ -8,6 +8,7 @@
 #include "app/TFORMA.h"
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/WaitPanel.h"
+#include "app/views/DrawingView.h"
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
 #include "model/BackgroundUnit.h"
@@ -38,7 +39,12 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 
     const QString fileName = form.desktop().ChooseBackgroundFile(&form);
     if (!fileName.isEmpty()) {
-        // The rod tool ends here: its unfinished stroke must not count in the new extents.
+        // The tool ends here, while its mode still says what it showed: the
+        // terrain tool's picked lines would stay selected in a drawing that a
+        // refused import keeps. The rod tool's unfinished stroke must not
+        // count in the new extents.
+        if (form.SectionVisible())
+            form.MAPA->DropToolWork();
         AbandonRodStroke(d, form.MAPA->Input());
         WaitPanel* wait = form.Panel_ImportDXF;
         wait->SetCancellable(false);

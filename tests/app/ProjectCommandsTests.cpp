@@ -8,7 +8,10 @@
 #include "app/commands/ToolCommands.h"
 #include "app/commands/ZoomCommands.h"
 #include "app/panels/ExecutionPanel.h"
+#include "app/ColorBox.h"
+#include "app/panels/OptionsPanel.h"
 #include "app/panels/ProfilePanel.h"
+#include "app/panels/PropertiesPanels.h"
 #include "app/TFORMA.h"
 #include "common/SiteLogDesign.h"
 #include "common/WindowFixture.h"
@@ -1030,6 +1033,40 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              drawingButton("TOLP_TabZaznacz");
              dragOverAll();
              drawingButton("TOLP_TabUsun");
+         },
+         true},
+        {"text entered", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_btnEdytorTekstu");
+             click(250, 300);
+             form->PanelWlascTekst->TextField()->setPlainText(QStringLiteral("Studnia S1"));
+             child<QPushButton>("GRAF_btnWprowadz")->click();
+         },
+         true},
+        {"background unit changed", false,
+         [&] {
+             run("MenuOpcje");
+             child<QComboBox>("Opcje_Jedn")->setCurrentIndex(2);
+             child<QPushButton>("Opcje_Zmien")->click();
+         },
+         true},
+        {"line colour of the selected elements changed", false,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_TabZaznacz");
+             dragOverAll();
+             ColorBox* colour = form->PanelWlascOb->LineColour();
+             colour->setCurrentIndex(5);
+             emit colour->colorChosen(colour->selectedColor());
+         },
+         true},
+        {"layer colour changed", false,
+         [&] {
+             run("MenuOpcje");
+             ColorBox* colour = form->PanelOpcje->Colour();
+             colour->setCurrentIndex(5);
+             emit colour->colorChosen(colour->selectedColor());
          },
          true},
         {"rod length changed", false,

@@ -190,6 +190,19 @@ TEST_P(SectionToolEnding, LeavesOnlyTheDrawingsOnTheView)
         button("TOLP_TabZaznacz");
     } else if (ending == "crop tool") {
         run("MenuObetnijPodklad");
+    } else if (ending == "failed import") {
+        // A file that cannot be read: its message, the background as it was
+        // and no tool.
+        const QString bad = dir.filePath(QStringLiteral("bad.dxf"));
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n1O\n1000\n0\nENDSEC\n0\nEOF\n");
+        f.close();
+        desktop().backgroundFile = [bad](QWidget*) { return bad; };
+        end(*form, "import");
+        EXPECT_EQ(messages.size(), 1);
+        messages.clear();
+        EXPECT_EQ(doc().Section.ToolMode, TToolMode::None);
     } else {
         end(*form, ending);
         expected = freshPicture(ending);
@@ -223,7 +236,8 @@ const ToolCase kToolCases[] = {
     {"select", "crop tool"},    {"select", "Open"},              {"rods", "select tool"},
     {"rods", "crop tool"},      {"rods", "New"},                 {"rods", "Open"},
     {"rods", "import"},         {"terrain line", "Esc"},         {"terrain line", "select tool"},
-    {"terrain line", "crop tool"}, {"terrain line", "import"},
+    {"terrain line", "crop tool"}, {"terrain line", "import"},  {"terrain line", "failed import"},
+    {"TB_Linia", "failed import"}, {"rods", "failed import"},
 };
 
 std::string CaseName(const ToolCase& c)
