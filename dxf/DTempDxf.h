@@ -324,6 +324,7 @@ template <DxfKindMask Mask = DxfAllKinds, class F> constexpr void withKind(int k
 struct DLayer {
     DxfStr Name;
     std::int32_t Color = 0; // negative: layer switched off
+    DxfStr LineType;        // what its entities drawn by layer are drawn with
 };
 
 // A DIMSTYLE table entry: what a LEADER's arrowhead takes from it.
@@ -557,5 +558,11 @@ FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::siz
 // The "drawing too large" message of a spent budget.
 QString DxfBudgetMessage(std::size_t limitBytes);
 
+// A name as CAD compares the names of blocks: without regard to letter
+// case, also beyond ASCII (names are UTF-8 whatever the file's code page).
+std::string DxfFoldedName(DxfStr name);
+
 // Decodes "\U+XXXX" escapes of a UTF-8 text.
 std::string DecodeDxfUnicodeEscapes(std::string_view text);
+// The same in place, when the text holds any.
+void DecodeDxfUnicodeEscapesIn(std::string& text);
