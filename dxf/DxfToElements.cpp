@@ -685,6 +685,31 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     }
 }
 
+// The read part of a large entity array handed back to the kernel while its
+// loop goes on; nothing may read those entities again (they read as zeros),
+// nor need their destructors.
+template <class T> class ConsumedArray {
+public:
+    static_assert(std::is_trivially_destructible_v<T>, "dropped entities are never destroyed");
+    ConsumedArray(const DxfArray<T>& a, bool enabled)
+        : base_(reinterpret_cast<const char*>(a.data())), next_(base_),
+          enabled_(enabled && a.capacity() * sizeof(T) >= kStep)
+    {
+    }
+    void upTo(std::size_t n)
+    {
+        const char* end = base_ + n * sizeof(T);
+        if (enabled_ && std::size_t(end - next_) >= kStep)
+            next_ = DxfDropPages(next_, std::size_t(end - next_));
+    }
+
+private:
+    static constexpr std::size_t kStep = std::size_t(4) << 20; // two huge pages at a time
+    const char* base_;
+    const char* next_;
+    bool enabled_;
+};
+
 // ---- checks
 
 bool Overflowed(const GElement& g)
@@ -947,11 +972,18 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     };
     std::vector<DPunkt> pts; // points of the element being made
 
-    for (const DLine& e : E.Lines) {
-        GElement& g = LineElement(out, 2, e, look);
-        g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
-        if (!settle())
-            return false;
+    {
+        // The lines are most of a drawing: the part of their array already
+        // converted goes back as the elements grow (fresh pages are dear).
+        ConsumedArray<DLine> consumed(E.Lines, o.ReleaseConverted && E.Hatches.empty());
+        for (std::size_t i = 0; i < E.Lines.size(); ++i) {
+            const DLine& e = E.Lines[i];
+            GElement& g = LineElement(out, 2, e, look);
+            g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
+            if (!settle())
+                return false;
+            consumed.upTo(i + 1);
+        }
     }
     done(E.Lines);
     for (const DXLine& e : E.XLines) {

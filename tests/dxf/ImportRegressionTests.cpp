@@ -215,7 +215,8 @@ TEST(DxfImportRegression, TableKeepsThePatternOfTheLastDashedEntity)
 }
 
 // A large file (long lists of lines and texts, a large buffer freed before
-// the take-over) through the whole DXF route.
+// the take-over, the lines' array handed back while they are converted)
+// through the whole DXF route: every line where it lies.
 TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
 {
     constexpr int kLines = 50000, kTexts = 3000;
@@ -239,7 +240,8 @@ TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
     ASSERT_EQ(g.Elements.size(), std::size_t(kLines + kTexts));
     EXPECT_TRUE(g.Imported.empty());
     EXPECT_FALSE(im.Buffer); // released by PrzepiszDXF
-    for (int i = 0; i < kLines; i += 997) {
+    for (int i = 0; i < kLines; ++i) {
+        SCOPED_TRACE(i);
         const GElement& e = g.Elements[std::size_t(i)];
         ASSERT_EQ(e.Kind, ekLine);
         ASSERT_EQ(e.Points.size(), 2u);
