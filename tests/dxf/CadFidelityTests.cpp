@@ -247,6 +247,19 @@ protected:
         return true;
     }
 
+    // With KORVALINEX_TEST_ARTIFACTS set: the imported drawing as the view
+    // paints it, to look at beside ezdxf's picture of the same file.
+    void KeepPicture(const char* name, double zoom)
+    {
+        const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS");
+        if (keep.isEmpty())
+            return;
+        DxfImport import(ImportOptions(kUnit));
+        GGrafika g = ReadDxfDrawing(oracle.file, import, false);
+        PaintView(g, 1200, 900, zoom).save(QString::fromLocal8Bit(keep) + QStringLiteral("/") + QString::fromLatin1(name)
+                                           + QStringLiteral(".png"));
+    }
+
     QTemporaryDir dir;
     Oracle oracle;
     std::vector<GElement> ours;
@@ -679,6 +692,7 @@ TEST_F(CadFidelity, LayerZeroTakesTheLayerOfTheInsert)
         EXPECT_EQ(e->LineStyle, oracle.linetypes[i] == "DASHED" ? 1 : 0) << oracle.linetypes[i];
         EXPECT_EQ(e->LayerName.toStdString(), oracle.layers[i]);
     }
+    KeepPicture("layer0", 2.5);
 }
 
 // A reference whose block name differs from the block's only in letter
@@ -692,6 +706,7 @@ TEST_F(CadFidelity, BlockNamesIgnoreLetterCase)
         ASSERT_EQ(oracle.count, 6);
         EXPECT_EQ(CountOutlines(ours), std::size_t(oracle.count));
         ExpectShapes(oracle.shapes, ours);
+        KeepPicture(name, 2.5);
     }
 }
 
@@ -752,6 +767,7 @@ TEST_F(CadFidelity, MTextLaidOutAsCad)
     }
     ASSERT_EQ(lines[5].size(), 1u);
     EXPECT_TRUE(lines[5][0]->Text.str().endsWith(QString::fromUtf8("xЖ koniec"))) << lines[5][0]->Text.toStdString();
+    KeepPicture("mtextlayout", 1.0);
 }
 
 } // namespace
