@@ -13,7 +13,9 @@
 #include <functional>
 #include <numbers>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -704,7 +706,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStep = std::size_t(4) << 20; // two huge pages at a time
+    static constexpr std::size_t kStep = std::size_t(2) << 20; // a huge page at a time
     const char* base_;
     const char* next_;
     bool enabled_;
@@ -972,20 +974,28 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     };
     std::vector<DPunkt> pts; // points of the element being made
 
-    {
-        // The lines are most of a drawing: the part of their array already
-        // converted goes back as the elements grow (fresh pages are dear).
-        ConsumedArray<DLine> consumed(E.Lines, o.ReleaseConverted && E.Hatches.empty());
-        for (std::size_t i = 0; i < E.Lines.size(); ++i) {
-            const DLine& e = E.Lines[i];
-            GElement& g = LineElement(out, 2, e, look);
-            g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
-            if (!settle())
+    // The kinds whose entities hold nothing of their own: the part of their
+    // array already converted goes back while the elements grow, which then
+    // take that memory (fresh pages are dear). `one` is false when the
+    // budget is spent.
+    auto convertEach = [&](auto& array, auto&& one) {
+        using T = typename std::remove_reference_t<decltype(array)>::value_type;
+        ConsumedArray<T> consumed(array, o.ReleaseConverted && E.Hatches.empty());
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            if (!one(std::as_const(array[i])))
                 return false;
             consumed.upTo(i + 1);
         }
-    }
-    done(E.Lines);
+        done(array);
+        return true;
+    };
+
+    if (!convertEach(E.Lines, [&](const DLine& e) {
+            GElement& g = LineElement(out, 2, e, look);
+            g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
+            return settle();
+        }))
+        return false;
     for (const DXLine& e : E.XLines) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
@@ -1093,32 +1103,29 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
-    for (const DCircle& e : E.Circles) {
-        GElement& g = LineElement(out, 5, e, look);
-        Unfilled(g);
-        g.Centre = DPunkt{e.Centre.x, e.Centre.y};
-        g.Radii = DPunkt{e.Radius, e.Radius};
-        g.Angle = 0;
-        AddCircle(g, e.Centre, e.Radius);
-        if (!settle())
-            return false;
-    }
-    done(E.Circles);
-    for (const DArc& e : E.Arcs) {
-        GElement& g = LineElement(out, 8, e, look);
-        ArcElement(e, g);
-        if (!settle())
-            return false;
-    }
-    done(E.Arcs);
-    for (const DText& e : E.Texts) {
-        if (e.Hidden)
-            continue;
-        ConvertText(e, look, o, out);
-        if (!settle())
-            return false;
-    }
-    done(E.Texts);
+    if (!convertEach(E.Circles, [&](const DCircle& e) {
+            GElement& g = LineElement(out, 5, e, look);
+            Unfilled(g);
+            g.Centre = DPunkt{e.Centre.x, e.Centre.y};
+            g.Radii = DPunkt{e.Radius, e.Radius};
+            g.Angle = 0;
+            AddCircle(g, e.Centre, e.Radius);
+            return settle();
+        }))
+        return false;
+    if (!convertEach(E.Arcs, [&](const DArc& e) {
+            GElement& g = LineElement(out, 8, e, look);
+            ArcElement(e, g);
+            return settle();
+        }))
+        return false;
+    if (!convertEach(E.Texts, [&](const DText& e) {
+            if (e.Hidden)
+                return true;
+            ConvertText(e, look, o, out);
+            return settle();
+        }))
+        return false;
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);
         if (!settle())
