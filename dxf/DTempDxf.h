@@ -372,7 +372,7 @@ struct DBlock {
     DPunkt BasePoint;
     std::int32_t Color = 0;
     DEntities Entities;
-    std::vector<DInsert> Inserts; // blocks placed inside this one
+    DxfArray<DInsert> Inserts; // blocks placed inside this one
 };
 
 struct DDimension {
@@ -434,7 +434,7 @@ public:
     double UnitFactor = 1.0;      // the BackgroundUnitFactor the coordinates were scaled by
     DEntities Entities;
     std::vector<DDimension> Dimensions;
-    std::vector<DInsert> Inserts;
+    DxfArray<DInsert> Inserts; // many in a plan of symbols: in large pages like the entities
     std::vector<DLayer> Layers;
     std::vector<DBlock> Blocks;
     std::vector<DDimStyle> DimStyles;
