@@ -325,6 +325,7 @@ template <DxfKindMask Mask = DxfAllKinds, class F> constexpr void withKind(int k
 struct DLayer {
     DxfStr Name;
     std::int32_t Color = 0; // negative: layer switched off
+    DxfStr LineType;        // what its entities drawn by layer are drawn with
 };
 
 // A DIMSTYLE table entry: what a LEADER's arrowhead takes from it.
@@ -372,7 +373,7 @@ struct DBlock {
     DPunkt BasePoint;
     std::int32_t Color = 0;
     DEntities Entities;
-    std::vector<DInsert> Inserts; // blocks placed inside this one
+    DxfArray<DInsert> Inserts; // blocks placed inside this one
 };
 
 struct DDimension {
@@ -434,7 +435,7 @@ public:
     double UnitFactor = 1.0;      // the BackgroundUnitFactor the coordinates were scaled by
     DEntities Entities;
     std::vector<DDimension> Dimensions;
-    std::vector<DInsert> Inserts;
+    DxfArray<DInsert> Inserts; // many in a plan of symbols: in large pages like the entities
     std::vector<DLayer> Layers;
     std::vector<DBlock> Blocks;
     std::vector<DDimStyle> DimStyles;
@@ -559,5 +560,11 @@ FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::siz
 // The "drawing too large" message of a spent budget.
 QString DxfBudgetMessage(std::size_t limitBytes);
 
+// A name as CAD compares the names of blocks: without regard to letter
+// case, also beyond ASCII (names are UTF-8 whatever the file's code page).
+std::string DxfFoldedName(DxfStr name);
+
 // Decodes "\U+XXXX" escapes of a UTF-8 text.
 std::string DecodeDxfUnicodeEscapes(std::string_view text);
+// The same in place, when the text holds any.
+void DecodeDxfUnicodeEscapesIn(std::string& text);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 // ---------------------------------------------------------------- DEntities
@@ -39,6 +41,20 @@ void DEntities::resize(int kind, std::size_t n)
         v.clear();
         v.resize(n);
     });
+}
+
+std::string DxfFoldedName(DxfStr name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (ascii) {
+        std::string out(name);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return out;
+    }
+    const QByteArray folded = QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toUtf8();
+    return std::string(folded.constData(), std::size_t(folded.size()));
 }
 
 // ---------------------------------------------------------------- copies of block entities
@@ -182,11 +198,32 @@ DHatch copyOf(const DHatch& s)
     return d;
 }
 
-template <class T> void copyArray(DxfArray<T>& dst, const DxfArray<T>& src)
+// What a copy of a block takes from the reference that places it: the
+// colour of its entities coloured by block, and the layer of those on layer
+// "0" (empty: they keep "0").
+struct Inherited {
+    std::int32_t Color = DxfColorByBlock;
+    DxfStr Layer;
+};
+
+// CAD draws the entities of a block that lie on layer "0" on the layer of
+// the reference that places them (what is by layer there follows that
+// layer), and those coloured by block in its colour.
+void inherit(DEntity& e, const Inherited& in)
+{
+    if (e.Color == DxfColorByBlock)
+        e.Color = in.Color;
+    if (!in.Layer.empty() && e.Layer == "0")
+        e.Layer = in.Layer;
+}
+
+template <class T> void copyArray(DxfArray<T>& dst, const DxfArray<T>& src, const Inherited& in)
 {
     dst.reserve(src.size());
-    for (const auto& e : src)
+    for (const auto& e : src) {
         dst.push_back(copyOf(e));
+        inherit(dst.back(), in);
+    }
 }
 
 // What the copies of a block take: an INSERT every kind but the lines
@@ -196,9 +233,9 @@ constexpr DxfKindMask kDimensionKinds =
     DxfKinds({dxPoint, dxLine, dxPolyline, dxLWPolyline, dxSolid, dxText, dxMText, dxHatch});
 static_assert(DxfKindCount == 16, "a new kind: say whether inserts and dimensions copy it (and give it copyOf, place)");
 
-void copyForDimension(DEntities& d, const DEntities& s)
+void copyForDimension(DEntities& d, const DEntities& s, const Inherited& in)
 {
-    forEachKind<kDimensionKinds>([&](auto k) { copyArray(d.of<k>(), s.of<k>()); });
+    forEachKind<kDimensionKinds>([&](auto k) { copyArray(d.of<k>(), s.of<k>(), in); });
 }
 
 // ---------------------------------------------------------------- what copies cost
@@ -584,14 +621,13 @@ bool place(const Placement& m, DHatch& e, Sink&)
     return true;
 }
 
-// Copies placed by m; those coloured by block take byBlock.
+// Copies placed by m, taking what their reference passes on.
 template <class T>
-void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, std::int32_t byBlock, Sink& sink)
+void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, const Inherited& in, Sink& sink)
 {
     for (const auto& e : src) {
         T copy = copyOf(e);
-        if (copy.Color == DxfColorByBlock)
-            copy.Color = byBlock;
+        inherit(copy, in);
         if (place(m, copy, sink)) // geometry that overflows is dropped
             dst.push_back(std::move(copy));
     }
@@ -607,32 +643,48 @@ class Expander {
 public:
     explicit Expander(DTempDxf& buf) : buf_(buf), cost_(buf.Blocks.size())
     {
-        // The last block of a name wins; names compare byte for byte.
+        // The last block of a name wins.
         for (std::size_t i = 0; i < buf.Blocks.size(); ++i)
             byName_[buf.Blocks[i].Name] = i;
         // The first layer of a name gives its colour, as the conversion takes it.
         for (const DLayer& l : buf.Layers)
             layerColor_.emplace(l.Name, l.Color);
     }
-    // The colour that entities coloured by block show in a copy of this
-    // insert: its own, its layer's when it is by layer (7 when no such layer
-    // is listed, as CAD draws it), the enclosing insert's when it is by block
-    // too (at the top level that stays by block).
-    std::int32_t byBlockColor(const DInsert& ins, std::int32_t enclosing) const
+    // What the entities of a copy placed by this insert take (`outer`: what
+    // the insert itself took from the one it lies in). An insert on layer "0"
+    // is on the layer of that one, as its own entities are. The colour by
+    // block: the insert's own, its layer's when it is by layer (7 when no
+    // such layer is listed, as CAD draws it), the enclosing insert's when it
+    // is by block too (at the top level that stays by block).
+    Inherited inherited(const DInsert& ins, const Inherited& outer) const
     {
-        if (ins.Color == DxfColorByBlock)
-            return enclosing;
-        if (ins.Color != 0 && ins.Color != 256)
-            return ins.Color;
-        auto it = layerColor_.find(ins.Layer);
-        return it == layerColor_.end() || it->second == 0 ? 7 : it->second;
+        Inherited in;
+        in.Layer = ins.Layer == "0" && !outer.Layer.empty() ? outer.Layer : ins.Layer;
+        if (ins.Color == DxfColorByBlock) {
+            in.Color = outer.Color;
+        } else if (ins.Color != 0 && ins.Color != 256) {
+            in.Color = ins.Color;
+        } else {
+            auto it = layerColor_.find(in.Layer);
+            in.Color = it == layerColor_.end() || it->second == 0 ? 7 : it->second;
+        }
+        return in;
     }
+    // CAD's names of blocks ignore letter case: a reference finds the last
+    // block of its exact name, else the last one of its name in any case.
     const DBlock* find(DxfStr name) const
     {
         if (name.empty())
             return nullptr; // a reference without a block name
-        auto it = byName_.find(name);
-        return it == byName_.end() ? nullptr : &buf_.Blocks[it->second];
+        if (auto it = byName_.find(name); it != byName_.end())
+            return &buf_.Blocks[it->second];
+        if (!folded_) {
+            folded_.emplace();
+            for (std::size_t i = 0; i < buf_.Blocks.size(); ++i)
+                (*folded_)[DxfFoldedName(buf_.Blocks[i].Name)] = i;
+        }
+        auto it = folded_->find(DxfFoldedName(name));
+        return it == folded_->end() ? nullptr : &buf_.Blocks[it->second];
     }
     // Bytes of every copy that placing the block at this depth makes.
     std::size_t cost(const DBlock& b, int depth)
@@ -662,12 +714,12 @@ public:
     }
 
     // Places every copy of an insert of `block` (depth 1 for the top level);
-    // `enclosing`: the by-block colour of the insert it lies in.
+    // `outer`: what the insert it lies in passes on.
     void expand(const DInsert& ins, const DBlock& block, const Placement* outer, int depth,
-                std::int32_t enclosing = DxfColorByBlock)
+                const Inherited& enclosing = {})
     {
         const std::int32_t cols = std::max(ins.Columns, 1), rows = std::max(ins.Rows, 1);
-        const std::int32_t byBlock = byBlockColor(ins, enclosing);
+        const Inherited in = inherited(ins, enclosing);
         for (std::int32_t r = 0; r < rows; ++r)
             for (std::int32_t col = 0; col < cols; ++col) {
                 Placement m = Placement::ofInsert(ins, block.BasePoint, col * ins.ColumnSpacing, r * ins.RowSpacing);
@@ -675,32 +727,33 @@ public:
                     m = m.then(Placement::ofPlane(ins.Plane));
                 if (outer)
                     m = m.then(*outer);
-                placeBlock(block, m, depth, byBlock);
+                placeBlock(block, m, depth, in);
             }
     }
     // The inserts inside a block, placed by m.
-    void expandNested(const DBlock& b, const Placement& m, int depth, std::int32_t byBlock = DxfColorByBlock)
+    void expandNested(const DBlock& b, const Placement& m, int depth, const Inherited& in = {})
     {
         if (depth + 1 > DxfMaxBlockNesting)
             return;
         for (const DInsert& ins : b.Inserts)
             if (const DBlock* child = find(ins.BlockName))
-                expand(ins, *child, &m, depth + 1, byBlock);
+                expand(ins, *child, &m, depth + 1, in);
     }
 
 private:
-    void placeBlock(const DBlock& b, const Placement& m, int depth, std::int32_t byBlock)
+    void placeBlock(const DBlock& b, const Placement& m, int depth, const Inherited& in)
     {
         DEntities& t = buf_.Entities;
         const DEntities& s = b.Entities;
         Sink sink{t};
-        forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, byBlock, sink); });
-        expandNested(b, m, depth, byBlock);
+        forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
+        expandNested(b, m, depth, in);
     }
 
     DTempDxf& buf_;
     std::unordered_map<DxfStr, std::int32_t> layerColor_;
     std::unordered_map<DxfStr, std::size_t> byName_;
+    mutable std::optional<std::unordered_map<std::string, std::size_t>> folded_; // made on the first miss
     std::vector<std::vector<std::size_t>> cost_;
 };
 
@@ -863,9 +916,12 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
         const DBlock* b = x.find(dim.BlockName);
         if (!b)
             continue;
+        // Its entities on layer "0" are on the dimension's layer; those by
+        // block keep that for the conversion.
+        const Inherited in{DxfColorByBlock, dim.Layer};
         dim.Entities = std::make_unique<DEntities>();
-        copyForDimension(*dim.Entities, b->Entities);
-        x.expandNested(*b, none, 1);
+        copyForDimension(*dim.Entities, b->Entities, in);
+        x.expandNested(*b, none, 1, in);
         dims.push_back(std::move(dim));
     }
     Dimensions = std::move(dims);

@@ -245,6 +245,8 @@ bool MTextDirectionAngle(double dx, double dy, int& degrees)
 
 void DMText::Konwertuj()
 {
+    // Escapes first: the reader keeps them for the whole text.
+    DecodeDxfUnicodeEscapesIn(Text);
     Text = StripMTextFormatting(Text);
     Color = std::int32_t(AciToColor(Color));
     int a = 0;

@@ -53,6 +53,16 @@ void DxfAdviseHugePages(void* p, std::size_t bytes) noexcept
 #endif
 }
 
+const char* DxfDropPages(const char* p, std::size_t bytes) noexcept
+{
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
+    if (end <= begin)
+        return p;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    return reinterpret_cast<const char*>(end);
+}
+
 char* DxfBytes::allocate(std::size_t n) { return static_cast<char*>(DxfAllocate(n)); }
 void DxfBytes::release(char* p, std::size_t n) noexcept { DxfRelease(p, n); }
 

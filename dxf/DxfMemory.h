@@ -14,6 +14,12 @@ void DxfRelease(void* p, std::size_t bytes) noexcept;
 // be filled (the element list) with huge pages.
 void DxfAdviseHugePages(void* p, std::size_t bytes) noexcept;
 
+// Gives the whole 2 MB pages inside [p, p + bytes) of a large block back to
+// the kernel at once (they read as zeros afterwards), so that memory made
+// next takes them instead of pages the kernel must find and clear. Returns
+// where the dropped pages end (p when none was whole).
+const char* DxfDropPages(const char* p, std::size_t bytes) noexcept;
+
 template <class T> struct DxfAllocator {
     using value_type = T;
     DxfAllocator() = default;

@@ -274,15 +274,18 @@ void hHeaderX(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Cur
 void hHeaderY(DxfReadContext& c, const DxfValue& v) { static_cast<DPunkt*>(c.Current)->y = v.real; }
 void hMeasurement(DxfReadContext& c, const DxfValue& v) { *static_cast<std::int32_t*>(c.Current) = clamp32(v.integer); }
 
+std::string decodeCodePage(const DxfReadContext& c, std::string_view raw);
+
 // MTEXT: group 3 chunks come before the final group 1, all in order.
-// The whole text keeps MaxTextBytes, as a TEXT does.
+// The whole text keeps MaxTextBytes, as a TEXT does. A "\U+XXXX" escape may
+// lie across two chunks: the escapes are decoded in the whole text.
 void hMTextPart(DxfReadContext& c, const DxfValue& v)
 {
     auto& m = obj<DMText>(c);
     const std::size_t room = MaxTextBytes - std::min(m.Text.size(), MaxTextBytes);
     if (room == 0)
         return;
-    const std::string part = c.decode(v.text.substr(0, room + 1));
+    const std::string part = decodeCodePage(c, v.text.substr(0, room + 1));
     const std::string_view kept = Utf8Prefix(part, room);
     if (charge(c, kept.size()))
         m.Text += kept;
@@ -628,6 +631,7 @@ HandlerTable::HandlerTable()
     add(2, dxInsert, &hStr<DInsert, &DInsert::BlockName>);
     add(2, dxDimStyle, &hStr<DDimStyle, &DDimStyle::Name>, Out, No);
     add(2, dxLayer, &hStr<DLayer, &DLayer::Name>, Out, No);
+    add(6, dxLayer, &hStr<DLayer, &DLayer::LineType>, Out, No);
     add(2, dxBlock, &hStr<DBlock, &DBlock::Name>, No, In);
     add(7, dxText, &hStr<DText, &DText::Style>);
     add(7, dxMText, &hStr<DMText, &DMText::Style>);
@@ -987,6 +991,23 @@ QString DxfBudgetMessage(std::size_t limitBytes)
 
 std::string DxfReadContext::decode(std::string_view raw) const
 {
+    std::string out = decodeCodePage(*this, raw);
+    DecodeDxfUnicodeEscapesIn(out);
+    return out;
+}
+
+void DecodeDxfUnicodeEscapesIn(std::string& text)
+{
+    if (text.find("\\U+") != std::string::npos || text.find("\\u+") != std::string::npos)
+        text = DecodeDxfUnicodeEscapes(text);
+}
+
+namespace {
+
+// A value line in UTF-8 by the file's code page; "\U+XXXX" escapes stay.
+std::string decodeCodePage(const DxfReadContext& c, std::string_view raw)
+{
+    const DxfCodec Codec = c.Codec;
     std::string out;
     if (Codec == DxfCodec::Utf8 || isAscii(raw)) {
         out.assign(raw);
@@ -996,7 +1017,7 @@ std::string DxfReadContext::decode(std::string_view raw) const
         case DxfCodec::Cp1250: s = FromCp1250(raw); break;
         case DxfCodec::Latin1: s = QString::fromLatin1(raw.data(), qsizetype(raw.size())); break;
         default: {
-            QStringDecoder dec(CodecName.toLatin1().constData());
+            QStringDecoder dec(c.CodecName.toLatin1().constData());
             s = dec.isValid() ? QString(dec(QByteArrayView(raw.data(), qsizetype(raw.size())))) : FromCp1250(raw);
             break;
         }
@@ -1004,10 +1025,10 @@ std::string DxfReadContext::decode(std::string_view raw) const
         const QByteArray u = s.toUtf8();
         out.assign(u.constData(), std::size_t(u.size()));
     }
-    if (out.find("\\U+") != std::string::npos || out.find("\\u+") != std::string::npos)
-        out = DecodeDxfUnicodeEscapes(out);
     return out;
 }
+
+} // namespace
 
 std::string DecodeDxfUnicodeEscapes(std::string_view text)
 {

@@ -14,7 +14,9 @@
 #include <functional>
 #include <numbers>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -41,6 +43,18 @@ double NormalizedDegrees(double deg)
     return d;
 }
 
+// The line type name that means the layer's, in any letter case.
+bool ByLayer(DxfStr name)
+{
+    constexpr std::string_view word = "bylayer";
+    if (name.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((name[i] | 0x20) != word[i])
+            return false;
+    return true;
+}
+
 // What one conversion looks up by name, each table indexed once: a layer's
 // colour index and its name as a shared QString, a line type's style with
 // its pattern, and the dimension styles.
@@ -51,7 +65,7 @@ public:
         // The first layer of a name gives its colour.
         layers_.reserve(buf.Layers.size());
         for (const DLayer& l : buf.Layers)
-            layers_.emplace(l.Name, Layer{l.Color, SharedText(), false});
+            layers_.emplace(l.Name, Layer{l.Color, l.LineType, SharedText(), false});
         for (const DDimStyle& d : buf.DimStyles)
             dimStyles_.emplace(d.Name, &d);
     }
@@ -77,10 +91,13 @@ public:
         auto it = dimStyles_.find(name);
         return it == dimStyles_.end() ? nullptr : it->second;
     }
-    // 1 with the pattern for a dashed line type, else 0. The table's last
-    // pattern is left as a direct lookup would leave it.
-    int lineStyle(DxfStr name, const DashList*& pattern)
+    // 1 with the pattern for a dashed line type, else 0. A line type by
+    // layer (or none) is the layer's. The table's last pattern is left as a
+    // direct lookup would leave it.
+    int lineStyle(DxfStr name, DxfStr layer, const DashList*& pattern)
     {
+        if (name.empty() || ByLayer(name))
+            name = layerOf(layer).LineType;
         // Neighbouring entities mostly share their line type.
         if (!lastLinetype_ || lastLinetype_->first != name) {
             auto it = linetypes_.find(name);
@@ -109,6 +126,7 @@ public:
 private:
     struct Layer {
         std::int32_t Color = 0;
+        DxfStr LineType;
         SharedText Name;
         bool Named = false;
     };
@@ -146,7 +164,7 @@ void SetLineAttributes(GElement& g, int kind, const E& e, Lookups& look)
     g.LineWidth = (std::isfinite(w) && w > 0) ? std::clamp(nearest(w), 0, 255) : 0;
     g.LineColor = look.color(e.Color, e.Layer);
     const DashList* pattern = nullptr;
-    g.LineStyle = look.lineStyle(e.LineType, pattern);
+    g.LineStyle = look.lineStyle(e.LineType, e.Layer, pattern);
     if (g.LineStyle == 1 && pattern) {
         g.DashOffset = g.CustomDashOffset = e.LineTypeScale;
         g.DashPattern = *pattern;
@@ -366,6 +384,15 @@ void TextHeight(GElement& g, double height, double factor)
     g.TextHeight = nearest(g.TextHeightReal);
 }
 
+// The width (sheet units) of a text as the text element `g` draws it: in
+// the drawing's font at the element's height and style.
+double DrawnTextWidth(const QString& text, const GElement& g, const DxfConvertOptions& o)
+{
+    static const QString font = QString::fromLatin1(DefaultElementFontName);
+    const int drawnHeight = std::clamp(nearest(g.TextHeightReal * o.SheetUnitsPerPixel), 0, 1 << 20);
+    return TextWidthInFont(text, font, drawnHeight, g.Italic != 0, g.FontWeight, 0);
+}
+
 // The left end of a TEXT's baseline. An aligned text (72/73 not both 0)
 // hangs from its alignment point as CAD places it: the width is the one the
 // text will be drawn with, the heights follow the cap height.
@@ -377,9 +404,7 @@ DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOpti
     const double H = t.Height;
     double dx = 0, dy = 0;
     if (h == 1 || h == 2 || h == 4) {
-        const int drawnHeight = std::clamp(nearest(g.TextHeightReal * o.SheetUnitsPerPixel), 0, 1 << 20);
-        const double w = TextWidthInFont(g.Text, QString::fromLatin1(DefaultElementFontName), drawnHeight,
-                                         g.Italic != 0, g.FontWeight, 0);
+        const double w = DrawnTextWidth(g.Text, g, o);
         dx = h == 2 ? -w : -w / 2;
     }
     constexpr double descender = 0.333; // of the cap height, as CAD's text font
@@ -424,27 +449,27 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
     t.Konwertuj();
     const std::string T = ReplaceDxfTextCodes(t.Text);
     const double h = t.Height;
-    double W = t.RectWidth;
-    if (W == 0)
-        W = double(t.Text.size()) * h;
-    const std::vector<std::string> lines = SplitMTextLines(T, h, W, o.TextHeightFactor);
-    const TColor color = t.Color != 0 ? TColor(t.Color) : AciToColor(look.layerColor(t.Layer));
+    GElement line;
+    line.Kind = 11;
+    line.LineWidth = 1;
+    line.LayerName = look.layerName(t.Layer);
+    line.LineColor = t.Color != 0 ? TColor(t.Color) : AciToColor(look.layerColor(t.Layer));
+    TextHeight(line, h, o.TextHeightFactor);
     const int rot = NormalizedTenths(t.Rotation);
+    line.Escapement = line.Orientation = rot;
+    // Lines are cut where they would pass the frame, as they are drawn; a
+    // frame of no width cuts only at the breaks.
+    const double W = std::isfinite(t.RectWidth) && t.RectWidth > 0 ? t.RectWidth : 0.0;
+    const std::vector<std::string> lines =
+        SplitMTextLines(T, W, [&](std::string_view s) { return DrawnTextWidth(Utf8(s), line, o); });
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        GElement g;
-        g.Kind = 11;
-        g.LineWidth = 1;
-        g.Text = Utf8(line);
-        g.LayerName = look.layerName(t.Layer);
-        g.LineColor = color;
-        TextHeight(g, h, o.TextHeightFactor);
-        g.Escapement = g.Orientation = rot;
+        GElement& g = out.emplace_back(line);
+        g.Text = Utf8(lines[i]);
         // The line's place in the text's own frame: lines below one
-        // another, shifted by the attachment; turned with the text.
+        // another, shifted by the attachment as wide as the line is drawn;
+        // turned with the text.
+        const double w = DrawnTextWidth(g.Text, g, o);
         DPunkt d{0.0, -double(i) * h * 1.3};
-        const double len = double(line.size());
-        const double w = nearest(len * h * 0.95);
         switch (t.Attachment) {
         case 1: d.y -= h; break;
         case 2: d.y -= h; d.x -= w / 2; break;
@@ -460,8 +485,7 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
             const double a = rot / 10.0 * kPi / 180.0;
             d = DPunkt{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
         }
-        TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, len * h, h);
-        out.push_back(std::move(g));
+        TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, w, h);
     }
 }
 
@@ -701,6 +725,31 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     }
 }
 
+// The read part of a large entity array handed back to the kernel while its
+// loop goes on; nothing may read those entities again (they read as zeros),
+// nor need their destructors.
+template <class T> class ConsumedArray {
+public:
+    static_assert(std::is_trivially_destructible_v<T>, "dropped entities are never destroyed");
+    ConsumedArray(const DxfArray<T>& a, bool enabled)
+        : base_(reinterpret_cast<const char*>(a.data())), next_(base_),
+          enabled_(enabled && a.capacity() * sizeof(T) >= kStep)
+    {
+    }
+    void upTo(std::size_t n)
+    {
+        const char* end = base_ + n * sizeof(T);
+        if (enabled_ && std::size_t(end - next_) >= kStep)
+            next_ = DxfDropPages(next_, std::size_t(end - next_));
+    }
+
+private:
+    static constexpr std::size_t kStep = std::size_t(2) << 20; // a huge page at a time
+    const char* base_;
+    const char* next_;
+    bool enabled_;
+};
+
 // ---- checks
 
 bool Overflowed(const GElement& g)
@@ -752,33 +801,44 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
     return out;
 }
 
-std::vector<std::string> SplitMTextLines(const std::string& T, double height, double W, double factor)
+std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
+                                         const std::function<double(std::string_view)>& width)
 {
     std::vector<std::string> lines;
-    const std::size_t L = T.size();
-    std::size_t s = 0, q = 0;
-    bool haveSpace = false;
-    double c = 0;
-    const double limit = W + 30.0;
-    for (std::size_t k = 0; k + 1 < L; ++k) {
-        c += 1;
-        if (T[k] == '\\' && T[k + 1] == 'P') {
-            lines.push_back(k > s ? T.substr(s, k - s) : std::string());
-            s = k + 2;
-            c = 0;
+    std::size_t s = 0;
+    while (true) {
+        // One paragraph: up to the next break ("\P", capital P only).
+        const std::size_t brk = T.find("\\P", s);
+        const std::string_view para = T.substr(s, brk == std::string_view::npos ? std::string_view::npos : brk - s);
+        if (frameWidth <= 0) {
+            lines.emplace_back(para);
+        } else {
+            // Whole words while the line fits the frame; the blanks where a
+            // line is cut are dropped, and a word wider than the frame stays
+            // whole on a line of its own.
+            std::size_t start = 0, end = 0; // the line so far: para[start, end)
+            for (std::size_t k = 0; k < para.size();) {
+                std::size_t w0 = k;
+                while (w0 < para.size() && para[w0] == ' ')
+                    ++w0;
+                std::size_t w1 = w0;
+                while (w1 < para.size() && para[w1] != ' ')
+                    ++w1;
+                if (w1 == w0) // blanks at the end
+                    break;
+                if (end > start && width(para.substr(start, w1 - start)) > frameWidth) {
+                    lines.emplace_back(para.substr(start, end - start));
+                    start = w0;
+                }
+                end = w1;
+                k = w1;
+            }
+            lines.emplace_back(para.substr(start));
         }
-        if (T[k] == ' ') {
-            q = k;
-            haveSpace = true;
-        }
-        // A word longer than the frame stays whole: cut only at a space of this line.
-        if (c * height * factor > limit && haveSpace && q >= s) {
-            lines.push_back(T.substr(s, q - s));
-            c = double(k - q);
-            s = q + 1;
-        }
+        if (brk == std::string_view::npos)
+            break;
+        s = brk + 2;
     }
-    lines.push_back(s < L ? T.substr(s) : std::string());
     return lines;
 }
 
@@ -952,13 +1012,28 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     };
     std::vector<DPunkt> pts; // points of the element being made
 
-    for (const DLine& e : E.Lines) {
-        GElement& g = LineElement(out, 2, e, look);
-        g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
-        if (!settle())
-            return false;
-    }
-    done(E.Lines);
+    // The kinds whose entities hold nothing of their own: the part of their
+    // array already converted goes back while the elements grow, which then
+    // take that memory (fresh pages are dear). `one` is false when the
+    // budget is spent.
+    auto convertEach = [&](auto& array, auto&& one) {
+        using T = typename std::remove_reference_t<decltype(array)>::value_type;
+        ConsumedArray<T> consumed(array, o.ReleaseConverted && E.Hatches.empty());
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            if (!one(std::as_const(array[i])))
+                return false;
+            consumed.upTo(i + 1);
+        }
+        done(array);
+        return true;
+    };
+
+    if (!convertEach(E.Lines, [&](const DLine& e) {
+            GElement& g = LineElement(out, 2, e, look);
+            g.Points = {DPunkt{e.Start.x, e.Start.y}, DPunkt{e.End.x, e.End.y}};
+            return settle();
+        }))
+        return false;
     for (const DXLine& e : E.XLines) {
         GElement& g = LineElement(out, 2, e, look);
         ConstructionLine(e, buf, false, g);
@@ -1066,32 +1141,29 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         if (!settle())
             return false;
     }
-    for (const DCircle& e : E.Circles) {
-        GElement& g = LineElement(out, 5, e, look);
-        Unfilled(g);
-        g.Centre = DPunkt{e.Centre.x, e.Centre.y};
-        g.Radii = DPunkt{e.Radius, e.Radius};
-        g.Angle = 0;
-        AddCircle(g, e.Centre, e.Radius);
-        if (!settle())
-            return false;
-    }
-    done(E.Circles);
-    for (const DArc& e : E.Arcs) {
-        GElement& g = LineElement(out, 8, e, look);
-        ArcElement(e, g);
-        if (!settle())
-            return false;
-    }
-    done(E.Arcs);
-    for (const DText& e : E.Texts) {
-        if (e.Hidden)
-            continue;
-        ConvertText(e, look, o, out);
-        if (!settle())
-            return false;
-    }
-    done(E.Texts);
+    if (!convertEach(E.Circles, [&](const DCircle& e) {
+            GElement& g = LineElement(out, 5, e, look);
+            Unfilled(g);
+            g.Centre = DPunkt{e.Centre.x, e.Centre.y};
+            g.Radii = DPunkt{e.Radius, e.Radius};
+            g.Angle = 0;
+            AddCircle(g, e.Centre, e.Radius);
+            return settle();
+        }))
+        return false;
+    if (!convertEach(E.Arcs, [&](const DArc& e) {
+            GElement& g = LineElement(out, 8, e, look);
+            ArcElement(e, g);
+            return settle();
+        }))
+        return false;
+    if (!convertEach(E.Texts, [&](const DText& e) {
+            if (e.Hidden)
+                return true;
+            ConvertText(e, look, o, out);
+            return settle();
+        }))
+        return false;
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, o, out);
         if (!settle())

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // No colour: fill colour of the closed shapes the import leaves unfilled.
@@ -45,9 +48,11 @@ bool ConvertDxfEntities(DTempDxf& buffer, DxfLinetypes& linetypes, std::vector<G
 // Pieces of the conversion, for tests.
 // Points of a polyline's vertices with bulged segments replaced by 12 chords.
 std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
-// The lines of an MTEXT after the format codes are gone: cut at "\P" and where
-// a line runs past the frame width.
-std::vector<std::string> SplitMTextLines(const std::string& text, double height, double frameWidth,
-                                         double textHeightFactor);
+// The lines of an MTEXT after the format codes are gone: cut at "\P" and
+// between words where a line would pass the frame width.
+// `width` gives the width of a piece of text as it is drawn; a frame of no
+// width cuts only at "\P".
+std::vector<std::string> SplitMTextLines(std::string_view text, double frameWidth,
+                                         const std::function<double(std::string_view)>& width);
 // Rotation in tenths of a degree brought into 0..3599.
 int NormalizedTenths(double tenths);

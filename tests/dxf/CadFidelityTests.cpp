@@ -37,6 +37,7 @@ struct RefShape {
 struct RefText {
     DPunkt at;
     double rotation = 0, height = 0, shiftY = 0;
+    double width = 0; // an MTEXT's frame (sheet units); 0: none
     int halign = 0; // an MTEXT's: its attachment
     QString text;
     // Directions of the baseline and of up in the drawing; they turn
@@ -52,6 +53,7 @@ struct Oracle {
     QStringList plains;
     std::vector<TColor> colors;
     std::vector<std::size_t> colorShapes; // the shape each colour belongs to
+    std::vector<std::string> linetypes, layers; // with each colour: its line type and layer
     struct Pattern {
         bool solid = false;
         std::vector<double> angles;
@@ -103,9 +105,10 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             const std::size_t bar = line.find('|');
             std::istringstream vs(line.substr(6, bar - 6));
             RefText t;
-            vs >> t.at.x >> t.at.y >> t.halign >> t.height;
+            vs >> t.at.x >> t.at.y >> t.halign >> t.height >> t.width;
             t.at.x *= kUnit;
             t.at.y *= kUnit;
+            t.width *= kUnit;
             t.text = QString::fromStdString(line.substr(bar + 1));
             o.mtexts.push_back(t);
             last = &o.mtexts.back();
@@ -118,6 +121,11 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             ls >> r >> g >> b;
             o.colors.push_back(TColor(r | (g << 8) | (b << 16)));
             o.colorShapes.push_back(o.shapes.size() - 1);
+        } else if (kind == "linetype") {
+            std::string name, layer;
+            ls >> name >> layer;
+            o.linetypes.push_back(name);
+            o.layers.push_back(layer);
         } else if (kind == "pattern") {
             Oracle::Pattern pt;
             int solid = 0;
@@ -238,6 +246,19 @@ protected:
             QFile::copy(oracle.file, QString::fromLocal8Bit(keep) + QStringLiteral("/ezdxf-") + QString::fromLatin1(name)
                                          + QStringLiteral(".dxf"));
         return true;
+    }
+
+    // With KORVALINEX_TEST_ARTIFACTS set: the imported drawing as the view
+    // paints it, to look at beside ezdxf's picture of the same file.
+    void KeepPicture(const char* name, double zoom)
+    {
+        const QByteArray keep = qgetenv("KORVALINEX_TEST_ARTIFACTS");
+        if (keep.isEmpty())
+            return;
+        DxfImport import(ImportOptions(kUnit));
+        GGrafika g = ReadDxfDrawing(oracle.file, import, false);
+        PaintView(g, 1200, 900, zoom).save(QString::fromLocal8Bit(keep) + QStringLiteral("/") + QString::fromLatin1(name)
+                                           + QStringLiteral(".png"));
     }
 
     QTemporaryDir dir;
@@ -613,8 +634,8 @@ TEST_F(CadFidelity, TextsInMirroredInserts)
         const DPunkt d = t.mirrored() ? DPunkt{-t.u.x, -t.u.y} : t.u;
         EXPECT_EQ(e.Orientation, NormalizedTenths(std::atan2(d.y, d.x) * 1800.0 / std::numbers::pi));
         // Attached top left, as CAD has it; mirrored, its top right end is
-        // there (the width as the import estimates it).
-        const double h = t.height * kUnit, w = nearest(t.text.size() * h * 0.95);
+        // there (the width as the text is drawn).
+        const double h = t.height * kUnit, w = DrawnWidth(e);
         const double along = t.mirrored() ? -w : 0;
         EXPECT_NEAR(e.Points[0].x, t.at.x + along * d.x - h * t.v.x, kTolerance);
         EXPECT_NEAR(e.Points[0].y, t.at.y + along * d.y - h * t.v.y, kTolerance);
@@ -639,6 +660,115 @@ TEST_F(CadFidelity, SmallShapesAtEveryScrollPosition)
     // With the detail threshold: the dots are left out, or drawn, all alike.
     for (double zoom : {1.9, 2.2, 2.6})
         EXPECT_EQ(CullingLeavesNothingOut(g, zoom, 24, 6), "");
+}
+
+// The element of ours that lies on a reference shape.
+const GElement* OnShape(const std::vector<GElement>& ours, const RefShape& ref)
+{
+    const GElement* match = nullptr;
+    for (const GElement& e : ours)
+        if (Outline(e) && Apart(ref, e) <= kTolerance)
+            match = &e;
+    return match;
+}
+
+// Entities of a block on layer "0" lie on the layer of the insert that
+// places them, through blocks in blocks, and what is by layer in them is
+// drawn in that layer's colour and line type; other layers and colours stay.
+// A line by layer on a dashed layer is dashed at the top level too.
+TEST_F(CadFidelity, LayerZeroTakesTheLayerOfTheInsert)
+{
+    LOAD("layer0");
+    ASSERT_EQ(oracle.colors.size(), 26u);
+    ASSERT_EQ(oracle.linetypes.size(), oracle.colors.size());
+    EXPECT_EQ(CountOutlines(ours), std::size_t(oracle.count));
+    ExpectShapes(oracle.shapes, ours);
+    for (std::size_t i = 0; i < oracle.colors.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GElement* e = OnShape(ours, oracle.shapes[oracle.colorShapes[i]]);
+        ASSERT_NE(e, nullptr);
+        // ezdxf shows colour 7 white on its dark background; on paper it is black.
+        const TColor shown = oracle.colors[i] == 0xFFFFFF ? TColor(0) : oracle.colors[i];
+        EXPECT_EQ(e->LineColor, shown);
+        EXPECT_EQ(e->LineStyle, oracle.linetypes[i] == "DASHED" ? 1 : 0) << oracle.linetypes[i];
+        EXPECT_EQ(e->LayerName.toStdString(), oracle.layers[i]);
+    }
+    KeepPicture("layer0", 2.5);
+}
+
+// A reference whose block name differs from the block's only in letter
+// case shows that block, as CAD draws it: Polish letters too, in a UTF-8
+// file and in one of code page 1250.
+TEST_F(CadFidelity, BlockNamesIgnoreLetterCase)
+{
+    for (const char* name : {"blockcase", "blockcase1250"}) {
+        SCOPED_TRACE(name);
+        LOAD(name);
+        ASSERT_EQ(oracle.count, 6);
+        EXPECT_EQ(CountOutlines(ours), std::size_t(oracle.count));
+        ExpectShapes(oracle.shapes, ours);
+        KeepPicture(name, 2.5);
+    }
+}
+
+// MTEXT laid out as CAD lays it out: a line is attached by the width it is
+// drawn with (middle centre: its middle on the point), lines are cut between
+// words where they would pass the frame as they are drawn, Polish and
+// Cyrillic alike, and an escape the file cut between two chunks is its letter.
+TEST_F(CadFidelity, MTextLaidOutAsCad)
+{
+    LOAD("mtextlayout");
+    ASSERT_EQ(oracle.mtexts.size(), 6u);
+    std::vector<std::vector<const GElement*>> lines(oracle.mtexts.size());
+    {
+        // Our lines of each MTEXT follow one another in its order.
+        std::size_t m = 0;
+        QString joined;
+        for (const GElement* e : OfKind(ours, ekText)) {
+            while (m < oracle.mtexts.size() && joined == oracle.mtexts[m].text) {
+                ++m;
+                joined.clear();
+            }
+            ASSERT_LT(m, oracle.mtexts.size()) << e->Text.toStdString();
+            joined += (joined.isEmpty() ? QString() : QStringLiteral(" ")) + e->Text;
+            lines[m].push_back(e);
+        }
+        ASSERT_EQ(m, oracle.mtexts.size() - 1);
+        EXPECT_EQ(joined, oracle.mtexts.back().text);
+    }
+    // Single lines: where the attachment puts them, by their drawn width.
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const RefText& t = oracle.mtexts[i];
+        ASSERT_EQ(lines[i].size(), 1u);
+        const GElement& e = *lines[i][0];
+        const double w = DrawnWidth(e), h = t.height * kUnit;
+        const double along = t.halign % 3 == 1 ? 0.0 : t.halign % 3 == 2 ? -w / 2 : -w;
+        const double down = t.halign <= 3 ? -h : t.halign <= 6 ? -h / 2 : 0.0;
+        EXPECT_NEAR(e.Points[0].x, t.at.x + along, kTolerance);
+        EXPECT_NEAR(e.Points[0].y, t.at.y + down, kTolerance);
+    }
+    // Texts in a frame: every line fits it as it is drawn, and the next
+    // line's first word would not have.
+    for (std::size_t i = 3; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const RefText& t = oracle.mtexts[i];
+        ASSERT_GT(t.width, 0);
+        ASSERT_GE(lines[i].size(), 2u);
+        for (std::size_t k = 0; k < lines[i].size(); ++k) {
+            const GElement& e = *lines[i][k];
+            EXPECT_LE(DrawnWidth(e), t.width) << e.Text.toStdString();
+            EXPECT_NEAR(e.Points[0].x, t.at.x, kTolerance);
+            if (k + 1 < lines[i].size()) {
+                GElement longer = e;
+                longer.Text = e.Text.str() + QStringLiteral(" ") + lines[i][k + 1]->Text.str().section(QLatin1Char(' '), 0, 0);
+                EXPECT_GT(DrawnWidth(longer), t.width) << longer.Text.toStdString();
+            }
+        }
+    }
+    ASSERT_EQ(lines[5].size(), 1u);
+    EXPECT_TRUE(lines[5][0]->Text.str().endsWith(QString::fromUtf8("xЖ koniec"))) << lines[5][0]->Text.toStdString();
+    KeepPicture("mtextlayout", 1.0);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // DXF entities to drawing elements: geometry, attributes, texts and hatches.
 
 #include "DxfTestUtil.h"
+#include "../drawing/FakeTextMeasurer.h"
 
 #include "drawing/DrawingTypes.h"
+#include "drawing/Numbers.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfToElements.h"
 
@@ -470,8 +472,11 @@ TEST(DxfConvert, TextElements)
     EXPECT_EQ(h[1].TextHeight, 0);
 }
 
+// Lines stand 1.3 heights apart; each is attached as wide as it is drawn
+// (the fake measurer: half the drawn height per character).
 TEST(DxfConvert, MTextLinesAndAttachment)
 {
+    ScopedFakeMeasurer measurer;
     DTempDxf b;
     b.Layers = {Layer("A", 1)};
     auto mtext = [&](const char* t, int attach, double width = 0) {
@@ -487,15 +492,23 @@ TEST(DxfConvert, MTextLinesAndAttachment)
     };
     mtext("Linia1\\PLinia2", 7);
     mtext("abcd", 5);
+    mtext("Łódź", 3);
+    mtext("Знак", 9);
     const auto out = ConvertBuffer(b);
-    ASSERT_EQ(out.size(), 3u);
+    ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].Text, QStringLiteral("Linia1"));
     EXPECT_EQ(out[1].Text, QStringLiteral("Linia2"));
     EXPECT_NEAR(out[0].Points[0].y - out[1].Points[0].y, 13, 1e-9);
     EXPECT_EQ(out[0].LineColor, 0x0000FF); // black index takes the layer's red
     EXPECT_EQ(out[0].TextHeight, 7);
-    ExpectPoint(out[2].Points[0], 81, 95);
-    ExpectPoint(out[2].Points[2], 121, 108);
+    // Drawn 16 high (7 sheet units at 2.3516 a pixel): four characters 32 wide.
+    const double w = 4 * nearest(7 * DefaultSheetUnitsPerPixel) / 2;
+    ExpectPoint(out[2].Points[0], 100 - w / 2, 95);
+    ExpectPoint(out[2].Points[2], 100 + w / 2, 108);
+    // Letters, not bytes: Polish and Cyrillic words as wide as ASCII ones.
+    ExpectPoint(out[3].Points[0], 100 - w, 90);
+    ExpectPoint(out[4].Points[0], 100 - w, 100);
+    ExpectPoint(out[4].Points[2], 100, 113);
 }
 
 TEST(DxfConvert, MTextLineCutting)
@@ -507,19 +520,30 @@ TEST(DxfConvert, MTextLineCutting)
     };
     const Case cases[] = {
         {"aaaa bbbb cccc dddd eeee ffff", 100, {"aaaa bbbb cccc", "dddd eeee ffff"}},
+        {"aaaa bbbb cccc dddd eeee ffff", 98, {"aaaa bbbb cccc", "dddd eeee ffff"}},
+        {"aaaa bbbb cccc dddd eeee ffff", 97, {"aaaa bbbb", "cccc dddd", "eeee ffff"}},
+        // Letters count, not their bytes.
+        {"łódź żuraw ćma ślęża", 100, {"łódź żuraw ćma", "ślęża"}},
+        {"дом мир жук щит ёж", 80, {"дом мир жук", "щит ёж"}},
+        // Blanks where a line is cut go; others stay.
+        {"ab   cd  ef", 50, {"ab   cd", "ef"}},
         {"Opis\\P", 0, {"Opis", ""}},
+        {"Opis \\P Dalej", 0, {"Opis ", " Dalej"}},
+        {"a b\\Pc d e", 21, {"a b", "c d", "e"}},
         {"Tekst}", 0, {"Tekst}"}},
         {"a\\pb", 0, {"a\\pb"}},
         {"", 0, {""}},
         {"x", 0, {"x"}},
-        // A word longer than the frame is kept whole, not a stream of empty lines.
+        // A word wider than the frame is kept whole, not a stream of empty lines.
         {"abcdefghijklmnopqrstuvwxyzabcdefghij kl", 10, {"abcdefghijklmnopqrstuvwxyzabcdefghij", "kl"}},
         {"ab abcdefghijklmnopqrstuvwxyz", 10, {"ab", "abcdefghijklmnopqrstuvwxyz"}},
+        // No frame: cut at the breaks only.
+        {"aaaa bbbb cccc dddd eeee ffff", 0, {"aaaa bbbb cccc dddd eeee ffff"}},
     };
+    // Seven units a letter, as the drawn font of a text 10 high might be.
+    const auto width = [](std::string_view s) { return 7.0 * QString::fromUtf8(s.data(), qsizetype(s.size())).size(); };
     for (const Case& c : cases)
-        EXPECT_EQ(SplitMTextLines(c.text, 10, c.width == 0 ? std::string(c.text).size() * 10.0 : c.width, 0.7),
-                  c.lines)
-            << c.text;
+        EXPECT_EQ(SplitMTextLines(c.text, c.width, width), c.lines) << c.text;
 
     // Through the conversion: the format codes are stripped first.
     DTempDxf b;
@@ -529,6 +553,28 @@ TEST(DxfConvert, MTextLineCutting)
     const auto out = ConvertBuffer(b);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Text, QStringLiteral("Tekst"));
+}
+
+// A "\U+XXXX" escape that the file cuts between two chunks of an MTEXT
+// (group 3, then 1) is one letter, as are escapes within a chunk; broken
+// ones stay as they are written.
+TEST(DxfConvert, MTextEscapesAcrossChunks)
+{
+    const struct {
+        const char* chunks; // groups 3 and 1
+        const char* text;
+    } cases[] = {
+        {"3|Rura \\U+04|1|1Fx", "Rura Пx"},
+        {"3|\\U+041|3|7\\U|1|+0430k", "Заk"},
+        {"3|Kr\\U+00F3|1|tki", "Krótki"},
+        {"3|\\U+12|1|G4", "\\U+12G4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto out = ConvertFields(std::string("0|SECTION|2|ENTITIES|0|MTEXT|40|2|") + c.chunks + "|0|ENDSEC|0|EOF");
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].Text, QString::fromUtf8(c.text));
+    }
 }
 
 TEST(DxfConvert, NormalizedRotations)

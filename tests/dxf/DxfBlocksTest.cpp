@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 #include <numbers>
 
 namespace {
@@ -147,7 +150,7 @@ TEST(DxfBlocks, TwoInsertsAreIndependent)
     EXPECT_EQ(p[1].Points[0].x, 20);
 }
 
-TEST(DxfBlocks, NamesMatchExactlyAndTheLastBlockWins)
+TEST(DxfBlocks, NamesMatchAndTheLastBlockWins)
 {
     const std::string blocks = "0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|10|1|0|ENDBLK|"
                                "0|BLOCK|2|B|10|0|20|0|0|LINE|10|2|0|ENDBLK|0|ENDSEC|0|SECTION|2|ENTITIES|";
@@ -156,11 +159,75 @@ TEST(DxfBlocks, NamesMatchExactlyAndTheLastBlockWins)
     ASSERT_EQ(last.Buffer->Entities.Lines.size(), 1u);
     EXPECT_EQ(last.Buffer->Entities.Lines[0].Start.x, 2);
 
-    // A reference to a missing block (letter case, no name at all) is skipped.
-    auto missing = ReadFields(blocks + "0|INSERT|2|b|0|DIMENSION|1|12|0|INSERT|2|B|10|5|0|ENDSEC|0|EOF");
+    // A reference to a missing block (a name no block has, no name at all) is skipped.
+    auto missing = ReadFields(blocks + "0|INSERT|2|C|0|DIMENSION|1|12|0|INSERT|2|B|10|5|0|ENDSEC|0|EOF");
     ASSERT_TRUE(missing.Ok);
     ASSERT_EQ(missing.Buffer->Entities.Lines.size(), 1u);
     EXPECT_EQ(missing.Buffer->Entities.Lines[0].Start.x, 7);
+}
+
+// CAD compares the names of blocks without regard to letter case, letters
+// beyond ASCII too, whatever code page the file is written in: a reference
+// takes the block of its exact name, else the last block of its name in
+// any case.
+TEST(DxfBlocks, NamesIgnoreLetterCase)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        std::vector<std::string> blocks; // the block at index i draws a line from x = i + 1 (file bytes)
+        std::string reference;
+        double x; // where the line of the bound block starts; 0: nothing bound
+    };
+    const Case cases[] = {
+        {"small letters", "AC1015", {"SYMBOL"}, "symbol", 1},
+        {"last of the name in any case", "AC1015", {"Ab", "AB", "x"}, "ab", 2},
+        {"the exact name first", "AC1015", {"Ab", "AB"}, "Ab", 1},
+        {"cp1250 capitals", "AC1015", {"\xA3uk \x8Cl\xB9ski"}, "\xA3UK \x8CL\xA5SKI", 1},
+        {"cp1250 small and capital", "AC1015", {"\xB3uk"}, "\xA3uk", 1},
+        {"UTF-8 Polish", "AC1021", {"Żuraw"}, "ŻURAW", 1},
+        {"UTF-8 Cyrillic", "AC1021", {"Знак"}, "зНАК", 1},
+        {"other letters stay apart", "AC1015", {"\xA3uk"}, "Luk", 0},
+        {"no name", "AC1015", {"B"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string f = std::string("0|SECTION|2|HEADER|9|$ACADVER|1|") + c.version + "|0|ENDSEC|0|SECTION|2|BLOCKS|";
+        for (std::size_t i = 0; i < c.blocks.size(); ++i)
+            f += "0|BLOCK|2|" + c.blocks[i] + "|10|0|20|0|0|LINE|10|" + std::to_string(i + 1) + "|0|ENDBLK|";
+        f += "0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|" + c.reference + "|0|ENDSEC|0|EOF";
+        auto r = ReadFields(f);
+        ASSERT_TRUE(r.Ok);
+        const auto& lines = r.Buffer->Entities.Lines;
+        ASSERT_EQ(lines.size(), c.x == 0 ? 0u : 1u);
+        if (c.x != 0)
+            EXPECT_EQ(lines[0].Start.x, c.x);
+    }
+}
+
+// Entities of a block on layer "0" lie on the layer of the reference that
+// places them: an insert's, through every level of blocks in blocks (an
+// insert on "0" inside a block passes on the layer it got), a dimension's.
+// Those on another layer keep theirs; at the top level "0" stays "0".
+TEST(DxfBlocks, LayerZeroTakesTheLayerOfItsReference)
+{
+    const std::string f =
+        "0|SECTION|2|BLOCKS|"
+        "0|BLOCK|2|IN|10|0|20|0|0|LINE|8|0|10|1|0|LINE|8|OWN|10|2|0|ENDBLK|"
+        "0|BLOCK|2|OUT|10|0|20|0|0|INSERT|2|IN|8|0|0|INSERT|2|IN|8|MID|10|100|0|ENDBLK|"
+        "0|BLOCK|2|*D1|10|0|20|0|0|LINE|8|0|10|500|0|ENDBLK|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|INSERT|2|IN|8|TOP|10|1000|0|INSERT|2|IN|8|0|10|2000|"
+        "0|INSERT|2|OUT|8|WYZ|10|3000|0|DIMENSION|2|*D1|8|WYM|0|ENDSEC|0|EOF";
+    auto r = ReadFields(f);
+    ASSERT_TRUE(r.Ok);
+    std::map<double, std::string> layers; // by start x
+    for (const DLine& l : r.Buffer->Entities.Lines)
+        layers[l.Start.x] = std::string(l.Layer);
+    const std::map<double, std::string> expected = {
+        {1001, "TOP"}, {1002, "OWN"}, {2001, "0"}, {2002, "OWN"}, {3001, "WYZ"},
+        {3002, "OWN"}, {3101, "MID"}, {3102, "OWN"}, {500, "WYM"},
+    };
+    EXPECT_EQ(layers, expected);
 }
 
 TEST(DxfBlocks, DimensionTakesItsTypesUnchanged)

@@ -215,10 +215,11 @@ TEST(DxfImportRegression, TableKeepsThePatternOfTheLastDashedEntity)
 }
 
 // A large file (long lists of lines and texts, a large buffer freed before
-// the take-over) through the whole DXF route.
+// the take-over, the arrays of lines and texts handed back while they are
+// converted) through the whole DXF route: every line and text as it was.
 TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
 {
-    constexpr int kLines = 50000, kTexts = 3000;
+    constexpr int kLines = 50000, kTexts = 20000;
     std::string data = Dxf("0|SECTION|2|HEADER|9|$EXTMIN|10|-1|20|-2|9|$EXTMAX|10|60000|20|100|0|ENDSEC|"
                            "0|SECTION|2|ENTITIES");
     for (int i = 0; i < kLines; ++i)
@@ -239,14 +240,16 @@ TEST(DxfImportRegression, LargeFileThroughTheWholeImport)
     ASSERT_EQ(g.Elements.size(), std::size_t(kLines + kTexts));
     EXPECT_TRUE(g.Imported.empty());
     EXPECT_FALSE(im.Buffer); // released by PrzepiszDXF
-    for (int i = 0; i < kLines; i += 997) {
+    for (int i = 0; i < kLines; ++i) {
+        SCOPED_TRACE(i);
         const GElement& e = g.Elements[std::size_t(i)];
         ASSERT_EQ(e.Kind, ekLine);
         ASSERT_EQ(e.Points.size(), 2u);
         EXPECT_DOUBLE_EQ(e.Points[0].x, 10.0 * i + 10.0); // shifted by the header minimum
         EXPECT_DOUBLE_EQ(e.Points[1].y, 30.0);
     }
-    for (int i = 0; i < kTexts; i += 101) {
+    for (int i = 0; i < kTexts; ++i) {
+        SCOPED_TRACE(i);
         const GElement& e = g.Elements[std::size_t(kLines + i)];
         ASSERT_EQ(e.Kind, ekText);
         EXPECT_EQ(e.Text, QStringLiteral("t") + QString::number(i));

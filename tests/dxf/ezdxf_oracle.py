@@ -13,8 +13,9 @@
 #   frame UX UY VX VY            after a text: the directions of its baseline and
 #                                of its up in the drawing (mirrored when they turn clockwise)
 #   plain TEXT                   the text of an MTEXT
-#   mtext X Y ATTACH HEIGHT|TEXT an MTEXT: insertion point, attachment, height
+#   mtext X Y ATTACH HEIGHT WIDTH|TEXT  an MTEXT: insertion point, attachment, height, frame width
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
+#   linetype NAME LAYER          after a colour: the line type it is drawn with and the layer it lies on
 #   pattern SOLID A A ...        a HATCH's solid flag and the directions of its pattern lines
 #   count N                      model-space entities after expansion
 import math
@@ -259,6 +260,48 @@ def build(case, doc):
         msp.add_text("Napis", dxfattribs={"height": 1e30, "insert": (20, 20)})
         msp.add_line((30, 30), (1e300, 1e300))
         msp.add_line((-1e300, 0), (-1e300, 10))
+    elif case == "layer0":
+        # Symbols drawn on layer 0 by layer: they take the layer of the
+        # insert that places them, its colour and line type.
+        doc.layers.add("RED", color=1, linetype="DASHED")
+        doc.layers.add("BLUE", color=5)
+        sym = doc.blocks.new("SYMBOL")
+        sym.add_line((0, 0), (4, 0))
+        sym.add_circle((2, 2), 1)
+        sym.add_line((0, 0), (0, 4), dxfattribs={"layer": "BLUE"})
+        sym.add_line((4, 0), (4, 4), dxfattribs={"color": 2})
+        sym.add_line((1, 3), (3, 3), dxfattribs={"color": 0})
+        outer = doc.blocks.new("OUTER")
+        outer.add_blockref("SYMBOL", (0, 0))
+        outer.add_blockref("SYMBOL", (10, 0), dxfattribs={"layer": "BLUE"})
+        msp.add_blockref("SYMBOL", (10, 10), dxfattribs={"layer": "RED"})
+        msp.add_blockref("SYMBOL", (30, 10), dxfattribs={"layer": "BLUE", "color": 6})
+        msp.add_blockref("OUTER", (10, 40), dxfattribs={"layer": "RED"})
+        msp.add_blockref("SYMBOL", (50, 10))
+        msp.add_line((60, 0), (70, 0), dxfattribs={"layer": "RED"})
+    elif case in ("blockcase", "blockcase1250"):
+        # References whose block names differ in letter case from the blocks'.
+        znak = doc.blocks.new("Znak")
+        znak.add_line((0, 0), (3, 1))
+        znak.add_circle((1, 1), 0.5)
+        luk = doc.blocks.new("Łuk Śląski")
+        luk.add_arc((0, 0), 2, 0, 180)
+        msp.add_blockref("ZNAK", (10, 10))
+        msp.add_blockref("znak", (20, 10), dxfattribs={"rotation": 30})
+        msp.add_blockref("ŁUK ŚLĄSKI", (40, 10))
+        msp.add_blockref("łuk śląski", (50, 10), dxfattribs={"xscale": 2, "yscale": 2})
+        if case == "blockcase1250":
+            doc.encoding = "cp1250"  # written as ANSI_1250
+    elif case == "mtextlayout":
+        msp.add_mtext("Przewiert", dxfattribs={"insert": (50, 50), "char_height": 2.5, "attachment_point": 5})
+        msp.add_mtext("Studnia S1", dxfattribs={"insert": (50, 40), "char_height": 2, "attachment_point": 2})
+        msp.add_mtext("Rura PE", dxfattribs={"insert": (80, 40), "char_height": 2, "attachment_point": 9})
+        msp.add_mtext("Przewiert sterowany pod rzeką Wisłą, rura osłonowa z polietylenu zgrzewana doczołowo, "
+                      "łączna długość odcinka", dxfattribs={"insert": (10, 100), "char_height": 2.5, "width": 60})
+        msp.add_mtext("Горизонтально направленное бурение под рекой, защитная труба из полиэтилена",
+                      dxfattribs={"insert": (10, 150), "char_height": 2.5, "width": 60})
+        # The file cuts the text into chunks of 250 characters, here within an escape.
+        msp.add_mtext("x" * 246 + "\\U+0416 koniec", dxfattribs={"insert": (10, 200), "char_height": 1})
     else:
         raise SystemExit("unknown case " + case)
 
@@ -320,10 +363,14 @@ def report(doc):
                                                                 halign, shift, v.plain_text()))
                 frame(ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation)), ocs.to_wcs(Vec3.from_deg_angle(v.dxf.rotation + 90)))
             elif t == "MTEXT":
-                out("plain", v.plain_text(split=False))
+                # ezdxf keeps "\\U+XXXX" escapes as written; CAD shows their letters.
+                plain = v.plain_text(split=False)
+                if ezdxf.has_dxf_unicode(v.text):
+                    plain = eztext.plain_mtext(ezdxf.decode_dxf_unicode(v.text), split=False)
+                out("plain", plain)
                 where = v.dxf.insert
-                out("mtext", "%.6f %.6f %d %.6f|%s" % (where.x, where.y, v.dxf.attachment_point, v.dxf.char_height,
-                                                       v.plain_text(split=False)))
+                out("mtext", "%.6f %.6f %d %.6f %.6f|%s" % (where.x, where.y, v.dxf.attachment_point,
+                                                            v.dxf.char_height, v.dxf.get("width") or 0.0, plain))
                 ucs = v.ucs()
                 frame(ucs.ux, ucs.uy)
             elif t == "HATCH":
@@ -354,17 +401,23 @@ def report(doc):
             if t in ("LINE", "CIRCLE"):
                 shown = ctx.resolve_color(v)  # "#rrggbb"
                 out("color", int(shown[1:3], 16), int(shown[3:5], 16), int(shown[5:7], 16))
+                out("linetype", ctx.resolve_linetype(v)[0], ctx.resolve_layer(v))
     out("count", count)
+
+
+# Cases written in an older version in a code page of their own.
+CODE_PAGES = {"blockcase1250": ("R2000", "cp1250")}
 
 
 def main():
     case, path = sys.argv[1], sys.argv[2]
-    doc = ezdxf.new("R2010", setup=True)
+    version, encoding = CODE_PAGES.get(case, ("R2010", None))
+    doc = ezdxf.new(version, setup=True)
     doc.header["$EXTMIN"] = (0, 0, 0)
     doc.header["$EXTMAX"] = (200, 200, 0)
     build(case, doc)
-    doc.saveas(path)
-    report(ezdxf.readfile(path))
+    doc.saveas(path, encoding=encoding)
+    report(ezdxf.readfile(path, encoding=encoding))
 
 
 main()
