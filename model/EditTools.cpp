@@ -334,6 +334,9 @@ DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, 
     else
         drawing.PrzesunStan(esSelected, d.x, d.y);
     DragMeasures m;
+    // A step of no finite size moves nothing.
+    if (std::isfinite(d.x) && std::isfinite(d.y))
+        m.step = d;
     if (grabbed) {
         grabbed->BuildVertexHandles();
         const DPunkt h = GrabbedPoint(*grabbed, input.HandleIndex);

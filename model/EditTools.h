@@ -95,6 +95,7 @@ SnapMarker DragSnapSearch(const Document& doc, GGrafika& drawing, const ViewPort
 
 struct DragMeasures {
     double dx = 0.0, dy = 0.0;  // element units
+    DPunkt step;                // how far this step moved the selection
 };
 // The drag: the selection moves so that a grabbed handle comes under the
 // cursor (shift exactly {left}), otherwise by the cursor's motion since the

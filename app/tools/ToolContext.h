@@ -127,6 +127,11 @@ public:
     virtual bool liftsSelection() const { return false; }
     // The group of elements it moves with them (0: none).
     virtual int liftedGroup(const Document&) const { return 0; }
+    // A tool that moves what it lifts as one piece, without changing its
+    // look, tells how far it moved it since it lifted it (element units): the
+    // view may show a picture of it taken once, shifted, in place of painting
+    // it again at every move.
+    virtual bool liftedShift(DPunkt&) const { return false; }
     // The view's picture was made anew by a command that leaves the tool as
     // it is (Esc): the tool shows again what it shows over the picture.
     virtual void showAgain(ToolContext&) {}
