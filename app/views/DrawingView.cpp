@@ -239,9 +239,11 @@ void DrawingView::PrepareLiftedPicture(const ViewPort& port)
         {
             QPainter p(&picture);
             p.setTransform(pixels);
-            const auto& lifted = m_kept.Lifted;
-            const auto end = std::lower_bound(lifted.begin(), lifted.end(), std::uint32_t(g->Elements.size()));
-            PaintListedElements(p, port, m_doc, *g, {lifted.data(), std::size_t(end - lifted.begin())});
+            KeptPictureRules rules;
+            rules.Crew = &m_crew;
+            rules.LiftSelected = rules.OnlyLifted = true;
+            rules.LiftedGroup = m_drawingKey.liftedGroup;
+            PaintVisibleElements(p, port, m_doc, *g, &rules);
         }
         const QRect covered = CoveredRect(picture);
         lp.image = covered.isEmpty() ? QImage() : picture.copy(covered);
