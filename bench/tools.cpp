@@ -5,7 +5,8 @@
 // changed, by the event loop)
 // against the median full redraw of the same view, shown whole.
 // Prints one line per tool, "TOOL: move M ms, redraw R ms, move/redraw Q"
-// (a drag whose release is timed adds "release L ms, release/redraw P"),
+// (a drag whose release is timed adds "release L ms, release/redraw P", P
+// against the median full redraw of the view as the release left it),
 // and last "tools: worst move/redraw Q (TOOL)". An argument keeps the tools
 // whose name holds it (for a profiler).
 
@@ -149,14 +150,10 @@ public:
     // The k-th point of the cursor's path: over the drawing, across the middle.
     static QPoint path(int k) { return QPoint(ViewW / 2 - 300 + 9 * k, ViewH / 2 + 150 - 5 * k); }
 
-    struct Result {
-        double move = 0, redraw = 0;
-    };
-    Result measure(bool held)
+    // The median full redraw of the view as it is, shown whole.
+    double redraw()
     {
-        Result r;
-        std::vector<double> moves, redraws;
-        // The view as the tool found it, then the moves from there.
+        std::vector<double> redraws;
         for (int k = 0; k < Redraws; ++k)
             redraws.push_back(Ms([&] {
                 if (form.doc().ProfileMode)
@@ -165,6 +162,18 @@ public:
                     form.RedrawSectionView();
                 box->repaint();
             }));
+        return Median(redraws);
+    }
+
+    struct Result {
+        double move = 0, redraw = 0;
+    };
+    Result measure(bool held)
+    {
+        Result r;
+        std::vector<double> moves;
+        // The view as the tool found it, then the moves from there.
+        r.redraw = redraw();
         for (int k = 0; k < Moves; ++k) {
             const QPoint at = path(k);
             moves.push_back(Ms([&] {
@@ -174,7 +183,6 @@ public:
             }));
         }
         r.move = Median(moves);
-        r.redraw = Median(redraws);
         return r;
     }
 
@@ -258,8 +266,11 @@ int main(int argc, char** argv)
                 b.release(Bench::path(Moves - 1));
                 QApplication::processEvents();
             });
-            if (t.timedRelease)
-                std::printf(", release %7.1f ms, release/redraw %.3f", release, r.redraw > 0 ? release / r.redraw : 0.0);
+            if (t.timedRelease) {
+                const double after = b.redraw();
+                std::printf(", release %7.1f ms, redraw after %7.1f ms, release/redraw %.3f", release, after,
+                            after > 0 ? release / after : 0.0);
+            }
         }
         std::printf("\n");
         std::fflush(stdout);

@@ -1,6 +1,7 @@
 #include "drawing/GGrafika.h"
 
 #include "drawing/Numbers.h"
+#include "drawing/ParallelRun.h"
 #include "drawing/TextMetrics.h"
 
 #include <algorithm>
@@ -375,15 +376,29 @@ void GGrafika::PrzesunStan(int state, double dx, double dy)
     }
 }
 
-void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among)
+void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among, WorkCrew* crew)
 {
     if (!Finite(dx, dy))
         return;
-    ForEachListedInState(Elements, among, state, [dx, dy](GElement& e) {
-        if (e.Points.empty())
-            return;
-        e.Points.translate(dx, dy);
-        e.UpdateBounds();
+    auto move = [&](std::span<const std::uint32_t> part) {
+        ForEachListedInState(Elements, part, state, [dx, dy](GElement& e) {
+            if (e.Points.empty())
+                return;
+            e.Points.translate(dx, dy);
+            e.UpdateBounds();
+        });
+    };
+    // Each element is moved by one thread alone; the point lists they share
+    // count their owners atomically.
+    constexpr std::size_t Part = 8192;
+    const std::size_t parts = (among.size() + Part - 1) / Part;
+    if (!crew || parts < 2) {
+        move(among);
+        return;
+    }
+    crew->run(int(parts), [&](int k) {
+        const std::size_t from = std::size_t(k) * Part;
+        move(among.subspan(from, std::min(Part, among.size() - from)));
     });
 }
 

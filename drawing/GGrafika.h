@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+class WorkCrew;
+
 class GGrafika {
 public:
     // Fields in their declared order.
@@ -70,7 +72,9 @@ public:
     void Obroc(int angle, int state, std::span<const std::uint32_t> among);
     void PowiekszStan(int state, double factor, std::span<const std::uint32_t> among);
     void Przesun(int group, double dx, double dy, std::span<const std::uint32_t> among);
-    void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among);
+    // A long list is shared among the crew's threads, when one is given.
+    void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among,
+                     WorkCrew* crew = nullptr);
     // Recomputes the bounds of every element with points.
     void UpdateAllBounds();
 

@@ -227,7 +227,7 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
         m_shift = DPunkt{};
     }
     MarkCandidate(c, m);
-    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, &lifted(*g));
+    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, &lifted(*g), &c.Crew());
     m_shift.x += moved.step.x;
     m_shift.y += moved.step.y;
     c.RedrawOver();

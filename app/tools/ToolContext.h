@@ -25,6 +25,7 @@
 
 class DrawingView;
 class QPainter;
+class WorkCrew;
 
 unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                         bool doubleClick = false);
@@ -80,6 +81,9 @@ public:
     // Drawing straight on the paint box (pixels) until the next picture.
     void AddOverlay(std::function<void(QPainter&)> item) const;
     QFont OverlayFont() const;
+
+    // The threads the view's redraws spread over, idle between them.
+    WorkCrew& Crew() const;
 
     // ---- status bar panels 0 .. 4
     void SetStatus(int panel, const QString& text) const;

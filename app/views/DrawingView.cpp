@@ -282,8 +282,11 @@ void DrawingView::Redraw(Picture kind)
         // The bitmap shown holds the old drawing until the whole picture is
         // copied into it below.
         m_overReachKnown = false;
+        // The picture of a lifted selection serves while the view is the
+        // same: the tool's move since it was taken places it.
+        if (!(key == m_drawingKey))
+            m_liftedPicture = LiftedPicture{};
         m_drawingKey = DrawingKey{};
-        m_liftedPicture = LiftedPicture{};
         m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);

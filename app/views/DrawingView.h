@@ -130,6 +130,8 @@ public:
     std::function<void(QPainter&, const ViewPort&, Picture)> PaintOverDrawing;
     // Whether the drawing is shown at all (part of what its kept picture is for).
     std::function<bool()> DrawingShown;
+    // The threads the view's redraws spread over (the tools' long steps too).
+    WorkCrew& Crew() { return m_crew; }
     // No painting any more (the window is closing).
     void SetClosing() { m_closing = true; }
 

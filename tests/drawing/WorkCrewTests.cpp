@@ -134,3 +134,36 @@ TEST(WorkCrew, ThreadsFollowTheCpusTheProcessMayUse)
     ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 #endif
+
+TEST(WorkCrew, ASelectionMovedOnSeveralThreadsLandsAsMovedOnOne)
+{
+    // Elements whose point lists a copy of the drawing shares: the copy
+    // keeps its points, and both ways of moving give the same elements.
+    GGrafika g;
+    for (int k = 0; k < 40000; ++k) {
+        GElement e = MakeElement(k % 3 ? ekLine : ekPolyline,
+                                 {{k * 0.5, k * 0.25}, {k * 0.5 + 7.3, k * 0.25 - 2.1}, {k * 0.5 + 1, k * 0.25 + 9}});
+        e.State = k % 2 ? esSelected : esNormal;
+        g.Elements.push_back(e);
+    }
+    std::vector<std::uint32_t> among;
+    for (std::uint32_t i = 0; i < g.Elements.size(); i += 2)
+        among.push_back(i + 1);
+    among.push_back(std::uint32_t(g.Elements.size() + 5));  // past the end: passed over
+    const GGrafika copy = g;
+    GGrafika alone = g;
+    WorkCrew crew(7);
+    for (const double d : {3.7, -0.123456789, 1e5 / 3}) {
+        g.PrzesunStan(esSelected, d, -d, among, &crew);
+        alone.PrzesunStan(esSelected, d, -d, among);
+    }
+    for (std::size_t i = 0; i < g.Elements.size(); ++i) {
+        const GElement &a = g.Elements[i], &b = alone.Elements[i], &c = copy.Elements[i];
+        ASSERT_EQ(a.Bounds, b.Bounds) << i;
+        for (std::size_t p = 0; p < a.Points.size(); ++p)
+            ASSERT_EQ(a.Points[p], b.Points[p]) << i;
+        ASSERT_EQ(c.Points[0], (DPunkt{i * 0.5, i * 0.25})) << i;
+        if (i % 2)
+            ASSERT_NE(a.Points[0], c.Points[0]) << i;
+    }
+}
