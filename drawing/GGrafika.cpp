@@ -402,11 +402,23 @@ void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std:
     });
 }
 
-void GGrafika::UpdateAllBounds()
+void GGrafika::UpdateAllBounds(WorkCrew* crew)
 {
-    for (GElement& e : Elements)
-        if (!e.Points.empty())
-            e.UpdateBounds();
+    auto update = [this](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (!Elements[i].Points.empty())
+                Elements[i].UpdateBounds();
+    };
+    constexpr std::size_t Part = 16384;
+    const std::size_t parts = (Elements.size() + Part - 1) / Part;
+    if (!crew || parts < 2) {
+        update(0, Elements.size());
+        return;
+    }
+    crew->run(int(parts), [&](int k) {
+        const std::size_t from = std::size_t(k) * Part;
+        update(from, std::min(from + Part, Elements.size()));
+    });
 }
 
 void GGrafika::Wytnij(int left, int top, int right, int bottom)

@@ -75,8 +75,9 @@ public:
     // A long list is shared among the crew's threads, when one is given.
     void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among,
                      WorkCrew* crew = nullptr);
-    // Recomputes the bounds of every element with points.
-    void UpdateAllBounds();
+    // Recomputes the bounds of every element with points (on the crew's
+    // threads, when one is given).
+    void UpdateAllBounds(WorkCrew* crew = nullptr);
 
     // Last step of the DXF import (whose other steps dxf/DxfImport.h declares):
     // moves Imported into Elements shifted by -extMin, completes line widths,

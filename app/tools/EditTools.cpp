@@ -244,7 +244,7 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
         return;
     // The steps recomputed the bounds of the moved elements only.
     if (moved)
-        g->UpdateAllBounds();
+        g->UpdateAllBounds(&c.Crew());
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());
     c.UpdateScrollBars();
     c.Redraw();

@@ -135,7 +135,7 @@ TEST(WorkCrew, ThreadsFollowTheCpusTheProcessMayUse)
 }
 #endif
 
-TEST(WorkCrew, ASelectionMovedOnSeveralThreadsLandsAsMovedOnOne)
+TEST(WorkCrew, ASelectionMovedAndBoundsMadeUpOnSeveralThreadsLandAsOnOne)
 {
     // Elements whose point lists a copy of the drawing shares: the copy
     // keeps its points, and both ways of moving give the same elements.
@@ -157,8 +157,15 @@ TEST(WorkCrew, ASelectionMovedOnSeveralThreadsLandsAsMovedOnOne)
         g.PrzesunStan(esSelected, d, -d, among, &crew);
         alone.PrzesunStan(esSelected, d, -d, among);
     }
+    // Stale bounds made up on the threads as on one.
+    for (GGrafika* d : {&g, &alone})
+        for (GElement& e : d->Elements)
+            e.Bounds = ElementBounds{1, 2, 3, 4};
+    g.UpdateAllBounds(&crew);
+    alone.UpdateAllBounds();
     for (std::size_t i = 0; i < g.Elements.size(); ++i) {
         const GElement &a = g.Elements[i], &b = alone.Elements[i], &c = copy.Elements[i];
+        ASSERT_NE(a.Bounds, (ElementBounds{1, 2, 3, 4})) << i;
         ASSERT_EQ(a.Bounds, b.Bounds) << i;
         for (std::size_t p = 0; p < a.Points.size(); ++p)
             ASSERT_EQ(a.Points[p], b.Points[p]) << i;
