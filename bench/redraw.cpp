@@ -264,7 +264,7 @@ void measureRedraw(const GGrafika& g)
     const int paintedZoomed = int(paintModel(zoomed).size());
     const double tBare = BestMs(paintBare);
 
-    std::printf("elements: %zu, view %dx%d\n", g.Elements.size(), ViewW, ViewH);
+    std::printf("elements: %zu, view %dx%d, %d paint threads\n", g.Elements.size(), ViewW, ViewH, PaintThreads());
     std::printf("fit:    %8.1f ms (%d painted, zoom %.5f)\n", tFit, paintedFit, fit.zoom);
     std::printf("zoomed: %8.1f ms (%d painted, zoom %.5f; first paint %.1f ms)\n", tZoomed, paintedZoomed,
                 zoomed.zoom, tZoomedCold);

@@ -4,7 +4,9 @@
 // move shown on the paint box (the move's event and the paint of what it
 // changed, by the event loop)
 // against the median full redraw of the same view, shown whole.
-// Prints one line per tool, "TOOL: move M ms, redraw R ms, move/redraw Q",
+// Prints one line per tool, "TOOL: move M ms, redraw R ms, move/redraw Q"
+// (a drag whose release is timed adds "release L ms, release/redraw P", P
+// against the median full redraw of the view as the release left it),
 // and last "tools: worst move/redraw Q (TOOL)". An argument keeps the tools
 // whose name holds it (for a profiler).
 
@@ -127,6 +129,14 @@ public:
             }
         }
     }
+    // Every third element becomes the selection: a third of the plan.
+    void selectThird()
+    {
+        Document& d = form.doc();
+        GGrafika& g = d.ProfileMode ? d.Project.ProfileDrawing : d.Project.Background.Vector;
+        for (std::size_t i = 0; i < g.Elements.size(); i += 3)
+            g.Elements[i].State = esSelected;
+    }
     // The pixel of the end of the first selected line (its handle).
     QPoint selectedHandle()
     {
@@ -140,14 +150,10 @@ public:
     // The k-th point of the cursor's path: over the drawing, across the middle.
     static QPoint path(int k) { return QPoint(ViewW / 2 - 300 + 9 * k, ViewH / 2 + 150 - 5 * k); }
 
-    struct Result {
-        double move = 0, redraw = 0;
-    };
-    Result measure(bool held)
+    // The median full redraw of the view as it is, shown whole.
+    double redraw()
     {
-        Result r;
-        std::vector<double> moves, redraws;
-        // The view as the tool found it, then the moves from there.
+        std::vector<double> redraws;
         for (int k = 0; k < Redraws; ++k)
             redraws.push_back(Ms([&] {
                 if (form.doc().ProfileMode)
@@ -156,6 +162,18 @@ public:
                     form.RedrawSectionView();
                 box->repaint();
             }));
+        return Median(redraws);
+    }
+
+    struct Result {
+        double move = 0, redraw = 0;
+    };
+    Result measure(bool held)
+    {
+        Result r;
+        std::vector<double> moves;
+        // The view as the tool found it, then the moves from there.
+        r.redraw = redraw();
         for (int k = 0; k < Moves; ++k) {
             const QPoint at = path(k);
             moves.push_back(Ms([&] {
@@ -165,7 +183,6 @@ public:
             }));
         }
         r.move = Median(moves);
-        r.redraw = Median(redraws);
         return r;
     }
 
@@ -192,6 +209,7 @@ int main(int argc, char** argv)
         bool profile;
         bool held; // the moves drag with the left button
         std::function<void()> begin;
+        bool timedRelease = false;
     };
     const Tool tools[] = {
         {"rod tool", false, false, [&] { b.menu("MenuOdcinkiWprowadz"); b.click(start); }},
@@ -212,6 +230,8 @@ int main(int argc, char** argv)
              b.press(b.selectedHandle());
          }},
         {"move", false, true, [&] { b.selectSome(); b.button("TOLP_TabPrzesun"); b.press(start); }},
+        {"move 100,000 selected", false, true,
+         [&] { b.selectThird(); b.form.RedrawSectionView(); b.button("TOLP_TabPrzesun"); b.press(start); }, true},
         {"scale", false, true, [&] { b.selectSome(); b.button("TOLP_TabSkaluj"); b.press(start); }},
         {"rotate", false, true, [&] { b.selectSome(); b.button("TOLP_Obrot"); b.press(start); }},
         {"copy", false, false, [&] { b.selectSome(); b.form.RedrawSectionView(); b.button("TOLP_TabKopiuj"); }},
@@ -235,15 +255,25 @@ int main(int argc, char** argv)
         t.begin();
         const Bench::Result r = b.measure(t.held);
         const double ratio = r.redraw > 0 ? r.move / r.redraw : 0.0;
-        std::printf("%-26s move %7.2f ms, redraw %7.1f ms, move/redraw %.3f\n", (std::string(t.name) + ":").c_str(),
+        std::printf("%-26s move %7.2f ms, redraw %7.1f ms, move/redraw %.3f", (std::string(t.name) + ":").c_str(),
                     r.move, r.redraw, ratio);
-        std::fflush(stdout);
         if (ratio > worst) {
             worst = ratio;
             worstName = t.name;
         }
-        if (t.held)
-            b.release(Bench::path(Moves - 1));
+        if (t.held) {
+            const double release = Ms([&] {
+                b.release(Bench::path(Moves - 1));
+                QApplication::processEvents();
+            });
+            if (t.timedRelease) {
+                const double after = b.redraw();
+                std::printf(", release %7.1f ms, redraw after %7.1f ms, release/redraw %.3f", release, after,
+                            after > 0 ? release / after : 0.0);
+            }
+        }
+        std::printf("\n");
+        std::fflush(stdout);
     }
     std::printf("tools: worst move/redraw %.3f (%s)\n", worst, worstName.c_str());
     return 0;

@@ -619,6 +619,7 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
     if (!(zoom > 0) || !std::isfinite(zoom))
         return painted;
     const bool lift = kept && kept->LiftSelected;
+    const bool onlyLifted = lift && kept->OnlyLifted;
     const int liftedGroup = lift ? kept->LiftedGroup : 0;
     std::vector<std::uint32_t> liftedShown;
     const double x0 = -double(xOffset) / zoom;
@@ -643,6 +644,8 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
         const bool lifted = lift && (e.State == esSelected || (liftedGroup != 0 && e.GroupId == liftedGroup));
         if (lifted)
             part.lifted.push_back(std::uint32_t(i));
+        else if (onlyLifted)
+            return;
         const ElementBounds& b = e.Bounds;
         if (b.Left > x1 || b.Top > y1 || b.Right < x0 || b.Bottom < y0) {
             // The bounds hold the rounded points; what is painted reaches
@@ -660,7 +663,7 @@ PaintedElements ElementPainter::gather(const GGrafika& g, int xOffset, int yOffs
         const double size = std::max(w, h);
         if (size + zoom < detail || (size - zoom < detail && BelowDetail(e, zoom, detail, part.scratch)))
             return;
-        if (lifted) {
+        if (lifted && !onlyLifted) {
             part.liftedShown.push_back(std::uint32_t(i));
             return;
         }

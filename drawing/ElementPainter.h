@@ -101,10 +101,12 @@ const DashList& StateDashes(const GElement& e, int state);
 // they meet the view, as the view paints them).
 // Marked lists the painted ones that are hovered or snap candidates. Crew:
 // the view's threads, which stay between its redraws (none: each pass starts
-// threads of its own).
+// threads of its own). OnlyLifted turns the rule round: the pass paints the
+// lifted elements alone (a picture of what a tool moves).
 struct KeptPictureRules {
     WorkCrew* Crew = nullptr;
     bool LiftSelected = false;
+    bool OnlyLifted = false;
     int LiftedGroup = 0;
     std::vector<std::uint32_t> Lifted;
     std::vector<std::uint32_t> Marked;

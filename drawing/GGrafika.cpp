@@ -1,6 +1,7 @@
 #include "drawing/GGrafika.h"
 
 #include "drawing/Numbers.h"
+#include "drawing/ParallelRun.h"
 #include "drawing/TextMetrics.h"
 
 #include <algorithm>
@@ -384,23 +385,49 @@ void GGrafika::PrzesunStan(int state, double dx, double dy)
     }
 }
 
-void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among)
+void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among, WorkCrew* crew)
 {
     if (!Finite(dx, dy))
         return;
-    ForEachListedInState(Elements, among, state, [dx, dy](GElement& e) {
-        if (e.Points.empty())
-            return;
-        MoveElement(e, dx, dy);
-        e.UpdateBounds();
+    auto move = [&](std::span<const std::uint32_t> part) {
+        ForEachListedInState(Elements, part, state, [dx, dy](GElement& e) {
+            if (e.Points.empty())
+                return;
+            MoveElement(e, dx, dy);
+            e.UpdateBounds();
+        });
+    };
+    // Each element is moved by one thread alone; the point lists they share
+    // count their owners atomically.
+    constexpr std::size_t Part = 8192;
+    const std::size_t parts = (among.size() + Part - 1) / Part;
+    if (!crew || parts < 2) {
+        move(among);
+        return;
+    }
+    crew->run(int(parts), [&](int k) {
+        const std::size_t from = std::size_t(k) * Part;
+        move(among.subspan(from, std::min(Part, among.size() - from)));
     });
 }
 
-void GGrafika::UpdateAllBounds()
+void GGrafika::UpdateAllBounds(WorkCrew* crew)
 {
-    for (GElement& e : Elements)
-        if (!e.Points.empty())
-            e.UpdateBounds();
+    auto update = [this](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (!Elements[i].Points.empty())
+                Elements[i].UpdateBounds();
+    };
+    constexpr std::size_t Part = 16384;
+    const std::size_t parts = (Elements.size() + Part - 1) / Part;
+    if (!crew || parts < 2) {
+        update(0, Elements.size());
+        return;
+    }
+    crew->run(int(parts), [&](int k) {
+        const std::size_t from = std::size_t(k) * Part;
+        update(from, std::min(from + Part, Elements.size()));
+    });
 }
 
 void GGrafika::Wytnij(int left, int top, int right, int bottom)

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+class WorkCrew;
+
 class GGrafika {
 public:
     // Fields in their declared order.
@@ -75,9 +77,12 @@ public:
     void Obroc(int angle, int state, std::span<const std::uint32_t> among);
     void PowiekszStan(int state, double factor, std::span<const std::uint32_t> among);
     void Przesun(int group, double dx, double dy, std::span<const std::uint32_t> among);
-    void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among);
-    // Recomputes the bounds of every element with points.
-    void UpdateAllBounds();
+    // A long list is shared among the crew's threads, when one is given.
+    void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among,
+                     WorkCrew* crew = nullptr);
+    // Recomputes the bounds of every element with points (on the crew's
+    // threads, when one is given).
+    void UpdateAllBounds(WorkCrew* crew = nullptr);
 
     // Last step of the DXF import (whose other steps dxf/DxfImport.h declares):
     // moves Imported into Elements shifted by -extMin, completes line widths,

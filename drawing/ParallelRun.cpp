@@ -3,13 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 int PaintThreads()
 {
-    const unsigned n = std::thread::hardware_concurrency();
+    // Threads beyond the CPUs the process may use (taskset, a container's
+    // share) only take turns on them, and each band costs its own setup.
+    unsigned n = 0;
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        n = unsigned(CPU_COUNT(&set));
+#endif
+    if (n == 0)
+        n = std::thread::hardware_concurrency();
     return int(std::clamp(n, 1u, 16u));
 }
 
-WorkCrew::WorkCrew(int helpers) : m_helpers(std::max(helpers, 0)) {}
+WorkCrew::WorkCrew(int helpers, ThreadStart start) : m_helpers(std::max(helpers, 0)), m_start(std::move(start))
+{
+    if (!m_start)
+        m_start = StartThread;
+}
 
 WorkCrew::~WorkCrew()
 {
@@ -60,11 +78,23 @@ void WorkCrew::help()
     }
 }
 
+void WorkCrew::startHelpers(int wanted)
+{
+    // Before any job is published: a start that fails leaves no helper inside
+    // a job whose caller has gone. The job is then shared by those running.
+    try {
+        m_threads.reserve(std::size_t(std::max(wanted, 0)));
+        while (int(m_threads.size()) < wanted)
+            m_threads.push_back(m_start([this] { help(); }));
+    } catch (...) {
+    }
+}
+
 void WorkCrew::run(int count, const std::function<void(int)>& task)
 {
     if (count <= 0)
         return;
-    const int wanted = std::min(m_helpers, count - 1);
+    startHelpers(std::min(m_helpers, count - 1));
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_task = &task;
@@ -73,9 +103,7 @@ void WorkCrew::run(int count, const std::function<void(int)>& task)
         m_failure = nullptr;
         ++m_job;
     }
-    while (int(m_threads.size()) < wanted)
-        m_threads.emplace_back([this] { help(); });
-    if (wanted > 0)
+    if (!m_threads.empty())
         m_wake.notify_all();
     work();
     std::unique_lock<std::mutex> guard(m_lock);

@@ -12,27 +12,37 @@
 #include <thread>
 #include <vector>
 
-// Threads a redraw spreads over: one a core.
+// Threads a redraw spreads over: one a core the process may run on (its
+// CPU affinity, not the machine's count).
 int PaintThreads();
 
 class WorkCrew {
 public:
+    // How a helper thread is started; it may throw, as a start refused by the
+    // system does (the user's thread limit reached).
+    using ThreadStart = std::function<std::thread(std::function<void()>)>;
+    static std::thread StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
     // At most `helpers` threads besides the calling one.
-    explicit WorkCrew(int helpers);
+    explicit WorkCrew(int helpers, ThreadStart start = StartThread);
     ~WorkCrew();
     WorkCrew(const WorkCrew&) = delete;
     WorkCrew& operator=(const WorkCrew&) = delete;
 
     // Runs task(0) .. task(count - 1), each once, on the calling thread and
-    // the helpers; returns when every task has run. The first exception a
-    // task throws is thrown here, after the others ended.
+    // the helpers; returns when every task has run. Helpers that cannot be
+    // started leave their share to those running (at worst, to the calling
+    // thread alone). The first exception a task throws is thrown here, after
+    // the others ended.
     void run(int count, const std::function<void(int)>& task);
 
 private:
+    void startHelpers(int wanted);
     void help();
     void work();
 
     int m_helpers;
+    ThreadStart m_start;
     std::vector<std::thread> m_threads;
     std::mutex m_lock;
     std::condition_variable m_wake, m_done;

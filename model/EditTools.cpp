@@ -319,7 +319,7 @@ DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
 }  // namespace
 
 DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
-                      const ElementPlaces* selected)
+                      const ElementPlaces* selected, WorkCrew* crew)
 {
     GElement* grabbed = Grabbed(drawing, input);
     DPunkt d;
@@ -330,10 +330,13 @@ DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, 
         d = CursorMotion(input, p, zoom);
     }
     if (selected)
-        drawing.PrzesunStan(esSelected, d.x, d.y, *selected);
+        drawing.PrzesunStan(esSelected, d.x, d.y, *selected, crew);
     else
         drawing.PrzesunStan(esSelected, d.x, d.y);
     DragMeasures m;
+    // A step of no finite size moves nothing.
+    if (std::isfinite(d.x) && std::isfinite(d.y))
+        m.step = d;
     if (grabbed) {
         grabbed->BuildVertexHandles();
         const DPunkt h = GrabbedPoint(*grabbed, input.HandleIndex);

@@ -95,12 +95,14 @@ SnapMarker DragSnapSearch(const Document& doc, GGrafika& drawing, const ViewPort
 
 struct DragMeasures {
     double dx = 0.0, dy = 0.0;  // element units
+    DPunkt step;                // how far this step moved the selection
 };
 // The drag: the selection moves so that a grabbed handle comes under the
 // cursor (shift exactly {left}), otherwise by the cursor's motion since the
-// last event (Ctrl: along one axis). Returns the measures at the cursor.
+// last event (Ctrl: along one axis). Returns the measures at the cursor. A
+// crew shares a long selection among its threads.
 DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
-                      const ElementPlaces* selected = nullptr);
+                      const ElementPlaces* selected = nullptr, WorkCrew* crew = nullptr);
 // The release: a grabbed handle lands exactly on the snap point when that
 // applies (Ctrl: along one axis); the view's extents, snap candidates back to 0.
 void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section);

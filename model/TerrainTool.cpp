@@ -15,29 +15,53 @@ bool TerrainPickPossible(const DocumentProject& project)
     return project.Background.HasVector && !project.Background.Vector.Elements.empty();
 }
 
-void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked)
+void TerrainHover(Document& doc, int x, int y, ViewInput* input)
 {
     if (!TerrainPickPossible(doc.Project))
         return;
     const int hitBandWidth = SnapBandWidth(doc.Settings, doc.Section.Zoom);
     auto& elements = doc.Project.Background.Vector.Elements;
-    // One pass from the top: the first line under the cursor is hovered (a
-    // hovered one stays so), every other hovered line goes back to normal.
-    bool found = false;
-    for (std::size_t i = elements.size(); i-- > 0;) {
-        GElement& e = elements[i];
-        if (!isLine(e))
-            continue;
-        if (!found && HitOutline(e, x, y, hitBandWidth)) {
-            found = true;
-            if (e.State == esNormal) {
-                e.State = esHovered;
-                if (marked)
-                    marked->push_back(std::uint32_t(i));
+    if (!input) {
+        // One pass from the top: the first line under the cursor is hovered
+        // (a hovered one stays so), every other hovered line goes back to normal.
+        bool found = false;
+        for (std::size_t i = elements.size(); i-- > 0;) {
+            GElement& e = elements[i];
+            if (!isLine(e))
+                continue;
+            if (!found && HitOutline(e, x, y, hitBandWidth)) {
+                found = true;
+                if (e.State == esNormal)
+                    e.State = esHovered;
+            } else if (e.State == esHovered) {
+                e.State = esNormal;
             }
-        } else if (e.State == esHovered) {
-            e.State = esNormal;
         }
+        return;
+    }
+    // The same over what the view shows: a survey plan has hundreds of
+    // thousands of lines, of which few lie near the cursor and one is hovered.
+    auto takeBack = [&](std::size_t i) {
+        if (i < elements.size() && isLine(elements[i]) && elements[i].State == esHovered)
+            elements[i].State = esNormal;
+    };
+    for (const std::uint32_t i : input->Marked)
+        takeBack(i);
+    if (input->HoverElementIndex >= 0)
+        takeBack(std::size_t(input->HoverElementIndex));
+    input->HoverElementIndex = -1;
+    std::vector<std::uint32_t> near;
+    input->Painted.Near(elements.size(), x, y, hitBandWidth + 1, near);
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+        GElement& e = elements[*it];
+        if (!isLine(e) || !HitOutline(e, x, y, hitBandWidth))
+            continue;
+        if (e.State == esNormal) {
+            e.State = esHovered;
+            input->Marked.push_back(*it);
+        }
+        input->HoverElementIndex = int(*it);
+        break;
     }
 }
 

@@ -5,6 +5,7 @@
 // elevations.
 
 #include "model/Document.h"
+#include "model/ViewInput.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,9 +15,11 @@ bool TerrainPickPossible(const DocumentProject& project);
 
 // Move, no button, at the rounded element position: the topmost line or
 // polyline under the cursor is hovered (state 5) unless it is selected; the
-// one hovered before is not. A newly hovered one is added to `marked` (the
-// section view's marks).
-void TerrainHover(Document& doc, int x, int y, std::vector<std::uint32_t>* marked = nullptr);
+// one hovered before is not. With the section view's input, only the lines
+// its last pass painted near the cursor are looked at, and only its marked
+// ones and the one hovered last lose their hover; a newly hovered one is
+// added to its marks. Without, every line is.
+void TerrainHover(Document& doc, int x, int y, ViewInput* input = nullptr);
 // Press: hovered lines become selected, a click on a selected line deselects
 // it; starts a rectangle at (x, y).
 void TerrainPress(Document& doc, int x, int y);

@@ -194,6 +194,18 @@ void MoveTool::hover(ToolContext& c, const ViewMouse& m)
         showHandleSquare(c, HandleHover(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
 }
 
+bool MoveTool::liftedShift(DPunkt& shift) const
+{
+    shift = m_shift;
+    return m_dragging;
+}
+
+void MoveTool::resetIndexes()
+{
+    EditTool::resetIndexes();
+    m_dragging = false;
+}
+
 void MoveTool::press(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
@@ -202,6 +214,8 @@ void MoveTool::press(ToolContext& c, const ViewMouse&)
     if (c.Input().HandleUnderCursor)
         GrabHandle(*g, c.Input(), false);
     takeLifted(*g);
+    m_dragging = true;
+    m_shift = DPunkt{};
 }
 
 void MoveTool::drag(ToolContext& c, const ViewMouse& m)
@@ -209,8 +223,16 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
     GGrafika* g = elements(c);
     if (!g)
         return;
+    // A drag that began without the press (the tool came in while the
+    // button was held) lifts the selection at its first step.
+    if (!m_dragging) {
+        m_dragging = true;
+        m_shift = DPunkt{};
+    }
     MarkCandidate(c, m);
-    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, &lifted(*g));
+    const DragMeasures moved = MoveDrag(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, &lifted(*g), &c.Crew());
+    m_shift.x += moved.step.x;
+    m_shift.y += moved.step.y;
     c.RedrawOver();
     ShowDragMarker(c, DragSnapSearch(c.Doc(), *g, c.Port(), c.Input(), m.pointer()));
     DrawCursorMeasures(c, m, moved.dx, moved.dy, MeasureSide::Left);
@@ -220,11 +242,12 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
     const bool moved = dropLifted();
+    m_dragging = false;
     if (!g)
         return;
     // The steps recomputed the bounds of the moved elements only.
     if (moved) {
-        g->UpdateAllBounds();
+        g->UpdateAllBounds(&c.Crew());
         MarkDrawingChanged(c.Doc(), *g);
     }
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());

@@ -74,11 +74,19 @@ private:
 class MoveTool : public EditTool {
 public:
     using EditTool::EditTool;
-    bool liftsSelection() const override { return true; }
+    // From the press to the release: the release's redraw paints the moved
+    // selection with the rest of the drawing, in one pass.
+    bool liftsSelection() const override { return m_dragging; }
+    bool liftedShift(DPunkt& shift) const override;
     void hover(ToolContext& c, const ViewMouse& m) override;
     void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
+    void resetIndexes() override;
+
+private:
+    bool m_dragging = false;
+    DPunkt m_shift;  // the selection's move since the press
 };
 
 class ScaleTool : public EditTool {

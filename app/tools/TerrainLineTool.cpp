@@ -7,7 +7,7 @@ void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
     // Unlike the one-pick tools, not with Ctrl held.
     if (m.shift != 0 || !TerrainPickPossible(c.Doc().Project))
         return;
-    TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY, &c.Input().Marked);
+    TerrainHover(c.Doc(), m.pos.roundedElemX, m.pos.roundedElemY, &c.Input());
     c.RedrawOver();
 }
 

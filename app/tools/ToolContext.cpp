@@ -53,6 +53,8 @@ int ToolContext::Cursor() const { return m_view.Box()->cursorIndex(); }
 void ToolContext::SetCursor(int index) const { m_view.Box()->setCursorIndex(index); }
 void ToolContext::UpdateScrollBars() const { m_view.UpdateBarRanges(); }
 
+WorkCrew& ToolContext::Crew() const { return m_view.Crew(); }
+
 void ToolContext::ScrollBarsBy(int horizontal, int vertical) const
 {
     if (horizontal != 0)

@@ -25,6 +25,7 @@
 
 class DrawingView;
 class QPainter;
+class WorkCrew;
 
 unsigned MakeShiftState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
                         bool doubleClick = false);
@@ -81,6 +82,9 @@ public:
     void AddOverlay(std::function<void(QPainter&)> item) const;
     QFont OverlayFont() const;
 
+    // The threads the view's redraws spread over, idle between them.
+    WorkCrew& Crew() const;
+
     // ---- status bar panels 0 .. 4
     void SetStatus(int panel, const QString& text) const;
 
@@ -127,6 +131,11 @@ public:
     virtual bool liftsSelection() const { return false; }
     // The group of elements it moves with them (0: none).
     virtual int liftedGroup(const Document&) const { return 0; }
+    // A tool that moves what it lifts as one piece, without changing its
+    // look, tells how far it moved it since it lifted it (element units): the
+    // view may show a picture of it taken once, shifted, in place of painting
+    // it again at every move.
+    virtual bool liftedShift(DPunkt&) const { return false; }
     // The view's picture was made anew by a command that leaves the tool as
     // it is (Esc): the tool shows again what it shows over the picture.
     virtual void showAgain(ToolContext&) {}

@@ -23,6 +23,37 @@
 #include <cstring>
 #include <iterator>
 
+namespace {
+
+// From this many lifted elements on, a selection moved as one piece shows as
+// its picture shifted: painting that many again at every move would lag
+// behind the hand.
+constexpr std::size_t LiftedPictureFrom = 1000;
+
+// The smallest rectangle holding every pixel the picture covers.
+QRect CoveredRect(const QImage& picture)
+{
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int x = 0;
+        while (x < picture.width() && qAlpha(row[x]) == 0)
+            ++x;
+        if (x == picture.width())
+            continue;
+        int last = picture.width() - 1;
+        while (qAlpha(row[last]) == 0)
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 RedrawBatch::~RedrawBatch()
 {
     if (--m_gate.depth == 0 && m_gate.redrawVisible)
@@ -130,6 +161,8 @@ void DrawingView::CreateBitmap(const ViewSize& size)
     m_bitmap.fill(Qt::white);
     m_spareBitmap = QImage();
     m_drawingPicture = QImage();
+    m_drawingKey = DrawingKey{};
+    m_liftedPicture = LiftedPicture{};
     m_overReachKnown = false;
 }
 
@@ -149,6 +182,7 @@ DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
     k.lifted = LiftsSelection();
     if (k.lifted)
         k.liftedGroup = Tool(State().ToolMode)->liftedGroup(m_doc);
+    k.painted = true;
     return k;
 }
 
@@ -180,7 +214,51 @@ void DrawingView::MarksOverPicture(std::vector<std::uint32_t>& marks)
         return (state != esHovered && state != esSnapCandidate) || !m_input.Painted.Contains(i);
     });
     const auto end = std::lower_bound(lifted.begin(), lifted.end(), std::uint32_t(elements.size()));
-    std::set_union(marked.begin(), marked.end(), lifted.begin(), end, std::back_inserter(marks));
+    // A lifted selection shown as its picture is not painted again.
+    if (m_liftedPicture.shown)
+        std::set_difference(marked.begin(), marked.end(), lifted.begin(), end, std::back_inserter(marks));
+    else
+        std::set_union(marked.begin(), marked.end(), lifted.begin(), end, std::back_inserter(marks));
+}
+
+void DrawingView::PrepareLiftedPicture(const ViewPort& port)
+{
+    LiftedPicture& lp = m_liftedPicture;
+    const ViewTool* tool = Tool(State().ToolMode);
+    const GGrafika* g = Drawing();
+    DPunkt shift;
+    if (!m_drawingKey.lifted || !m_drawingKey.shown || !g || !tool || !tool->liftedShift(shift)
+        || m_kept.Lifted.size() < LiftedPictureFrom) {
+        lp = LiftedPicture{};
+        return;
+    }
+    const QTransform pixels = port.logicalToPixel();
+    if (!lp.taken) {
+        // The lifted elements where they are now, on a clear picture, which
+        // keeps only the pixels they cover.
+        QImage picture(m_drawingPicture.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setTransform(pixels);
+            KeptPictureRules rules;
+            rules.Crew = &m_crew;
+            rules.LiftSelected = rules.OnlyLifted = true;
+            rules.LiftedGroup = m_drawingKey.liftedGroup;
+            PaintVisibleElements(p, port, m_doc, *g, &rules);
+        }
+        const QRect covered = CoveredRect(picture);
+        lp.image = covered.isEmpty() ? QImage() : picture.copy(covered);
+        lp.at = covered.topLeft();
+        lp.shift = shift;
+        lp.taken = true;
+    }
+    // The tool's move since the picture was taken, in whole pixels.
+    const double zoom = port.zoom();
+    const QPointF moved = pixels.map(QPointF(zoom * (shift.x - lp.shift.x), zoom * (shift.y - lp.shift.y)))
+        - pixels.map(QPointF(0.0, 0.0));
+    lp.offset = QPoint(nearest(moved.x()), nearest(moved.y()));
+    lp.shown = true;
 }
 
 void DrawingView::Redraw(Picture kind)
@@ -192,7 +270,7 @@ void DrawingView::Redraw(Picture kind)
     if (m_closing || m_bitmap.isNull())
         return;
     const ViewPort port = Port();
-    if (m_zoomPreview && kind == Picture::Full && !m_drawingPicture.isNull() && m_drawingKey.zoom > 0
+    if (m_zoomPreview && kind == Picture::Full && m_drawingKey.painted && m_drawingKey.zoom > 0
         && m_drawingKey.size == port.size()) {
         ShowPreview(port);
         return;
@@ -206,6 +284,11 @@ void DrawingView::Redraw(Picture kind)
         // The bitmap shown holds the old drawing until the whole picture is
         // copied into it below.
         m_overReachKnown = false;
+        // The picture of a lifted selection serves while the view is the
+        // same: the tool's move since it was taken places it.
+        if (!(key == m_drawingKey))
+            m_liftedPicture = LiftedPicture{};
+        m_drawingKey = DrawingKey{};
         m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);
@@ -218,6 +301,7 @@ void DrawingView::Redraw(Picture kind)
         m_input.Marked = m_kept.Marked;
         m_drawingKey = key;
     }
+    PrepareLiftedPicture(port);
     MarksOverPicture(m_marks);
     if (kind == Picture::Full) {
         m_overReachKnown = false;
@@ -268,6 +352,10 @@ void DrawingView::Redraw(Picture kind)
 
 void DrawingView::PaintOver(QPainter& p, const ViewPort& port, Picture kind)
 {
+    if (m_liftedPicture.shown && !m_liftedPicture.image.isNull()) {
+        p.resetTransform();
+        p.drawImage(m_liftedPicture.at + m_liftedPicture.offset, m_liftedPicture.image);
+    }
     p.setTransform(port.logicalToPixel());
     if (const GGrafika* g = Drawing(); g && !m_marks.empty())
         PaintListedElements(p, port, m_doc, *g, m_marks);
@@ -467,6 +555,8 @@ void DrawingView::MouseDown(int x, int y, Qt::MouseButton button, unsigned shift
     if (button == Qt::LeftButton) {
         if (!m_setup.anyLeftPress && shift != ssLeft && shift != (ssLeft | ssCtrl))
             return;
+        // A press lifts anew: a picture of what the last drag moved is of no use.
+        m_liftedPicture = LiftedPicture{};
         if (GGrafika* g = Drawing())
             for (GElement& e : g->Elements)
                 e.InProgress = 0;

@@ -130,6 +130,8 @@ public:
     std::function<void(QPainter&, const ViewPort&, Picture)> PaintOverDrawing;
     // Whether the drawing is shown at all (part of what its kept picture is for).
     std::function<bool()> DrawingShown;
+    // The threads the view's redraws spread over (the tools' long steps too).
+    WorkCrew& Crew() { return m_crew; }
     // No painting any more (the window is closing).
     void SetClosing() { m_closing = true; }
 
@@ -201,6 +203,9 @@ private:
     QImage& NextBitmap();
     // The marks and the layers over the kept picture.
     void PaintOver(QPainter& p, const ViewPort& port, Picture kind);
+    // Whether the lifted selection shows as its picture shifted, taking the
+    // picture when it has none yet.
+    void PrepareLiftedPicture(const ViewPort& port);
     // The kept picture of the drawing under a view of another zoom or scroll.
     void ShowPreview(const ViewPort& port);
 
@@ -223,6 +228,9 @@ private:
         bool shown = true;
         bool lifted = false;
         int liftedGroup = 0;
+        // Set only once the picture is whole: a pass that failed half way
+        // leaves nothing a move could take for the drawing.
+        bool painted = false;
         bool operator==(const DrawingKey&) const = default;
     };
     DrawingKey KeyOfDrawing(const ViewPort& port) const;
@@ -232,6 +240,17 @@ private:
     WorkCrew m_crew{PaintThreads() - 1};
     KeptPictureRules m_kept;
     std::vector<std::uint32_t> m_marks;
+    // A large selection a tool moves as one piece: painted once when it is
+    // lifted (the pixels it covers, at `at`), then shown shifted by the
+    // tool's move since (`shift` when taken) until the release paints it.
+    struct LiftedPicture {
+        bool taken = false;
+        bool shown = false;
+        QImage image;
+        QPoint at, offset;
+        DPunkt shift;
+    };
+    LiftedPicture m_liftedPicture;
     bool m_zoomPreview = false;
     QImage m_spareBitmap;
     // Where the picture shown differs from the kept one, when known (the

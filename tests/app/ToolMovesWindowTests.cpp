@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -158,7 +160,16 @@ TEST_F(ToolMovesWindow, AHoverMarkLeavesNoTraceAndAMovedSelectionNoGhost)
     EXPECT_EQ(moved.pixel(150, 200), qRgb(255, 255, 255));
     EXPECT_EQ(moved.pixel(650, 200), qRgb(255, 255, 255));
     release(150, 300);
-    EXPECT_TRUE(moved == form->MAPA->Bitmap());
+    // The release paints the drawing anew, the line in its place in the
+    // list: under the vertical line it crosses now, elsewhere as dragged.
+    const QImage released = form->MAPA->Bitmap().copy();
+    const QRect crossing(400 - 4, 300 - 4, 9, 9);
+    for (int y = 0; y < released.height(); ++y)
+        for (int x = 0; x < released.width(); ++x)
+            if (!crossing.contains(x, y))
+                ASSERT_EQ(moved.pixel(x, y), released.pixel(x, y)) << x << ", " << y;
+    form->RedrawSectionView();
+    EXPECT_TRUE(released == form->MAPA->Bitmap());
 }
 
 TEST_F(ToolMovesWindow, TheCopiesFollowTheCursorAndNothingStaysWhereTheyWere)
@@ -353,4 +364,98 @@ TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledOnWhite)
     }
     EXPECT_GT(mostWhite, 0) << "no move zoomed out";
     release(420, 200);
+}
+
+TEST_F(ToolMovesWindow, APassThatFailsLeavesNoPictureForTheMovesToReuse)
+{
+    // The drawing's pass of a full redraw runs out of memory before it is
+    // done: the next move paints the drawing whole, as a full redraw does.
+    bool fail = false;
+    form->SectionPainters().drawing = [this, &fail](QPainter& p, const ViewPort& m, Document& doc,
+                                                    const GGrafika& g, KeptPictureRules* kept) {
+        if (&g == &doc.Project.Background.Vector) {
+            ++passes;
+            if (std::exchange(fail, false))
+                throw std::bad_alloc();
+        }
+        return real(p, m, doc, g, kept);
+    };
+    tool("TOLP_TabZaznacz");
+    hover(600, 330);
+    fail = true;
+    passes = 0;
+    EXPECT_THROW(form->RedrawSectionView(), std::bad_alloc);
+    hover(610, 330);
+    EXPECT_EQ(passes, 2) << "the move kept what the failed pass left";
+    const QImage shown = form->MAPA->Bitmap().copy();
+    form->RedrawSectionView();
+    EXPECT_TRUE(shown == form->MAPA->Bitmap());
+}
+
+TEST_F(ToolMovesWindow, ALargeSelectionDragsAsItsPictureAndTheReleasePaintsItAnew)
+{
+    // A thousand short lines in a block right of the middle, selected.
+    auto& elements = doc().Project.Background.Vector.Elements;
+    const std::size_t first = elements.size();
+    const QRect block(440, 230, 40 * 6, 25 * 5);
+    for (int k = 0; k < 1000; ++k) {
+        const int x = block.left() + (k % 40) * 6, y = block.top() + (k / 40) * 5;
+        GElement e;
+        e.Reset();
+        e.Kind = ekLine;
+        e.Points = {at(x, y), at(x + 3, y)};
+        e.UpdateBounds();
+        e.State = esSelected;
+        elements.push_back(e);
+    }
+    doc().Project.Background.Vector.UstalMinMax();
+    const std::vector<GElement> before = elements;
+    form->RedrawSectionView();
+    tool("TOLP_TabPrzesun");
+    press(560, 290);
+    const QImage pressed = form->MAPA->Bitmap().copy();
+    // From here a paint of the selection would show it with wide lines.
+    for (std::size_t i = first; i < elements.size(); ++i)
+        elements[i].LineWidth = 6;
+    passes = 0;
+    constexpr int Shift = -320;
+    for (int k = 1; k <= 5; ++k)
+        dragTo(560 + Shift * k / 5, 290);
+    EXPECT_EQ(passes, 0);
+    const QImage dragged = form->MAPA->Bitmap().copy();
+    const QRect moved = block.translated(Shift, 0);
+    auto count = [](const QImage& image, const QRect& r, auto&& which) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += which(image.pixel(x, y));
+        return n;
+    };
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; };
+    // Nothing where the block lay; where the hand took it, the block as the
+    // press showed it, pixel for pixel.
+    EXPECT_EQ(count(dragged, block, red), 0);
+    EXPECT_GT(count(dragged, moved, red), block.width() * block.height() / 10);
+    auto sameAsPressed = [&](const QImage& shown) {
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            for (int x = block.left(); x <= block.right(); ++x)
+                if (shown.pixel(x + Shift, y) != pressed.pixel(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameAsPressed(dragged)) << "the drag painted the lines anew";
+
+    release(560 + Shift, 290);
+    // Every line moved by the hand's way in sheet units, and painted as a
+    // full redraw paints it: with its wide lines now.
+    const ViewPort port = doc().SectionPort();
+    const double dx = (port.fromPixel(560 + Shift, 290).xs - port.fromPixel(560, 290).xs) / port.zoom();
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        const DPunkt expected{before[i].Points[0].x + dx, before[i].Points[0].y};
+        ASSERT_EQ(elements[i].Points[0], expected) << i;
+    }
+    const QImage released = form->MAPA->Bitmap().copy();
+    EXPECT_FALSE(sameAsPressed(released));
+    form->RedrawSectionView();
+    EXPECT_TRUE(released == form->MAPA->Bitmap());
 }

@@ -1316,3 +1316,51 @@ TEST(VisiblePassTest, ALargeDrawingScannedInPartsGivesTheListInOrder)
     EXPECT_TRUE(painted.Reach == expected.Reach);
     EXPECT_EQ(kept.Lifted, lifted);
 }
+
+TEST(PaintPixelTest, APassOfTheLiftedElementsAlonePaintsThemAsADrawingOfTheirOwn)
+{
+    // The picture of what a tool moves: the selected elements and those of
+    // the lifted group, in their looks, as if nothing else were drawn.
+    const int width = 640, height = 469;
+    const double w = width * S, h = height * S;
+    const QTransform mapping(1.0 / S, 0, 0, -1.0 / S, 0, height);
+    std::mt19937 rng(12);
+    GGrafika g = RandomScene(rng, 8000, w, h);
+    GGrafika alone;
+    std::vector<std::uint32_t> liftedShown;
+    for (std::size_t i = 0; i < g.Elements.size(); ++i) {
+        GElement& e = g.Elements[i];
+        if (i % 4 == 1)
+            e.State = esSelected;
+        else if (i % 7 == 2)
+            e.GroupId = 5;
+        else
+            e.GroupId = 0;
+        // The marks of the mouse are left out of a kept picture's pass.
+        if (e.State != esSelected)
+            e.State = esNormal;
+        if (e.State == esSelected || e.GroupId == 5)
+            alone.Elements.push_back(e);
+    }
+    const ElementPaintSettings s;
+    auto paint = [&](const GGrafika& drawing, KeptPictureRules* rules, PaintedElements* painted) {
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setTransform(mapping);
+        *painted = NarysujWidoczne(p, drawing, s, 0, 0, nearest(w), nearest(h), 1.0, rules);
+        return image;
+    };
+    KeptPictureRules rules;
+    rules.LiftSelected = rules.OnlyLifted = true;
+    rules.LiftedGroup = 5;
+    PaintedElements lifted, own;
+    const QImage picture = paint(g, &rules, &lifted);
+    EXPECT_TRUE(picture == paint(alone, nullptr, &own));
+    ASSERT_GT(own.size(), 2000u);
+    ASSERT_EQ(lifted.size(), own.size());
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        const GElement& e = g.Elements[lifted.Indices[k]];
+        EXPECT_TRUE(e.State == esSelected || e.GroupId == 5);
+    }
+}

@@ -29,6 +29,15 @@ protected:
         els().push_back(MakeElement(ekLine, {{0, 1000}, {250, 1050}}));
     }
 
+    // What a pass that painted all but `hidden` hands back, with the bounds.
+    PaintedElements painted(std::vector<std::size_t> hidden = {})
+    {
+        PaintedElements p = PaintedAllBut(els().size(), std::move(hidden));
+        for (const std::uint32_t i : p.Indices)
+            p.Reach.push_back(els()[i].Bounds);
+        return p;
+    }
+
     std::vector<int> states()
     {
         std::vector<int> s;
@@ -42,15 +51,41 @@ protected:
 
 TEST_F(TerrainToolTest, HoverTakesTheTopmostLineAndSelectedOnesHideThoseBelow)
 {
-    TerrainHover(doc, 125, 1025);  // on elements 0 and 4
-    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esHovered}));
-    TerrainHover(doc, 500, 300);
+    // Alone, and with the view's input (every element painted, its bounds
+    // known), the same states.
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "view" : "alone");
+        for (GElement& e : els())
+            e.State = esNormal;
+        ViewInput input;
+        input.Painted = painted();
+        ViewInput* in = view ? &input : nullptr;
+        TerrainHover(doc, 125, 1025, in);  // on elements 0 and 4
+        EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esHovered}));
+        TerrainHover(doc, 500, 300, in);
+        EXPECT_EQ(states(), (std::vector<int>{0, esHovered, 0, 0, 0}));
+        TerrainHover(doc, 700, 100, in);  // the rectangle's edge does not count
+        EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
+        els()[4].State = esSelected;
+        TerrainHover(doc, 125, 1025, in);
+        EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esSelected}));
+    }
+}
+
+TEST_F(TerrainToolTest, ThroughTheViewOnlyPaintedLinesAreHoveredAndTheLastHoverAlwaysGoes)
+{
+    ViewInput input;
+    input.Painted = painted({4});
+    TerrainHover(doc, 125, 1025, &input);  // element 4 was not painted: the polyline below it
+    EXPECT_EQ(states(), (std::vector<int>{esHovered, 0, 0, 0, 0}));
+    EXPECT_EQ(input.Marked, (std::vector<std::uint32_t>{0}));
+    // A full redraw forgets the marks it did not paint; the hover still goes.
+    input.Marked.clear();
+    TerrainHover(doc, 500, 300, &input);
     EXPECT_EQ(states(), (std::vector<int>{0, esHovered, 0, 0, 0}));
-    TerrainHover(doc, 700, 100);  // the rectangle's edge does not count
+    input.Marked.clear();
+    TerrainHover(doc, 2000, 2000, &input);
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
-    els()[4].State = esSelected;
-    TerrainHover(doc, 125, 1025);
-    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, esSelected}));
 }
 
 TEST_F(TerrainToolTest, ClicksSelectHoveredAndDeselectSelectedLines)
