@@ -339,6 +339,7 @@ void InstallDrawingTools(TFORMA& form)
         text->BeforePlace = [&form] { BeforeTextPlaced(form); };
         text->AfterPlace = [&form] { AfterTextPlaced(form); };
         view->RegisterTool(TToolMode::Text, text);
+        view->OnToolWorkDropped = [&form] { TextWindowFollowsTool(form); };
 
         view->RegisterTool(TToolMode::SelectElements, std::make_shared<SelectTool>(hooks));
         view->RegisterTool(TToolMode::Move, std::make_shared<MoveTool>(hooks));

@@ -165,6 +165,17 @@ void GRAF_clbKolorLiniiChange(TFORMA& form)
     RedrawVisible(form);
 }
 
+namespace {
+
+// The window after a text was stored or given up.
+void EmptyTextWindow(TextEditorPanel& p)
+{
+    p.ShowText(QString());
+    p.EnableButtons(false, false, false);
+}
+
+}  // namespace
+
 void GRAF_btnWprowadzClick(TFORMA& form)
 {
     DrawingView* v = form.VisibleView();
@@ -172,8 +183,7 @@ void GRAF_btnWprowadzClick(TFORMA& form)
         return;
     StoreNewText(form.doc(), v->IsSection());
     v->UpdateBarRanges();
-    form.PanelWlascTekst->ShowText(QString());
-    form.PanelWlascTekst->EnableButtons(false, false, false);
+    EmptyTextWindow(*form.PanelWlascTekst);
     v->Redraw();
 }
 
@@ -192,8 +202,7 @@ void GRAF_btnZmienClick(TFORMA& form)
 
 void GRAF_btnAnulujClick(TFORMA& form)
 {
-    form.PanelWlascTekst->ShowText(QString());
-    form.PanelWlascTekst->EnableButtons(false, false, false);
+    EmptyTextWindow(*form.PanelWlascTekst);
     DrawingView* v = form.VisibleView();
     CancelText(form.doc(), v ? v->Drawing() : nullptr, v ? v->Input().EditedElementIndex : -1);
     RedrawVisible(form);
@@ -223,6 +232,16 @@ void LoadTextPanel(TFORMA& form)
     p.ShowText(e.Text);
     p.ShowColour(e.LineColor);
     p.ShowStyle(FontStyleIndexOf(e, p.FontStyle()->currentIndex()));
+}
+
+void TextWindowFollowsTool(TFORMA& form)
+{
+    TextEditorPanel& p = *form.PanelWlascTekst;
+    const GElement& e = form.doc().Scratch.EditElement;
+    // A text picked for editing is the edit tool's and stays with "Zmień".
+    if (p.ChangeButton()->isEnabled() || (e.Kind == ekText && e.InProgress))
+        return;
+    EmptyTextWindow(p);
 }
 
 void BeforeTextPlaced(TFORMA& form)

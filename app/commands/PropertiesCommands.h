@@ -47,6 +47,10 @@ void GRAF_btnAnulujClick(TFORMA& form);
 void ResetTextPanel(TFORMA& form);
 // The window from EditElement, a text picked for editing.
 void LoadTextPanel(TFORMA& form);
+// The new text placed and typed went with the tool: the window, which offers
+// no text being edited, shows none either (empty, its buttons disabled), so
+// that "Wprowadź" and "Anuluj" are never offered for nothing.
+void TextWindowFollowsTool(TFORMA& form);
 // The text tool's click: the window before and after the text is anchored.
 void BeforeTextPlaced(TFORMA& form);
 void AfterTextPlaced(TFORMA& form);

@@ -525,6 +525,8 @@ bool DrawingView::DropToolWork()
         s.CurrentNode.Hovered = false;
     }
     m_input.ClickCount = 0;
+    if (OnToolWorkDropped)
+        OnToolWorkDropped();
     // What a tool drew straight on the box (markers, measures) goes with the
     // next picture.
     return shown || m_box->overlayCount() > 0;

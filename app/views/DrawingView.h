@@ -177,6 +177,9 @@ public:
     // tool's stroke and the terrain tool's picks) and no press is counted.
     // True when something went that the picture still shows (the caller redraws).
     bool DropToolWork();
+    // Told after DropToolWork, so that the windows fed by a tool follow what
+    // went; may be empty.
+    std::function<void()> OnToolWorkDropped;
     // Esc: the tool in use gives up the work it has begun (ViewTool::giveUp).
     void GiveUpToolWork();
 

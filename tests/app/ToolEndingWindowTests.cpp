@@ -14,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -250,6 +252,59 @@ std::string CaseName(const ToolCase& c)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SectionToolEnding, ::testing::ValuesIn(kToolCases),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// ---------------------------------------------------------------- the text window
+
+// A text placed and typed goes with the text tool; the window then offers
+// nothing to store. Esc keeps the tool and the text, which "Wprowadź" stores.
+class TextWindowEnding : public SectionToolEnding {};
+
+TEST_P(TextWindowEnding, OffersNoTextThatWentWithTheTool)
+{
+    const std::string ending = GetParam().ending;
+    begin("text");
+    TextEditorPanel& window = *form->PanelWlascTekst;
+    ASSERT_TRUE(window.EnterButton()->isEnabled());
+    const auto& elements = doc().Project.Background.Vector.Elements;
+    const std::size_t count = elements.size();
+
+    if (ending == "Esc")
+        form->FormKeyDown(Qt::Key_Escape);
+    else if (ending == "select tool")
+        button("TOLP_TabZaznacz");
+    else if (ending == "line tool")
+        button("TB_Linia");
+    else if (ending == "text tool")
+        button("TOLP_btnEdytorTekstu");
+    else if (ending == "crop tool")
+        run("MenuObetnijPodklad");
+    else
+        end(*form, ending);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    if (ending == "Esc") {
+        EXPECT_EQ(window.TextField()->toPlainText(), QStringLiteral("Tekst"));
+        ASSERT_TRUE(window.EnterButton()->isEnabled());
+        window.EnterButton()->click();
+        ASSERT_EQ(elements.size(), count + 1);
+        EXPECT_EQ(elements.back().Text, QStringLiteral("Tekst"));
+        EXPECT_TRUE(window.TextField()->toPlainText().isEmpty());
+        return;
+    }
+    EXPECT_TRUE(window.TextField()->toPlainText().isEmpty());
+    EXPECT_FALSE(window.EnterButton()->isEnabled());
+    EXPECT_FALSE(window.ChangeButton()->isEnabled());
+    // The text tool begun again waits for its click, which "Anuluj" may end.
+    EXPECT_EQ(window.CancelButton()->isEnabled(), ending == "text tool");
+}
+
+const ToolCase kTextWindowCases[] = {
+    {"text", "Esc"},       {"text", "select tool"}, {"text", "line tool"}, {"text", "text tool"},
+    {"text", "crop tool"}, {"text", "New"},         {"text", "Open"},      {"text", "import"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextWindowEnding, ::testing::ValuesIn(kTextWindowCases),
                          [](const auto& info) { return CaseName(info.param); });
 
 // ---------------------------------------------------------------- the profile view
