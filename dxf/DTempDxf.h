@@ -188,6 +188,7 @@ struct DMText : DEntity {
     DxfStr Style;
     DPunkt Position, Direction; // Direction as read
     double Height = 0, RectWidth = 0, Rotation = 0;
+    double LineSpacing = 1; // group 44: a factor of CAD's line pitch
 
     // Strips the MTEXT format codes (keeps "\P" breaks), turns Color into a
     // colour and Rotation from Direction. Run once per entity.

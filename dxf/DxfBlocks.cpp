@@ -184,7 +184,7 @@ DMText copyOf(const DMText& s)
     carry(s, d);
     d.Text = s.Text; d.Style = s.Style; d.Direction = s.Direction;
     d.RectWidth = s.RectWidth; d.Rotation = s.Rotation; d.Attachment = s.Attachment;
-    d.Position = s.Position; d.Height = s.Height;
+    d.Position = s.Position; d.Height = s.Height; d.LineSpacing = s.LineSpacing;
     return d;
 }
 DHatch copyOf(const DHatch& s)

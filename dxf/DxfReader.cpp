@@ -737,6 +737,7 @@ HandlerTable::HandlerTable()
     add(40, dxMText, &hRealU<DMText, &DMText::Height>);
     add(41, dxEllipse, &hReal<DEllipse, &DEllipse::StartParam>);
     add(41, dxMText, &hRealU<DMText, &DMText::RectWidth>);
+    add(44, dxMText, &hReal<DMText, &DMText::LineSpacing>);
     add(41, dxInsert, &hReal<DInsert, &DInsert::ScaleX>);
     add(44, dxInsert, &hRealU<DInsert, &DInsert::ColumnSpacing>);
     add(45, dxInsert, &hRealU<DInsert, &DInsert::RowSpacing>);

@@ -462,6 +462,10 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
     const double W = std::isfinite(t.RectWidth) && t.RectWidth > 0 ? t.RectWidth : 0.0;
     const std::vector<std::string> lines =
         SplitMTextLines(T, W, [&](std::string_view s) { return DrawnTextWidth(Utf8(s), line, o); });
+    // Valid factors run from 0.25 to 4; one that is missing or out of its
+    // mind falls back to single spacing.
+    const double factor = std::isfinite(t.LineSpacing) && t.LineSpacing > 0 ? std::clamp(t.LineSpacing, 0.25, 4.0) : 1.0;
+    const double pitch = h * 5.0 / 3.0 * factor;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         GElement& g = out.emplace_back(line);
         g.Text = Utf8(lines[i]);
@@ -469,17 +473,23 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
         // another, shifted by the attachment as wide as the line is drawn;
         // turned with the text.
         const double w = DrawnTextWidth(g.Text, g, o);
-        DPunkt d{0.0, -double(i) * h * 1.3};
+        // Baselines stand CAD's pitch apart, 5/3 of the height times the
+        // text's spacing factor; the attachment holds the whole block: the
+        // top of the first line, the middle between it and the last
+        // baseline, or the last baseline.
+        const double below = double(i) * pitch, block = double(lines.size() - 1) * pitch;
+        DPunkt d{0.0, -below};
         switch (t.Attachment) {
         case 1: d.y -= h; break;
         case 2: d.y -= h; d.x -= w / 2; break;
         case 3: d.y -= h; d.x -= w; break;
-        case 4: d.y -= h / 2; break;
-        case 5: d.y -= h / 2; d.x -= w / 2; break;
-        case 6: d.y -= h / 2; d.x -= w; break;
-        case 8: d.x -= w / 2; break;
-        case 9: d.x -= w; break;
-        default: break;
+        case 4: d.y += (block - h) / 2; break;
+        case 5: d.y += (block - h) / 2; d.x -= w / 2; break;
+        case 6: d.y += (block - h) / 2; d.x -= w; break;
+        case 7: d.y += block; break;
+        case 8: d.y += block; d.x -= w / 2; break;
+        case 9: d.y += block; d.x -= w; break;
+        default: d.y += block; break;
         }
         if (rot != 0) {
             const double a = rot / 10.0 * kPi / 180.0;

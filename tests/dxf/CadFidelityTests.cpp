@@ -39,6 +39,7 @@ struct RefText {
     double rotation = 0, height = 0, shiftY = 0;
     double width = 0; // an MTEXT's frame (sheet units); 0: none
     int halign = 0; // an MTEXT's: its attachment
+    std::vector<DPunkt> lines; // an MTEXT's: the left ends of its baselines as ezdxf lays them out
     QString text;
     // Directions of the baseline and of up in the drawing; they turn
     // clockwise for a text CAD draws mirrored.
@@ -112,6 +113,10 @@ Oracle RunOracle(const char* name, const QTemporaryDir& dir)
             t.text = QString::fromStdString(line.substr(bar + 1));
             o.mtexts.push_back(t);
             last = &o.mtexts.back();
+        } else if (kind == "mline" && !o.mtexts.empty()) {
+            DPunkt p;
+            ls >> p.x >> p.y;
+            o.mtexts.back().lines.push_back(DPunkt{p.x * kUnit, p.y * kUnit});
         } else if (kind == "frame" && last) {
             ls >> last->u.x >> last->u.y >> last->v.x >> last->v.y;
         } else if (kind == "plain") {
@@ -769,6 +774,37 @@ TEST_F(CadFidelity, MTextLaidOutAsCad)
     ASSERT_EQ(lines[5].size(), 1u);
     EXPECT_TRUE(lines[5][0]->Text.str().endsWith(QString::fromUtf8("xЖ koniec"))) << lines[5][0]->Text.toStdString();
     KeepPicture("mtextlayout", 1.0);
+}
+
+// A text of several lines is held by its attachment as a whole block, its
+// lines as far apart as CAD sets them (the spacing factor too): every
+// baseline where ezdxf lays it, within what its font's x-height and
+// descender move it, and the pitch exact.
+TEST_F(CadFidelity, MTextBlockAttached)
+{
+    LOAD("mtextblocks");
+    ASSERT_EQ(oracle.mtexts.size(), 30u);
+    const std::vector<const GElement*> all = OfKind(ours, ekText);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < oracle.mtexts.size(); ++i) {
+        const RefText& t = oracle.mtexts[i];
+        SCOPED_TRACE(t.text.toStdString() + " attached " + std::to_string(t.halign));
+        const std::size_t n = i < 27 ? i / 9 + 1 : 2; // rows of one, two and three lines
+        ASSERT_EQ(t.lines.size(), n);
+        ASSERT_LT(next, all.size());
+        EXPECT_EQ(all[next]->Text, t.text); // the first line
+        ASSERT_LE(next + n, all.size());
+        const double h = t.height * kUnit;
+        for (std::size_t k = 0; k < n; ++k) {
+            const GElement& e = *all[next + k];
+            EXPECT_NEAR(e.Points[0].y, t.lines[k].y, 0.35 * h) << "line " << k;
+            if (k > 0)
+                EXPECT_NEAR(all[next + k - 1]->Points[0].y - e.Points[0].y, t.lines[k - 1].y - t.lines[k].y, 0.01 * h);
+        }
+        next += n;
+    }
+    EXPECT_EQ(next, all.size());
+    KeepPicture("mtextblocks", 1.0);
 }
 
 } // namespace

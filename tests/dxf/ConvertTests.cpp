@@ -472,7 +472,7 @@ TEST(DxfConvert, TextElements)
     EXPECT_EQ(h[1].TextHeight, 0);
 }
 
-// Lines stand 1.3 heights apart; each is attached as wide as it is drawn
+// Lines stand CAD's 5/3 heights apart; each is attached as wide as it is drawn
 // (the fake measurer: half the drawn height per character).
 TEST(DxfConvert, MTextLinesAndAttachment)
 {
@@ -498,7 +498,8 @@ TEST(DxfConvert, MTextLinesAndAttachment)
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].Text, QStringLiteral("Linia1"));
     EXPECT_EQ(out[1].Text, QStringLiteral("Linia2"));
-    EXPECT_NEAR(out[0].Points[0].y - out[1].Points[0].y, 13, 1e-9);
+    EXPECT_NEAR(out[0].Points[0].y - out[1].Points[0].y, 50.0 / 3, 1e-9);
+    EXPECT_NEAR(out[1].Points[0].y, 100, 1e-9); // the last line stands on a bottom attachment
     EXPECT_EQ(out[0].LineColor, 0x0000FF); // black index takes the layer's red
     EXPECT_EQ(out[0].TextHeight, 7);
     // Drawn 16 high (7 sheet units at 2.3516 a pixel): four characters 32 wide.
@@ -509,6 +510,33 @@ TEST(DxfConvert, MTextLinesAndAttachment)
     ExpectPoint(out[3].Points[0], 100 - w, 90);
     ExpectPoint(out[4].Points[0], 100 - w, 100);
     ExpectPoint(out[4].Points[2], 100, 113);
+}
+
+// The spacing factor widens the pitch within CAD's range of 0.25 to 4; a
+// missing or senseless one spaces singly. A middle attachment centres the
+// block: the first line's cap height over the last baseline.
+TEST(DxfConvert, MTextLineSpacingFactor)
+{
+    const struct {
+        double factor, pitch;
+    } cases[] = {{1, 50.0 / 3}, {1.5, 25}, {0.1, 50.0 / 12}, {9, 200.0 / 3}, {0, 50.0 / 3}, {-2, 50.0 / 3},
+                 {std::nan(""), 50.0 / 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        DTempDxf b;
+        DMText m;
+        m.Text = "a\\Pb\\Pc";
+        m.Height = 10;
+        m.Position = {100, 100};
+        m.Attachment = 4;
+        m.LineSpacing = c.factor;
+        b.Entities.MTexts.push_back(m);
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_NEAR(out[0].Points[0].y - out[1].Points[0].y, c.pitch, 1e-9);
+        EXPECT_NEAR(out[1].Points[0].y - out[2].Points[0].y, c.pitch, 1e-9);
+        EXPECT_NEAR((out[0].Points[0].y + 10 + out[2].Points[0].y) / 2, 100, 1e-9);
+    }
 }
 
 TEST(DxfConvert, MTextLineCutting)

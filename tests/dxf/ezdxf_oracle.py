@@ -14,6 +14,7 @@
 #                                of its up in the drawing (mirrored when they turn clockwise)
 #   plain TEXT                   the text of an MTEXT
 #   mtext X Y ATTACH HEIGHT WIDTH|TEXT  an MTEXT: insertion point, attachment, height, frame width
+#   mline X Y                    after an MTEXT: the left end of one line's baseline as ezdxf lays it out
 #   color R G B                  the colour a LINE or CIRCLE (the path above) is shown in
 #   linetype NAME LAYER          after a colour: the line type it is drawn with and the layer it lies on
 #   pattern SOLID A A ...        a HATCH's solid flag and the directions of its pattern lines
@@ -302,6 +303,14 @@ def build(case, doc):
                       dxfattribs={"insert": (10, 150), "char_height": 2.5, "width": 60})
         # The file cuts the text into chunks of 250 characters, here within an escape.
         msp.add_mtext("x" * 246 + "\\U+0416 koniec", dxfattribs={"insert": (10, 200), "char_height": 1})
+    elif case == "mtextblocks":
+        # One, two and three lines in every attachment; the last row spaced 1.5 times.
+        for n, text in enumerate(("Opis", "Opis\\PRura PE", "Opis\\PRura PE\\PStudnia")):
+            for a in range(1, 10):
+                msp.add_mtext(text, dxfattribs={"insert": (a * 30, n * 40), "char_height": 2.5, "attachment_point": a})
+        for a in (1, 5, 9):
+            msp.add_mtext("Opis\\PRura PE", dxfattribs={"insert": (a * 30, 120), "char_height": 2,
+                                                     "attachment_point": a, "line_spacing_factor": 1.5})
     else:
         raise SystemExit("unknown case " + case)
 
@@ -340,6 +349,21 @@ def expand(entity, ctx):
         yield entity
 
 
+_backend = []
+
+
+def text_layout(mtext):
+    # ezdxf's own placing of the lines, measured in its default font.
+    if not _backend:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+        from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+        _backend.append(MatplotlibBackend(plt.figure().add_axes([0, 0, 1, 1])))
+    from ezdxf.addons.drawing.text import simplified_text_chunks
+    return simplified_text_chunks(mtext, _backend[0])
+
+
 def report(doc):
     msp = doc.modelspace()
     ctx = RenderContext(doc)
@@ -373,6 +397,12 @@ def report(doc):
                                                             v.dxf.char_height, v.dxf.get("width") or 0.0, plain))
                 ucs = v.ucs()
                 frame(ucs.ux, ucs.uy)
+                try:
+                    placed = [m.transform(Vec3(0, 0, 0)) for _, m, _ in text_layout(v)]
+                except Exception:  # no layout for this one: its lines are not compared
+                    placed = []
+                for p in placed:
+                    out("mline", "%.6f %.6f" % (p.x, p.y))
             elif t == "HATCH":
                 for p in ezpath.from_hatch(v):
                     out("poly 1", points(p.flattening(FLAT)))
