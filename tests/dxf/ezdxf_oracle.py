@@ -305,12 +305,16 @@ def build(case, doc):
         msp.add_mtext("x" * 246 + "\\U+0416 koniec", dxfattribs={"insert": (10, 200), "char_height": 1})
     elif case == "mtextblocks":
         # One, two and three lines in every attachment; the last row spaced 1.5 times.
+        # A cross marks each insertion point for the eye.
+        def mtext(text, x, y, **attribs):
+            msp.add_line((x - 2, y), (x + 2, y))
+            msp.add_line((x, y - 2), (x, y + 2))
+            msp.add_mtext(text, dxfattribs=dict(insert=(x, y), **attribs))
         for n, text in enumerate(("Opis", "Opis\\PRura PE", "Opis\\PRura PE\\PStudnia")):
             for a in range(1, 10):
-                msp.add_mtext(text, dxfattribs={"insert": (a * 30, n * 40), "char_height": 2.5, "attachment_point": a})
+                mtext(text, a * 30, n * 40, char_height=2.5, attachment_point=a)
         for a in (1, 5, 9):
-            msp.add_mtext("Opis\\PRura PE", dxfattribs={"insert": (a * 30, 120), "char_height": 2,
-                                                     "attachment_point": a, "line_spacing_factor": 1.5})
+            mtext("Opis\\PRura PE", a * 30, 120, char_height=2, attachment_point=a, line_spacing_factor=1.5)
     else:
         raise SystemExit("unknown case " + case)
 
