@@ -1004,6 +1004,7 @@ TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
     EXPECT_NE(fills[0]->FillStyle, fsSolid);
     EXPECT_EQ(fills[1]->FillStyle, fsSolid);
     EXPECT_EQ(fills[1]->LineColor, TColor(0x0000FF));
+    KeepPicture("hatchbridge", 4.0);
 
     DxfImport import(ImportOptions(kUnit));
     GGrafika g = ReadDxfDrawing(oracle.file, import, true);
