@@ -274,6 +274,32 @@ void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int co
         m_points[size_t(i)] = m.point(p[i]);
 }
 
+void ElementPainter::strokeOutline(const GElement& e, int count, bool filled)
+{
+    if (!filled || e.Kind != ekPolygon || !HatchGapsClear(e)
+        || !FindOutlineBridges(e.Points.read(m_read), count, m_skipped, m_bridges)) {
+        canvas().strokePolygon(m_points.data(), count);
+        return;
+    }
+    // The kept edges as open runs, each starting after a bridge.
+    int start = 0;
+    while (!m_skipped[size_t(start)])
+        ++start;
+    m_clipped.clear();
+    for (int k = 1; k <= count; ++k) {
+        const int edge = (start + k) % count;
+        if (m_skipped[size_t(edge)]) {
+            if (m_clipped.size() >= 2)
+                canvas().drawPolyline(m_clipped.data(), int(m_clipped.size()));
+            m_clipped.clear();
+            continue;
+        }
+        if (m_clipped.empty())
+            m_clipped.push_back(m_points[size_t(edge)]);
+        m_clipped.push_back(m_points[size_t((edge + 1) % count)]);
+    }
+}
+
 void ElementPainter::fillPolygon(const QPointF* points, int count)
 {
     if (!m_fillClip.isEmpty() && count >= 3) {
@@ -431,7 +457,7 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
         usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, *m_dashes);
-        canvas().strokePolygon(m_points.data(), n);
+        strokeOutline(e, n, m_look.BrushStyle != fsClear);
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
             useElementBrush(HatchGapsClear(e));
@@ -914,7 +940,7 @@ void ElementPainter::pageElement(const GElement& e)
             canvas().fillPolygon(m_points.data(), n);
         }
         canvas().setPen(pen);
-        canvas().strokePolygon(m_points.data(), n);
+        strokeOutline(e, n, e.FillStyle != fsClear);
         return;
     case ekText:
         pageText(e, m);

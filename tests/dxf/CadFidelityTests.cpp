@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -1022,6 +1023,73 @@ TEST_F(CadFidelity, HatchIslandsStayClear)
                                   page.height() - 1 - int(s.y * kUnit + PdfMarginMm * 10.0));
         EXPECT_TRUE(Near(c, s.r, s.gr, s.b)) << "page " << s.x << ", " << s.y;
     }
+}
+
+// The edge that joins an island to its outer path is walked there and back;
+// it is no line of the drawing. Neither on the screen nor on a PDF page does
+// it show: not across a pattern fill, nor in the red of the boundary of a
+// solid fill, while that boundary itself stays red.
+TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
+{
+    LOAD("hatchbridge");
+    std::vector<const GElement*> fills;
+    for (const GElement* e : OfKind(ours, ekPolygon))
+        if (e->FillStyle != fsClear)
+            fills.push_back(e);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_NE(fills[0]->FillStyle, fsSolid);
+    EXPECT_EQ(fills[1]->FillStyle, fsSolid);
+    EXPECT_EQ(fills[1]->LineColor, TColor(0x0000FF));
+    KeepPicture("hatchbridge", 4.0);
+
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    auto inked = [](QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; };
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
+    // Each hatch's bridge runs from the outer path's top left corner to the island's.
+    const DPunkt corners[] = {{0, 20}, {40, 20}};
+    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+        for (int h = 0; h < 2; ++h) {
+            SCOPED_TRACE(std::string(where) + (h ? " solid" : " pattern"));
+            const DPunkt a = corners[h];
+            int onBridge = 0, beside = 0, redOnBridge = 0;
+            for (double t = 0.2; t <= 0.8; t += 0.01) {
+                const double x = a.x + 10 * t, y = a.y - 5 * t;
+                onBridge += inked(at(x, y));
+                redOnBridge += red(at(x, y));
+                beside += inked(at(x, y - 1.5));
+            }
+            // A pattern inks the bridge no more than the fill beside it.
+            EXPECT_LE(onBridge, beside + 8);
+            EXPECT_EQ(redOnBridge, 0);
+        }
+        int boundary = 0;
+        for (double d = -0.4; d <= 0.4; d += 0.05)
+            boundary += red(at(55, 19.8 + d)) + red(at(55, 5 + d));
+        EXPECT_GT(boundary, 1) << where;
+    };
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    check([&](double x, double y) { return screen.at(x, y); }, "screen");
+
+    if (!HaveTools({"pdftoppm"}))
+        return;
+    PdfSheetProblem problem = PdfSheetProblem::None;
+    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
+    ASSERT_TRUE(sheet);
+    DrawElementsToPdfPage(*sheet, g.Elements, 1.0);
+    const QString pdf = dir.filePath(QStringLiteral("bridge.pdf"));
+    ASSERT_TRUE(SavePdfSheet(std::move(sheet), pdf));
+    const QString stem = dir.filePath(QStringLiteral("bridge"));
+    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                                                    QStringLiteral("-singlefile"), pdf, stem}),
+              0);
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    check(
+        [&](double x, double y) {
+            return page.pixel(int(x * kUnit + PdfMarginMm * 10.0), page.height() - 1 - int(y * kUnit + PdfMarginMm * 10.0));
+        },
+        "page");
 }
 
 // Edges stored reversed (each meets the one before at its end) are chained

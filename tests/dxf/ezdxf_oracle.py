@@ -173,6 +173,20 @@ def build(case, doc):
         outer.add_line((40, 20), (40, 0))
         hole = e.paths.add_edge_path()
         hole.add_arc((50, 10), radius=5, start_angle=0, end_angle=360)
+    elif case == "hatchbridge":
+        # A pattern hatch with an island, then a solid one bound to red
+        # polylines: CAD draws no line from a path to its island.
+        h = msp.add_hatch(color=5)
+        h.set_pattern_fill("ANSI31", scale=0.5)
+        h.paths.add_polyline_path([(0, 0), (30, 0), (30, 20), (0, 20)], is_closed=True)
+        h.paths.add_polyline_path([(10, 5), (20, 5), (20, 15), (10, 15)], is_closed=True)
+        outer = msp.add_lwpolyline([(40, 0), (70, 0), (70, 20), (40, 20)], close=True, dxfattribs={"color": 1})
+        hole = msp.add_lwpolyline([(50, 5), (60, 5), (60, 15), (50, 15)], close=True, dxfattribs={"color": 1})
+        s = msp.add_hatch(color=5)
+        s.dxf.associative = 1
+        for b in (outer, hole):
+            path = s.paths.add_polyline_path(b.get_points("xy"), is_closed=True)
+            path.source_boundary_objects = [b.dxf.handle]
     elif case == "hatchedges":
         # Edges stored reversed, as some programs write them: each meets the
         # one before at its end, not at its start.

@@ -1,0 +1,61 @@
+#include "drawing/OutlineBridges.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Which edges of the closed outline are bridges, one character per edge.
+std::string Bridges(const std::vector<DPunkt>& p)
+{
+    std::vector<std::uint8_t> skip;
+    OutlineBridgeScratch scratch;
+    if (!FindOutlineBridges(p.data(), int(p.size()), skip, scratch))
+        return std::string(p.size(), '-');
+    std::string s;
+    for (std::uint8_t b : skip)
+        s += b ? 'B' : '-';
+    return s;
+}
+
+} // namespace
+
+TEST(OutlineBridges, OnlyEdgesWalkedBackAfterALoop)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<DPunkt> points;
+        std::string bridges;
+    };
+    const Case cases[] = {
+        // An island reached from the outer path's first point and left again.
+        {"island", {{0, 0}, {10, 5}, {20, 5}, {20, 15}, {10, 15}, {10, 5}, {0, 0}, {30, 0}, {30, 20}, {0, 20}},
+         "B----B----"},
+        // An island in an island: both bridges, nested.
+        {"nested",
+         {{0, 0}, {10, 5}, {13, 8}, {17, 8}, {17, 12}, {13, 8}, {10, 5}, {20, 5}, {20, 15}, {10, 15}, {10, 5},
+          {0, 0}, {30, 0}, {30, 20}},
+         "BB---B----B---"},
+        // The bridge is the outline's closing edge and its first.
+        {"closing", {{10, 5}, {20, 5}, {20, 15}, {10, 15}, {10, 5}, {0, 0}, {30, 0}, {30, 20}, {0, 0}},
+         "----B---B"},
+        // A spike goes out and back with no loop between: it stays drawn.
+        {"spike", {{0, 0}, {30, 0}, {30, 20}, {15, 10}, {30, 20}, {0, 20}, {0, 10}, {0, 5}}, "--------"},
+        // A line walked there and back around a two-edge spike is no bridge.
+        {"double spike", {{0, 0}, {30, 0}, {30, 20}, {20, 20}, {15, 25}, {20, 20}, {30, 20}, {0, 20}}, "--------"},
+        // Self-crossing outlines share points but never an edge backwards.
+        {"bow tie", {{0, 0}, {10, 10}, {20, 0}, {20, 10}, {10, 10}, {0, 10}, {0, 5}, {0, 2}}, "--------"},
+        // Too few points to hold a loop besides the outer one.
+        {"triangle", {{0, 0}, {10, 0}, {0, 10}}, "---"},
+        // A point that is not a number leaves the outline as it is.
+        {"not a number", {{0, 0}, {10, 5}, {20, 5}, {20, 15}, {nan, 15}, {10, 5}, {0, 0}, {30, 0}, {30, 20}, {0, 20}},
+         "----------"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Bridges(c.points), c.bridges) << c.name;
+}
