@@ -123,20 +123,43 @@ void GGrafika::Inicjuj()
     UndoCopyTaken = false;
 }
 
-void GGrafika::UstalMinMax()
+void GGrafika::UstalMinMax(WorkCrew* crew)
 {
     if (Elements.empty())
         return;
-    Min.x = Min.y = ExtentsMinStart;
-    Max.x = Max.y = 0.0;
-    std::vector<DPunkt> scratch;
-    for (const GElement& e : Elements) {
-        if (e.Points.empty())
-            continue;
-        const size_t n = HighExtentIndex(e);
-        const DPunkt* p = e.Points.read(scratch);
-        for (size_t i = 0; i <= n; ++i)
-            Widen(p[i], Min, Max);
+    auto scan = [this](std::size_t from, std::size_t to, DPunkt& mn, DPunkt& mx) {
+        mn.x = mn.y = ExtentsMinStart;
+        mx.x = mx.y = 0.0;
+        std::vector<DPunkt> scratch;
+        for (std::size_t k = from; k < to; ++k) {
+            const GElement& e = Elements[k];
+            if (e.Points.empty())
+                continue;
+            const size_t n = HighExtentIndex(e);
+            const DPunkt* p = e.Points.read(scratch);
+            for (size_t i = 0; i <= n; ++i)
+                Widen(p[i], mn, mx);
+        }
+    };
+    constexpr std::size_t Part = 16384;
+    const std::size_t parts = (Elements.size() + Part - 1) / Part;
+    if (!crew || parts < 2) {
+        scan(0, Elements.size(), Min, Max);
+    } else {
+        // Smallest and largest do not depend on the order the parts are met.
+        std::vector<DPunkt> mins(parts), maxes(parts);
+        crew->run(int(parts), [&](int k) {
+            const std::size_t from = std::size_t(k) * Part;
+            scan(from, std::min(from + Part, Elements.size()), mins[std::size_t(k)], maxes[std::size_t(k)]);
+        });
+        Min.x = Min.y = ExtentsMinStart;
+        Max.x = Max.y = 0.0;
+        for (std::size_t k = 0; k < parts; ++k) {
+            Min.x = std::min(Min.x, mins[k].x);
+            Min.y = std::min(Min.y, mins[k].y);
+            Max.x = std::max(Max.x, maxes[k].x);
+            Max.y = std::max(Max.y, maxes[k].y);
+        }
     }
     Width = nearest(Max.x);
     Height = nearest(Max.y);
@@ -411,12 +434,19 @@ void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std:
     });
 }
 
-void GGrafika::UpdateAllBounds(WorkCrew* crew)
+void GGrafika::UpdateAllBounds(WorkCrew* crew, std::span<const std::uint32_t> fresh)
 {
-    auto update = [this](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
+    auto update = [this, fresh](std::size_t from, std::size_t to) {
+        auto skip = std::lower_bound(fresh.begin(), fresh.end(), from);
+        for (std::size_t i = from; i < to; ++i) {
+            if (skip != fresh.end() && *skip == i) {
+                ++skip;
+                if (Elements[i].State == esSelected)
+                    continue;
+            }
             if (!Elements[i].Points.empty())
                 Elements[i].UpdateBounds();
+        }
     };
     constexpr std::size_t Part = 16384;
     const std::size_t parts = (Elements.size() + Part - 1) / Part;

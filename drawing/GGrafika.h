@@ -33,8 +33,9 @@ public:
 
     // Empties both lists, zeroes Width, Height, Min and Max and forgets an undo copy.
     void Inicjuj();
-    // Recomputes Min, Max, Width, Height and Centre.
-    void UstalMinMax();
+    // Recomputes Min, Max, Width, Height and Centre (a long drawing on the
+    // crew's threads, when one is given).
+    void UstalMinMax(WorkCrew* crew = nullptr);
     // Recomputes SelectionMin, SelectionMax and SelectionSize over state 4.
     void UstalRozmZazn();
     // Shifts the drawing so that a positive minimum (of the last UstalMinMax) becomes 0.
@@ -81,8 +82,9 @@ public:
     void PrzesunStan(int state, double dx, double dy, std::span<const std::uint32_t> among,
                      WorkCrew* crew = nullptr);
     // Recomputes the bounds of every element with points (on the crew's
-    // threads, when one is given).
-    void UpdateAllBounds(WorkCrew* crew = nullptr);
+    // threads, when one is given), passing over the selected elements at the
+    // places listed in `fresh` (ascending): a step over a list updated theirs.
+    void UpdateAllBounds(WorkCrew* crew = nullptr, std::span<const std::uint32_t> fresh = {});
 
     // Last step of the DXF import (whose other steps dxf/DxfImport.h declares):
     // moves Imported into Elements shifted by -extMin, completes line widths,

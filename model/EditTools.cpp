@@ -350,7 +350,8 @@ DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, 
     return m;
 }
 
-void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section)
+void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section,
+                 WorkCrew* crew)
 {
     if (GElement* grabbed = Grabbed(drawing, input); grabbed && SnapPointApplies(doc, input, p.px, p.py)) {
         // The grabbed point lands exactly on the snap point.
@@ -366,7 +367,7 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
         drawing.PrzesunStan(esSelected, dx, dy);
         MarkDrawingChanged(doc, drawing);
     }
-    ComputeViewExtents(doc, section);
+    ComputeViewExtents(doc, section, crew);
     ChangeStates(&drawing, esSnapCandidate, esNormal);
     RefreshEditElement(doc, drawing, input);
 }

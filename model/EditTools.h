@@ -105,7 +105,8 @@ DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, 
                       const ElementPlaces* selected = nullptr, WorkCrew* crew = nullptr);
 // The release: a grabbed handle lands exactly on the snap point when that
 // applies (Ctrl: along one axis); the view's extents, snap candidates back to 0.
-void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section);
+void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, bool section,
+                 WorkCrew* crew = nullptr);
 
 // ---- scale (81) and rotate (82)
 

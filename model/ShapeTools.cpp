@@ -30,10 +30,10 @@ void MarkDrawingChanged(Document& doc, const GGrafika& drawing)
         doc.MarkProjectChanged();
 }
 
-void ComputeViewExtents(Document& doc, bool section)
+void ComputeViewExtents(Document& doc, bool section, WorkCrew* crew)
 {
     if (section)
-        ComputeSectionExtents(doc);
+        ComputeSectionExtents(doc, crew);
     else
         ComputeProfileExtents(doc);
 }

@@ -23,7 +23,7 @@ GGrafika& UndoCopyOf(Document& doc, bool section);
 // project, the profile's is not.
 void MarkDrawingChanged(Document& doc, const GGrafika& drawing);
 // ComputeSectionExtents or ComputeProfileExtents.
-void ComputeViewExtents(Document& doc, bool section);
+void ComputeViewExtents(Document& doc, bool section, WorkCrew* crew = nullptr);
 // Every element in state `from` gets state `to`; none without a drawing.
 // True when one did.
 bool ChangeStates(GGrafika* drawing, int from, int to);

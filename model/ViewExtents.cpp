@@ -20,6 +20,11 @@ std::int32_t toPixels(double sheetUnits, double sheetUnitsPerPixel)
 
 void ComputeSectionExtents(Document& doc)
 {
+    ComputeSectionExtents(doc, nullptr);
+}
+
+void ComputeSectionExtents(Document& doc, WorkCrew* crew)
+{
     // From the sheet origin, reaching below 0 where something lies there.
     double w = 0.0, h = 0.0, minX = 0.0, minY = 0.0;
     auto widen = [&](double x, double y) {
@@ -29,7 +34,7 @@ void ComputeSectionExtents(Document& doc)
         minY = std::min(minY, y);
     };
     auto widenBy = [&](GGrafika& g) {
-        g.UstalMinMax();
+        g.UstalMinMax(crew);
         widen(g.Width, g.Height);
         widen(g.Min.x, g.Min.y);
     };

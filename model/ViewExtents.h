@@ -10,6 +10,8 @@
 // something lies left of or below the sheet origin (0 otherwise), and the
 // whole span in pixels at zoom 1 in WidthPx/HeightPx.
 void ComputeSectionExtents(Document& doc);
+// The same, measuring a long background on the crew's threads.
+void ComputeSectionExtents(Document& doc, WorkCrew* crew);
 void ComputeProfileExtents(Document& doc);
 // Sets a view's extents from the largest and smallest x and y (a smallest
 // value above 0 counts as 0).

@@ -241,16 +241,18 @@ void MoveTool::drag(ToolContext& c, const ViewMouse& m)
 void MoveTool::release(ToolContext& c, const ViewMouse& m)
 {
     GGrafika* g = elements(c);
+    const ElementPlaces steppedOver = std::move(m_lifted);
     const bool moved = dropLifted();
     m_dragging = false;
     if (!g)
         return;
-    // The steps recomputed the bounds of the moved elements only.
+    // The steps recomputed the bounds of the moved elements only; the rest
+    // get theirs as a move over the whole drawing gives them.
     if (moved) {
-        g->UpdateAllBounds(&c.Crew());
+        g->UpdateAllBounds(&c.Crew(), steppedOver);
         MarkDrawingChanged(c.Doc(), *g);
     }
-    MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection());
+    MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection(), &c.Crew());
     c.UpdateScrollBars();
     c.Redraw();
 }
