@@ -909,6 +909,40 @@ bool Near(QRgb c, int r, int g, int b)
     return std::abs(qRed(c) - r) < 60 && std::abs(qGreen(c) - g) < 60 && std::abs(qBlue(c) - b) < 60;
 }
 
+// The drawing on a PDF page as pdftoppm renders it at 254 dpi, one pixel a
+// sheet unit; no picture where pdftoppm is missing or a step failed.
+struct PdfPainted {
+    QImage img;
+    QRgb at(double x, double y) const
+    {
+        return img.pixel(int(x * kUnit + PdfMarginMm * 10.0), img.height() - 1 - int(y * kUnit + PdfMarginMm * 10.0));
+    }
+};
+
+PdfPainted PaintPdfPage(const GGrafika& g, const QString& stem)
+{
+    if (!HaveTools({"pdftoppm"}))
+        return {};
+    PdfSheetProblem problem = PdfSheetProblem::None;
+    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
+    if (!sheet) {
+        ADD_FAILURE() << "no PDF sheet";
+        return {};
+    }
+    DrawElementsToPdfPage(*sheet, g.Elements, 1.0);
+    const QString pdf = stem + QStringLiteral(".pdf");
+    if (!SavePdfSheet(std::move(sheet), pdf)) {
+        ADD_FAILURE() << "PDF not saved";
+        return {};
+    }
+    const int rc = RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"),
+                                                        QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    EXPECT_EQ(rc, 0);
+    PdfPainted page{QImage(stem + QStringLiteral(".png"))};
+    EXPECT_FALSE(page.img.isNull());
+    return page;
+}
+
 // Fills of a road and a river, then the pipe axis and three labels over
 // them: the import lays the fills beneath, the rest keeps the file's order,
 // and the axis and every label stay in sight on the fills.
@@ -1003,26 +1037,11 @@ TEST_F(CadFidelity, HatchIslandsStayClear)
     for (const Spot& s : spots)
         EXPECT_TRUE(Near(screen.at(s.x, s.y), s.r, s.gr, s.b)) << "screen " << s.x << ", " << s.y;
 
-    if (!HaveTools({"pdftoppm"}))
+    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("islands")));
+    if (page.img.isNull())
         return;
-    PdfSheetProblem problem = PdfSheetProblem::None;
-    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
-    ASSERT_TRUE(sheet);
-    DrawElementsToPdfPage(*sheet, g.Elements, 1.0);
-    const QString pdf = dir.filePath(QStringLiteral("islands.pdf"));
-    ASSERT_TRUE(SavePdfSheet(std::move(sheet), pdf));
-    // At 254 dpi one pixel is one sheet unit.
-    const QString stem = dir.filePath(QStringLiteral("islands"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                                    QStringLiteral("-singlefile"), pdf, stem}),
-              0);
-    const QImage page(stem + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    for (const Spot& s : spots) {
-        const QRgb c = page.pixel(int(s.x * kUnit + PdfMarginMm * 10.0),
-                                  page.height() - 1 - int(s.y * kUnit + PdfMarginMm * 10.0));
-        EXPECT_TRUE(Near(c, s.r, s.gr, s.b)) << "page " << s.x << ", " << s.y;
-    }
+    for (const Spot& s : spots)
+        EXPECT_TRUE(Near(page.at(s.x, s.y), s.r, s.gr, s.b)) << "page " << s.x << ", " << s.y;
 }
 
 // The edge that joins an island to its outer path is walked there and back;
@@ -1071,25 +1090,10 @@ TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
     const Painted screen{PaintView(g, 400, 200, 1.0)};
     check([&](double x, double y) { return screen.at(x, y); }, "screen");
 
-    if (!HaveTools({"pdftoppm"}))
+    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("bridge")));
+    if (page.img.isNull())
         return;
-    PdfSheetProblem problem = PdfSheetProblem::None;
-    std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
-    ASSERT_TRUE(sheet);
-    DrawElementsToPdfPage(*sheet, g.Elements, 1.0);
-    const QString pdf = dir.filePath(QStringLiteral("bridge.pdf"));
-    ASSERT_TRUE(SavePdfSheet(std::move(sheet), pdf));
-    const QString stem = dir.filePath(QStringLiteral("bridge"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                                    QStringLiteral("-singlefile"), pdf, stem}),
-              0);
-    const QImage page(stem + QStringLiteral(".png"));
-    ASSERT_FALSE(page.isNull());
-    check(
-        [&](double x, double y) {
-            return page.pixel(int(x * kUnit + PdfMarginMm * 10.0), page.height() - 1 - int(y * kUnit + PdfMarginMm * 10.0));
-        },
-        "page");
+    check([&](double x, double y) { return page.at(x, y); }, "page");
 }
 
 // Edges stored reversed (each meets the one before at its end) are chained
