@@ -422,15 +422,8 @@ void GGrafika::PrzesunStan(int state, double dx, double dy, std::span<const std:
     };
     // Each element is moved by one thread alone; the point lists they share
     // count their owners atomically.
-    constexpr std::size_t Part = 8192;
-    const std::size_t parts = (among.size() + Part - 1) / Part;
-    if (!crew || parts < 2) {
-        move(among);
-        return;
-    }
-    crew->run(int(parts), [&](int k) {
-        const std::size_t from = std::size_t(k) * Part;
-        move(among.subspan(from, std::min(Part, among.size() - from)));
+    RunInParts(crew, among.size(), 8192, [&](std::size_t from, std::size_t to) {
+        move(among.subspan(from, to - from));
     });
 }
 
@@ -448,16 +441,7 @@ void GGrafika::UpdateAllBounds(WorkCrew* crew, std::span<const std::uint32_t> fr
                 Elements[i].UpdateBounds();
         }
     };
-    constexpr std::size_t Part = 16384;
-    const std::size_t parts = (Elements.size() + Part - 1) / Part;
-    if (!crew || parts < 2) {
-        update(0, Elements.size());
-        return;
-    }
-    crew->run(int(parts), [&](int k) {
-        const std::size_t from = std::size_t(k) * Part;
-        update(from, std::min(from + Part, Elements.size()));
-    });
+    RunInParts(crew, Elements.size(), 16384, update);
 }
 
 void GGrafika::Wytnij(int left, int top, int right, int bottom)

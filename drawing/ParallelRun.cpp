@@ -115,3 +115,17 @@ void WorkCrew::run(int count, const std::function<void(int)>& task)
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
+
+void RunInParts(WorkCrew* crew, std::size_t count, std::size_t part,
+                const std::function<void(std::size_t, std::size_t)>& f)
+{
+    const std::size_t parts = (count + part - 1) / part;
+    if (!crew || parts < 2) {
+        f(0, count);
+        return;
+    }
+    crew->run(int(parts), [&](int k) {
+        const std::size_t from = std::size_t(k) * part;
+        f(from, std::min(from + part, count));
+    });
+}

@@ -5,6 +5,7 @@
 // the crew, so nothing outlives the pass.
 
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -54,3 +55,8 @@ private:
     bool m_stop = false;
     std::exception_ptr m_failure;
 };
+
+// f(from, to) over [0, count) in parts of `part` items, spread over the crew
+// when there is one and more than one part; each item is in one part alone.
+void RunInParts(WorkCrew* crew, std::size_t count, std::size_t part,
+                const std::function<void(std::size_t, std::size_t)>& f);

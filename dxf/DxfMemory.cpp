@@ -1,5 +1,7 @@
 #include "dxf/DxfMemory.h"
 
+#include "drawing/MachineMemory.h"
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -27,6 +29,7 @@ void* DxfAllocate(std::size_t n)
 #ifdef MADV_HUGEPAGE
     madvise(p, rounded(n), MADV_HUGEPAGE);
 #endif
+    PopulatePages(p, n);
     return p;
 }
 

@@ -1,4 +1,6 @@
 #include "dxf/DxfToElements.h"
+
+#include "drawing/MachineMemory.h"
 #include "dxf/HatchBoundary.h"
 
 #include "drawing/DrawingScale.h"
@@ -971,6 +973,8 @@ void ValidateDxfExtents(DTempDxf& buf)
     }
 }
 
+std::size_t DxfElementSlots(const DTempDxf& buf) { return buf.Entities.total() + buf.Entities.MLines.size(); }
+
 // The kinds are converted one after another below, in the import's order.
 static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");
 
@@ -985,7 +989,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // are still at hand, and charged to the budget; the list keeps its order.
     std::size_t checked = out.size();
     // The list's own slots for one element per entity are charged up front.
-    const std::size_t reserved = out.size() + E.total() + E.MLines.size();
+    const std::size_t reserved = out.size() + DxfElementSlots(buf);
     bool fits = true;
     auto settle = [&] {
         std::size_t w = checked;
@@ -1013,6 +1017,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         return false;
     out.reserve(reserved);
     DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
+    PopulatePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     // Once a kind is converted its entities are not read again, unless
     // hatches look their boundaries up among them: their memory then serves
     // the elements of the next kinds.

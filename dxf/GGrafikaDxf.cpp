@@ -4,10 +4,14 @@
 
 #include "drawing/DrawingScale.h"
 #include "drawing/ElementBlock.h"
+#include "drawing/MachineMemory.h"
 #include "drawing/Numbers.h"
+#include "drawing/ParallelRun.h"
+#include "dxf/DxfMemory.h"
 #include "dxf/DxfToElements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -48,16 +52,6 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
 {
     if (!im.Buffer)
         return;
-    ValidateDxfExtents(*im.Buffer);
-    DxfConvertOptions o;
-    o.TextHeightFactor = im.Options.TextHeightFactor;
-    o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
-    o.ReleaseConverted = true;
-    std::optional<ImportTakeOver> t;
-    if (takeOver) {
-        g.Elements.clear();
-        o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
-    }
     auto overBudget = [&] {
         g.Imported.clear();
         im.Buffer.reset();
@@ -68,6 +62,27 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
     const std::size_t entities = im.Buffer->Entities.total();
     if (!im.Budget.take(entities * DxfPaintBytesPerElement))
         throw overBudget();
+    {
+        // A new drawing's element list is made, and backed with memory by
+        // helper threads, while the extents are checked: the two do not meet.
+        std::optional<BackgroundPopulate> backing;
+        if (const std::size_t room = DxfElementSlots(*im.Buffer);
+            takeOver && g.Imported.empty() && im.Budget.fits(room * sizeof(GElement))) {
+            g.Imported.reserve(room);
+            DxfAdviseHugePages(g.Imported.data(), room * sizeof(GElement));
+            backing.emplace(g.Imported.data(), room * sizeof(GElement));
+        }
+        ValidateDxfExtents(*im.Buffer);
+    }
+    DxfConvertOptions o;
+    o.TextHeightFactor = im.Options.TextHeightFactor;
+    o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
+    o.ReleaseConverted = true;
+    std::optional<ImportTakeOver> t;
+    if (takeOver) {
+        g.Elements.clear();
+        o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
+    }
     std::size_t hatches = 0;
     if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches))
         throw overBudget();
@@ -102,25 +117,29 @@ namespace {
 
 // ObetnijMinimum and the centres in one walk over the elements, each
 // element's points shifted, bounded and averaged while they are at hand.
-void ShiftToOrigin(GGrafika& g)
+void ShiftToOrigin(GGrafika& g, WorkCrew& crew)
 {
     const double dx = g.Min.x > 0 ? g.Min.x : 0.0, dy = g.Min.y > 0 ? g.Min.y : 0.0;
     const bool shift = (dx != 0 || dy != 0) && std::isfinite(dx) && std::isfinite(dy);
-    std::vector<DPunkt> scratch;
-    for (GElement& e : g.Elements) {
-        if (shift && !e.Points.empty()) {
-            // A rounded rectangle's point 2 is a size, not a position.
-            const std::size_t high = e.Points.size() - 1;
-            const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
-            e.Points.translate(-dx, -dy, n + 1);
-            const DPunkt* p = e.Points.read(scratch);
-            e.UpdateBounds(p);
-            e.UpdateCentre(p);
-        } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
-            e.UpdateCentre();
+    // Each element alone: spread over the crew.
+    RunInParts(&crew, g.Elements.size(), 8192, [&](std::size_t from, std::size_t to) {
+        std::vector<DPunkt> scratch;
+        for (std::size_t i = from; i < to; ++i) {
+            GElement& e = g.Elements[i];
+            if (shift && !e.Points.empty()) {
+                // A rounded rectangle's point 2 is a size, not a position.
+                const std::size_t high = e.Points.size() - 1;
+                const std::size_t n = e.Kind == ekRoundRect ? std::min<std::size_t>(1, high) : high;
+                e.Points.translate(-dx, -dy, n + 1);
+                const DPunkt* p = e.Points.read(scratch);
+                e.UpdateBounds(p);
+                e.UpdateCentre(p);
+            } else if (shift || e.Kind == ekEllipse || e.Kind == ekText) {
+                e.UpdateCentre();
+            }
+            // Other unmoved points keep the mean the take-over found of them.
         }
-        // Other unmoved points keep the mean the take-over found of them.
-    }
+    });
     if (!g.Elements.empty() && (dx != 0 || dy != 0)) {
         // The extents move with the points.
         g.Min.x -= dx; g.Min.y -= dy;
@@ -133,8 +152,17 @@ void ShiftToOrigin(GGrafika& g)
 
 // Leaves out the elements for which `out` holds, keeping the order of the
 // rest, and works the extents out again when any went; how many went.
-template <class Out> std::size_t LeaveOut(GGrafika& g, Out out)
+template <class Out> std::size_t LeaveOut(GGrafika& g, WorkCrew& crew, Out out)
 {
+    // Mostly none goes: looked for on the crew first.
+    std::atomic<bool> any{false};
+    RunInParts(&crew, g.Elements.size(), 16384, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && !any.load(std::memory_order_relaxed); ++i)
+            if (out(g.Elements[i]))
+                any = true;
+    });
+    if (!any)
+        return 0;
     const auto kept = std::remove_if(g.Elements.begin(), g.Elements.end(), out);
     const std::size_t gone = std::size_t(g.Elements.end() - kept);
     if (gone == 0)
@@ -150,7 +178,7 @@ template <class Out> std::size_t LeaveOut(GGrafika& g, Out out)
 }
 
 // The elements far out of the scale of the rest.
-std::size_t LeaveOutFarOutOfScale(GGrafika& g)
+std::size_t LeaveOutFarOutOfScale(GGrafika& g, WorkCrew& crew)
 {
     DrawingScale scale(g.Elements.size());
     ScaleBox box;
@@ -158,7 +186,7 @@ std::size_t LeaveOutFarOutOfScale(GGrafika& g)
         if (ElementScaleBox(e, box))
             scale.offer(box);
     scale.finish();
-    return LeaveOut(g, [&](const GElement& e) {
+    return LeaveOut(g, crew, [&](const GElement& e) {
         ScaleBox b;
         return ElementScaleBox(e, b) && scale.far(b);
     });
@@ -180,20 +208,22 @@ GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
 {
     GGrafika g;
     g.Inicjuj();
+    WorkCrew crew(PaintThreads() - 1);
     // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
     // while it is at hand.
     ConvertBuffer(g, im, true);
     // An element far out of the scale of the rest would make the drawing a
     // dot in the fit; it is judged before the shift, which the rest decides.
-    im.LeftOut = LeaveOutFarOutOfScale(g);
+    im.LeftOut = LeaveOutFarOutOfScale(g, crew);
     if (shiftToOrigin)
-        ShiftToOrigin(g);
+        ShiftToOrigin(g, crew);
+
     // What the project file cannot hold (where it would be saved) is not
     // shown either: what is shown is what is saved.
-    if (const std::size_t n = LeaveOut(g, [](const GElement& e) { return !FitsElementFiles(e); })) {
+    if (const std::size_t n = LeaveOut(g, crew, [](const GElement& e) { return !FitsElementFiles(e); })) {
         im.LeftOut += n;
         if (shiftToOrigin)
-            ShiftToOrigin(g);
+            ShiftToOrigin(g, crew);
     }
     return g;
 }
