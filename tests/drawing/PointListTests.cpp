@@ -203,3 +203,27 @@ TEST(PointList, BulkBlocksOutliveTheirScope)
     EXPECT_NEAR(lists[49994][15].y, 49995.0, 1e-9);
     lists.clear();
 }
+
+// A scope that fills many chunks (they come in growing batches) keeps every
+// list's points, and lists made after it ended are their own.
+TEST(PointList, BulkBlocksOverManyChunksKeepTheirPoints)
+{
+    std::vector<PointList> lists;
+    constexpr int N = 400000; // about 16 MB of blocks
+    {
+        const PointList::BulkScope bulk;
+        lists.reserve(N);
+        for (int i = 0; i < N; ++i)
+            lists.push_back(PointList{{double(i), -double(i)}});
+    }
+    lists.push_back(PointList{{1.5, 2.5}});
+    std::size_t wrong = 0;
+    for (int i = 0; i < N; ++i)
+        wrong += !(lists[std::size_t(i)][0] == DPunkt{double(i), -double(i)});
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(lists.back()[0], (DPunkt{1.5, 2.5}));
+    // Every other list goes: the chunks they shared stay for the rest.
+    for (std::size_t i = 0; i < lists.size(); i += 2)
+        lists[i].clear();
+    EXPECT_EQ(lists[N - 1][0], (DPunkt{double(N - 1), -double(N - 1)}));
+}
