@@ -678,17 +678,44 @@ void ImportTakeOver::finish(GGrafika& g) const
     g.Centre.y = (g.Max.y + g.Min.y) * 0.5;
 }
 
-void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel)
+void ImportTakeOver::merge(const ImportTakeOver& other)
+{
+    count_ += other.count_;
+    min_.x = std::min(min_.x, other.min_.x);
+    min_.y = std::min(min_.y, other.min_.y);
+    max_.x = std::max(max_.x, other.max_.x);
+    max_.y = std::max(max_.y, other.max_.y);
+}
+
+void GGrafika::PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel, WorkCrew* crew)
 {
     Elements.clear();
     // Each staged element becomes a fresh one in its own place: the points,
-    // patterns and text move over, so no second list is built.
-    ImportTakeOver takeOver(extMin, sheetUnitsPerPixel);
-    for (GElement& S : Imported)
-        takeOver.element(S);
+    // patterns and text move over, so no second list is built. The elements
+    // are taken over in parts on the crew; the texts, measured in fonts that
+    // serve one thread at a time, after them on this thread.
+    constexpr std::size_t Part = 8192;
+    const std::size_t parts = std::max<std::size_t>((Imported.size() + Part - 1) / Part, 1);
+    std::vector<ImportTakeOver> takers(parts, ImportTakeOver(extMin, sheetUnitsPerPixel));
+    std::vector<std::vector<std::uint32_t>> texts(parts);
+    RunInParts(crew, Imported.size(), Part, [&](std::size_t from, std::size_t to) {
+        const std::size_t k = from / Part;
+        for (std::size_t i = from; i < to; ++i) {
+            if (Imported[i].Kind == ekText)
+                texts[k].push_back(std::uint32_t(i));
+            else
+                takers[k].element(Imported[i]);
+        }
+    });
+    ImportTakeOver& all = takers[0];
+    for (const std::vector<std::uint32_t>& list : texts)
+        for (const std::uint32_t i : list)
+            all.element(Imported[i]);
+    for (std::size_t k = 1; k < parts; ++k)
+        all.merge(takers[k]);
     Elements = std::move(Imported);
     Imported.clear();
-    takeOver.finish(*this);
+    all.finish(*this);
 }
 
 void TakeUndoCopy(const GGrafika& drawing, GGrafika& undo)

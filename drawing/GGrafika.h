@@ -90,7 +90,8 @@ public:
     // moves Imported into Elements shifted by -extMin, completes line widths,
     // dash patterns, ellipse outlines and text boxes, empties Imported and
     // recomputes the extents.
-    void PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel);
+    void PrzepiszDXF(const DPunkt& extMin, double sheetUnitsPerPixel = DefaultSheetUnitsPerPixel,
+                     WorkCrew* crew = nullptr);
 };
 
 // The take-over of PrzepiszDXF one staged element at a time, so that an
@@ -100,6 +101,8 @@ class ImportTakeOver {
 public:
     ImportTakeOver(const DPunkt& extMin, double sheetUnitsPerPixel);
     void element(GElement& staged);
+    // What another take-over of other elements of the drawing took.
+    void merge(const ImportTakeOver& other);
     // Min, Max, Width, Height and Centre of the drawing, when any element was taken.
     void finish(GGrafika& g) const;
 

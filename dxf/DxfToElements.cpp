@@ -1003,8 +1003,6 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             // Names and dash patterns are shared by the elements of a layer or line type.
             bytes += (w >= reserved ? sizeof(GElement) : 0) + g.Points.blockBytes()
                      + (g.Text.isEmpty() ? 0 : std::size_t(g.Text.size()) * sizeof(QChar) + sizeof(QString));
-            if (o.TakeOver)
-                o.TakeOver->element(out[w]);
             ++w;
         }
         out.erase(out.begin() + std::ptrdiff_t(w), out.end());

@@ -23,9 +23,6 @@ struct DxfConvertOptions {
     // Each kind's entities are freed once converted when no hatch may look
     // them up (the import, which needs the buffer no more).
     bool ReleaseConverted = false;
-    // When given, each element is taken over as soon as it is made and
-    // checked, instead of staying staged.
-    ImportTakeOver* TakeOver = nullptr;
 };
 
 // Box of the entities' geometry (scaled coordinates), leaving out entities far

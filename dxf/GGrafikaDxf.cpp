@@ -47,8 +47,9 @@ void CzytajDXF(GGrafika&, DxfImport& im, const QString& fileName)
 namespace {
 
 // The buffer's entities become staged elements, or with takeOver the
-// drawing's own, its extents set and the buffer released.
-void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
+// drawing's own (taken over on the crew when there is one), its extents set
+// and the buffer released.
+void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = nullptr)
 {
     if (!im.Buffer)
         return;
@@ -78,11 +79,7 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
     o.TextHeightFactor = im.Options.TextHeightFactor;
     o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
     o.ReleaseConverted = true;
-    std::optional<ImportTakeOver> t;
-    if (takeOver) {
-        g.Elements.clear();
-        o.TakeOver = &t.emplace(im.Buffer->ExtMin, im.Options.SheetUnitsPerPixel);
-    }
+    const DPunkt extMin = im.Buffer->ExtMin;
     std::size_t hatches = 0;
     if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches))
         throw overBudget();
@@ -93,11 +90,9 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver)
     if (const std::size_t made = g.Imported.size(); made > entities
         && !im.Budget.take((made - entities) * DxfPaintBytesPerElement))
         throw overBudget();
-    if (t) {
+    if (takeOver) {
         im.Buffer.reset();
-        g.Elements = std::move(g.Imported);
-        g.Imported.clear();
-        t->finish(g);
+        g.PrzepiszDXF(extMin, im.Options.SheetUnitsPerPixel, crew);
     }
 }
 
@@ -209,9 +204,8 @@ GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
     GGrafika g;
     g.Inicjuj();
     WorkCrew crew(PaintThreads() - 1);
-    // OdpiszOdDXF and PrzepiszDXF in one pass: each element is finished
-    // while it is at hand.
-    ConvertBuffer(g, im, true);
+    // OdpiszOdDXF and PrzepiszDXF, the take-over spread over the cores.
+    ConvertBuffer(g, im, true, &crew);
     // An element far out of the scale of the rest would make the drawing a
     // dot in the fit; it is judged before the shift, which the rest decides.
     im.LeftOut = LeaveOutFarOutOfScale(g, crew);

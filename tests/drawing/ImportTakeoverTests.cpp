@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/ParallelRun.h"
+
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -233,4 +236,96 @@ TEST(PrzepiszDXF, TextWithoutItsCornersIsTakenOverWithoutABox)
     g.PrzepiszDXF(P(0, 0));
     EXPECT_EQ(g.Elements[0].Points.size(), 1u);
     EXPECT_EQ(g.Elements[1].Points.size(), 4u);
+}
+
+namespace {
+
+// Measures as the fake does, and counts the calls made off the thread that
+// made it: fonts serve one thread at a time.
+class ThreadCheckingMeasurer : public FakeTextMeasurer {
+public:
+    int width(const QString& text, const QString& fontName, int height, bool italic, int weight,
+              int orientation) override
+    {
+        if (std::this_thread::get_id() != owner)
+            ++offThread;
+        return FakeTextMeasurer::width(text, fontName, height, italic, weight, orientation);
+    }
+    std::thread::id owner = std::this_thread::get_id();
+    int offThread = 0;
+};
+
+// Staged elements of every kind the take-over treats apart, over several parts.
+std::vector<GElement> MixedStaged(std::size_t n)
+{
+    std::vector<GElement> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = 500.0 + double(i % 997) * 7.25, y = 300.0 + double(i % 389) * 3.5;
+        GElement e;
+        switch (i % 5) {
+        case 0:
+            e = Staged(ekLine, {P(x, y), P(x + 40, y - 20)});
+            e.LineStyle = 1;
+            e.DashPattern = DashList{4.0, 2.0};
+            e.LineWidth = int(i % 13);
+            break;
+        case 1:
+            e = Staged(ekEllipse, {P(x - 10, y), P(x + 10, y), P(x, y - 5), P(x, y + 5)});
+            e.Radii = P(10, -5);
+            e.Angle = int(i % 360);
+            break;
+        case 2:
+            e = Staged(ekText, {P(x, y), P(x, y + 10), P(0, 0), P(0, 0)});
+            e.Text = QString::number(i);
+            e.TextHeightReal = 10.0 + double(i % 4);
+            e.Orientation = i % 3 == 0 ? 900 : 0;
+            break;
+        case 3:
+            e = Staged(ekPolygon, {P(x, y), P(x + 5, y + 9), P(x - 3, y + 4)});
+            e.FillStyle = fsHorizontal;
+            break;
+        default:
+            e = Staged(ekPolyline, {P(x, y), P(x + 1e3, y + 2e3), P(x - 250, y + 80)});
+            break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+} // namespace
+
+// Taken over on several threads, the drawing is the one taken over on one,
+// element by element and in its extents; texts are measured on the calling
+// thread alone.
+TEST(PrzepiszDXF, TakenOverOnACrewTheDrawingIsTheSameAndTextsAreMeasuredOnOneThread)
+{
+    ThreadCheckingMeasurer measurer;
+    SetTextMeasurer(&measurer);
+    GGrafika one, many;
+    one.Imported = MixedStaged(30000);
+    many.Imported = one.Imported;
+    one.PrzepiszDXF(P(400, 250), 2.0);
+    {
+        WorkCrew crew(3);
+        many.PrzepiszDXF(P(400, 250), 2.0, &crew);
+    }
+    SetTextMeasurer(nullptr);
+    EXPECT_EQ(measurer.offThread, 0);
+    ASSERT_EQ(many.Elements.size(), one.Elements.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < one.Elements.size(); ++i) {
+        const GElement& a = one.Elements[i];
+        const GElement& b = many.Elements[i];
+        differ += !(a.Kind == b.Kind && a.Points.toVector() == b.Points.toVector() && a.Bounds == b.Bounds
+                    && a.Centre == b.Centre && a.DashPattern.toVector() == b.DashPattern.toVector()
+                    && a.LineWidth == b.LineWidth && a.TextHeight == b.TextHeight && a.Text.str() == b.Text.str()
+                    && a.FillAux == b.FillAux);
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(many.Min, one.Min);
+    EXPECT_EQ(many.Max, one.Max);
+    EXPECT_EQ(many.Width, one.Width);
+    EXPECT_EQ(many.Height, one.Height);
+    EXPECT_EQ(many.Centre, one.Centre);
 }
