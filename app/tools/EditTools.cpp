@@ -203,7 +203,7 @@ bool MoveTool::liftedShift(DPunkt& shift) const
 void MoveTool::resetIndexes()
 {
     EditTool::resetIndexes();
-    m_dragging = false;
+    m_dragging = m_restBounded = false;
 }
 
 void MoveTool::press(ToolContext& c, const ViewMouse&)
@@ -214,6 +214,11 @@ void MoveTool::press(ToolContext& c, const ViewMouse&)
     if (c.Input().HandleUnderCursor)
         GrabHandle(*g, c.Input(), false);
     takeLifted(*g);
+    // The elements that stay have the bounds a move over the whole drawing
+    // gives them, made now rather than at the release: nothing changes them
+    // while the selection is dragged.
+    g->UpdateAllBounds(&c.Crew(), m_lifted);
+    m_restBounded = true;
     m_dragging = true;
     m_shift = DPunkt{};
 }
@@ -243,13 +248,16 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
     GGrafika* g = elements(c);
     const ElementPlaces steppedOver = std::move(m_lifted);
     const bool moved = dropLifted();
-    m_dragging = false;
+    const bool restBounded = m_restBounded;
+    m_dragging = m_restBounded = false;
     if (!g)
         return;
     // The steps recomputed the bounds of the moved elements only; the rest
-    // get theirs as a move over the whole drawing gives them.
+    // get theirs as a move over the whole drawing gives them, unless the
+    // press gave them already.
     if (moved) {
-        g->UpdateAllBounds(&c.Crew(), steppedOver);
+        if (!restBounded)
+            g->UpdateAllBounds(&c.Crew(), steppedOver);
         MarkDrawingChanged(c.Doc(), *g);
     }
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection(), &c.Crew());

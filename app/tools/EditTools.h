@@ -86,6 +86,8 @@ public:
 
 private:
     bool m_dragging = false;
+    // The bounds of the elements that stay were made at the press.
+    bool m_restBounded = false;
     DPunkt m_shift;  // the selection's move since the press
 };
 

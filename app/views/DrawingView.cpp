@@ -289,7 +289,10 @@ void DrawingView::Redraw(Picture kind)
         if (!(key == m_drawingKey))
             m_liftedPicture = LiftedPicture{};
         m_drawingKey = DrawingKey{};
-        m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
+        // The old picture's memory serves the new one (fresh pages are dear);
+        // a copy shown elsewhere keeps the old picture.
+        if (m_drawingPicture.size() != m_bitmap.size() || m_drawingPicture.format() != m_bitmap.format())
+            m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);
         p.setTransform(port.logicalToPixel());
