@@ -1551,6 +1551,10 @@ DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, 
     // A file larger than any budget of this import could take is refused
     // before it is read.
     const std::size_t most = std::min(DxfMaxFileBytes, params.BudgetBytes ? params.BudgetBytes : MachineMemoryShare());
+    // The file's bytes and the entity arrays come to about three times the
+    // file: mapped at once and backed while the file is read and counted.
+    const qint64 size = QFileInfo(fileName).size();
+    const DxfArenaScope arena(size > 0 && std::uint64_t(size) <= most / 3 ? 3 * std::size_t(size) : 0);
     DxfBytes bytes;
     const FileReadStatus st = ReadDxfFileBytes(fileName, bytes, most);
     if (st != FileReadStatus::Ok) {
