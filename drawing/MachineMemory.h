@@ -12,6 +12,11 @@ std::size_t PhysicalMemoryBytes();
 // fixed fallback when the system does not tell).
 std::size_t MachineMemoryShare();
 
+// Maps `bytes` (whole 2 MB pages) of fresh memory starting on a 2 MB
+// boundary, which the kernel may back with huge pages; null when it cannot.
+// Each 2 MB page may be unmapped on its own.
+char* MapHugePages(std::size_t bytes) noexcept;
+
 // Backs the whole pages of [p, p + bytes) with memory now, on a few threads
 // for a large block, before it is filled: on a virtual machine whose host
 // took back the free memory, a page fault per page costs far more. Pages

@@ -83,19 +83,10 @@ bool MapBatch()
 {
     const int n = t_bulk.Batch;
     const std::size_t bytes = std::size_t(n) * ChunkBytes;
-    // One chunk more mapped, trimmed to aligned chunks.
-    void* m = mmap(nullptr, bytes + ChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
+    static_assert(ChunkBytes == std::size_t(2) << 20, "chunks are the huge pages MapHugePages maps");
+    char* a = MapHugePages(bytes);
+    if (!a)
         return false;
-    char* base = static_cast<char*>(m);
-    char* a = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + ChunkBytes - 1) & ~(ChunkBytes - 1));
-    if (a > base)
-        munmap(base, std::size_t(a - base));
-    if (a + bytes < base + bytes + ChunkBytes)
-        munmap(a + bytes, std::size_t(base + bytes + ChunkBytes - (a + bytes)));
-#ifdef MADV_HUGEPAGE
-    madvise(a, bytes, MADV_HUGEPAGE);
-#endif
     PopulatePages(a, bytes);
     t_bulk.Spare = a;
     t_bulk.SpareChunks = n;

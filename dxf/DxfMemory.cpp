@@ -34,19 +34,9 @@ DxfArenaScope::DxfArenaScope(std::size_t bytes)
     bytes = rounded(bytes);
     if (t_arena.Next || bytes < 4 * kHugePage)
         return;
-    // One huge page more, so that the blocks start on huge-page boundaries.
-    void* m = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
+    char* a = MapHugePages(bytes);
+    if (!a)
         return;
-    char* base = static_cast<char*>(m);
-    char* a = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
-    if (a > base)
-        munmap(base, std::size_t(a - base));
-    if (a + bytes < base + bytes + kHugePage)
-        munmap(a + bytes, std::size_t(base + bytes + kHugePage - (a + bytes)));
-#ifdef MADV_HUGEPAGE
-    madvise(a, bytes, MADV_HUGEPAGE);
-#endif
     t_arena = Arena{a, a + bytes};
     m_owns = true;
     try {
