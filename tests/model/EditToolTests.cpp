@@ -7,6 +7,7 @@
 #include "drawing/Numbers.h"
 #include "model/ShapeTools.h"
 #include "model/ShiftState.h"
+#include "common/BackgroundEditFixture.h"
 #include "common/TestElements.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,14 @@ GElement Rectangle(double x1, double y1, double x2, double y2)
                               {DPunkt{x1, y1}, DPunkt{x2, y1}, DPunkt{x2, y2}, DPunkt{x1, y2}});
 }
 
-class EditToolTest : public ::testing::Test {
+class EditToolTest : public BackgroundEditTest {
 protected:
-    Document doc;
-    ViewInput input;
-
     void SetUp() override
     {
         SetDecimalSeparator('.');
-        doc.Section.Size = ViewSize::FromPixels(800, 400, doc.SheetUnitsPerPixel);
-        doc.Project.Background.HasVector = true;
+        BackgroundEditTest::SetUp();
     }
 
-    GGrafika& g() { return doc.Project.Background.Vector; }
     GElement& el(int i) { return g().Elements[std::size_t(i)]; }
 
     ToolPointer at(double x, double y, unsigned shift = ssLeft) const

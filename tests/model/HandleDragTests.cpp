@@ -7,6 +7,7 @@
 #include "drawing/Numbers.h"
 #include "model/EditTools.h"
 #include "model/ShiftState.h"
+#include "common/BackgroundEditFixture.h"
 #include "common/TestElements.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,10 @@ GElement Shape(int kind, std::vector<DPunkt> points)
     return e;
 }
 
-class HandleDragTest : public ::testing::Test {
+class HandleDragTest : public BackgroundEditTest {
 protected:
-    Document doc;
-    ViewInput input;
     HandleDragWork work;
 
-    void SetUp() override
-    {
-        doc.Section.Size = ViewSize::FromPixels(800, 400, doc.SheetUnitsPerPixel);
-        doc.Project.Background.HasVector = true;
-    }
-
-    GGrafika& g() { return doc.Project.Background.Vector; }
     GElement& e() { return g().Elements[0]; }
 
     // The press on the handle at (x, y) of element 0.

@@ -19,6 +19,7 @@
 #include "model/ProjectFile.h"
 #include "model/ShiftState.h"
 #include "model/ViewExtents.h"
+#include "common/BackgroundEditFixture.h"
 #include "common/TestElements.h"
 
 #include <gtest/gtest.h>
@@ -229,19 +230,8 @@ void ExpectDrawnAlike(const GElement& read, const GElement& drawn)
 
 // ---- the edits
 
-class SavedEditsTest : public ::testing::Test {
+class SavedEditsTest : public BackgroundEditTest {
 public:
-    Document doc;
-    ViewInput input;
-
-    void SetUp() override
-    {
-        doc.Section.Size = ViewSize::FromPixels(800, 400, doc.SheetUnitsPerPixel);
-        doc.Project.Background.HasVector = true;
-    }
-
-    GGrafika& g() { return doc.Project.Background.Vector; }
-
     // The element under test and a line far off, both selected, so that a
     // turn about the selection's box moves the element's centre too.
     void draw(const GElement& e)
