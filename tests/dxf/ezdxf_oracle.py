@@ -23,7 +23,13 @@ import math
 import sys
 
 import ezdxf
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
 from ezdxf import path as ezpath
+from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
+from ezdxf.addons.drawing.text import simplified_text_chunks
 from ezdxf.math import Vec3, fit_points_to_cad_cv
 from ezdxf.addons.drawing.properties import RenderContext
 from ezdxf.tools import text as eztext
@@ -373,12 +379,7 @@ _backend = []
 def text_layout(mtext):
     # ezdxf's own placing of the lines, measured in its default font.
     if not _backend:
-        import matplotlib
-        matplotlib.use("Agg")
-        import matplotlib.pyplot as plt
-        from ezdxf.addons.drawing.matplotlib import MatplotlibBackend
         _backend.append(MatplotlibBackend(plt.figure().add_axes([0, 0, 1, 1])))
-    from ezdxf.addons.drawing.text import simplified_text_chunks
     return simplified_text_chunks(mtext, _backend[0])
 
 
@@ -415,10 +416,7 @@ def report(doc):
                                                             v.dxf.char_height, v.dxf.get("width") or 0.0, plain))
                 ucs = v.ucs()
                 frame(ucs.ux, ucs.uy)
-                try:
-                    placed = [m.transform(Vec3(0, 0, 0)) for _, m, _ in text_layout(v)]
-                except Exception:  # no layout for this one: its lines are not compared
-                    placed = []
+                placed = [m.transform(Vec3(0, 0, 0)) for _, m, _ in text_layout(v)]
                 for p in placed:
                     out("mline", "%.6f %.6f" % (p.x, p.y))
             elif t == "HATCH":
