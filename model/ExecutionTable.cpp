@@ -250,12 +250,6 @@ void ExecutionTable::difference(RealField own, RealField counterpart, RealField 
     setText(result, valueText(shownValue(Text(own)) - shownValue(Text(counterpart))));
 }
 
-void ExecutionTable::clearDifferences()
-{
-    clearColumn(F::RzedTerRoz);
-    clear({F::NachRoz, F::PoprzRoz});
-}
-
 void ExecutionTable::valueDifferences()
 {
     for (int i = 0; i < ColumnSize; ++i) {
@@ -341,19 +335,18 @@ RealStep ExecutionTable::Open(Document& doc)
         wprowadz_ = false;
     }
 
-    if (showCounterpart(doc, row)) {
-        if (row == 0)
-            clear({F::NachRoz, F::PoprzRoz});
-        if (hasRods) {
-            valueDifferences();
-            if (row >= 1) {
-                difference(F::Nach, F::NachPor, F::NachRoz);
-                difference(F::Poprz, F::PoprzPor, F::PoprzRoz);
-            }
-        }
-    } else if (hasRods) {
-        // Nothing to compare the row with.
-        clearDifferences();
+    if (!showCounterpart(doc, row)) {
+        // What the column still shows is another layer's or another row's.
+        clearColumn(F::RzedTerPor);
+        clear({F::NachPor, F::PoprzPor});
+    }
+    // Empty where either side is: no rows entered yet, or nothing to compare with.
+    valueDifferences();
+    if (row >= 1) {
+        difference(F::Nach, F::NachPor, F::NachRoz);
+        difference(F::Poprz, F::PoprzPor, F::PoprzRoz);
+    } else {
+        clear({F::NachRoz, F::PoprzRoz});
     }
 
     nastepny_ = hasRods;
@@ -587,12 +580,10 @@ bool ExecutionTable::SelectComparedLayer(const Document& doc, int item)
     if (ShownRow() != 0)
         return true;
     clear({F::NachPor, F::PoprzPor, F::NachRoz, F::PoprzRoz});
-    if (const TOdcinek* rod = rodNumbered(doc.Rods(compared_), 1)) {
+    if (const TOdcinek* rod = rodNumbered(doc.Rods(compared_), 1))
         showNode(F::RzedTerPor, rod->StartNode);
-        valueDifferences();
-    } else {
-        // The column keeps what it showed, which is not this layer's.
-        clearColumn(F::RzedTerRoz);
-    }
+    else
+        clearColumn(F::RzedTerPor);  // what it showed is the other layer's
+    valueDifferences();
     return true;
 }

@@ -115,8 +115,6 @@ private:
     void showReadings(const TWezel& node);
     void difference(RealField own, RealField counterpart, RealField result);
     void valueDifferences();
-    // Empties the seven differences.
-    void clearDifferences();
     void showEnteredRow(const Document& doc, int row);
     // Counterpart column of the row after opening and undo; false when the
     // compared layer has no counterpart rod.

@@ -329,6 +329,46 @@ TEST_F(ExecutionTableWindow, ComparedLayerListAtTheEntryRowAndAfter)
     EXPECT_EQ(text(F::RzZerdziPor), "98.04");
 }
 
+// Back at the entry row of a logged bore, the user picks the empty Korekta in
+// the list: its column and the differences go blank (not Projekt's entry
+// under Korekta's name), Enter says why it cannot compare, and Projekt
+// picked again shows its values.
+TEST_F(ExecutionTableWindow, ChoosingAnEmptyKorektaBlanksItsColumn)
+{
+    typeWholeLog();
+    panel->CofnijButton()->click();
+    panel->CofnijButton()->click();
+    ASSERT_EQ(text(F::Punkt), "Wejście");
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
+    expectTexts({{F::RzedTerPor, "98.50"}, {F::RzZerdziPor, "98.50"}, {F::RzZerdziRoz, "-0.30"}}, "against Projekt");
+    const std::initializer_list<F> column = {F::RzedTerPor, F::RzZerdziPor, F::GlOdTerPor, F::GlOdWejPor,
+                                             F::OdlegPor,   F::RzedTerRoz,  F::RzZerdziRoz, F::GlOdTerRoz,
+                                             F::GlOdWejRoz, F::OdlegRoz,    F::NachPor,     F::NachRoz};
+
+    clickCombo();
+    panel->ComparedLayer()->setCurrentIndex(1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    for (F f : column)
+        EXPECT_EQ(text(f), "") << RealFieldName(f) << " against Korekta";
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.20"}}, "own values kept");
+    if (!qEnvironmentVariableIsEmpty("KORVALINEX_TEST_ARTIFACTS")) {
+        QTemporaryDir dir;
+        const QString shot = dir.filePath(QStringLiteral("shot.png"));
+        panel->grab().save(shot);
+        KeepArtifact(shot, QStringLiteral("execution-table-empty-korekta.png"));
+    }
+
+    panel->WprowadzButton()->click();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nie znaleziono Punktu Wejścia dla warstwy Korekta")});
+    for (F f : column)
+        EXPECT_EQ(text(f), "") << RealFieldName(f) << " after the refusal";
+
+    clickCombo();
+    panel->ComparedLayer()->setCurrentIndex(0);
+    expectTexts({{F::RzedTerPor, "98.50"}, {F::RzZerdziPor, "98.50"}, {F::RzZerdziRoz, "-0.30"}}, "Projekt again");
+}
+
 // Korekta holds rods 1 to 3; the log goes on to row 6. Where the compared
 // layer has the row's rod, the differences are computed; where it has none,
 // and at the entry row before its readings are entered, they are empty (not

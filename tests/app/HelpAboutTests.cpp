@@ -7,6 +7,7 @@
 #include "app/commands/HelpCommands.h"
 #include "app/panels/AboutPanel.h"
 #include "app/panels/OptionsPanel.h"
+#include "common/TestElements.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 #include "drawing/Numbers.h"
@@ -171,6 +172,91 @@ TEST_F(HelpAbout, TheGuideQuotesOnlyWhatTheProgramShows)
         EXPECT_TRUE(all.contains(q)) << q.toStdString();
     }
     EXPECT_GT(quotes, 0);
+}
+
+// The guide's word on Esc holds in the program: a copy being placed and a rod
+// stroke begun outlast Esc and end as the guide says.
+TEST_F(HelpAbout, TheGuideSaysWhatEscLeavesAndHowItEnds)
+{
+    QFile file(QStringLiteral(KORVALINEX_SOURCE_DIR "/resources/Pomoc.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString guide = QString::fromUtf8(file.readAll()).simplified();
+    const int from = guide.indexOf(QStringLiteral("Klawisz Esc"));
+    ASSERT_GE(from, 0);
+    const QString esc = guide.mid(from, guide.indexOf(QStringLiteral("Menu **Powiększenie**"), from) - from);
+    for (const char* named : {"„Kopiuj”", "„Cofnij”", "„Rysuj żerdzie”", "następne kliknięcie ją wstawia",
+                              "drugie kliknięcie wstawia żerdzie", "wybranie innego narzędzia"})
+        EXPECT_TRUE(esc.contains(QString::fromUtf8(named))) << named;
+
+    Document& d = doc();
+    auto at = [&](int x, int y) {
+        const MousePosition p = d.SectionPort().fromPixel(x, y);
+        return DPunkt{p.elemX, p.elemY};
+    };
+    auto& elements = d.Project.Background.Vector.Elements;
+    d.Project.Background.HasVector = true;
+    d.Project.Background.VectorShown = true;
+    elements = {MakeElement(ekLine, {at(100, 200), at(300, 200)})};
+    form->RedrawSectionView();
+    auto drawingButton = [&](const char* name) {
+        QToolButton* b = form->EDYTGRAF_ToolBar->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    };
+
+    // The copy goes on following the cursor after Esc; the click places it
+    // and "Cofnij" right after takes it back.
+    run("MenuEdycja_Rys");
+    drawingButton("TOLP_TabZaznacz");
+    hover(200, 200);
+    click(200, 200);
+    ASSERT_EQ(elements[0].State, esSelected);
+    drawingButton("TOLP_TabKopiuj");
+    ASSERT_EQ(d.Section.ToolMode, TToolMode::InsertCopy);
+    hover(400, 300);
+    form->FormKeyDown(Qt::Key_Escape);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::InsertCopy);
+    hover(500, 350);
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_NEAR((elements[1].Points[0].x + elements[1].Points[1].x) / 2, at(500, 350).x, 1.0);
+    click(500, 350);
+    EXPECT_EQ(d.Section.ToolMode, TToolMode::SelectElements);
+    EXPECT_EQ(elements[1].GroupId, 0);
+    drawingButton("TB_Cofnij");
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_NEAR(elements[0].Points[0].x, at(100, 200).x, 1e-9);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // The rod stroke stays open and following after Esc; the second click
+    // lays the rods, another tool or the rod tool chosen again ends it
+    // without rods.
+    for (const char* ending : {"second click", "another tool", "rod tool again"}) {
+        SCOPED_TRACE(ending);
+        d.Project.DesignRods.clear();
+        run("MenuOdcinkiWprowadz");
+        click(150, 300);
+        hover(450, 280);
+        ASSERT_TRUE(d.Scratch.CurrentRod.Active);
+        form->FormKeyDown(Qt::Key_Escape);
+        EXPECT_EQ(form->MAPA->Input().ClickCount, 1);
+        const std::size_t marks = d.Session.RodJointMarks.Elements.size();
+        hover(600, 280);
+        EXPECT_TRUE(d.Scratch.CurrentRod.Active);
+        EXPECT_GT(d.Session.RodJointMarks.Elements.size(), marks);
+        const std::string how = ending;
+        if (how == "second click") {
+            click(600, 280);
+            EXPECT_FALSE(d.Project.DesignRods.empty());
+        } else {
+            run(how == "another tool" ? "MENU_Odcinki_WyborCiagu" : "MenuOdcinkiWprowadz");
+            EXPECT_TRUE(d.Project.DesignRods.empty());
+            EXPECT_TRUE(d.Session.RodJointMarks.Elements.empty());
+        }
+        EXPECT_FALSE(d.Scratch.CurrentRod.Active);
+        EXPECT_EQ(form->MAPA->Input().ClickCount, 0);
+        if (how == "rod tool again")
+            EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
+    }
 }
 
 TEST_F(HelpAbout, AboutPanelIsCentredInFrontAndClosesTwoWays)

@@ -391,23 +391,80 @@ TEST_F(ExecutionLog, ComparedLayerChangesOnlyAtTheEntryRow)
     EXPECT_EQ(text(F::RzZerdziPor), counterpart);
 }
 
-// At the entry row, a compared layer without rod 1 leaves nothing to take a
-// difference from: the differences are emptied, not the own values shown.
-TEST_F(ExecutionLog, ChoosingALayerWithoutTheEntryRodEmptiesTheDifferences)
+// At the entry row, a compared layer without rod 1 (empty, or without that
+// number) has nothing to show: its column and the differences are emptied,
+// not left with Projekt's values under its name.
+TEST_F(ExecutionLog, ChoosingALayerWithoutTheEntryRodEmptiesItsColumn)
 {
-    doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
-    ASSERT_TRUE(table.Open(doc).done);
-    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
-    type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}});
-    ASSERT_TRUE(table.Enter(doc).done);
-    expectTexts({{F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}}, "against Projekt");
+    const struct {
+        const char* name;
+        bool rod2;  // Korekta holds a rod 2 alone; else it is empty
+    } cases[] = {{"Korekta empty", false}, {"Korekta without rod 1", true}};
+    const std::initializer_list<F> column = {F::RzedTerPor, F::RzZerdziPor, F::GlOdTerPor, F::GlOdWejPor,
+                                             F::OdlegPor,   F::RzedTerRoz,  F::RzZerdziRoz, F::GlOdTerRoz,
+                                             F::GlOdWejRoz, F::OdlegRoz,    F::NachPor,     F::NachRoz};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Project.AsBuiltRods.clear();
+        doc.Project.CorrectionRods.clear();
+        if (c.rod2)
+            doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+        ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+        type({{F::Celowa, "100.00"}, {F::Lata, "1.40"}, {F::Sonda, "0.30"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+        expectTexts({{F::RzedTerPor, "98.50"}, {F::RzedTerRoz, "0.10"}, {F::RzZerdziRoz, "-0.20"}},
+                    "against Projekt");
 
-    ASSERT_TRUE(table.SelectComparedLayer(doc, 1));
-    expectTexts({{F::RzedTer, "98.50"}, {F::RzedTerRoz, ""}, {F::RzZerdziRoz, ""}, {F::GlOdTerRoz, ""},
-                 {F::GlOdWejRoz, ""}, {F::OdlegRoz, ""}},
-                "against Korekta without rod 1");
-    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
-    expectTexts({{F::RzedTerRoz, "0.00"}, {F::RzZerdziRoz, "-0.30"}}, "back to Projekt");
+        ASSERT_TRUE(table.SelectComparedLayer(doc, 1));
+        for (F f : column)
+            EXPECT_EQ(text(f), "") << RealFieldName(f) << " against Korekta";
+        expectTexts({{F::RzedTer, "98.60"}, {F::RzZerdzi, "98.30"}}, "own values kept");
+
+        ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+        expectTexts({{F::RzedTerPor, "98.50"}, {F::RzedTerRoz, "0.10"}, {F::RzZerdziRoz, "-0.20"}},
+                    "back to Projekt");
+    }
+}
+
+// Opened again at a row whose rod the compared layer lacks, the counterpart
+// column holds nothing of the row the table showed before, however the panel
+// was left.
+TEST_F(ExecutionLog, ReopeningAtARowTheComparedLayerLacksShowsNoCounterpart)
+{
+    for (const char* leftBy : {"Zamknij", "title bar"}) {
+        SCOPED_TRACE(leftBy);
+        doc.Project.AsBuiltRods.clear();
+        doc.Project.CorrectionRods.clear();
+        table = ExecutionTable();
+        enterEntryRow();
+        enterRow1();
+        enterRow2();
+        expectTexts({{F::RzedTerPor, "98.40"}, {F::NachPor, "-5.0"}, {F::PoprzPor, "-10.0"}}, "row 2 entered");
+        if (std::string(leftBy) == "Zamknij")
+            ASSERT_TRUE(table.Close().done);
+        else
+            table.Hide();
+        // Korekta drawn with rod 1 alone: the table compares with it now.
+        doc.Project.CorrectionRods.push_back(MakeLoggedRod(1, 10.0, {1000, 4850}, {1092, 4804}, 98.5, 98.6));
+        RecalcRodChain(doc);
+
+        ASSERT_TRUE(table.Open(doc).done);
+        ASSERT_EQ(table.ComparedLayer(), 1);
+        ASSERT_EQ(text(F::Punkt), "2");
+        for (F f : {F::RzedTerPor, F::RzZerdziPor, F::GlOdTerPor, F::GlOdWejPor, F::OdlegPor, F::NachPor, F::PoprzPor,
+                    F::RzedTerRoz, F::RzZerdziRoz, F::GlOdTerRoz, F::GlOdWejRoz, F::OdlegRoz, F::NachRoz,
+                    F::PoprzRoz})
+            EXPECT_EQ(text(f), "") << RealFieldName(f);
+        expectTexts({{F::RzedTer, "98.40"}, {F::Nach, "-10.9"}}, "own values");
+
+        // Undo to row 1, which Korekta has.
+        ASSERT_TRUE(table.Undo(doc).done);
+        expectTexts({{F::Punkt, "1"}, {F::NachPor, "-10.0"}, {F::PoprzPor, ""}}, "undo to row 1");
+        EXPECT_NE(text(F::RzedTerPor), "");
+        EXPECT_NE(text(F::RzedTerRoz), "");
+    }
 }
 
 TEST_F(ExecutionLog, RefusedEnterChangesNothing)
