@@ -436,7 +436,8 @@ void RecomputeSelectedArcs(Document& doc, GGrafika& drawing, ArcState& arc)
             const PointList points = e.Points;
             arc.StoreInto(e, true);
             e.UpdateBounds();
-            changed = changed || !(e.Centre == centre && e.Radii == angles && e.ArcRadius == radius && e.Points == points);
+            changed = changed
+                      || !(e.Centre == centre && e.Radii == angles && e.ArcRadius == radius && e.Points == points);
         }
     }
     if (changed)

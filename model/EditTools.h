@@ -114,7 +114,8 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 // One scale step: up (ys below the last ys) by 1.005, down by 0.995, about
 // the selection's lower-left corner, which stays in place. `factor` follows.
 // A step that scales something on the background marks the project.
-void ScaleStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected = nullptr);
+void ScaleStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& factor,
+               const ElementPlaces* selected = nullptr);
 // The scale tool's release: every selected arc gets its outline, centre,
 // radius and angles from its three handles again (the middle one nudged while
 // they give no arc, within the shared bound; the scaled points stay when none
@@ -123,7 +124,8 @@ void RecomputeSelectedArcs(Document& doc, GGrafika& drawing, ArcState& arc);
 // One rotate step about the selection's box centre: up one degree clockwise,
 // down one counter-clockwise. `angle` (degrees, counter-clockwise) follows.
 // A step that turns something on the background marks the project.
-void RotateStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected = nullptr);
+void RotateStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& angle,
+                const ElementPlaces* selected = nullptr);
 // "S:" 1.051 and "K:" 10 "°" at the cursor ("-0" never shown).
 QString ScaleText(double factor);
 QString RotationText(double angle);

@@ -69,8 +69,8 @@ void KeepMeanCentre(GElement& e)
 
 }  // namespace
 
-bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
-                    DPunkt& moved)
+bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                    HandleDragWork& work, DPunkt& moved)
 {
     GElement* grabbed = GrabbedElement(drawing, input);
     if (!grabbed)

@@ -26,8 +26,8 @@ struct HandleDragWork {
 // Returns false, changing nothing, when the grabbed element or handle is gone.
 // `moved` receives the handle's displacement since the press (a text's first point).
 // A step on the background marks the project.
-bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
-                    DPunkt& moved);
+bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                    HandleDragWork& work, DPunkt& moved);
 
 // The release with the snap point applying: the dragged handle takes the snap
 // point (with {Ctrl} only the coordinate of the motion's axis; a line's end

@@ -75,7 +75,10 @@ protected:
         p.shift = shift;
         p.px = input.DownX + px;
         p.py = input.DownY + py;
+        doc.MarkProjectSaved();
         HandleSnapFinish(doc, g(), input, p, work);
+        // The finish changes the background: the project is marked.
+        EXPECT_TRUE(doc.ProjectChanged());
     }
 
     DPunkt cursor;
