@@ -125,6 +125,7 @@ void PutInPlace(Document& doc, GGrafika&& drawing, const QString& fileName, doub
     doc.BackgroundFileName = fileName;
     // An undo copy of the old background must not come back over the new one.
     doc.Session.BackgroundUndo.Inicjuj();
+    doc.MarkProjectChanged();
 }
 
 } // namespace

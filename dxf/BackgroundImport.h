@@ -98,6 +98,7 @@ enum class BackgroundImportResult {
 // The import command's work: resets the section tool, reads the file by its
 // extension in the unit "1 mm" and, on success only, puts the drawing in
 // place of the old background with that unit, sets BackgroundScale 1,
-// BackgroundFileName (the work copy on the PDF route) and clears
-// BackgroundUndo. A refused, cancelled or ignored import changes nothing else.
+// BackgroundFileName (the work copy on the PDF route), clears BackgroundUndo
+// and marks the project. A refused, cancelled or ignored import changes
+// nothing else.
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks);

@@ -100,6 +100,16 @@ ElementPlaces GroupPlaces(const GGrafika& drawing, int group)
     return PlacesWhere(drawing, [group](const GElement& e) { return e.GroupId == group; });
 }
 
+namespace {
+
+// Whether a step on the selection has something to change.
+bool SelectionToChange(const GGrafika& drawing, const ElementPlaces* selected)
+{
+    return selected ? !selected->empty() : AnySelected(&drawing);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- select tool
 
 void SelectHover(const Document& doc, GGrafika& drawing, ViewInput& input, double zoom, int x, int y)
@@ -318,7 +328,7 @@ DPunkt CursorMotion(const ViewInput& input, const ToolPointer& p, double zoom)
 
 }  // namespace
 
-DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
                       const ElementPlaces* selected, WorkCrew* crew)
 {
     GElement* grabbed = Grabbed(drawing, input);
@@ -335,8 +345,11 @@ DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, 
         drawing.PrzesunStan(esSelected, d.x, d.y);
     DragMeasures m;
     // A step of no finite size moves nothing.
-    if (std::isfinite(d.x) && std::isfinite(d.y))
+    if (std::isfinite(d.x) && std::isfinite(d.y)) {
         m.step = d;
+        if ((d.x != 0.0 || d.y != 0.0) && SelectionToChange(drawing, selected))
+            MarkDrawingChanged(doc, drawing);
+    }
     if (grabbed) {
         grabbed->BuildVertexHandles();
         const DPunkt h = GrabbedPoint(*grabbed, input.HandleIndex);
@@ -374,7 +387,7 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 
 // ---------------------------------------------------------------- scale and rotate
 
-void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected)
+void ScaleStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected)
 {
     auto extents = [&] {
         if (selected)
@@ -401,10 +414,13 @@ void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const Elem
         drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y, *selected);
     else
         drawing.PrzesunStan(esSelected, m0.x - m1.x, m0.y - m1.y);
+    if (ys != lastYs && SelectionToChange(drawing, selected))
+        MarkDrawingChanged(doc, drawing);
 }
 
-void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
+void RecomputeSelectedArcs(Document& doc, GGrafika& drawing, ArcState& arc)
 {
+    bool changed = false;
     for (GElement& e : drawing.Elements) {
         if (e.State != esSelected || e.Kind != ekArc || e.Points.empty())
             continue;
@@ -413,13 +429,22 @@ void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc)
         arc.ArcPoint2 = TArcPoint(e.VertexHandles[1]);
         arc.ArcPoint3 = TArcPoint(e.VertexHandles[2]);
         if (arc.ComputeNudgingMiddle()) {
+            // The circle through the rounded outline points is seldom the
+            // stored one to the last bit.
+            const DPunkt centre = e.Centre, angles = e.Radii;
+            const double radius = e.ArcRadius;
+            const PointList points = e.Points;
             arc.StoreInto(e, true);
             e.UpdateBounds();
+            changed = changed
+                      || !(e.Centre == centre && e.Radii == angles && e.ArcRadius == radius && e.Points == points);
         }
     }
+    if (changed)
+        MarkDrawingChanged(doc, drawing);
 }
 
-void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected)
+void RotateStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected)
 {
     auto turn = [&](int degrees) {
         if (selected)
@@ -435,6 +460,8 @@ void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle, const Elem
         turn(1);
         angle += 1.0;
     }
+    if (ys != lastYs && SelectionToChange(drawing, selected))
+        MarkDrawingChanged(doc, drawing);
 }
 
 QString ScaleText(double factor) { return QStringLiteral("S:") + FormatFloat("0.000", factor); }
@@ -506,7 +533,7 @@ bool GroupCentre(const GGrafika& drawing, int group, double& cx, double& cy, con
 
 }  // namespace
 
-void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies)
+void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies)
 {
     const int group = doc.Scratch.CopyGroupCounter;
     double cx = 0.0, cy = 0.0;
@@ -516,6 +543,8 @@ void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y, co
         drawing.Przesun(group, x - cx, y - cy, *copies);
     else
         drawing.Przesun(group, x - cx, y - cy);
+    if (x != cx || y != cy)
+        MarkDrawingChanged(doc, drawing);
 }
 
 void PlaceCopies(Document& doc, GGrafika& drawing, const ViewInput& input, const ToolPointer& p, bool section)

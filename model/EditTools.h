@@ -100,8 +100,9 @@ struct DragMeasures {
 // The drag: the selection moves so that a grabbed handle comes under the
 // cursor (shift exactly {left}), otherwise by the cursor's motion since the
 // last event (Ctrl: along one axis). Returns the measures at the cursor. A
-// crew shares a long selection among its threads.
-DragMeasures MoveDrag(const Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+// crew shares a long selection among its threads. A step that moves something
+// on the background marks the project.
+DragMeasures MoveDrag(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
                       const ElementPlaces* selected = nullptr, WorkCrew* crew = nullptr);
 // The release: a grabbed handle lands exactly on the snap point when that
 // applies (Ctrl: along one axis); the view's extents, snap candidates back to 0.
@@ -112,15 +113,19 @@ void MoveRelease(Document& doc, GGrafika& drawing, ViewInput& input, const ToolP
 
 // One scale step: up (ys below the last ys) by 1.005, down by 0.995, about
 // the selection's lower-left corner, which stays in place. `factor` follows.
-void ScaleStep(GGrafika& drawing, int ys, int lastYs, double& factor, const ElementPlaces* selected = nullptr);
+// A step that scales something on the background marks the project.
+void ScaleStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& factor,
+               const ElementPlaces* selected = nullptr);
 // The scale tool's release: every selected arc gets its outline, centre,
 // radius and angles from its three handles again (the middle one nudged while
 // they give no arc, within the shared bound; the scaled points stay when none
-// is found).
-void RecomputeSelectedArcs(GGrafika& drawing, ArcState& arc);
+// is found). An arc of the background that changes marks the project.
+void RecomputeSelectedArcs(Document& doc, GGrafika& drawing, ArcState& arc);
 // One rotate step about the selection's box centre: up one degree clockwise,
 // down one counter-clockwise. `angle` (degrees, counter-clockwise) follows.
-void RotateStep(GGrafika& drawing, int ys, int lastYs, double& angle, const ElementPlaces* selected = nullptr);
+// A step that turns something on the background marks the project.
+void RotateStep(Document& doc, GGrafika& drawing, int ys, int lastYs, double& angle,
+                const ElementPlaces* selected = nullptr);
 // "S:" 1.051 and "K:" 10 "°" at the cursor ("-0" never shown).
 QString ScaleText(double factor);
 QString RotationText(double angle);
@@ -137,7 +142,7 @@ void TurnSelectionQuarter(Document& doc, GGrafika& drawing, bool section);
 bool CopySelection(Document& doc, GGrafika& drawing, bool section);
 // The copies follow the cursor at (x, y) by the centre of their joint box;
 // `copies`: the places of their group (GroupPlaces), when taken.
-void CopiesFollow(const Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies = nullptr);
+void CopiesFollow(Document& doc, GGrafika& drawing, double x, double y, const ElementPlaces* copies = nullptr);
 // The placement: with snapping on, the box centre goes to the snap point (when
 // it applies) or to the rounded cursor; the copies become selected elements
 // of group 0; the view's extents.

@@ -69,8 +69,8 @@ void KeepMeanCentre(GElement& e)
 
 }  // namespace
 
-bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
-                    DPunkt& moved)
+bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                    HandleDragWork& work, DPunkt& moved)
 {
     GElement* grabbed = GrabbedElement(drawing, input);
     if (!grabbed)
@@ -166,10 +166,11 @@ bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, d
     e.BuildVertexHandles();
     const DPunkt now = e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(std::min<int>(h, int(e.VertexHandles.size()) - 1))];
     moved = At(now.x - input.HandleStartX, now.y - input.HandleStartY);
+    MarkDrawingChanged(doc, drawing);
     return true;
 }
 
-void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
+void HandleSnapFinish(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p,
                       HandleDragWork& work)
 {
     GElement* grabbed = GrabbedElement(drawing, input);
@@ -229,5 +230,6 @@ void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
     }
     KeepMeanCentre(e);
     e.UpdateBounds();
+    MarkDrawingChanged(doc, drawing);
     ChangeStates(&drawing, esSnapCandidate, esNormal);
 }

@@ -25,12 +25,13 @@ struct HandleDragWork {
 // drawing at every move would not keep up with the mouse).
 // Returns false, changing nothing, when the grabbed element or handle is gone.
 // `moved` receives the handle's displacement since the press (a text's first point).
-bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom, HandleDragWork& work,
-                    DPunkt& moved);
+// A step on the background marks the project.
+bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p, double zoom,
+                    HandleDragWork& work, DPunkt& moved);
 
 // The release with the snap point applying: the dragged handle takes the snap
 // point (with {Ctrl} only the coordinate of the motion's axis; a line's end
 // with {Shift} only the coordinate along its longer side); snap candidates
-// back to state 0.
-void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
+// back to state 0. On the background the project is marked.
+void HandleSnapFinish(Document& doc, GGrafika& drawing, ViewInput& input, const ToolPointer& p,
                       HandleDragWork& work);

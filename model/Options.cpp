@@ -6,6 +6,7 @@
 #include "model/ViewExtents.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString RodLengthNotPositiveText() { return QStringLiteral("Długość żerdzi musi być większa od zera!"); }
 
@@ -58,21 +59,29 @@ QString SetDetailLevel(DocumentSettings& settings, bool snapLevel, int position)
     return QString::number(level);
 }
 
-void SetLayerColor(PaintSettings& paint, int layer, TColor color)
+void SetLayerColor(Document& doc, int layer, TColor color)
 {
-    switch (layer) {
-    case 0:
-        paint.DesignColor = color;
-        break;
-    case 1:
-        paint.CorrectionColor = color;
-        break;
-    case 2:
-        paint.AsBuiltColor = color;
-        break;
-    default:
-        break;
+    PaintSettings& paint = doc.Paint;
+    TColor* target = layer == 0 ? &paint.DesignColor
+                     : layer == 1 ? &paint.CorrectionColor
+                     : layer == 2 ? &paint.AsBuiltColor
+                                  : nullptr;
+    if (!target || *target == color)
+        return;
+    *target = color;
+    doc.MarkProjectChanged();
+}
+
+bool SetScale(Document& doc, bool vertical, double scale)
+{
+    if (!std::isfinite(scale) || !(scale > 0.0))
+        return false;
+    double& s = vertical ? doc.Settings.VerticalScale : doc.Settings.HorizontalScale;
+    if (s != scale) {
+        s = scale;
+        doc.MarkProjectChanged();
     }
+    return true;
 }
 
 QString LayerCaption(int layer)

@@ -43,8 +43,14 @@ OptionsResult ApplyOptions(Document& doc, const OptionsInput& in);
 // only with "Zmień". Returns the bar's hint text.
 QString SetDetailLevel(DocumentSettings& settings, bool snapLevel, int position);
 
-// The colour of a layer (0 Projekt, 1 Korekta, 2 Realizacja), at once.
-void SetLayerColor(PaintSettings& paint, int layer, TColor color);
+// The colour of a layer (0 Projekt, 1 Korekta, 2 Realizacja), at once. The
+// colours are saved with the project: a new one marks it.
+void SetLayerColor(Document& doc, int layer, TColor color);
+
+// A scale box's scale: HorizontalScale, or with `vertical` VerticalScale, takes
+// a positive finite value (conversions divide by it); false, changing nothing,
+// for any other. The scales are saved with the project: a new one marks it.
+bool SetScale(Document& doc, bool vertical, double scale);
 
 // The caption of GB_Projekt for a layer: "PROJEKT", "KOREKTA", "REALIZACJA".
 QString LayerCaption(int layer);

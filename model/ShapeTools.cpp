@@ -107,37 +107,50 @@ void MarkSelectedForChange(GGrafika* drawing)
         }
 }
 
-void ColourMarked(GGrafika* drawing, TColor colour)
+namespace {
+
+// Gives every marked element the value; the project is marked when one of
+// them had another.
+template <class Field, class Value>
+void SetOnMarked(Document& doc, GGrafika& drawing, Field GElement::*field, Value value)
 {
-    if (!drawing)
-        return;
-    for (GElement& e : drawing->Elements)
-        if (e.InProgress)
-            e.LineColor = colour;
+    const Field v = Field(value);
+    bool changed = false;
+    for (GElement& e : drawing.Elements)
+        if (e.InProgress && e.*field != v) {
+            e.*field = v;
+            changed = true;
+        }
+    if (changed)
+        MarkDrawingChanged(doc, drawing);
 }
 
-void StyleMarked(GGrafika* drawing, int styleIndex)
+}  // namespace
+
+void ColourMarked(Document& doc, GGrafika* drawing, TColor colour)
 {
-    if (!drawing || (styleIndex != lsSolid && styleIndex != lsDash))
-        return;
-    for (GElement& e : drawing->Elements)
-        if (e.InProgress)
-            e.LineStyle = styleIndex;
+    if (drawing)
+        SetOnMarked(doc, *drawing, &GElement::LineColor, colour);
 }
 
-void WidenMarked(GGrafika* drawing, int width)
+void StyleMarked(Document& doc, GGrafika* drawing, int styleIndex)
+{
+    if (drawing && (styleIndex == lsSolid || styleIndex == lsDash))
+        SetOnMarked(doc, *drawing, &GElement::LineStyle, styleIndex);
+}
+
+void WidenMarked(Document& doc, GGrafika* drawing, int width)
 {
     if (!drawing)
         return;
     for (GElement& e : drawing->Elements) {
         if (e.State == esSelected)
             e.InProgress = 1;
-        if (!e.InProgress)
-            continue;
-        if (width > 0)
-            e.LineWidth = width;
-        e.State = esNormal;
+        if (e.InProgress)
+            e.State = esNormal;
     }
+    if (width > 0)
+        SetOnMarked(doc, *drawing, &GElement::LineWidth, width);
 }
 
 // ---------------------------------------------------------------- start

@@ -55,12 +55,12 @@ std::optional<LineAttributes> SelectedLineAttributes(const GGrafika& drawing);
 // reaches it.
 void MarkSelectedForChange(GGrafika* drawing);
 // The change that follows: the colour, or the style of items 0 and 1, to every
-// marked element.
-void ColourMarked(GGrafika* drawing, TColor colour);
-void StyleMarked(GGrafika* drawing, int styleIndex);
+// marked element. A background element that changes marks the project.
+void ColourMarked(Document& doc, GGrafika* drawing, TColor colour);
+void StyleMarked(Document& doc, GGrafika* drawing, int styleIndex);
 // The width control: the selected elements are marked, then every marked one
-// gets the width (only above 0) and is deselected.
-void WidenMarked(GGrafika* drawing, int width);
+// gets the width (only above 0) and is deselected; the project as above.
+void WidenMarked(Document& doc, GGrafika* drawing, int width);
 
 // ---- the shape tools
 

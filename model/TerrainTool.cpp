@@ -1,12 +1,40 @@
 #include "model/TerrainTool.h"
 
+#include "drawing/ElementBlock.h"
 #include "drawing/HitTest.h"
+#include "drawing/TextIO.h"
 #include "model/RodChain.h"
 #include "model/SnapSearch.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
 bool isLine(const GElement& e) { return e.Kind == ekLine || e.Kind == ekPolyline; }
+
+// What the project file holds of the terrain line and of the levels read
+// from it.
+struct TerrainSaved {
+    std::string line;
+    bool defined = false;
+    std::vector<double> levels;
+
+    static TerrainSaved Of(const Document& doc)
+    {
+        TerrainSaved s;
+        LineWriter out;
+        WriteElementList(out, doc.Project.TerrainDrawing.Elements, ElementRecordLayout::ProjectTerrain);
+        s.line = std::move(out.data());
+        s.defined = doc.Project.TerrainDefined;
+        for (const RodLayer* rods : {&doc.Project.DesignRods, &doc.Project.CorrectionRods})
+            for (const auto& rod : *rods)
+                for (const TWezel* n : {&rod->StartNode, &rod->EndNode})
+                    s.levels.insert(s.levels.end(), {n->TerrainElevation, n->DepthBelowTerrain});
+        return s;
+    }
+    bool operator==(const TerrainSaved&) const = default;
+};
 
 } // namespace
 
@@ -112,6 +140,7 @@ void TerrainRelease(Document& doc)
 
 int TerrainDone(Document& doc)
 {
+    const TerrainSaved before = TerrainSaved::Of(doc);
     doc.Project.TerrainDrawing.Inicjuj();
     int copied = 0;
     if (doc.Project.Background.HasVector) {
@@ -127,8 +156,9 @@ int TerrainDone(Document& doc)
     }
     if (copied > 0)
         doc.Project.TerrainDefined = true;
-    doc.MarkProjectChanged();
     ReadTerrainElevations(doc);
+    if (!(TerrainSaved::Of(doc) == before))
+        doc.MarkProjectChanged();
     if (doc.Project.Background.HasVector)
         for (GElement& e : doc.Project.Background.Vector.Elements)
             e.State = esNormal;

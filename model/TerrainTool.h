@@ -28,7 +28,8 @@ void TerrainDrag(Document& doc, int x, int y);
 // Release: lines whose whole box lies in the dragged rectangle are selected.
 void TerrainRelease(Document& doc);
 // "Gotowe": copies the selected lines into TerrainDrawing, reads the terrain
-// elevations and clears the background states. Returns the lines copied.
+// elevations and clears the background states. Returns the lines copied. The
+// project is marked only when the terrain line or a level read from it changed.
 int TerrainDone(Document& doc);
 // "Resetuj rzędne terenu": forgets the terrain line.
 void TerrainReset(Document& doc);

@@ -88,6 +88,28 @@ void CropSectionToSelection(Document& doc)
     const int right = AddSaturated(x0, doc.Section.Width);
     const int bottom = AddSaturated(y0, doc.Section.Height);
     doc.Session.RodJointMarks.Wytnij(left, top, right, bottom);
-    doc.Project.Background.Vector.Wytnij(left, top, right, bottom);
-    doc.MarkProjectChanged();
+    GGrafika& background = doc.Project.Background.Vector;
+    const std::size_t count = background.Elements.size();
+    // A crop at the origin that keeps every element may still give some of
+    // them new bounds or centres, which the file holds.
+    struct Kept {
+        ElementBounds bounds;
+        DPunkt centre;
+    };
+    std::vector<Kept> atOrigin;
+    if (left == 0 && top == 0) {
+        atOrigin.reserve(count);
+        for (const GElement& e : background.Elements)
+            atOrigin.push_back({e.Bounds, e.Centre});
+    }
+    background.Wytnij(left, top, right, bottom);
+    bool changed = background.Elements.size() != count;
+    if (!changed && count > 0) {
+        changed = left != 0 || top != 0;
+        for (std::size_t i = 0; !changed && i < atOrigin.size(); ++i)
+            changed = !(background.Elements[i].Bounds == atOrigin[i].bounds
+                        && background.Elements[i].Centre == atOrigin[i].centre);
+    }
+    if (changed)
+        doc.MarkProjectChanged();
 }

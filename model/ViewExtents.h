@@ -18,5 +18,6 @@ void ComputeProfileExtents(Document& doc);
 void SetViewExtents(ViewState& view, double maxX, double maxY, double minX, double minY, double sheetUnitsPerPixel);
 // Makes the section sheet the rectangle SelectionBounds (already ordered) and,
 // with a background drawing, crops it and the rod-joint marks to it. A
-// rectangle without width or height changes nothing.
+// rectangle without width or height changes nothing. The project is marked
+// only when the background drawing changed.
 void CropSectionToSelection(Document& doc);

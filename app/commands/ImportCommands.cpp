@@ -70,7 +70,6 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
             form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.Settings.BackgroundUnitFactor));
             // Nothing of the drawing before may come back through an undo.
             d.Session.BackgroundUndo.Inicjuj();
-            d.MarkProjectChanged();
             form.MAPA->ResetIndexes();
             form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
             ShowBackgroundHiddenMark(form, false);

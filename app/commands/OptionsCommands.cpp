@@ -80,10 +80,7 @@ void OPCJE_clbKolorChange(TFORMA& form, TColor colour)
     const int layer = form.PanelOpcje->ColourLayer();
     if (layer >= 0) {
         form.PanelOpcje->SetLayerColour(layer, colour);
-        // The layer colours are saved with the project.
-        if (form.doc().LayerColor(layer) != colour)
-            form.doc().MarkProjectChanged();
-        SetLayerColor(form.doc().Paint, layer, colour);
+        SetLayerColor(form.doc(), layer, colour);
     }
     form.RedrawSectionView();
 }

@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -24,14 +23,6 @@ GGrafika* VisibleDrawing(TFORMA& form)
 {
     DrawingView* v = form.VisibleView();
     return v ? v->Drawing() : nullptr;
-}
-
-// After a change of the window reached the marked elements.
-void MarkIfAnyMarked(TFORMA& form, const GGrafika* drawing)
-{
-    if (drawing && std::any_of(drawing->Elements.begin(), drawing->Elements.end(),
-                               [](const GElement& e) { return e.InProgress; }))
-        MarkDrawingChanged(form.doc(), *drawing);
 }
 
 void RedrawVisible(TFORMA& form)
@@ -74,8 +65,7 @@ void EDYTGRAF_CB_StylLClick(TFORMA& form) { MarkSelectedForChange(VisibleDrawing
 void EDYTGRAF_CB_KolLChange(TFORMA& form)
 {
     const TColor colour = form.PanelWlascOb->LineColour()->selectedColor();
-    ColourMarked(VisibleDrawing(form), colour);
-    MarkIfAnyMarked(form, VisibleDrawing(form));
+    ColourMarked(form.doc(), VisibleDrawing(form), colour);
     RedrawVisible(form);
     form.doc().Scratch.EditElement.LineColor = colour;
 }
@@ -83,8 +73,7 @@ void EDYTGRAF_CB_KolLChange(TFORMA& form)
 void EDYTGRAF_CB_StylLChange(TFORMA& form)
 {
     const int i = form.PanelWlascOb->Style()->currentIndex();
-    StyleMarked(VisibleDrawing(form), i);
-    MarkIfAnyMarked(form, VisibleDrawing(form));
+    StyleMarked(form.doc(), VisibleDrawing(form), i);
     if (i == lsSolid || i == lsDash)
         form.doc().Scratch.EditElement.LineStyle = i;
     RedrawVisible(form);
@@ -93,8 +82,7 @@ void EDYTGRAF_CB_StylLChange(TFORMA& form)
 void EDYTGRAF_UD_GrLClick(TFORMA& form)
 {
     const int width = form.PanelWlascOb->Width()->value();
-    WidenMarked(VisibleDrawing(form), width);
-    MarkIfAnyMarked(form, VisibleDrawing(form));
+    WidenMarked(form.doc(), VisibleDrawing(form), width);
     if (width > 0)
         form.doc().Scratch.EditElement.LineWidth = width;
     RedrawVisible(form);

@@ -8,6 +8,7 @@
 #include "app/tools/DynamicZoomTool.h"
 #include "app/views/PaintBox.h"
 #include "drawing/Numbers.h"
+#include "model/Options.h"
 #include "model/ViewExtents.h"
 #include "model/ZoomSteps.h"
 
@@ -171,28 +172,24 @@ void TOLM_cmbZoomClick(TFORMA& form)
 
 namespace {
 
-// Later conversions divide by the scale: a value that is no positive number
-// is refused. The scales are saved with the project.
-void TakeScale(Document& d, double DocumentSettings::*scale, const QString& text)
+// A text that is no positive number is refused.
+void TakeScale(Document& d, bool vertical, const QString& text)
 {
-    const auto v = ScaleFromText(text);
-    if (!v || *v == d.Settings.*scale)
-        return;
-    d.Settings.*scale = *v;
-    d.MarkProjectChanged();
+    if (const auto v = ScaleFromText(text))
+        SetScale(d, vertical, *v);
 }
 
 }  // namespace
 
 void TOLM_cmbSkaPozChange(TFORMA& form)
 {
-    TakeScale(form.doc(), &DocumentSettings::HorizontalScale, form.TOLM_cmbSkaPoz->currentText());
+    TakeScale(form.doc(), false, form.TOLM_cmbSkaPoz->currentText());
     form.RedrawSectionView();
 }
 
 void TOLM_cmbSkaPioChange(TFORMA& form)
 {
-    TakeScale(form.doc(), &DocumentSettings::VerticalScale, form.TOLM_cmbSkaPio->currentText());
+    TakeScale(form.doc(), true, form.TOLM_cmbSkaPio->currentText());
     form.RedrawSectionView();
 }
 

@@ -132,7 +132,7 @@ void SelectTool::drag(ToolContext& c, const ViewMouse& m)
     }
     DPunkt moved;
     const ElementPlaces& selected = lifted(*g);
-    if (!HandleDragStep(*g, c.Input(), m.pointer(), c.View().Zoom, m_drag, moved)) {
+    if (!HandleDragStep(c.Doc(), *g, c.Input(), m.pointer(), c.View().Zoom, m_drag, moved)) {
         c.RedrawOver();
         return;
     }
@@ -151,10 +151,8 @@ void SelectTool::release(ToolContext& c, const ViewMouse& m)
         return;
     Document& d = c.Doc();
     // The extents the drag's steps left as they were.
-    if (reshaped) {
+    if (reshaped)
         ComputeViewExtents(d, c.IsSection());
-        MarkDrawingChanged(d, *g);
-    }
     const SelectionCount count = SelectRelease(d, *g, c.Input());
     c.Redraw();
     EditPanelHooks& h = *m_hooks;
@@ -180,8 +178,7 @@ void SelectTool::release(ToolContext& c, const ViewMouse& m)
             h.showSize(QString());
     }
     if (c.Input().HandleUnderCursor && SnapPointApplies(d, c.Input(), m.x, m.y)) {
-        HandleSnapFinish(*g, c.Input(), m.pointer(), m_drag);
-        MarkDrawingChanged(d, *g);
+        HandleSnapFinish(d, *g, c.Input(), m.pointer(), m_drag);
         c.Redraw();
     }
 }
@@ -255,11 +252,8 @@ void MoveTool::release(ToolContext& c, const ViewMouse& m)
     // The steps recomputed the bounds of the moved elements only; the rest
     // get theirs as a move over the whole drawing gives them, unless the
     // press gave them already.
-    if (moved) {
-        if (!restBounded)
-            g->UpdateAllBounds(&c.Crew(), steppedOver);
-        MarkDrawingChanged(c.Doc(), *g);
-    }
+    if (moved && !restBounded)
+        g->UpdateAllBounds(&c.Crew(), steppedOver);
     MoveRelease(c.Doc(), *g, c.Input(), m.pointer(), c.IsSection(), &c.Crew());
     c.UpdateScrollBars();
     c.Redraw();
@@ -279,7 +273,7 @@ void ScaleTool::drag(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     const ElementPlaces& selected = lifted(*g);
-    ScaleStep(*g, m.pos.ys, c.Input().LastSheetY, LiveScaleFactor, &selected);
+    ScaleStep(c.Doc(), *g, m.pos.ys, c.Input().LastSheetY, LiveScaleFactor, &selected);
     c.RedrawOver();
     DrawCursorText(c, m, ScaleText(LiveScaleFactor));
     showSize(c, *g, &selected);
@@ -293,11 +287,9 @@ void ScaleTool::release(ToolContext& c, const ViewMouse&)
         return;
     // Each step moved the selection back to its corner, which recomputes
     // every element's bounds; the steps did that for the selection alone.
-    if (scaled) {
+    if (scaled)
         g->UpdateAllBounds();
-        MarkDrawingChanged(c.Doc(), *g);
-    }
-    RecomputeSelectedArcs(*g, m_arc);
+    RecomputeSelectedArcs(c.Doc(), *g, m_arc);
     endTransform(c, *g);
     const GElement& e = c.Doc().Scratch.EditElement;
     // The text window shows the size of a scaled text; other kinds have none.
@@ -318,7 +310,7 @@ void RotateTool::drag(ToolContext& c, const ViewMouse& m)
     if (!g)
         return;
     const ElementPlaces& selected = lifted(*g);
-    RotateStep(*g, m.pos.ys, c.Input().LastSheetY, LiveRotationAngle, &selected);
+    RotateStep(c.Doc(), *g, m.pos.ys, c.Input().LastSheetY, LiveRotationAngle, &selected);
     c.RedrawOver();
     DrawCursorText(c, m, RotationText(LiveRotationAngle));
     showSize(c, *g, &selected);
@@ -327,11 +319,9 @@ void RotateTool::drag(ToolContext& c, const ViewMouse& m)
 void RotateTool::release(ToolContext& c, const ViewMouse&)
 {
     GGrafika* g = elements(c);
-    const bool turned = dropLifted();
+    dropLifted();
     if (!g)
         return;
-    if (turned)
-        MarkDrawingChanged(c.Doc(), *g);
     endTransform(c, *g);
     c.Redraw();
 }

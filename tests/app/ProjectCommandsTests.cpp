@@ -19,6 +19,7 @@
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
+#include "model/EditTools.h"
 #include "model/ExecutionTable.h"
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
@@ -42,9 +43,11 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -947,14 +950,19 @@ void SiteLogProject(Document& d)
 TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
 {
     const QString good = WriteBore(QStringLiteral("good.kvx"));
-    // Selects everything in the view with the current tool.
-    auto dragOverAll = [this] {
-        hover(2, 2);
-        mouse(QEvent::MouseButtonPress, 2, 2, Qt::LeftButton, Qt::LeftButton);
+    // A drag with the current tool, pressed at the first point.
+    auto drag = [this](QPoint from, QPoint to) {
+        hover(from.x(), from.y());
+        mouse(QEvent::MouseButtonPress, from.x(), from.y(), Qt::LeftButton, Qt::LeftButton);
         for (int k = 1; k <= 4; ++k)
-            mouse(QEvent::MouseMove, 2 + 196 * k, 2 + 98 * k, Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, 786, 394, Qt::LeftButton, Qt::NoButton);
+            mouse(QEvent::MouseMove, from.x() + (to.x() - from.x()) * k / 4, from.y() + (to.y() - from.y()) * k / 4,
+                  Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, to.x(), to.y(), Qt::LeftButton, Qt::NoButton);
     };
+    // Selects everything in the view with the current tool.
+    auto dragOverAll = [&] { drag({2, 2}, {786, 394}); };
+    // The pixel of a sheet point of the test bore.
+    auto pixelOf = [this](double x, double y) { return doc().SectionPort().elementToPixel(x, y); };
     // A panel's field typed in and its button pressed.
     auto fillAndPress = [this](const char* field, const char* text, const char* button) {
         child<QLineEdit>(field)->setText(QString::fromLatin1(text));
@@ -966,13 +974,37 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
         if (b)
             b->click();
     };
+    // The drawing tool bar with every background element selected.
+    auto selectAll = [&] {
+        run("MenuEdycja_Rys");
+        drawingButton("TOLP_TabZaznacz");
+        dragOverAll();
+        ASSERT_TRUE(AnySelected(&doc().Project.Background.Vector));
+    };
+    // The execution table's design, instead of the test bore.
+    auto siteLog = [this] {
+        Menu("MENU_Plik_NowyProjekt");
+        SiteLogProject(doc());
+        form->RedrawSectionView();
+    };
+    auto enterRow = [this](std::initializer_list<std::pair<RealField, const char*>> fields) {
+        ExecutionPanel& p = *form->PanelReal;
+        for (const auto& [f, text] : fields)
+            p.Field(f)->setText(QString::fromLatin1(text));
+        p.WprowadzButton()->click();
+    };
+    auto enterEntryRow = [&] {
+        run("MenuRealizacja");
+        enterRow({{RealField::Celowa, "100.00"}, {RealField::Lata, "1.50"}, {RealField::Sonda, "0.30"},
+                  {RealField::Wprawo, "0.10"}, {RealField::Wlewo, "0"}});
+    };
     const struct {
         const char* name;
-        bool siteLog;  // the execution table's design rather than the test bore
+        std::function<void()> before;  // done, and saved, before the action
         std::function<void()> act;
         bool changes;
     } cases[] = {
-        {"rods drawn", false,
+        {"rods drawn", nullptr,
          [&] {
              run("MenuTrybyProj");
              run("MenuOdcinkiWprowadz");
@@ -981,45 +1013,77 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              click(780, 380);
          },
          true},
-        {"execution table row entered", true,
+        {"execution table row entered", siteLog, enterEntryRow, true},
+        {"execution table row undone",
          [&] {
-             run("MenuRealizacja");
-             ExecutionPanel& p = *form->PanelReal;
-             for (auto [f, text] : {std::pair{RealField::Celowa, "100.00"}, {RealField::Lata, "1.50"},
-                                    {RealField::Sonda, "0.30"}, {RealField::Wprawo, "0.10"}, {RealField::Wlewo, "0"}})
-                 p.Field(f)->setText(QString::fromLatin1(text));
-             p.WprowadzButton()->click();
+             siteLog();
+             enterEntryRow();
+             form->PanelReal->NastepnyButton()->click();
+             enterRow({{RealField::Lata, "1.45"}, {RealField::Sonda, "0.85"}});
+             ASSERT_TRUE(form->PanelReal->CofnijButton()->isEnabled());
          },
-         true},
-        {"rods deleted", false,
+         [&] { form->PanelReal->CofnijButton()->click(); }, true},
+        {"rods deleted", nullptr,
          [&] {
              run("MENU_Odcinki_WyborCiagu");
              dragOverAll();
              child<QPushButton>("EdycOdc_Usun")->click();
          },
          true},
-        {"rods moved", false,
+        {"rods given a slope in the rod panel", nullptr,
+         [&] {
+             run("MENU_Odcinki_WyborCiagu");
+             dragOverAll();
+             fillAndPress("EdycOdc_Nachyl", "2", "EdycOdc_Zmien");
+         },
+         true},
+        {"rods renumbered",
+         [this] {
+             doc().Settings.CurrentLayer = 0;
+             std::swap(doc().Project.DesignRods[1]->Number, doc().Project.DesignRods[2]->Number);
+         },
+         [&] { run("MenuPrzenumZer"); }, true},
+        {"rods moved", nullptr,
          [&] {
              run("MenuPrzesun");
              fillAndPress("LE_PrzesuwGD", "0,50", "PrzesuwButPrzesunGD");
          },
          true},
-        {"reference level picked", false,
+        {"rods moved along their trajectory", nullptr,
+         [&] {
+             run("MenuPrzesun");
+             child<QPushButton>("PrzesuwButPrzesun")->click();
+         },
+         true},
+        {"rod move undone",
+         [&] {
+             run("MenuPrzesun");
+             fillAndPress("LE_PrzesuwGD", "0,50", "PrzesuwButPrzesunGD");
+         },
+         [&] { child<QPushButton>("Przesuw_ButCofnij")->click(); }, true},
+        {"reference level picked", nullptr,
          [&] {
              run("MenuWprRzWej");
              child<QLineEdit>("LE_RzedWej")->setText(QStringLiteral("101,00"));
              click(50, 200);
          },
          true},
-        {"terrain levels reset", false, [&] { run("MenuCofnijRzT"); }, true},
-        {"background turned", false, [&] { run("MenuWidok_ObrMPrawo"); }, true},
-        {"background cropped", false,
+        {"terrain levels reset", nullptr, [&] { run("MenuCofnijRzT"); }, true},
+        {"terrain line picked", [&] { run("MenuCofnijRzT"); },
+         [&] {
+             run("MenuOdczytRzT");
+             dragOverAll();
+             child<QPushButton>("RzT_Gotowe")->click();
+         },
+         true},
+        {"background turned", nullptr, [&] { run("MenuWidok_ObrMPrawo"); }, true},
+        {"background cropped", nullptr,
          [&] {
              run("MenuObetnijPodklad");
              dragOverAll();
          },
          true},
-        {"line drawn", false,
+        {"line drawn", nullptr,
          [&] {
              run("MenuEdycja_Rys");
              drawingButton("TB_Linia");
@@ -1027,15 +1091,57 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              click(300, 150);
          },
          true},
-        {"elements deleted", false,
+        {"elements deleted", nullptr,
          [&] {
-             run("MenuEdycja_Rys");
-             drawingButton("TOLP_TabZaznacz");
-             dragOverAll();
+             selectAll();
              drawingButton("TOLP_TabUsun");
          },
          true},
-        {"text entered", false,
+        {"elements moved", selectAll,
+         [&] {
+             drawingButton("TOLP_TabPrzesun");
+             drag({400, 200}, {440, 230});
+         },
+         true},
+        {"elements rotated", selectAll,
+         [&] {
+             drawingButton("TOLP_Obrot");
+             drag({400, 200}, {400, 160});
+         },
+         true},
+        {"elements scaled", selectAll,
+         [&] {
+             drawingButton("TOLP_TabSkaluj");
+             drag({400, 200}, {400, 160});
+         },
+         true},
+        {"element reshaped by a handle", nullptr,
+         [&] {
+             run("MenuEdycja_Rys");
+             drawingButton("TOLP_TabZaznacz");
+             // The polyline alone, then its middle point.
+             const QPoint onIt = pixelOf(225, 510);
+             hover(onIt.x(), onIt.y());
+             click(onIt.x(), onIt.y());
+             ASSERT_EQ(doc().Project.Background.Vector.Elements[1].State, esSelected);
+             drag(pixelOf(450, 520), pixelOf(450, 520) + QPoint(30, 25));
+         },
+         true},
+        {"elements copied and placed", selectAll,
+         [&] {
+             drawingButton("TOLP_TabKopiuj");
+             hover(300, 300);
+             click(300, 300);
+         },
+         true},
+        {"elements turned a quarter", selectAll, [&] { drawingButton("TOLP_Obrot90"); }, true},
+        {"delete undone",
+         [&] {
+             selectAll();
+             drawingButton("TOLP_TabUsun");
+         },
+         [&] { drawingButton("TB_Cofnij"); }, true},
+        {"text entered", nullptr,
          [&] {
              run("MenuEdycja_Rys");
              drawingButton("TOLP_btnEdytorTekstu");
@@ -1044,24 +1150,22 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              child<QPushButton>("GRAF_btnWprowadz")->click();
          },
          true},
-        {"background unit changed", false,
+        {"background unit changed", nullptr,
          [&] {
              run("MenuOpcje");
              child<QComboBox>("Opcje_Jedn")->setCurrentIndex(2);
              child<QPushButton>("Opcje_Zmien")->click();
          },
          true},
-        {"line colour of the selected elements changed", false,
+        {"line colour of the selected elements changed", nullptr,
          [&] {
-             run("MenuEdycja_Rys");
-             drawingButton("TOLP_TabZaznacz");
-             dragOverAll();
+             selectAll();
              ColorBox* colour = form->PanelWlascOb->LineColour();
              colour->setCurrentIndex(5);
              emit colour->colorChosen(colour->selectedColor());
          },
          true},
-        {"layer colour changed", false,
+        {"layer colour changed", nullptr,
          [&] {
              run("MenuOpcje");
              ColorBox* colour = form->PanelOpcje->Colour();
@@ -1069,61 +1173,94 @@ TEST_F(ProjectCommandsTest, EditsMarkTheProjectAndViewsDoNot)
              emit colour->colorChosen(colour->selectedColor());
          },
          true},
-        {"rod length changed", false,
+        {"rod length changed", nullptr,
          [&] {
              run("MenuOpcje");
              fillAndPress("Opcje_DlugZerdzi", "4,60", "Opcje_Zmien");
          },
          true},
         // The rods carry the mode of their labels.
-        {"rod numbers hidden", false, [&] { run("MenuUkryjNumery"); }, true},
-        {"scale typed", false,
+        {"rod numbers hidden", nullptr, [&] { run("MenuUkryjNumery"); }, true},
+        {"scale typed", nullptr,
          [&] {
              form->TOLM_cmbSkaPoz->setEditText(QStringLiteral("250"));
              emit form->TOLM_cmbSkaPoz->lineEdit()->textEdited(QStringLiteral("250"));
          },
          true},
         // What the file does not hold.
-        {"zoom and fit", false,
+        {"zoom and fit", nullptr,
          [&] {
              run("MENU_Powiekszenie_Powieksz");
              run("MENU_Powiekszenie_Dopasuj");
          },
          false},
-        {"layer chosen, layer and background hidden", false,
+        {"scrolled", nullptr,
+         [&] {
+             form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 150);
+             form->MAPA_scbPio->setValue(form->MAPA_scbPio->value() - 150);
+         },
+         false},
+        {"layer chosen, layer and background hidden", nullptr,
          [&] {
              run("MenuTrybyKor");
              run("MenuUkryjZerdzieReal");
              run("Menu_UkryjMape");
          },
          false},
-        {"rods selected", false,
+        {"rods selected", nullptr,
          [&] {
              run("MENU_Odcinki_WyborCiagu");
              dragOverAll();
          },
          false},
-        {"options applied unchanged", false,
+        // A click of a tool that transforms by dragging does not.
+        {"elements selected, edit tools changed and clicked", nullptr,
+         [&] {
+             selectAll();
+             for (const char* tool : {"TOLP_TabPrzesun", "TOLP_Obrot", "TOLP_TabSkaluj", "TOLP_TabZaznacz"}) {
+                 drawingButton(tool);
+                 hover(400, 200);
+                 click(400, 200);
+             }
+         },
+         false},
+        {"terrain line picked with nothing selected", [&] { run("MenuCofnijRzT"); },
+         [&] {
+             run("MenuOdczytRzT");
+             child<QPushButton>("RzT_Gotowe")->click();
+         },
+         false},
+        {"empty background cropped",
+         [&] {
+             selectAll();
+             drawingButton("TOLP_TabUsun");
+             ASSERT_TRUE(doc().Project.Background.Vector.Elements.empty());
+         },
+         [&] {
+             run("MenuObetnijPodklad");
+             dragOverAll();
+         },
+         false},
+        {"options applied unchanged", nullptr,
          [&] {
              run("MenuOpcje");
              child<QPushButton>("Opcje_Zmien")->click();
          },
          false},
-        {"profile generated", false, [&] { run("MenuGenProfil"); }, false},
+        {"profile generated", nullptr, [&] { run("MenuGenProfil"); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Open(good);
-        if (c.siteLog) {
-            Menu("MENU_Plik_NowyProjekt");
-            SiteLogProject(doc());
-        }
         CancelTools(*form);
         form->RedrawSectionView();
+        if (c.before)
+            c.before();
         doc().MarkProjectSaved();
         const std::string before = ProjectFileBytes(doc());
         messages.clear();
         c.act();
+        EXPECT_TRUE(messages.empty()) << messages.join(QLatin1Char('\n')).toStdString();
         // The action did (or did not) change what the file holds, and the mark says so.
         EXPECT_EQ(ProjectFileBytes(doc()) != before, c.changes);
         EXPECT_EQ(doc().ProjectChanged(), c.changes);

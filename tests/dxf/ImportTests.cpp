@@ -94,8 +94,11 @@ TEST_F(ImportFixture, DxfRouteReplacesBackgroundAndShiftsToOrigin)
 {
     for (const char* name : {"plan.dxf", "PLAN.DXF"}) {
         const QString path = file(QString::fromLatin1(name), kLines);
+        doc.MarkProjectSaved();
         ASSERT_EQ(ImportBackground(doc, path, hooks), BackgroundImportResult::Imported) << name;
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        // The new background is the project's, not saved yet.
+        EXPECT_TRUE(doc.ProjectChanged());
         EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 10);
         EXPECT_EQ(doc.Section.ToolMode, TToolMode::None);
         EXPECT_EQ(doc.BackgroundFileName, path);
@@ -130,9 +133,11 @@ TEST_F(ImportFixture, FailedOrIgnoredImportKeepsOldBackground)
         messages.clear();
         const QString p = dir.filePath(QString::fromLatin1(c.name));
         WriteFile(p, c.bytes);
+        doc.MarkProjectSaved();
         EXPECT_EQ(ImportBackground(doc, p, hooks), c.result) << c.name;
         EXPECT_EQ(!messages.isEmpty(), c.message) << c.name;
         EXPECT_TRUE(oldBackgroundKept()) << c.name;
+        EXPECT_FALSE(doc.ProjectChanged()) << c.name;
         EXPECT_EQ(doc.Session.BackgroundUndo.Imported.size(), 1u) << c.name;
         // Nor does the unit change: it goes with the drawing.
         EXPECT_EQ(doc.Settings.BackgroundUnitFactor, 10000) << c.name;

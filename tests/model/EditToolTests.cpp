@@ -157,7 +157,7 @@ TEST_F(EditToolTest, ScaleStepsKeepTheLowerLeftCornerAndShowTheFactor)
     el(0).State = esSelected;
     double factor = 1.0;
     for (int i = 0; i < 10; ++i)
-        ScaleStep(g(), 100 - i, 101 - i, factor);  // the cursor moves up
+        ScaleStep(doc, g(), 100 - i, 101 - i, factor);  // the cursor moves up
     EXPECT_NEAR(factor, std::pow(1.005, 10), 1e-12);
     EXPECT_EQ(ScaleText(factor), QStringLiteral("S:1.051"));
     EXPECT_NEAR(el(0).Points[0].x, 100, 1e-9);
@@ -165,9 +165,9 @@ TEST_F(EditToolTest, ScaleStepsKeepTheLowerLeftCornerAndShowTheFactor)
     EXPECT_NEAR(el(0).Points[2].x, 100 + 200 * std::pow(1.005, 10), 1e-9);
     EXPECT_DOUBLE_EQ(el(1).Points[1].x, 10);  // not selected
     // Sideways motion does not scale.
-    ScaleStep(g(), 50, 50, factor);
+    ScaleStep(doc, g(), 50, 50, factor);
     EXPECT_EQ(ScaleText(factor), QStringLiteral("S:1.051"));
-    ScaleStep(g(), 51, 50, factor);
+    ScaleStep(doc, g(), 51, 50, factor);
     EXPECT_EQ(ScaleText(factor), QStringLiteral("S:1.046"));
 }
 
@@ -178,14 +178,14 @@ TEST_F(EditToolTest, RotateStepsTurnAboutTheBoxCentreAndNeverShowMinusZero)
     double angle = 0.0;
     EXPECT_EQ(RotationText(angle), QString::fromUtf8("K:0°"));
     for (int i = 0; i < 10; ++i)
-        RotateStep(g(), 100 - i, 101 - i, angle);
+        RotateStep(doc, g(), 100 - i, 101 - i, angle);
     EXPECT_EQ(RotationText(angle), QString::fromUtf8("K:10°"));
     // Ten degrees clockwise about (50, 0): the right end goes down.
     const double a = 10 * std::acos(-1.0) / 180;
     EXPECT_NEAR(el(0).Points[1].x, 50 + 50 * std::cos(a), 1e-6);
     EXPECT_NEAR(el(0).Points[1].y, -50 * std::sin(a), 1e-6);
     for (int i = 0; i < 10; ++i)
-        RotateStep(g(), 101 + i, 100 + i, angle);
+        RotateStep(doc, g(), 101 + i, 100 + i, angle);
     EXPECT_EQ(RotationText(angle), QString::fromUtf8("K:0°"));
     EXPECT_EQ(RotationText(-0.0), QString::fromUtf8("K:0°"));
     // A tiny negative size shows as 0.00, never -0.00.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 GElement lineElement(double x1, double y1, double x2, double y2)
@@ -199,6 +201,53 @@ TEST_F(CropFixture, RectangleOfNoSizeDoesNothing)
         EXPECT_EQ(d.Section.Height, 3000);
         EXPECT_EQ(d.Project.Background.Vector.Elements.size(), 3u);
         EXPECT_EQ(d.Session.RodJointMarks.Elements.size(), 2u);
+    }
+}
+
+TEST_F(CropFixture, MarksTheProjectOnlyWhenTheBackgroundChanges)
+{
+    GGrafika& g = d.Project.Background.Vector;
+    auto select = [this](IntPoint start, IntPoint end) {
+        d.Scratch.SelectionStart = start;
+        d.Scratch.SelectionEnd = end;
+        d.NormalizeSelection();
+    };
+    // Lines whose centres are the means of their points, as a crop leaves them.
+    auto inPlace = [&] {
+        g.Elements = {lineElement(150, 250, 180, 260), lineElement(300, 100, 320, 140)};
+        for (GElement& e : g.Elements)
+            e.UpdateCentre();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        bool marks;
+    } cases[] = {
+        {"some dropped, the rest moved", [] {}, true},
+        {"all dropped", [&] { select({2000, 2000}, {2500, 2100}); }, true},
+        {"all kept and moved", [&] { select({10, 10}, {1000, 1000}); }, true},
+        {"all kept in place", [&] { inPlace(); select({0, 0}, {1000, 1000}); }, false},
+        {"all kept in place, a centre taken anew",
+         [&] {
+             inPlace();
+             g.Elements[1].Centre = DPunkt{0, 0};
+             select({0, 0}, {1000, 1000});
+         },
+         true},
+        {"an empty background", [&] { g.Elements.clear(); }, false},
+        {"no background", [&] { d.Project.Background.HasVector = false; }, false},
+        {"a rectangle of no size", [&] { select({400, 200}, {400, 900}); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.Elements.clear();
+        d.Session.RodJointMarks.Elements.clear();
+        d.Project.DesignRods.clear();
+        SetUp();
+        c.setUp();
+        d.MarkProjectSaved();
+        CropSectionToSelection(d);
+        EXPECT_EQ(d.ProjectChanged(), c.marks);
     }
 }
 

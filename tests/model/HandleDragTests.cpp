@@ -58,7 +58,7 @@ protected:
         p.px = input.DownX + int(cursor.x - startX());
         p.py = input.DownY - int(cursor.y - startY());
         DPunkt moved;
-        EXPECT_TRUE(HandleDragStep(g(), input, p, 1.0, work, moved));
+        EXPECT_TRUE(HandleDragStep(doc, g(), input, p, 1.0, work, moved));
         input.LastSheetX = p.pos.xs;
         input.LastSheetY = p.pos.ys;
         return moved;
@@ -75,7 +75,10 @@ protected:
         p.shift = shift;
         p.px = input.DownX + px;
         p.py = input.DownY + py;
-        HandleSnapFinish(g(), input, p, work);
+        doc.MarkProjectSaved();
+        HandleSnapFinish(doc, g(), input, p, work);
+        // The finish changes the background: the project is marked.
+        EXPECT_TRUE(doc.ProjectChanged());
     }
 
     DPunkt cursor;
@@ -263,6 +266,6 @@ TEST_F(HandleDragTest, AGrabbedElementGoneMeansNoDrag)
     ToolPointer p;
     p.shift = ssLeft;
     DPunkt moved;
-    EXPECT_FALSE(HandleDragStep(g(), input, p, 1.0, work, moved));
-    HandleSnapFinish(g(), input, p, work);  // nothing to do, nothing read
+    EXPECT_FALSE(HandleDragStep(doc, g(), input, p, 1.0, work, moved));
+    HandleSnapFinish(doc, g(), input, p, work);  // nothing to do, nothing read
 }

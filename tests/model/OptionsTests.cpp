@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace {
 
 GElement line(DPunkt a, DPunkt b, int state)
@@ -112,13 +116,48 @@ TEST_F(Options, DetailLevelsActOnlyWithApply)
     EXPECT_EQ(d.Settings.DetailReductionSnap, 30);
 }
 
+TEST_F(Options, ScalesTakeOnlyPositiveNumbersAndANewOneMarksTheProject)
+{
+    d.Settings.HorizontalScale = 500.0;
+    d.Settings.VerticalScale = 100.0;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        bool vertical;
+        double value;
+        bool taken;
+        bool marks;
+    } cases[] = {
+        {false, 250.0, true, true},   {true, 50.5, true, true},     {false, 500.0, true, false},
+        {false, 0.0, false, false},   {true, -100.0, false, false}, {true, inf, false, false},
+        {false, std::nan(""), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + (c.vertical ? " vertical" : " horizontal"));
+        d.Settings.HorizontalScale = 500.0;
+        d.Settings.VerticalScale = 100.0;
+        d.MarkProjectSaved();
+        EXPECT_EQ(SetScale(d, c.vertical, c.value), c.taken);
+        const double kept = c.vertical ? d.Settings.VerticalScale : d.Settings.HorizontalScale;
+        EXPECT_EQ(kept, c.taken ? c.value : (c.vertical ? 100.0 : 500.0));
+        EXPECT_EQ(c.vertical ? d.Settings.HorizontalScale : d.Settings.VerticalScale, c.vertical ? 500.0 : 100.0);
+        EXPECT_EQ(d.ProjectChanged(), c.marks);
+    }
+}
+
 TEST_F(Options, LayerChoiceColoursAndHiding)
 {
-    SetLayerColor(d.Paint, 1, 0x00FFFF);
+    d.MarkProjectSaved();
+    SetLayerColor(d, 1, 0x00FFFF);
     EXPECT_EQ(d.Paint.CorrectionColor, 0x00FFFFu);
     EXPECT_EQ(d.Paint.DesignColor, 0xFF0000u);
     EXPECT_EQ(d.Paint.AsBuiltColor, 0x0000FFu);
     EXPECT_EQ(d.LayerColor(1), 0x00FFFFu);
+    // The colours are saved with the project; the colour a layer has already is no change.
+    EXPECT_TRUE(d.ProjectChanged());
+    d.MarkProjectSaved();
+    SetLayerColor(d, 1, 0x00FFFF);
+    SetLayerColor(d, 3, 0x00FF00);
+    EXPECT_FALSE(d.ProjectChanged());
 
     auto rod = std::make_unique<TOdcinek>();
     rod->Selected = true;

@@ -4,7 +4,7 @@
 // The files keep an ellipse as its centre, half axes and angle and a joint
 // mark's centre as its first point, so those stored values must follow the
 // points through every edit; an arc's stored circle must too (the DXF
-// writer takes it).
+// writer takes it). Every edit marks the project as changed.
 
 #include "drawing/ArcGeometry.h"
 #include "drawing/DxfWriter.h"
@@ -287,7 +287,7 @@ public:
             p.pos.xs = input.LastSheetX + int(dx / 4);
             p.pos.ys = input.LastSheetY - int(dy / 4);
             DPunkt moved;
-            ASSERT_TRUE(HandleDragStep(g(), input, p, 1.0, work, moved));
+            ASSERT_TRUE(HandleDragStep(doc, g(), input, p, 1.0, work, moved));
             input.LastSheetX = p.pos.xs;
             input.LastSheetY = p.pos.ys;
         }
@@ -344,22 +344,22 @@ TEST_F(SavedEditsTest, EveryEditOfEveryKindComesBackFromTheFilesAsDrawn)
              PlaceCopies(doc, g, input, ToolPointer{}, true);
          }},
         {"rotate steps",
-         [](SavedEditsTest&, Document&, GGrafika& g, ViewInput&) {
+         [](SavedEditsTest&, Document& doc, GGrafika& g, ViewInput&) {
              double angle = 0.0;
              for (int i = 0; i < 25; ++i)
-                 RotateStep(g, 100 - i, 101 - i, angle);
+                 RotateStep(doc, g, 100 - i, 101 - i, angle);
              for (int i = 0; i < 7; ++i)
-                 RotateStep(g, 101 + i, 100 + i, angle);
+                 RotateStep(doc, g, 101 + i, 100 + i, angle);
          }},
         {"scale steps",
-         [](SavedEditsTest&, Document&, GGrafika& g, ViewInput&) {
+         [](SavedEditsTest&, Document& doc, GGrafika& g, ViewInput&) {
              double factor = 1.0;
              for (int i = 0; i < 40; ++i)
-                 ScaleStep(g, 100 - i, 101 - i, factor);
+                 ScaleStep(doc, g, 100 - i, 101 - i, factor);
              for (int i = 0; i < 9; ++i)
-                 ScaleStep(g, 101 + i, 100 + i, factor);
+                 ScaleStep(doc, g, 101 + i, 100 + i, factor);
              ArcState arc;
-             RecomputeSelectedArcs(g, arc);
+             RecomputeSelectedArcs(doc, g, arc);
          }},
         {"quarter turn",
          [](SavedEditsTest&, Document& doc, GGrafika& g, ViewInput&) { TurnSelectionQuarter(doc, g, true); }},
@@ -396,8 +396,11 @@ TEST_F(SavedEditsTest, EveryEditOfEveryKindComesBackFromTheFilesAsDrawn)
         for (const Edit& edit : edits) {
             SCOPED_TRACE(std::string(kind.name) + ", " + edit.name);
             draw(kind.make());
+            doc.MarkProjectSaved();
             edit.apply(*this, doc, g(), input);
             ASSERT_FALSE(g().Elements.empty());
+            // The steps themselves mark the project: no caller can forget it.
+            EXPECT_TRUE(doc.ProjectChanged());
             expectSavedAsDrawn(edit.arcSpread);
         }
     }
@@ -427,7 +430,9 @@ TEST_F(SavedEditsTest, HandleDragsOfEveryKindComeBackFromTheFilesAsDrawn)
         GElement& e = g().Elements[0];
         e.BuildVertexHandles();
         const DPunkt handle = e.VertexHandles[std::size_t(d.handle)];
+        doc.MarkProjectSaved();
         dragHandle(handle, 90, -60);
+        EXPECT_TRUE(doc.ProjectChanged());
         if (d.element.Kind != ekArc) // an arc may swap its ends
             EXPECT_EQ(input.HandleIndex, d.handle);
         // Then the whole selection moves, which the ellipse's centre must follow.
@@ -446,7 +451,7 @@ TEST_F(SavedEditsTest, ADxfExportOfAMovedEllipseLiesWhereItIsDrawn)
     g().Elements.back().State = esSelected;
     moveBy(1000, 500, 4);
     double angle = 0.0;
-    RotateStep(g(), 100, 101, angle);
+    RotateStep(doc, g(), 100, 101, angle);
     LineWriter out;
     std::int32_t counter = 100;
     DopiszDoDXF(g(), out, counter);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ShapeToolTest : public ::testing::Test {
@@ -358,7 +360,9 @@ TEST(LineAttributes, WindowSettingsBecomeTheElementsAttributes)
 
 TEST(LineAttributes, ClickMarksTheSelectionAndTheChangeReachesTheMarked)
 {
-    GGrafika g;
+    Document doc;
+    doc.Project.Background.HasVector = true;
+    GGrafika& g = doc.Project.Background.Vector;
     for (int i = 0; i < 3; ++i) {
         GElement e;
         e.Reset();
@@ -371,21 +375,36 @@ TEST(LineAttributes, ClickMarksTheSelectionAndTheChangeReachesTheMarked)
     EXPECT_EQ(g.Elements[0].State, esNormal);  // deselected, so its own colour shows
     EXPECT_EQ(g.Elements[0].InProgress, 1);
     EXPECT_EQ(g.Elements[1].InProgress, 0);
-    ColourMarked(&g, 0xFF0000);
-    StyleMarked(&g, lsDash);
-    StyleMarked(&g, 3);  // other items change nothing
+    // A change of the background marks the project; one that gives the
+    // marked elements what they have already does not.
+    auto marks = [&doc](const char* what, const std::function<void()>& change, bool marked) {
+        SCOPED_TRACE(what);
+        doc.MarkProjectSaved();
+        change();
+        EXPECT_EQ(doc.ProjectChanged(), marked);
+    };
+    marks("colour", [&] { ColourMarked(doc, &g, 0xFF0000); }, true);
+    marks("the same colour", [&] { ColourMarked(doc, &g, 0xFF0000); }, false);
+    marks("dashed", [&] { StyleMarked(doc, &g, lsDash); }, true);
+    marks("another item", [&] { StyleMarked(doc, &g, 3); }, false);  // other items change nothing
     EXPECT_EQ(g.Elements[0].LineColor, 0xFF0000u);
     EXPECT_EQ(g.Elements[2].LineStyle, lsDash);
     EXPECT_EQ(g.Elements[1].LineColor, 0u);
 
     // The width control: 0 leaves the widths but still deselects.
     g.Elements[1].State = esSelected;
-    WidenMarked(&g, 0);
+    marks("width 0", [&] { WidenMarked(doc, &g, 0); }, false);
     EXPECT_EQ(g.Elements[1].LineWidth, 2);
     EXPECT_EQ(g.Elements[1].State, esNormal);
-    WidenMarked(&g, 6);
+    marks("width 6", [&] { WidenMarked(doc, &g, 6); }, true);
     for (const GElement& e : g.Elements)
         EXPECT_EQ(e.LineWidth, 6);  // all three are marked by now
+
+    // The profile drawing is not the project's.
+    GGrafika& profile = doc.Project.ProfileDrawing;
+    profile.Elements = g.Elements;
+    marks("profile colour", [&] { ColourMarked(doc, &profile, 0x00FF00); }, false);
+    EXPECT_EQ(profile.Elements[0].LineColor, 0x00FF00u);
 }
 
 TEST_F(ShapeToolTest, OneUndoRemovesEveryShapeDrawnSinceTheButton)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,56 @@ TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
     EXPECT_TRUE(doc.Project.TerrainDrawing.Elements.empty());
     EXPECT_EQ(r.EndNode.TerrainElevation, 0.0);
     EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
+}
+
+TEST_F(TerrainToolTest, DoneMarksTheProjectOnlyWhenTheLineOrALevelChanges)
+{
+    auto rod = std::make_unique<TOdcinek>();
+    rod->Number = 1;
+    rod->StartNode.X = 0;
+    rod->StartNode.Y = 800;
+    rod->EndNode.X = 500;
+    rod->EndNode.Y = 800;
+    doc.Project.DesignRods.push_back(std::move(rod));
+    doc.Project.ReferenceY = 800;
+    RecalcRodChain(doc);
+    TOdcinek& r = *doc.Project.DesignRods[0];
+    auto pick = [this](const std::vector<std::size_t>& lines) {
+        for (const std::size_t i : lines)
+            els()[i].State = esSelected;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before;  // what was there when "Gotowe" came
+        std::vector<std::size_t> picked;
+        bool marks;
+    } cases[] = {
+        {"nothing picked, no terrain", [] {}, {}, false},
+        {"a line picked", [] {}, {0}, true},
+        {"the terrain picked again", [&] { pick({0}); TerrainDone(doc); }, {0}, false},
+        {"another line picked", [&] { pick({0}); TerrainDone(doc); }, {4}, true},
+        {"a second line picked", [&] { pick({0}); TerrainDone(doc); }, {0, 4}, true},
+        // The levels the file holds are read again.
+        {"the terrain picked again after a rod moved",
+         [&] {
+             pick({0});
+             TerrainDone(doc);
+             r.EndNode.X = 300;
+         },
+         {0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Project.TerrainDrawing.Inicjuj();
+        doc.Project.TerrainDefined = false;
+        r.EndNode.X = 500;
+        r.StartNode.TerrainElevation = r.EndNode.TerrainElevation = 0.0;
+        c.before();
+        pick(c.picked);
+        doc.MarkProjectSaved();
+        EXPECT_EQ(TerrainDone(doc), int(c.picked.size()));
+        EXPECT_EQ(doc.ProjectChanged(), c.marks);
+    }
 }
 
 TEST_F(TerrainToolTest, WithoutABackgroundTheStepsDoNothing)
