@@ -9,7 +9,6 @@
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
-#include "model/RodTool.h"
 #include "model/ShapeTools.h"
 #include "model/ViewExtents.h"
 
@@ -516,17 +515,17 @@ void DrawingView::ResetIndexes()
 bool DrawingView::DropToolWork()
 {
     bool shown = false;
-    // Lines picked for the terrain and not taken by "Gotowe" go with the tool.
-    if (State().ToolMode == TToolMode::TerrainLine)
-        shown = ChangeStates(Drawing(), esSelected, esNormal);
-    shown |= ::DropToolWork(m_doc, Drawing());
-    if (IsSection()) {
-        // The rod tool's open stroke and the node it marks under the cursor.
-        DocumentScratch& s = m_doc.Scratch;
-        shown |= s.CurrentRod.Active || !m_doc.Session.RodJointMarks.Elements.empty() || s.CurrentNode.Hovered;
-        AbandonRodStroke(m_doc, m_input);
-        s.CurrentNode.Hovered = false;
+    // Each tool once, also one registered for several modes.
+    ToolContext c(*this);
+    const ViewTool* inUse = Tool(State().ToolMode);
+    std::vector<ViewTool*> told;
+    for (const auto& [mode, tool] : m_tools) {
+        if (!tool || std::find(told.begin(), told.end(), tool.get()) != told.end())
+            continue;
+        told.push_back(tool.get());
+        shown |= tool->dropWork(c, tool.get() == inUse);
     }
+    shown |= ::DropToolWork(m_doc, Drawing());
     m_input.ClickCount = 0;
     if (OnToolWorkDropped)
         OnToolWorkDropped();

@@ -173,8 +173,8 @@ public:
     // Every index kept between events forgotten: the view's and its tools'.
     void ResetIndexes();
     // The tool in use ends (another tool, New, Open, an import): whatever it
-    // showed over the drawing goes (DropToolWork; in the section also the rod
-    // tool's stroke and the terrain tool's picks) and no press is counted.
+    // showed over the drawing goes (DropToolWork), each tool drops its own
+    // work (ViewTool::dropWork) and no press is counted.
     // True when something went that the picture still shows (the caller redraws).
     bool DropToolWork();
     // Told after DropToolWork, so that the windows fed by a tool follow what
