@@ -1236,7 +1236,11 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
             reach[k] = {std::uint16_t(a), std::uint16_t(b)};
         }
     });
+    // A picture shared elsewhere is copied by its first write; without the
+    // memory for that there is nothing to paint into.
     uchar* bits = image->bits();
+    if (!bits)
+        return painted;
     const qsizetype perLine = image->bytesPerLine();
     const QImage::Format format = image->format();
     const QPainter::RenderHints hints = painter.renderHints();

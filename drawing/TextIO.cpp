@@ -243,6 +243,33 @@ bool SyncedToDisk(int fd)
 #endif
 }
 
+// The folder's entry of a file just put in place reaches the disk too, so a
+// power cut right after the save finds the new file under its name. Where the
+// folder cannot be opened, or its file system cannot sync it (EINVAL, EROFS),
+// that is left to the system; any other failure fails the save.
+bool FolderSynced(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // QSaveFile writes through a link to its target: that folder got the rename.
+    const QFileInfo file(path);
+    const QString target = file.canonicalFilePath();
+    const QFileInfo placed(target.isEmpty() ? file.absoluteFilePath() : target);
+    const QByteArray folder = QFile::encodeName(placed.absolutePath());
+    int fd;
+    do
+        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return true;
+    const bool synced = SyncedToDisk(fd);
+    ::close(fd);
+    return synced;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 } // namespace
 
 bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes)
@@ -264,7 +291,7 @@ bool SaveFileAtomically(const QString& path, std::string_view data)
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return f.commit() && FolderSynced(path);
 }
 
 void LetOversizedWritesFail()

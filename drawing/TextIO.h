@@ -126,7 +126,8 @@ FileReadStatus ReadRegularFile(const QString& path, std::size_t maxBytes, QByteA
 bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes);
 // Writes through QSaveFile: the old file stays intact on any failure (a full
 // disk or a file size limit included); false when the bytes did not all reach
-// the file or it could not be put in place.
+// the file or it could not be put in place. The file and then its folder are
+// synced, so the save outlasts a power cut right after it.
 bool SaveFileAtomically(const QString& path, std::string_view data);
 // Run once at start-up: a write past the file size limit then fails and is
 // reported like any failed save instead of ending the program.

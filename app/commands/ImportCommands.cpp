@@ -12,7 +12,6 @@
 #include "drawing/Numbers.h"
 #include "dxf/BackgroundImport.h"
 #include "model/BackgroundUnit.h"
-#include "model/RodTool.h"
 #include "model/ViewExtents.h"
 
 #include <QAction>
@@ -41,11 +40,10 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
     if (!fileName.isEmpty()) {
         // The tool ends here, while its mode still says what it showed: the
         // terrain tool's picked lines would stay selected in a drawing that a
-        // refused import keeps. The rod tool's unfinished stroke must not
+        // refused import keeps, and the rod tool's unfinished stroke would
         // count in the new extents.
         if (form.SectionVisible())
             form.MAPA->DropToolWork();
-        AbandonRodStroke(d, form.MAPA->Input());
         WaitPanel* wait = form.Panel_ImportDXF;
         wait->SetCancellable(false);
         wait->ShowCentred();

@@ -12,7 +12,6 @@
 #include "app/panels/TerrainPanel.h"
 #include "app/views/DrawingView.h"
 #include "app/views/PaintBox.h"
-#include "model/RodTool.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -32,13 +31,12 @@ void CancelTools(TFORMA& form)
                                          form.EdycOdcinkow, form.PanelPrzesuw, form.PanelNach,  form.PanelReal};
     for (FloatingPanel* panel : toolPanels)
         panel->hide();
-    // What the section's tool showed goes with it. The profile's tool, when
-    // that view is shown, is not the section's.
+    // What the section's tool showed goes with it (a stroke of the rod tool
+    // left unfinished too). The profile's tool, when that view is shown, is
+    // not the section's. The help line and the bend radius go with whatever
+    // tool it was.
     Document& d = form.doc();
     const bool shown = form.SectionVisible() && form.MAPA->DropToolWork();
-    // A stroke of the rod tool left unfinished goes with the tool, and the
-    // help line and the bend radius with whatever tool it was.
-    AbandonRodStroke(d, form.MAPA->Input());
     form.SetStatusText(0, QString());
     form.SetStatusText(4, QString());
     d.Section.ToolMode = TToolMode::None;

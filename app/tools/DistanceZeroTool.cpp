@@ -5,6 +5,8 @@
 #include "model/ReferenceTools.h"
 #include "model/RodTool.h"
 
+#include <utility>
+
 void DistanceZeroTool::hover(ToolContext& c, const ViewMouse& m)
 {
     // The profile has no rod nodes to take the zero from.
@@ -23,4 +25,9 @@ void DistanceZeroTool::press(ToolContext& c, const ViewMouse& m)
         ProfileDistanceZeroPress(c.Doc(), c.Input(), m.x, m.y, m.pos.elemX);
     c.ResumeSavedTool();
     c.Redraw();
+}
+
+bool DistanceZeroTool::dropWork(ToolContext& c, bool inUse)
+{
+    return inUse && c.IsSection() && std::exchange(c.Doc().Scratch.CurrentNode.Hovered, false);
 }

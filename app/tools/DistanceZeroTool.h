@@ -10,4 +10,6 @@ class DistanceZeroTool : public ViewTool {
 public:
     void hover(ToolContext& c, const ViewMouse& m) override;
     void press(ToolContext& c, const ViewMouse& m) override;
+    // The rod node marked under the cursor goes with the tool.
+    bool dropWork(ToolContext& c, bool inUse) override;
 };

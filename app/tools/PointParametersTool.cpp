@@ -2,6 +2,8 @@
 
 #include "model/RodEditing.h"
 
+#include <utility>
+
 void PointParametersTool::hover(ToolContext& c, const ViewMouse& m)
 {
     // Only with no modifier key at all.
@@ -23,4 +25,9 @@ void PointParametersTool::press(ToolContext& c, const ViewMouse& m)
         OnMissed();
     }
     c.Redraw();
+}
+
+bool PointParametersTool::dropWork(ToolContext& c, bool inUse)
+{
+    return inUse && std::exchange(c.Doc().Scratch.CurrentNode.Hovered, false);
 }

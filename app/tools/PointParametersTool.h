@@ -17,4 +17,6 @@ public:
 
     void hover(ToolContext& c, const ViewMouse& m) override;
     void press(ToolContext& c, const ViewMouse& m) override;
+    // The node marked under the cursor goes with the tool.
+    bool dropWork(ToolContext& c, bool inUse) override;
 };

@@ -72,6 +72,16 @@ void RodDrawTool::showAgain(ToolContext& c)
     hover(c, m);
 }
 
+bool RodDrawTool::dropWork(ToolContext& c, bool)
+{
+    Document& d = c.Doc();
+    DocumentScratch& s = d.Scratch;
+    const bool shown = s.CurrentRod.Active || !d.Session.RodJointMarks.Elements.empty() || s.CurrentNode.Hovered;
+    AbandonRodStroke(d, c.Input());
+    s.CurrentNode.Hovered = false;
+    return shown;
+}
+
 RodToolInput RodDrawTool::input(const ViewMouse& m) const
 {
     RodToolInput in;

@@ -26,6 +26,9 @@ public:
     // An open stroke follows the last cursor position again: its rod, marks
     // and label are back over the new picture.
     void showAgain(ToolContext& c) override;
+    // The open stroke goes, also when it waits under another tool, and the
+    // node marked under the cursor.
+    bool dropWork(ToolContext& c, bool inUse) override;
 
 private:
     RodToolInput input(const ViewMouse& m) const;

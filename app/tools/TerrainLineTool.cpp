@@ -1,5 +1,6 @@
 #include "app/tools/TerrainLineTool.h"
 
+#include "model/ShapeTools.h"
 #include "model/TerrainTool.h"
 
 void TerrainLineTool::hover(ToolContext& c, const ViewMouse& m)
@@ -33,4 +34,9 @@ void TerrainLineTool::release(ToolContext& c, const ViewMouse&)
         return;
     TerrainRelease(c.Doc());
     c.Redraw();
+}
+
+bool TerrainLineTool::dropWork(ToolContext& c, bool inUse)
+{
+    return inUse && ChangeStates(c.Drawing(), esSelected, esNormal);
 }

@@ -10,4 +10,6 @@ public:
     void press(ToolContext& c, const ViewMouse& m) override;
     void drag(ToolContext& c, const ViewMouse& m) override;
     void release(ToolContext& c, const ViewMouse& m) override;
+    // The lines picked and not taken by "Gotowe" go with the tool in use.
+    bool dropWork(ToolContext& c, bool inUse) override;
 };

@@ -145,4 +145,9 @@ public:
     // Esc: the shape or annotation begun and not finished is given up (what
     // the tool shows of it goes); the tool stays, ready for its first press.
     virtual void giveUp(ToolContext&) {}
+    // The tools' work ends (another tool, New, Open, an import): the tool
+    // drops what it has begun and what it shows of it. Every tool of the view
+    // is told, `inUse` the one of its mode: work may wait under a one-pick
+    // tool or a pan. True when something went that the picture still shows.
+    virtual bool dropWork(ToolContext&, bool /*inUse*/) { return false; }
 };

@@ -9,7 +9,6 @@
 #include "drawing/IntRegions.h"
 #include "drawing/Numbers.h"
 #include "model/ReferenceTools.h"
-#include "model/RodTool.h"
 #include "model/ShapeTools.h"
 #include "model/ViewExtents.h"
 
@@ -156,14 +155,23 @@ void DrawingView::Dispatch(const char* what, Work&& work)
 void DrawingView::CreateBitmap(const ViewSize& size)
 {
     State().Size = size;
-    const QSize pixels(std::max(1, size.width), std::max(1, size.height));
-    m_bitmap = QImage(pixels, QImage::Format_RGB32);
-    m_bitmap.fill(Qt::white);
+    m_pictureSize = QSize(std::max(1, size.width), std::max(1, size.height));
+    // The old pictures' memory goes before the new one is asked for; the box
+    // shows the old picture until the next redraw.
+    m_bitmap = QImage();
     m_spareBitmap = QImage();
     m_drawingPicture = QImage();
+    m_bitmap = NewPicture(m_pictureSize);
+    if (!m_bitmap.isNull())
+        m_bitmap.fill(Qt::white);
     m_drawingKey = DrawingKey{};
     m_liftedPicture = LiftedPicture{};
     m_overReachKnown = false;
+}
+
+QImage DrawingView::NewPicture(const QSize& size, QImage::Format format) const
+{
+    return MakePicture ? MakePicture(size, format) : QImage(size, format);
 }
 
 DrawingView::DrawingKey DrawingView::KeyOfDrawing(const ViewPort& port) const
@@ -235,8 +243,13 @@ void DrawingView::PrepareLiftedPicture(const ViewPort& port)
     const QTransform pixels = port.logicalToPixel();
     if (!lp.taken) {
         // The lifted elements where they are now, on a clear picture, which
-        // keeps only the pixels they cover.
-        QImage picture(m_drawingPicture.size(), QImage::Format_ARGB32_Premultiplied);
+        // keeps only the pixels they cover. Without the memory for it they
+        // are painted at every move, as a small selection is.
+        QImage picture = NewPicture(m_drawingPicture.size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            lp = LiftedPicture{};
+            return;
+        }
         picture.fill(Qt::transparent);
         {
             QPainter p(&picture);
@@ -249,6 +262,10 @@ void DrawingView::PrepareLiftedPicture(const ViewPort& port)
         }
         const QRect covered = CoveredRect(picture);
         lp.image = covered.isEmpty() ? QImage() : picture.copy(covered);
+        if (!covered.isEmpty() && lp.image.isNull()) {
+            lp = LiftedPicture{};
+            return;
+        }
         lp.at = covered.topLeft();
         lp.shift = shift;
         lp.taken = true;
@@ -267,7 +284,7 @@ void DrawingView::Redraw(Picture kind)
     // never wait.
     if (kind == Picture::Full && m_gate.depth > 0)
         return;
-    if (m_closing || m_bitmap.isNull())
+    if (m_closing || m_pictureSize.isEmpty())
         return;
     const ViewPort port = Port();
     if (m_zoomPreview && kind == Picture::Full && m_drawingKey.painted && m_drawingKey.zoom > 0
@@ -279,7 +296,7 @@ void DrawingView::Redraw(Picture kind)
     // moves, which is painted over the picture: the kept picture serves while
     // the view has not moved either.
     const DrawingKey key = KeyOfDrawing(port);
-    const bool keep = kind != Picture::Full && key == m_drawingKey && m_drawingPicture.size() == m_bitmap.size();
+    const bool keep = kind != Picture::Full && key == m_drawingKey && m_drawingPicture.size() == m_pictureSize;
     if (!keep) {
         // The bitmap shown holds the old drawing until the whole picture is
         // copied into it below.
@@ -290,9 +307,20 @@ void DrawingView::Redraw(Picture kind)
             m_liftedPicture = LiftedPicture{};
         m_drawingKey = DrawingKey{};
         // The old picture's memory serves the new one (fresh pages are dear);
-        // a copy shown elsewhere keeps the old picture.
-        if (m_drawingPicture.size() != m_bitmap.size() || m_drawingPicture.format() != m_bitmap.format())
-            m_drawingPicture = QImage(m_bitmap.size(), m_bitmap.format());
+        // a copy held elsewhere keeps the old picture.
+        if (m_drawingPicture.size() != m_pictureSize || m_drawingPicture.format() != PictureFormat
+            || !m_drawingPicture.isDetached()) {
+            m_drawingPicture = QImage();
+            m_drawingPicture = NewPicture(m_pictureSize);
+        }
+        if (m_drawingPicture.isNull()) {
+            // No memory for the picture: this paint is left out and the box
+            // keeps what it shows; the next redraw tries again. Nothing
+            // painted is there for the hit tests to find.
+            m_input.Painted = PaintedElements{};
+            m_input.Marked.clear();
+            return;
+        }
         m_drawingPicture.fill(Qt::white);
         QPainter p(&m_drawingPicture);
         p.setTransform(port.logicalToPixel());
@@ -308,8 +336,12 @@ void DrawingView::Redraw(Picture kind)
     MarksOverPicture(m_marks);
     if (kind == Picture::Full) {
         m_overReachKnown = false;
-        std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
-        QPainter p(&m_bitmap);
+        // Without the memory for the picture shown, the box keeps the last one.
+        QImage* shown = NextBitmap();
+        if (!shown)
+            return;
+        std::memcpy(shown->bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+        QPainter p(shown);
         PaintOver(p, port, kind);
         p.end();
         m_box->showPicture(m_bitmap);
@@ -324,14 +356,23 @@ void DrawingView::Redraw(Picture kind)
     }
     // The picture shown is the kept one but where the last move painted: it
     // is restored there only, and the box shows again only what changed.
-    const bool inPlace = keep && m_overReachKnown && m_box->shows(m_bitmap)
+    bool inPlace = keep && m_overReachKnown && m_box->shows(m_bitmap)
         && m_bitmap.size() == m_drawingPicture.size() && m_bitmap.format() == m_drawingPicture.format()
         && m_bitmap.bytesPerLine() == m_drawingPicture.bytesPerLine() && m_overReach.size() == reach.size();
     if (inPlace) {
         m_box->letGoOfPicture();  // painting into a shared picture would copy it
+        inPlace = m_bitmap.isDetached();
+    }
+    if (inPlace) {
         CopyTiles(m_overReach, m_drawingPicture, m_bitmap);
+    } else if (QImage* shown = NextBitmap()) {
+        std::memcpy(shown->bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
     } else {
-        std::memcpy(NextBitmap().bits(), m_drawingPicture.constBits(), std::size_t(m_drawingPicture.sizeInBytes()));
+        // Without the memory for the picture shown, the box keeps the last one.
+        m_overReachKnown = false;
+        if (!m_box->shows(m_bitmap))
+            m_box->showPicture(m_bitmap);
+        return;
     }
     try {
         QPainter p(&m_bitmap);
@@ -375,15 +416,23 @@ void DrawingView::ShowBitmapAgain()
         m_box->showPicture(m_bitmap);
 }
 
-QImage& DrawingView::NextBitmap()
+QImage* DrawingView::NextBitmap()
 {
     // Into the picture shown before the one on the box now: the box lets go
-    // of it when it takes a new one, so no new image is made.
+    // of it when it takes a new one, so no new image is made. One held
+    // elsewhere too would be copied by the first write: a new one serves.
     std::swap(m_bitmap, m_spareBitmap);
     if (m_bitmap.size() != m_drawingPicture.size() || m_bitmap.format() != m_drawingPicture.format()
-        || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine())
-        m_bitmap = QImage(m_drawingPicture.size(), m_drawingPicture.format());
-    return m_bitmap;
+        || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine() || !m_bitmap.isDetached()) {
+        m_bitmap = QImage();
+        m_bitmap = NewPicture(m_drawingPicture.size(), m_drawingPicture.format());
+    }
+    if (m_bitmap.isNull() || m_bitmap.bytesPerLine() != m_drawingPicture.bytesPerLine()) {
+        m_bitmap = QImage();
+        std::swap(m_bitmap, m_spareBitmap);
+        return nullptr;
+    }
+    return &m_bitmap;
 }
 
 void DrawingView::ShowPreview(const ViewPort& port)
@@ -396,7 +445,10 @@ void DrawingView::ShowPreview(const ViewPort& port)
                             port.scrollY() - k * m_drawingKey.scrollY);
     m_overReachKnown = false;
     const QTransform scaled = pixels.inverted() * change * pixels;
-    QImage& bitmap = NextBitmap();
+    QImage* next = NextBitmap();
+    if (!next)
+        return;  // the box keeps the last picture
+    QImage& bitmap = *next;
     QPainter p(&bitmap);
     // White only where the scaled picture leaves whole pixels uncovered: a
     // move of the dynamic zoom spares filling what it paints over at once.
@@ -516,17 +568,17 @@ void DrawingView::ResetIndexes()
 bool DrawingView::DropToolWork()
 {
     bool shown = false;
-    // Lines picked for the terrain and not taken by "Gotowe" go with the tool.
-    if (State().ToolMode == TToolMode::TerrainLine)
-        shown = ChangeStates(Drawing(), esSelected, esNormal);
-    shown |= ::DropToolWork(m_doc, Drawing());
-    if (IsSection()) {
-        // The rod tool's open stroke and the node it marks under the cursor.
-        DocumentScratch& s = m_doc.Scratch;
-        shown |= s.CurrentRod.Active || !m_doc.Session.RodJointMarks.Elements.empty() || s.CurrentNode.Hovered;
-        AbandonRodStroke(m_doc, m_input);
-        s.CurrentNode.Hovered = false;
+    // Each tool once, also one registered for several modes.
+    ToolContext c(*this);
+    const ViewTool* inUse = Tool(State().ToolMode);
+    std::vector<ViewTool*> told;
+    for (const auto& [mode, tool] : m_tools) {
+        if (!tool || std::find(told.begin(), told.end(), tool.get()) != told.end())
+            continue;
+        told.push_back(tool.get());
+        shown |= tool->dropWork(c, tool.get() == inUse);
     }
+    shown |= ::DropToolWork(m_doc, Drawing());
     m_input.ClickCount = 0;
     if (OnToolWorkDropped)
         OnToolWorkDropped();

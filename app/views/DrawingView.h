@@ -115,6 +115,11 @@ public:
     // pixel each way) and fixes the size in the view state.
     void CreateBitmap(const ViewSize& size);
     const QImage& Bitmap() const { return m_bitmap; }
+    // Makes the view's pictures (the one shown, the kept picture of the
+    // drawing, that of a lifted selection); empty: QImage's own. A null
+    // picture, as when the memory runs out, costs the paint that needed it
+    // and nothing else (tests put one here that fails).
+    std::function<QImage(const QSize&, QImage::Format)> MakePicture;
     // The picture shown again without the overlay drawn on the box.
     void ShowBitmapAgain();
     // Paints the layers into the picture and shows it; a full redraw waits
@@ -173,8 +178,8 @@ public:
     // Every index kept between events forgotten: the view's and its tools'.
     void ResetIndexes();
     // The tool in use ends (another tool, New, Open, an import): whatever it
-    // showed over the drawing goes (DropToolWork; in the section also the rod
-    // tool's stroke and the terrain tool's picks) and no press is counted.
+    // showed over the drawing goes (DropToolWork), each tool drops its own
+    // work (ViewTool::dropWork) and no press is counted.
     // True when something went that the picture still shows (the caller redraws).
     bool DropToolWork();
     // Told after DropToolWork, so that the windows fed by a tool follow what
@@ -202,8 +207,11 @@ private:
     // painted ones that are hovered or snap candidates now (the view input's
     // Marked, which loses those that lost their mark).
     void MarksOverPicture(std::vector<std::uint32_t>& marks);
-    // The picture shown from here: a copy of the kept one (reused memory).
-    QImage& NextBitmap();
+    // The picture shown from here, to take a copy of the kept one (reused
+    // memory); null, with the picture shown kept, when none can be made.
+    QImage* NextBitmap();
+    static constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
+    QImage NewPicture(const QSize& size, QImage::Format format = PictureFormat) const;
     // The marks and the layers over the kept picture.
     void PaintOver(QPainter& p, const ViewPort& port, Picture kind);
     // Whether the lifted selection shows as its picture shifted, taking the
@@ -220,6 +228,7 @@ private:
     PaintBox* m_box = nullptr;
     QScrollBar* m_horizontal = nullptr;
     QScrollBar* m_vertical = nullptr;
+    QSize m_pictureSize;  // empty until CreateBitmap
     QImage m_bitmap;
     // The kept picture of the drawing and what it was painted for.
     struct DrawingKey {

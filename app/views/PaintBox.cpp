@@ -82,6 +82,8 @@ void PaintBox::paintInto(QPainter& p, const QRegion& region) const
 QImage PaintBox::grabPicture() const
 {
     QImage img(size(), QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
     QPainter p(&img);
     paintInto(p, rect());
     return img;

@@ -147,14 +147,20 @@ QRegion PaintedTiles::region() const
 
 void CopyTiles(const PaintedTiles& tiles, const QImage& from, QImage& into)
 {
-    if (from.size() != into.size() || from.format() != into.format() || from.size() != tiles.size())
+    if (from.isNull() || from.size() != into.size() || from.format() != into.format() || from.size() != tiles.size())
         return;
+    // A picture shared elsewhere is copied by its first write: without the
+    // memory for that there is nothing to copy into.
+    uchar* to = into.bits();
+    if (!to)
+        return;
+    const qsizetype toLine = into.bytesPerLine();
     const int bytesPerPixel = from.depth() / 8;
     for (const QRect& r : tiles.rects()) {
         const std::size_t offset = std::size_t(r.left()) * std::size_t(bytesPerPixel);
         const std::size_t bytes = std::size_t(r.width()) * std::size_t(bytesPerPixel);
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(into.scanLine(y) + offset, from.constScanLine(y) + offset, bytes);
+            std::memcpy(to + y * toLine + offset, from.constScanLine(y) + offset, bytes);
     }
 }
 

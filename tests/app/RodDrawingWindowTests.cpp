@@ -594,8 +594,9 @@ TEST_F(RodDrawingWindow, NumericFieldsOfTheTools)
 }
 
 // The joint marks of a stroke never finished go when the rod tool is left,
-// and with New and an import; a small drawing imported after them is fitted
-// by its own extents.
+// and with New and an import, also while the stroke waits under the pick of
+// the distance zero; a small drawing imported after them is fitted by its own
+// extents.
 TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
 {
     QTemporaryDir dir;
@@ -613,6 +614,7 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
     struct Way {
         const char* name;
         const char* item;  // menu item run after the stroke was begun; null: Open
+        bool overPick = false;  // the zero's pick begun first, the rod tool waiting
     };
     const Way ways[] = {
         {"another tool", "MenuWprRzWej"},
@@ -620,6 +622,8 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         {"New", "MENU_Plik_NowyProjekt"},
         {"Open", nullptr},
         {"import", "MenuPlikImportujMape"},
+        {"another tool over a pick", "MenuWprRzWej", true},
+        {"import over a pick", "MenuPlikImportujMape", true},
     };
     Document& d = form->doc();
     for (const Way& w : ways) {
@@ -628,6 +632,10 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         hover(700, 60);  // a long stroke, its marks far beyond the small drawing
         ASSERT_GT(d.Session.RodJointMarks.Elements.size(), 2u) << w.name;
         ASSERT_TRUE(d.Scratch.CurrentRod.Active) << w.name;
+        if (w.overPick) {
+            run("MenuEdycja_UstalP0X");
+            ASSERT_EQ(d.Section.ToolMode, TToolMode::DistanceZero) << w.name;
+        }
         if (w.item)
             run(w.item);
         else
@@ -646,7 +654,10 @@ TEST_F(RodDrawingWindow, AnUnfinishedStrokeGoesWithTheTool)
         run("MenuOdcinkiWprowadz");
         click(100, 300);
         EXPECT_EQ(form->MAPA->Input().ClickCount, 1) << w.name;
+        // The next way from an empty project, an imported drawing dropped.
+        answer = QMessageBox::No;
         run("MENU_Plik_NowyProjekt");
+        answer = QMessageBox::Ok;
     }
 }
 

@@ -392,23 +392,48 @@ TEST_F(ToolMovesWindow, APassThatFailsLeavesNoPictureForTheMovesToReuse)
     EXPECT_TRUE(shown == form->MAPA->Bitmap());
 }
 
-TEST_F(ToolMovesWindow, ALargeSelectionDragsAsItsPictureAndTheReleasePaintsItAnew)
-{
-    // A thousand short lines in a block right of the middle, selected.
-    auto& elements = doc().Project.Background.Vector.Elements;
-    const std::size_t first = elements.size();
-    const QRect block(440, 230, 40 * 6, 25 * 5);
-    for (int k = 0; k < 1000; ++k) {
-        const int x = block.left() + (k % 40) * 6, y = block.top() + (k / 40) * 5;
-        GElement e;
-        e.Reset();
-        e.Kind = ekLine;
-        e.Points = {at(x, y), at(x + 3, y)};
-        e.UpdateBounds();
-        e.State = esSelected;
-        elements.push_back(e);
+namespace {
+
+// A thousand short lines in a block right of the middle, selected.
+class LargeSelectionWindow : public ToolMovesWindow {
+protected:
+    void SetUp() override
+    {
+        ToolMovesWindow::SetUp();
+        auto& elements = doc().Project.Background.Vector.Elements;
+        first = elements.size();
+        for (int k = 0; k < 1000; ++k) {
+            const int x = block.left() + (k % 40) * 6, y = block.top() + (k / 40) * 5;
+            GElement e;
+            e.Reset();
+            e.Kind = ekLine;
+            e.Points = {at(x, y), at(x + 3, y)};
+            e.UpdateBounds();
+            e.State = esSelected;
+            elements.push_back(e);
+        }
+        doc().Project.Background.Vector.UstalMinMax();
     }
-    doc().Project.Background.Vector.UstalMinMax();
+
+    static int count(const QImage& image, const QRect& r, bool (*which)(QRgb))
+    {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += which(image.pixel(x, y));
+        return n;
+    }
+    static bool red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; }
+
+    const QRect block{440, 230, 40 * 6, 25 * 5};
+    std::size_t first = 0;
+};
+
+} // namespace
+
+TEST_F(LargeSelectionWindow, ALargeSelectionDragsAsItsPictureAndTheReleasePaintsItAnew)
+{
+    auto& elements = doc().Project.Background.Vector.Elements;
     const std::vector<GElement> before = elements;
     form->RedrawSectionView();
     tool("TOLP_TabPrzesun");
@@ -424,14 +449,6 @@ TEST_F(ToolMovesWindow, ALargeSelectionDragsAsItsPictureAndTheReleasePaintsItAne
     EXPECT_EQ(passes, 0);
     const QImage dragged = form->MAPA->Bitmap().copy();
     const QRect moved = block.translated(Shift, 0);
-    auto count = [](const QImage& image, const QRect& r, auto&& which) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                n += which(image.pixel(x, y));
-        return n;
-    };
-    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; };
     // Nothing where the block lay; where the hand took it, the block as the
     // press showed it, pixel for pixel.
     EXPECT_EQ(count(dragged, block, red), 0);
@@ -456,6 +473,32 @@ TEST_F(ToolMovesWindow, ALargeSelectionDragsAsItsPictureAndTheReleasePaintsItAne
     }
     const QImage released = form->MAPA->Bitmap().copy();
     EXPECT_FALSE(sameAsPressed(released));
+    form->RedrawSectionView();
+    EXPECT_TRUE(released == form->MAPA->Bitmap());
+}
+
+TEST_F(LargeSelectionWindow, WithoutMemoryForItsPictureALargeSelectionIsPaintedAtEveryMove)
+{
+    // No picture of the lifted selection can be made; the view's own are.
+    form->MAPA->MakePicture = [](const QSize& size, QImage::Format format) {
+        return format == QImage::Format_ARGB32_Premultiplied ? QImage() : QImage(size, format);
+    };
+    form->RedrawSectionView();
+    tool("TOLP_TabPrzesun");
+    press(560, 290);
+    constexpr int Shift = -320;
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        dragTo(560 + Shift * k / 5, 290);
+        const QImage dragged = form->MAPA->Bitmap();
+        const QRect moved = block.translated(Shift * k / 5, 0);
+        // Where the block lay (but for a pixel of rounding at its new edge).
+        EXPECT_EQ(count(dragged, block.intersected(QRect(moved.right() + 3, 0, 800, 400)), red), 0);
+        EXPECT_GT(count(dragged, moved, red), block.width() * block.height() / 10);
+    }
+    release(560 + Shift, 290);
+    const QImage released = form->MAPA->Bitmap().copy();
+    EXPECT_GT(count(released, block.translated(Shift, 0), red), block.width() * block.height() / 10);
     form->RedrawSectionView();
     EXPECT_TRUE(released == form->MAPA->Bitmap());
 }

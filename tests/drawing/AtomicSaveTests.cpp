@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,4 +82,40 @@ TEST(AtomicSave, SizeLimitEndsNoProcessOnceSetUp)
         }
         EXPECT_FALSE(QFile::exists(path));
     }
+}
+
+// A save puts the file in place and syncs the folder that took it: into a
+// folder of its own, by a name relative to the current folder, and through a
+// link, whose target gets the bytes while the link stays a link.
+TEST(AtomicSave, SavesIntoTheFolderThatHoldsTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    auto at = [&](const char* path) { return root.filePath(QString::fromUtf8(path)); };
+    ASSERT_TRUE(root.mkpath(QStringLiteral("projekty/stare")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("cel")));
+    ASSERT_TRUE(QFile::link(at("cel/plik.kvx"), at("łącze.kvx")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(at("projekty")));
+    struct Case {
+        QString name;   // as saved
+        QString placed; // where the bytes land
+    } cases[] = {
+        {at("projekty/stare/plik.kvx"), at("projekty/stare/plik.kvx")},
+        {QStringLiteral("plik.kvx"), at("projekty/plik.kvx")},
+        {at("łącze.kvx"), at("cel/plik.kvx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        for (const std::string data : {"pierwszy\r\n", "drugi, dłuższy zapis\r\n"}) {
+            EXPECT_TRUE(SaveFileAtomically(c.name, data));
+            EXPECT_EQ(Bytes(c.placed).toStdString(), data);
+        }
+    }
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFileInfo(at("łącze.kvx")).isSymLink());
+    for (const char* folder : {"projekty/stare", "cel"})
+        EXPECT_EQ(QDir(at(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plik.kvx")})
+            << folder;
 }
