@@ -675,6 +675,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<std::vector<DPunkt>> strung; // outlines strung from source entities
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
+    std::size_t islandWork = DxfMaxHatchIslandWork;
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -718,7 +719,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             held += gather(gathered++);
         if (held <= kMaxHeldHatchPoints) {
             // A path inside another is filled with it, as CAD fills an island.
-            for (const HatchRingGroup& group : GroupHatchRings(outlines)) {
+            for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
                 const std::size_t first = group.Paths[0];
                 const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), lineColors[first])
                                                          : place(*outlines[first], lineColors[first]);

@@ -5,6 +5,7 @@
 
 #include "dxf/DxfToElements.h"
 #include "dxf/HatchBoundary.h"
+#include "dxf/Limits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@
 namespace {
 
 using Points = std::vector<DPunkt>;
+
+// The groups of the normal style, with work to spare.
+std::vector<HatchRingGroup> Group(const std::vector<const Points*>& paths, int style = 0)
+{
+    std::size_t work = DxfMaxHatchIslandWork;
+    return GroupHatchRings(paths, style, work);
+}
 
 // Edges laid end to end into one outline as the reader lays them: a joint
 // point shared with the outline is not repeated.
@@ -134,7 +142,7 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto groups = GroupHatchRings(c.paths);
+        const auto groups = Group(c.paths);
         ASSERT_EQ(groups.size(), c.groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
             EXPECT_EQ(groups[g].Paths, c.groups[g]) << g;
@@ -145,7 +153,7 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
     // way to the island runs over the ring and nowhere else.
     for (const Points* first : {&outer, &outerBack}) {
         const std::vector<const Points*> paths = {first, &island, &inIsland};
-        const auto groups = GroupHatchRings(paths);
+        const auto groups = Group(paths);
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].Depths, (std::vector<int>{0, 1}));
         const Points joined = JoinHatchRings(paths, groups[0]);
