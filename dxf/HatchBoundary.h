@@ -1,7 +1,7 @@
 #pragma once
 // Hatch boundaries as CAD fills them: the edges of a path chained end to
-// start, and the paths of one hatch filled together under the even-odd rule,
-// so that an island inside an outer path stays clear.
+// start, and the paths of one hatch filled together as the hatch's style
+// says, so that an island inside an outer path stays clear.
 
 #include "drawing/DPunkt.h"
 

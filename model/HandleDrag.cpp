@@ -163,6 +163,7 @@ bool HandleDragStep(GGrafika& drawing, ViewInput& input, const ToolPointer& p, d
     }
     KeepMeanCentre(e);
     e.UpdateBounds();
+    e.UpdateBridges();
     e.BuildVertexHandles();
     const DPunkt now = e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(std::min<int>(h, int(e.VertexHandles.size()) - 1))];
     moved = At(now.x - input.HandleStartX, now.y - input.HandleStartY);
@@ -229,5 +230,6 @@ void HandleSnapFinish(GGrafika& drawing, ViewInput& input, const ToolPointer& p,
     }
     KeepMeanCentre(e);
     e.UpdateBounds();
+    e.UpdateBridges();
     ChangeStates(&drawing, esSnapCandidate, esNormal);
 }
