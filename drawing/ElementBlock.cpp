@@ -379,6 +379,7 @@ std::vector<GElement> ReadOldRecords(LineReader& in, bool projectVariant)
         ReadHead(in, e, ElementRecordLayout::Block);
         ReadOldPartByKind(in, e, projectVariant);
         ReadPoints(in, e);
+        e.UpdateBridges();
         if (!projectVariant) {
             e.UpdateCentre();
         } else if (e.Kind == ekLabelledRect && !e.Points.empty()) {
@@ -521,6 +522,7 @@ GElement ReadElementRecord(LineReader& in, ElementRecordLayout layout)
         ReadPartByKind(in, e);
     }
     ReadPoints(in, e);
+    e.UpdateBridges();
     // A joint mark is painted at its centre, which no record holds: the mark's
     // first point is its joint.
     if (e.Kind == ekRodJoint && !e.Points.empty())

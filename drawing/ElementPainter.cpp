@@ -276,8 +276,14 @@ void ElementPainter::mapPoints(const GElement& e, const CanvasMapping& m, int co
 
 void ElementPainter::strokeOutline(const GElement& e, int count, bool filled)
 {
-    if (!filled || e.Kind != ekPolygon || !HatchGapsClear(e)
-        || !FindOutlineBridges(e.Points.read(m_read), count, m_skipped, m_bridges)) {
+    bool bridged = false;
+    if (filled && !e.Bridges.empty()) {
+        m_skipped.assign(size_t(count), 0);
+        for (const std::uint32_t edge : e.Bridges)
+            if (edge < std::uint32_t(count))
+                m_skipped[edge] = 1, bridged = true;
+    }
+    if (!bridged) {
         canvas().strokePolygon(m_points.data(), count);
         return;
     }
@@ -456,8 +462,11 @@ bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
             return false;
         canvas().setAntialiasing(true);
         mapPoints(e, m, n);
-        usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, *m_dashes);
-        strokeOutline(e, n, m_look.BrushStyle != fsClear);
+        // A clear pen draws no outline (an imported hatch's own boundary).
+        if (m_look.PenStyle != lsClear) {
+            usePlusPen(m_look.PenWidth, m_look.PenColor, 255, solid, *m_dashes);
+            strokeOutline(e, n, m_look.BrushStyle != fsClear);
+        }
         // The fill comes second and covers the inner half of the outline.
         if (m_look.BrushStyle != fsClear) {
             useElementBrush(HatchGapsClear(e));
@@ -939,8 +948,10 @@ void ElementPainter::pageElement(const GElement& e)
             useElementBrush(HatchGapsClear(e));
             canvas().fillPolygon(m_points.data(), n);
         }
-        canvas().setPen(pen);
-        strokeOutline(e, n, e.FillStyle != fsClear);
+        if (e.LineStyle != lsClear) {
+            canvas().setPen(pen);
+            strokeOutline(e, n, e.FillStyle != fsClear);
+        }
         return;
     case ekText:
         pageText(e, m);

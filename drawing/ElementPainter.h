@@ -12,7 +12,6 @@
 #include "drawing/GElement.h"
 #include "drawing/GGrafika.h"
 #include "drawing/IntRegions.h"
-#include "drawing/OutlineBridges.h"
 #include "drawing/PaintCanvas.h"
 #include "drawing/PaintedElements.h"
 
@@ -218,8 +217,8 @@ private:
     // How far past its bounds (sheet units) an element may be painted at a zoom.
     double paintReach(const GElement& e, double zoom) const;
     void mapPoints(const GElement& e, const CanvasMapping& m, int count);
-    // The outline of the closed shape in m_points with the pen set; an
-    // imported filled shape leaves out the bridges that join its islands.
+    // The outline of the closed shape in m_points with the pen set; a
+    // filled shape leaves out the bridges that join its islands (its Bridges).
     void strokeOutline(const GElement& e, int count, bool filled);
     // Fills the polygon, cut to m_fillClip when it reaches out of it.
     void fillPolygon(const QPointF* points, int count);
@@ -242,7 +241,6 @@ private:
     std::vector<size_t> m_spanning;   // places in m_visible of those whose bounds hold the view
     std::vector<IntPoint> m_corners;    // a fill's mapped points, while tested for cover
     std::vector<DPunkt> m_handles;      // an element's handles, worked out to be drawn
-    OutlineBridgeScratch m_bridges;     // the outline's edges, sorted to find bridges
     std::vector<std::uint8_t> m_skipped; // per edge: a bridge, left unstroked
     const DashList* m_dashes = nullptr; // the dash pattern of the element being painted
     int m_state = 0;                    // the state it is painted in

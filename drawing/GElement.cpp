@@ -1,6 +1,8 @@
 #include "drawing/GElement.h"
 
+#include "drawing/Limits.h"
 #include "drawing/Numbers.h"
+#include "drawing/OutlineBridges.h"
 #include "drawing/TextMetrics.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@ void GElement::Reset()
     FillStyle = fsSolid;
     Angle = 0;
     Points.clear();
+    Bridges.clear();
     Centre.x = 0.0;
     Centre.y = 0.0;
     Radii.x = 0.0;
@@ -39,6 +42,23 @@ void GElement::Reset()
     FontName = QString::fromLatin1(DefaultElementFontName);
     Text.clear();
     ArcRadius = 0.0;
+}
+
+void GElement::UpdateBridges()
+{
+    Bridges.clear();
+    if (Kind != ekPolygon || !HatchGapsClear(*this) || Points.size() > std::size_t(MaxElementPoints))
+        return;
+    std::vector<DPunkt> scratch;
+    std::vector<std::uint8_t> skip;
+    OutlineBridgeScratch work;
+    if (!FindOutlineBridges(Points.read(scratch), int(Points.size()), skip, work))
+        return;
+    std::vector<std::uint32_t> edges;
+    for (std::size_t i = 0; i < skip.size(); ++i)
+        if (skip[i])
+            edges.push_back(std::uint32_t(i));
+    Bridges = IndexList(edges);
 }
 
 void GElement::CopyFrom(const GElement& s)
@@ -80,8 +100,10 @@ void GElement::CopyFrom(const GElement& s)
     Radii.x = s.Radii.x;
     Radii.y = s.Radii.y;
     Angle = s.Angle;
-    if (!s.Points.empty())
+    if (!s.Points.empty()) {
         Points = s.Points;
+        Bridges = s.Bridges;
+    }
     ArcRadius = s.ArcRadius;
     LayerName = s.LayerName;
 }

@@ -59,6 +59,7 @@ public:
     PointList MidpointHandles;      // cache, rebuilt by BuildMidpointHandles
     DashList DashPattern;           // pen dash pattern, as read or imported
     DashList CustomDashPattern;     // the element's own imported line type
+    IndexList Bridges;              // cache, rebuilt by UpdateBridges
     SharedText LayerName;
     SharedText FontName;
     SharedText Text;
@@ -85,6 +86,12 @@ public:
     // without points or with a point that is not a number.
     bool PointExtent(const DPunkt* points, DPunkt& min, DPunkt& max) const;
     void UpdateCentre(const DPunkt* points);
+    // The edges of an imported filled polygon's outline that join its
+    // islands (edge i runs from point i to the next), left out of its
+    // outline. They depend on the points alone and stay as they are when
+    // the points move, scale or turn together; any other change of the
+    // points calls this again.
+    void UpdateBridges();
     // The handle caches from the points (the ellipse's centre too).
     void BuildVertexHandles();
     void BuildMidpointHandles();

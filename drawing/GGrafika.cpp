@@ -659,6 +659,8 @@ void ImportTakeOver::element(GElement& S)
     if (!E.Points.empty()) {
         const DPunkt* p = read ? read : E.Points.read(scratch_);
         E.UpdateBounds(p);
+        if (E.Kind == ekPolygon)
+            E.UpdateBridges();
         const size_t n = HighExtentIndex(E);
         for (size_t i = 0; i <= n; ++i)
             Widen(p[i], min_, max_);

@@ -70,3 +70,33 @@ bool operator==(const DashList& a, const std::vector<float>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
+
+// ---- IndexList
+
+struct IndexList::Block : SharedCount {
+    std::uint32_t Size = 0;
+    std::uint32_t* values() { return reinterpret_cast<std::uint32_t*>(this + 1); }
+};
+
+IndexList::IndexList(const std::vector<std::uint32_t>& values)
+{
+    if (values.empty())
+        return;
+    void* p = std::malloc(sizeof(Block) + values.size() * sizeof(std::uint32_t));
+    if (!p)
+        throw std::bad_alloc();
+    Block* b = new (p) Block;
+    b->Size = std::uint32_t(values.size());
+    std::memcpy(b->values(), values.data(), values.size() * sizeof(std::uint32_t));
+    b_ = b;
+}
+
+void IndexList::destroy(SharedCount* b) noexcept
+{
+    static_cast<Block*>(b)->~Block();
+    std::free(b);
+}
+
+std::size_t IndexList::size() const noexcept { return b_ ? static_cast<const Block*>(b_)->Size : 0; }
+
+const std::uint32_t* IndexList::data() const noexcept { return b_ ? static_cast<Block*>(b_)->values() : nullptr; }

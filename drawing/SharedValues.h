@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -63,6 +65,30 @@ public:
 
 private:
     friend class SharedHandle<DashList>;
+    struct Block;
+    static void destroy(SharedCount* b) noexcept;
+};
+
+// A list of indices (the edges of an outline that are island bridges).
+class IndexList : public SharedHandle<IndexList> {
+public:
+    IndexList() noexcept = default;
+    IndexList(const std::vector<std::uint32_t>& values);
+
+    std::size_t size() const noexcept;
+    bool empty() const noexcept { return b_ == nullptr; }
+    const std::uint32_t* data() const noexcept;
+    const std::uint32_t* begin() const noexcept { return data(); }
+    const std::uint32_t* end() const noexcept { return data() + size(); }
+    void clear() noexcept { release(); }
+
+    friend bool operator==(const IndexList& a, const IndexList& b)
+    {
+        return a.b_ == b.b_ || std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    friend class SharedHandle<IndexList>;
     struct Block;
     static void destroy(SharedCount* b) noexcept;
 };

@@ -675,6 +675,8 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<std::vector<DPunkt>> strung; // outlines strung from source entities
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
+    std::vector<char> bounded;
+    std::size_t islandWork = DxfMaxHatchIslandWork;
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -682,33 +684,35 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         strung.assign(paths, {});
         outlines.assign(paths, nullptr);
         lineColors.assign(paths, 0);
-        // The outline of path p and the colour of its lines.
+        bounded.assign(paths, 0);
+        // The outline of path p, the colour of its lines, and whether it
+        // found boundary entities.
         auto gather = [&](std::size_t p) {
             const DGranica& path = h.Paths[p];
             // A boundary that does not follow its source entities, or whose
             // sources are not there, is the path's own geometry.
             std::vector<DPunkt>& pts = strung[p];
-            const bool own = !path.Outline.empty()
-                             && (!h.Associative || !HatchFromSources(buf, index, path, look, pts, lineColors[p]));
-            if (own) {
+            const bool sought = path.Outline.empty() || h.Associative;
+            bounded[p] = sought && HatchFromSources(buf, index, path, look, pts, lineColors[p]);
+            if (!bounded[p] && !path.Outline.empty()) {
                 outlines[p] = &path.Outline;
                 lineColors[p] = fill;
             } else {
-                if (path.Outline.empty())
-                    HatchFromSources(buf, index, path, look, pts, lineColors[p]);
                 outlines[p] = &pts;
             }
             return pts.size();
         };
-        auto place = [&](const std::vector<DPunkt>& pts, TColor lineColor) {
+        // CAD draws no line round a hatch: the lines there are the boundary
+        // entities' own, and only the outline over them is drawn.
+        auto place = [&](const std::vector<DPunkt>& pts, std::size_t path) {
             GElement g;
             g.Kind = 6;
             g.LayerName = look.layerName(h.Layer);
             g.FillColor = fill;
             g.LineWidth = 1;
-            g.LineStyle = 0;
+            g.LineStyle = bounded[path] ? lsSolid : lsClear;
             g.FillStyle = HatchElementFillStyle(h);
-            g.LineColor = lineColor;
+            g.LineColor = lineColors[path];
             g.Points = pts;
             out.push_back(std::move(g));
             return settle();
@@ -718,10 +722,10 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             held += gather(gathered++);
         if (held <= kMaxHeldHatchPoints) {
             // A path inside another is filled with it, as CAD fills an island.
-            for (const HatchRingGroup& group : GroupHatchRings(outlines)) {
+            for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
                 const std::size_t first = group.Paths[0];
-                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), lineColors[first])
-                                                         : place(*outlines[first], lineColors[first]);
+                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first)
+                                                         : place(*outlines[first], first);
                 if (!made)
                     return;
             }
@@ -730,7 +734,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         for (std::size_t p = 0; p < paths; ++p) {
             if (p >= gathered)
                 gather(p);
-            if (!place(*outlines[p], lineColors[p]))
+            if (!place(*outlines[p], p))
                 return;
             std::vector<DPunkt>().swap(strung[p]);
         }

@@ -1,7 +1,7 @@
 #pragma once
 // Hatch boundaries as CAD fills them: the edges of a path chained end to
-// start, and the paths of one hatch filled together under the even-odd rule,
-// so that an island inside an outer path stays clear.
+// start, and the paths of one hatch filled together as the hatch's style
+// says, so that an island inside an outer path stays clear.
 
 #include "drawing/DPunkt.h"
 
@@ -26,17 +26,25 @@ struct HatchEdgeRun {
 bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
                      double tolerance = DxfHatchJoinTolerance);
 
-// The paths of one hatch grouped for filling: an island (a path inside an
-// odd number of the hatch's paths) joins the group of the path right round
-// it; an island in an island starts a group of its own. Each group lists its
-// paths, the outer one first, with the depth of each in the group and the
-// place in the list of the path it hangs from.
+// The paths of one hatch grouped for filling by the hatch's style (group
+// 75): normal (0) fills every area inside an even number of paths, so an
+// island in an island is filled again; outer (1) fills only between the
+// outermost paths and the islands right inside them; ignore (2) fills the
+// outermost paths whole. An island (a path inside an odd number of the
+// hatch's paths) joins the group of the path right round it; a filled path
+// inside an island starts a group of its own; a path the style leaves
+// unfilled is in no group. Each group lists its paths, the outer one first,
+// with the depth of each in the group and the place in the list of the path
+// it hangs from. The search takes its work from `workLeft` (shared by the
+// hatches of one file); when that runs out, or past the paths one hatch
+// groups, every path is a group of its own, as they are drawn.
 struct HatchRingGroup {
     std::vector<std::size_t> Paths;
     std::vector<int> Depths;
     std::vector<std::size_t> Parents;
 };
-std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths);
+std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
+                                            std::size_t& workLeft);
 
 // One outline of a group's paths, filled alike by the even-odd and the
 // winding rule as CAD fills the paths together: each path closed on itself,

@@ -58,6 +58,11 @@ inline constexpr int DxfMaxSplineDegree = 15;
 // point, so more could not fit in one element anyway.
 inline constexpr std::size_t DxfMaxHatchPathSources = DxfMaxElementPoints;
 
+// Work of the island search of all the hatches of one file (edges sorted
+// into its grid and met by its rays, points walked to join islands); past
+// it, the paths of the hatches left are filled one by one.
+inline constexpr std::size_t DxfMaxHatchIslandWork = std::size_t(256) << 20;
+
 // Pattern lines of a hatch whose directions are kept (they choose its fill).
 inline constexpr std::size_t DxfMaxHatchPatternLines = 8;
 

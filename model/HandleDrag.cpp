@@ -163,6 +163,7 @@ bool HandleDragStep(Document& doc, GGrafika& drawing, ViewInput& input, const To
     }
     KeepMeanCentre(e);
     e.UpdateBounds();
+    e.UpdateBridges();
     e.BuildVertexHandles();
     const DPunkt now = e.Kind == ekText ? e.Points[0] : e.VertexHandles[std::size_t(std::min<int>(h, int(e.VertexHandles.size()) - 1))];
     moved = At(now.x - input.HandleStartX, now.y - input.HandleStartY);
@@ -230,6 +231,7 @@ void HandleSnapFinish(Document& doc, GGrafika& drawing, ViewInput& input, const 
     }
     KeepMeanCentre(e);
     e.UpdateBounds();
+    e.UpdateBridges();
     MarkDrawingChanged(doc, drawing);
     ChangeStates(&drawing, esSnapCandidate, esNormal);
 }

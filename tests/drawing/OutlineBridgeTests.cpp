@@ -1,5 +1,9 @@
 #include "drawing/OutlineBridges.h"
 
+#include "drawing/ElementBlock.h"
+#include "drawing/GGrafika.h"
+#include "drawing/TextIO.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,4 +62,52 @@ TEST(OutlineBridges, OnlyEdgesWalkedBackAfterALoop)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Bridges(c.points), c.bridges) << c.name;
+}
+
+// An imported filled polygon keeps its bridges with it: worked out from its
+// points, kept when it moves, scales or turns with the drawing (they are the
+// bridges its points then have), read back with it from the element block,
+// and worked out afresh when a point changes. A polygon drawn in the program
+// has none.
+TEST(OutlineBridges, KeptWithTheElement)
+{
+    GElement e;
+    e.Reset();
+    e.Kind = ekPolygon;
+    e.FillAux = ImportedFillAux;
+    e.Points = {{0, 0}, {10, 5}, {20, 5}, {20, 15}, {10, 15}, {10, 5}, {0, 0}, {30, 0}, {30, 20}, {0, 20}};
+    e.UpdateBounds();
+    e.UpdateBridges();
+    const std::vector<std::uint32_t> island = {0, 5};
+    EXPECT_EQ(std::vector<std::uint32_t>(e.Bridges.begin(), e.Bridges.end()), island);
+
+    GElement drawn = e;
+    drawn.FillAux = 0;
+    drawn.UpdateBridges();
+    EXPECT_TRUE(drawn.Bridges.empty());
+
+    auto fresh = [](const GElement& g) {
+        GElement c = g;
+        c.UpdateBridges();
+        return std::vector<std::uint32_t>(c.Bridges.begin(), c.Bridges.end());
+    };
+    GGrafika g;
+    g.Elements.push_back(e);
+    g.MoveAll(12.5, -3.25);
+    g.ScaleAll(1.7);
+    g.RotateAll(33);
+    const GElement& turned = g.Elements[0];
+    EXPECT_EQ(std::vector<std::uint32_t>(turned.Bridges.begin(), turned.Bridges.end()), island);
+    EXPECT_EQ(fresh(turned), island);
+
+    LineWriter out;
+    WriteElementRecord(out, turned, ElementRecordLayout::ProjectBackground);
+    LineReader in(out.data());
+    const GElement read = ReadElementRecord(in, ElementRecordLayout::ProjectBackground);
+    EXPECT_EQ(std::vector<std::uint32_t>(read.Bridges.begin(), read.Bridges.end()), island);
+
+    GElement edited = read;
+    edited.Points.set(5, DPunkt{11, 6}); // the island's entry no longer meets its exit
+    edited.UpdateBridges();
+    EXPECT_TRUE(edited.Bridges.empty());
 }

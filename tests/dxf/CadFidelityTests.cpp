@@ -1096,6 +1096,80 @@ TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
     check([&](double x, double y) { return page.at(x, y); }, "page");
 }
 
+// Three nested squares under each hatch style, as the styles are defined
+// (ezdxf draws every style as the normal one): normal fills the ring and
+// the innermost square, outer only the ring round the first island, ignore
+// the outer square whole. The same on the screen and on a PDF page.
+TEST_F(CadFidelity, HatchStyles)
+{
+    LOAD("hatchstyles");
+    KeepPicture("hatchstyles", 2.0);
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    // Ring, between island and inner square, inner square: filled or not.
+    const double spots[] = {2.5, 7, 12};
+    const bool filled[3][3] = {{true, false, true}, {true, false, false}, {true, true, true}};
+    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+        for (int style = 0; style < 3; ++style)
+            for (int k = 0; k < 3; ++k) {
+                const QRgb c = at(28 * style + spots[k], 12);
+                EXPECT_TRUE(filled[style][k] ? Near(c, 0, 0, 255) : Near(c, 255, 255, 255))
+                    << where << " style " << style << " at " << spots[k];
+            }
+    };
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    check([&](double x, double y) { return screen.at(x, y); }, "screen");
+    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("styles")));
+    if (page.img.isNull())
+        return;
+    check([&](double x, double y) { return page.at(x, y); }, "page");
+}
+
+// CAD draws no line round a hatch: a pattern hatch of its own paths gets no
+// frame, neither in its colour (blue) nor in black (colour 7); a hatch bound
+// to a red polyline shows that polyline's line.
+TEST_F(CadFidelity, HatchWithoutFrame)
+{
+    LOAD("hatchframe");
+    KeepPicture("hatchframe", 2.0);
+    std::vector<const GElement*> fills;
+    for (const GElement* e : OfKind(ours, ekPolygon))
+        if (e->FillStyle != fsClear)
+            fills.push_back(e);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_EQ(fills[0]->LineStyle, lsClear);
+    EXPECT_EQ(fills[1]->LineStyle, lsClear);
+    EXPECT_EQ(fills[2]->LineStyle, lsSolid);
+    EXPECT_EQ(fills[2]->LineColor, TColor(0x0000FF));
+
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    auto inked = [](QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; };
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
+    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+        for (int h = 0; h < 2; ++h) {
+            SCOPED_TRACE(std::string(where) + (h ? " colour 7" : " blue"));
+            // Along the top and the right side, against lines just inside.
+            int onEdge = 0, inside = 0;
+            for (double t = 2; t <= 18; t += 0.1) {
+                onEdge += inked(at(28 * h + t, 20)) + inked(at(28 * h + 24, t));
+                inside += inked(at(28 * h + t, 18.5)) + inked(at(28 * h + 22.5, t));
+            }
+            EXPECT_LE(onEdge, inside + 8);
+        }
+        int boundary = 0;
+        for (double d = -0.4; d <= 0.4; d += 0.05)
+            boundary += red(at(68, 19.8 + d)) + red(at(79.8 + d, 10));
+        EXPECT_GT(boundary, 1) << where;
+    };
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    check([&](double x, double y) { return screen.at(x, y); }, "screen");
+    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("frame")));
+    if (page.img.isNull())
+        return;
+    check([&](double x, double y) { return page.at(x, y); }, "page");
+}
+
 // Edges stored reversed (each meets the one before at its end) are chained
 // into one closed outline, filled as ezdxf fills it.
 TEST_F(CadFidelity, HatchEdgesStoredReversed)

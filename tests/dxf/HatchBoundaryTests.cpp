@@ -5,6 +5,7 @@
 
 #include "dxf/DxfToElements.h"
 #include "dxf/HatchBoundary.h"
+#include "dxf/Limits.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,13 @@
 namespace {
 
 using Points = std::vector<DPunkt>;
+
+// The groups of the normal style, with work to spare.
+std::vector<HatchRingGroup> Group(const std::vector<const Points*>& paths, int style = 0)
+{
+    std::size_t work = DxfMaxHatchIslandWork;
+    return GroupHatchRings(paths, style, work);
+}
 
 // Edges laid end to end into one outline as the reader lays them: a joint
 // point shared with the outline is not repeated.
@@ -134,7 +142,7 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto groups = GroupHatchRings(c.paths);
+        const auto groups = Group(c.paths);
         ASSERT_EQ(groups.size(), c.groups.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
             EXPECT_EQ(groups[g].Paths, c.groups[g]) << g;
@@ -145,7 +153,7 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
     // way to the island runs over the ring and nowhere else.
     for (const Points* first : {&outer, &outerBack}) {
         const std::vector<const Points*> paths = {first, &island, &inIsland};
-        const auto groups = GroupHatchRings(paths);
+        const auto groups = Group(paths);
         ASSERT_EQ(groups.size(), 2u);
         EXPECT_EQ(groups[0].Depths, (std::vector<int>{0, 1}));
         const Points joined = JoinHatchRings(paths, groups[0]);
@@ -161,6 +169,58 @@ TEST(HatchIslands, GroupedByWhatLiesInside)
             EXPECT_TRUE(x >= 0 && x <= 100 && y >= 0 && y <= 100 && !(x > 20 && x < 80 && y > 20 && y < 80)) << i;
         }
     }
+}
+
+// The style decides which nested paths are filled: normal every other
+// one, outer the outermost and its islands, ignore the outermost alone.
+TEST(HatchIslands, StyleChoosesThePathsFilled)
+{
+    const Points outer = Box(0, 0, 100, 100), island = Box(20, 20, 80, 80), inIsland = Box(40, 40, 60, 60);
+    const Points apart = Box(200, 0, 300, 100);
+    const std::vector<const Points*> paths = {&inIsland, &outer, &apart, &island};
+    const std::vector<std::vector<std::size_t>> expected[3] = {
+        {{0}, {1, 3}, {2}}, // normal
+        {{1, 3}, {2}},      // outer
+        {{1}, {2}},         // ignore
+    };
+    for (int style = 0; style < 3; ++style) {
+        SCOPED_TRACE(style);
+        const auto groups = Group(paths, style);
+        ASSERT_EQ(groups.size(), expected[style].size());
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            EXPECT_EQ(groups[g].Paths, expected[style][g]) << g;
+    }
+}
+
+// Many nested squares, given in a shuffled order: each odd one is the island
+// of the one round it; the search's work stays far below the square of the
+// count; the budget is shared, and once spent every path stands alone.
+TEST(HatchIslands, NestedSquaresUnderOneBudget)
+{
+    constexpr std::size_t n = 4096;
+    std::vector<Points> squares(n);
+    for (std::size_t k = 0; k < n; ++k)
+        squares[k] = Box(-10.0 * double(k + 1), -10.0 * double(k + 1), 10.0 * double(k + 1), 10.0 * double(k + 1));
+    std::vector<const Points*> paths(n);
+    for (std::size_t i = 0; i < n; ++i)
+        paths[i] = &squares[(i * 1237) % n]; // 1237 is prime to 4096
+    std::size_t work = DxfMaxHatchIslandWork;
+    const auto groups = GroupHatchRings(paths, 0, work);
+    ASSERT_EQ(groups.size(), n / 2);
+    for (const HatchRingGroup& g : groups) {
+        ASSERT_EQ(g.Paths.size(), 2u);
+        const std::size_t outer = (g.Paths[0] * 1237) % n, hole = (g.Paths[1] * 1237) % n;
+        EXPECT_EQ(outer % 2, 1u);
+        EXPECT_EQ(hole + 1, outer);
+    }
+    const std::size_t spent = DxfMaxHatchIslandWork - work;
+    EXPECT_LT(spent, n * n / 4);
+
+    // A budget that holds one search: the next hatch's paths stand alone.
+    std::size_t left = spent + spent / 2;
+    EXPECT_EQ(GroupHatchRings(paths, 0, left).size(), n / 2);
+    EXPECT_EQ(GroupHatchRings(paths, 0, left).size(), n);
+    EXPECT_EQ(left, 0u);
 }
 
 // Through the conversion: one element for an island hatch, its fill clear

@@ -193,6 +193,27 @@ def build(case, doc):
         for b in (outer, hole):
             path = s.paths.add_polyline_path(b.get_points("xy"), is_closed=True)
             path.source_boundary_objects = [b.dxf.handle]
+    elif case == "hatchstyles":
+        # Three nested squares under each hatch style: normal, outer, ignore.
+        for style in range(3):
+            o = 28 * style
+            h = msp.add_hatch(color=5)
+            h.dxf.hatch_style = style
+            for a, b in ((0, 24), (5, 19), (9, 15)):
+                h.paths.add_polyline_path([(o + a, a), (o + b, a), (o + b, b), (o + a, b)], is_closed=True)
+    elif case == "hatchframe":
+        # Pattern hatches of their own paths, blue and of colour 7, and a
+        # solid one bound to a red polyline.
+        for i, color in enumerate((5, 7)):
+            h = msp.add_hatch(color=color)
+            h.set_pattern_fill("ANSI31", scale=0.5)
+            o = 28 * i
+            h.paths.add_polyline_path([(o, 0), (o + 24, 0), (o + 24, 20), (o, 20)], is_closed=True)
+        edge = msp.add_lwpolyline([(56, 0), (80, 0), (80, 20), (56, 20)], close=True, dxfattribs={"color": 1})
+        s = msp.add_hatch(color=5)
+        s.dxf.associative = 1
+        path = s.paths.add_polyline_path(edge.get_points("xy"), is_closed=True)
+        path.source_boundary_objects = [edge.dxf.handle]
     elif case == "hatchedges":
         # Edges stored reversed, as some programs write them: each meets the
         # one before at its end, not at its start.
