@@ -75,7 +75,7 @@ struct Case {
     int count;
     std::size_t bytes;
 };
-// Frames a hundred times wider than the texts' 2.5-high letters would need.
+// Frames far wider than the texts: each paragraph stays one line.
 const Case kCases[] = {
     {"mtext-1x56k.dxf", 1, 56u << 10},
     {"mtext-4x32k.dxf", 4, 32u << 10},
