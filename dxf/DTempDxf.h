@@ -451,8 +451,9 @@ public:
     // Counting pass: creates every container at its final size. False when
     // the file cannot be read as ASCII DXF or is over budget (ctx.Error).
     bool ZliczObiekty(DxfReadContext& ctx);
-    // Reading pass: stores the values. False on a malformed value: the pass
-    // stops, what was read stays, ctx.Warnings gets "Błąd odczytu pliku .dxf!".
+    // Reading pass: stores the values. False on a malformed value, or when
+    // the file ends without 0/EOF: the pass stops, what was read stays,
+    // ctx.Warnings gets "Błąd odczytu pliku .dxf!".
     // ctx.Fatal is set when the budget is exceeded.
     bool OdczytajObiekty(DxfReadContext& ctx);
     // Binds references to their blocks (last block of the name), blocks inside

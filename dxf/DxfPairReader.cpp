@@ -162,8 +162,10 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
                 pair.Code = c;
                 pair.Value = line(first + 1, second);
                 m_data.remove_prefix(second + 1);
-                if (c == 0 && pair.Value.size() <= 16 && DxfTrim(pair.Value) == "EOF")
+                if (c == 0 && pair.Value.size() <= 16 && DxfTrim(pair.Value) == "EOF") {
+                    m_eof = true;
                     return End;
+                }
                 return Pair;
             }
         }
@@ -180,8 +182,10 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
                 return End;
             pair.Code = c;
             pair.Value = value;
-            if (c == 0 && value.size() <= 16 && DxfTrim(value) == "EOF")
+            if (c == 0 && value.size() <= 16 && DxfTrim(value) == "EOF") {
+                m_eof = true;
                 return End;
+            }
             return Pair;
         }
     }
@@ -202,8 +206,10 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
         return End; // a code without its value at the very end: nothing to read
     pair.Code = int(c);
     pair.Value = value;
-    if (c == 0 && DxfTrim(value) == "EOF")
+    if (c == 0 && DxfTrim(value) == "EOF") {
+        m_eof = true;
         return End;
+    }
     return Pair;
 }
 

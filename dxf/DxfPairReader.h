@@ -21,9 +21,13 @@ public:
     // Next pair. End at 0/EOF or when only blank lines (or Ctrl-Z) remain;
     // Malformed when a group-code line is not an integer.
     Status next(DxfPair& pair);
+    // After End: whether the data ended at 0/EOF, not just ran out (a file
+    // cut short, or one written without its end).
+    bool endedAtEof() const { return m_eof; }
 
 private:
     std::string_view m_data;
+    bool m_eof = false;
 };
 
 // Blanks and control characters (code 32 and below, and DEL) at both ends removed.

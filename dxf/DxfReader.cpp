@@ -1412,6 +1412,11 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
+    // A file that runs out before its EOF was cut short (a download or a
+    // copy that stopped): what it holds is kept, but the user must know that
+    // it may not be the whole drawing.
+    if (st == DxfPairReader::End && !r.endedAtEof())
+        ok = false;
     if (!ok) {
         dropUnreached(*this, c);
         c.Warnings << QString::fromUtf8(kMsgRead);

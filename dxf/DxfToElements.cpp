@@ -386,19 +386,48 @@ void TextHeight(GElement& g, double height, double factor)
     g.TextHeight = nearest(g.TextHeightReal);
 }
 
-// The width (sheet units) of a text as the text element `g` draws it: in
-// the drawing's font at the element's height and style.
-double DrawnTextWidth(const QString& text, const GElement& g, const DxfConvertOptions& o)
-{
-    static const QString font = QString::fromLatin1(DefaultElementFontName);
-    const int drawnHeight = std::clamp(nearest(g.TextHeightReal * o.SheetUnitsPerPixel), 0, 1 << 20);
-    return TextWidthInFont(text, font, drawnHeight, g.Italic != 0, g.FontWeight, 0);
-}
+// The widths of the texts of one conversion. Measuring a text takes time
+// that grows with its length, and a file may hold many long texts or place
+// one many times: the characters measured are charged to one budget, past
+// which widths are estimated from the average width of what was measured.
+class TextMeter {
+public:
+    explicit TextMeter(const DxfConvertOptions& o) : o_(o), left_(o.MeasuredTextChars) {}
+
+    // The drawn height of the text element `g`.
+    int cell(const GElement& g) const
+    {
+        return std::clamp(nearest(g.TextHeightReal * o_.SheetUnitsPerPixel), 0, 1 << 20);
+    }
+    // The width (sheet units) of a text as the text element `g` draws it: in
+    // the drawing's font at the element's height and style.
+    double width(const QString& text, const GElement& g)
+    {
+        static const QString font = QString::fromLatin1(DefaultElementFontName);
+        const int h = cell(g);
+        const std::size_t n = std::size_t(text.size());
+        const double cells = double(n) * std::max(h, 1);
+        if (n > left_) {
+            left_ = 0;
+            return cells * (cells_ > 0 ? measured_ / cells_ : 0.5);
+        }
+        left_ -= n;
+        const double w = TextWidthInFont(text, font, h, g.Italic != 0, g.FontWeight, 0);
+        measured_ += w;
+        cells_ += cells;
+        return w;
+    }
+
+private:
+    const DxfConvertOptions& o_;
+    std::size_t left_;                  // characters that may still be measured
+    double measured_ = 0, cells_ = 0;  // widths measured, and their characters times their heights
+};
 
 // The left end of a TEXT's baseline. An aligned text (72/73 not both 0)
 // hangs from its alignment point as CAD places it: the width is the one the
 // text will be drawn with, the heights follow the cap height.
-DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOptions& o)
+DPunkt TextBaselineStart(const DText& t, const GElement& g, TextMeter& meter)
 {
     const int h = t.HorizontalAlign, v = t.VerticalAlign;
     if ((h == 0 && v == 0) || h == 3 || h == 5 || h < 0 || h > 5 || v < 0 || v > 3)
@@ -406,7 +435,7 @@ DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOpti
     const double H = t.Height;
     double dx = 0, dy = 0;
     if (h == 1 || h == 2 || h == 4) {
-        const double w = DrawnTextWidth(g.Text, g, o);
+        const double w = meter.width(g.Text, g);
         dx = h == 2 ? -w : -w / 2;
     }
     constexpr double descender = 0.333; // of the cap height, as CAD's text font
@@ -423,7 +452,8 @@ DPunkt TextBaselineStart(const DText& t, const GElement& g, const DxfConvertOpti
     return DPunkt{t.AlignPoint.x + dx * ca - dy * sa, t.AlignPoint.y + dx * sa + dy * ca};
 }
 
-void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
+void ConvertText(const DText& t, Lookups& look, TextMeter& meter, const DxfConvertOptions& o,
+                 std::vector<GElement>& out)
 {
     GElement& g = out.emplace_back();
     g.Kind = 11;
@@ -443,10 +473,11 @@ void ConvertText(const DText& t, Lookups& look, const DxfConvertOptions& o, std:
     } else {
         g.FontWeight = 200;
     }
-    TextBox(g, TextBaselineStart(t, g, o), double(t.Text.size()) * t.Height, t.Height);
+    TextBox(g, TextBaselineStart(t, g, meter), double(t.Text.size()) * t.Height, t.Height);
 }
 
-void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vector<GElement>& out)
+void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOptions& o,
+                  std::vector<GElement>& out)
 {
     t.Konwertuj();
     const std::string T = ReplaceDxfTextCodes(t.Text);
@@ -462,8 +493,12 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
     // Lines are cut where they would pass the frame, as they are drawn; a
     // frame of no width cuts only at the breaks.
     const double W = std::isfinite(t.RectWidth) && t.RectWidth > 0 ? t.RectWidth : 0.0;
+    // The sum of a line's pieces may differ from its whole width by the
+    // measurer's rounding and by kerning between a word and a blank: less
+    // than a twentieth of the height in the drawn font, twice that allowed.
+    const double slack = 1.0 + 0.1 * meter.cell(line);
     const std::vector<std::string> lines =
-        SplitMTextLines(T, W, [&](std::string_view s) { return DrawnTextWidth(Utf8(s), line, o); });
+        SplitMTextLines(T, W, [&](std::string_view s) { return meter.width(Utf8(s), line); }, slack);
     // Valid factors run from 0.25 to 4; one that is missing or out of its
     // mind falls back to single spacing.
     const double factor = std::isfinite(t.LineSpacing) && t.LineSpacing > 0 ? std::clamp(t.LineSpacing, 0.25, 4.0) : 1.0;
@@ -474,7 +509,7 @@ void ConvertMText(DMText& t, Lookups& look, const DxfConvertOptions& o, std::vec
         // The line's place in the text's own frame: lines below one
         // another, shifted by the attachment as wide as the line is drawn;
         // turned with the text.
-        const double w = DrawnTextWidth(g.Text, g, o);
+        const double w = meter.width(g.Text, g);
         // Baselines stand CAD's pitch apart, 5/3 of the height times the
         // text's spacing factor; the attachment holds the whole block: the
         // top of the first line, the middle between it and the last
@@ -818,9 +853,17 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
 }
 
 std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
-                                         const std::function<double(std::string_view)>& width)
+                                         const std::function<double(std::string_view)>& width, double slack)
 {
     std::vector<std::string> lines;
+    // Widths of runs of blanks by their length: mostly one blank.
+    std::unordered_map<std::size_t, double> blanks;
+    auto blanksWidth = [&](std::string_view run) {
+        auto it = blanks.find(run.size());
+        if (it == blanks.end())
+            it = blanks.emplace(run.size(), width(run)).first;
+        return it->second;
+    };
     std::size_t s = 0;
     while (true) {
         // One paragraph: up to the next break ("\P", capital P only).
@@ -831,8 +874,15 @@ std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
         } else {
             // Whole words while the line fits the frame; the blanks where a
             // line is cut are dropped, and a word wider than the frame stays
-            // whole on a line of its own.
+            // whole on a line of its own. Measuring the line so far for every
+            // word would grow with the square of its length: each word and
+            // run of blanks is measured once and their widths add up. Kerning
+            // and the measurer's rounding make the sum differ from the whole
+            // line's width by up to `slack` a piece, so where the sum comes
+            // that near the frame the line is measured whole.
             std::size_t start = 0, end = 0; // the line so far: para[start, end)
+            double lineWidth = 0;          // its width, as the sum of its pieces
+            std::size_t pieces = 0;        // pieces added since it was measured whole
             for (std::size_t k = 0; k < para.size();) {
                 std::size_t w0 = k;
                 while (w0 < para.size() && para[w0] == ' ')
@@ -842,9 +892,31 @@ std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
                     ++w1;
                 if (w1 == w0) // blanks at the end
                     break;
-                if (end > start && width(para.substr(start, w1 - start)) > frameWidth) {
-                    lines.emplace_back(para.substr(start, end - start));
-                    start = w0;
+                const std::string_view word = para.substr(w0, w1 - w0);
+                if (end == start) {
+                    // The paragraph's first word, with any blanks before it.
+                    lineWidth = width(para.substr(start, w1 - start));
+                    pieces = 0;
+                } else {
+                    const double wordWidth = width(word);
+                    const double sum = lineWidth + blanksWidth(para.substr(end, w0 - end)) + wordWidth;
+                    const double margin = slack * double(pieces + 3);
+                    bool over = sum - margin > frameWidth;
+                    if (!over && sum + margin > frameWidth) {
+                        const double whole = width(para.substr(start, w1 - start));
+                        over = whole > frameWidth;
+                        lineWidth = whole;
+                        pieces = 0;
+                    } else {
+                        lineWidth = sum;
+                        pieces += 2;
+                    }
+                    if (over) {
+                        lines.emplace_back(para.substr(start, end - start));
+                        start = w0;
+                        lineWidth = wordWidth;
+                        pieces = 0;
+                    }
                 }
                 end = w1;
                 k = w1;
@@ -987,6 +1059,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 {
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
+    TextMeter meter(o);
 
     // Geometry that overflowed on the way (absurd sizes near the limits of a
     // real) has no place in a drawing. New elements are checked while they
@@ -1177,12 +1250,12 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     if (!convertEach(E.Texts, [&](const DText& e) {
             if (e.Hidden)
                 return true;
-            ConvertText(e, look, o, out);
+            ConvertText(e, look, meter, o, out);
             return settle();
         }))
         return false;
     for (DMText& e : E.MTexts) {
-        ConvertMText(e, look, o, out);
+        ConvertMText(e, look, meter, o, out);
         if (!settle())
             return false;
     }

@@ -5,6 +5,7 @@
 #include "drawing/GGrafika.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
+#include "dxf/Limits.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct DxfConvertOptions {
     // Each kind's entities are freed once converted when no hatch may look
     // them up (the import, which needs the buffer no more).
     bool ReleaseConverted = false;
+    // Characters the conversion may measure in the text font; widths past
+    // them are estimated.
+    std::size_t MeasuredTextChars = DxfMeasuredTextChars;
 };
 
 // Box of the entities' geometry (scaled coordinates), leaving out entities far
@@ -52,8 +56,11 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
 // The lines of an MTEXT after the format codes are gone: cut at "\P" and
 // between words where a line would pass the frame width.
 // `width` gives the width of a piece of text as it is drawn; a frame of no
-// width cuts only at "\P".
+// width cuts only at "\P". A line's width is the sum of its words' and
+// blanks' widths, taken whole where the sum is within `slack` a piece of the
+// frame.
 std::vector<std::string> SplitMTextLines(std::string_view text, double frameWidth,
-                                         const std::function<double(std::string_view)>& width);
+                                         const std::function<double(std::string_view)>& width,
+                                         double slack = 1.0);
 // Rotation in tenths of a degree brought into 0..3599.
 int NormalizedTenths(double tenths);

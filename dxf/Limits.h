@@ -66,5 +66,9 @@ inline constexpr std::size_t DxfMaxHatchIslandWork = std::size_t(256) << 20;
 // Pattern lines of a hatch whose directions are kept (they choose its fill).
 inline constexpr std::size_t DxfMaxHatchPatternLines = 8;
 
+// Characters of texts one import measures in the text font (a few seconds'
+// work); the widths of any more are estimated.
+inline constexpr std::size_t DxfMeasuredTextChars = std::size_t(32) << 20;
+
 // Pairs of the header looked at for the version and the code page.
 inline constexpr int DxfHeaderScanPairs = 20000;

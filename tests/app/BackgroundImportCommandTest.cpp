@@ -277,6 +277,24 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: second.dxf"));
 }
 
+// A file cut short after its first entity (a download that stopped before
+// the rest of the drawing): the message box says that the read failed, and
+// the entity read is put in place, as any read that failed after an entity.
+TEST_F(BackgroundImportCommand, CutFileShowsTheReadMessageAndPutsWhatItHolds)
+{
+    const QByteArray whole(kDxf);
+    const QByteArray cut = whole.left(whole.indexOf("0\nCIRCLE\n"));
+    ASSERT_TRUE(cut.endsWith("21\n700\n"));
+    choose(write("cut.dxf", cut));
+    run();
+    const Document& d = form->doc();
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu pliku .dxf!")});
+    EXPECT_TRUE(d.Project.Background.HasVector && d.Project.Background.Shown);
+    ASSERT_EQ(d.Project.Background.Vector.Elements.size(), 1u);
+    EXPECT_EQ(d.Project.Background.Vector.Elements[0].Kind, ekLine);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: cut.dxf"));
+}
+
 TEST_F(BackgroundImportCommand, PdfPageChoiceCancelledImportsNothing)
 {
     if (const char* tool = MissingPdfTool())

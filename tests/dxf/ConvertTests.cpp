@@ -5,12 +5,15 @@
 
 #include "drawing/DrawingTypes.h"
 #include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfToElements.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -581,6 +584,159 @@ TEST(DxfConvert, MTextLineCutting)
     const auto out = ConvertBuffer(b);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].Text, QStringLiteral("Tekst"));
+}
+
+// One paragraph cut as a line so far measured whole with each next word
+// would cut it: the lines the cut by summed widths must give.
+std::vector<QString> LinesMeasuredWhole(const QString& para, double frame,
+                                        const std::function<double(QStringView)>& width)
+{
+    std::vector<QString> lines;
+    const QStringView p(para);
+    qsizetype start = 0, end = 0;
+    for (qsizetype k = 0; k < p.size();) {
+        qsizetype w0 = k;
+        while (w0 < p.size() && p[w0] == QLatin1Char(' '))
+            ++w0;
+        qsizetype w1 = w0;
+        while (w1 < p.size() && p[w1] != QLatin1Char(' '))
+            ++w1;
+        if (w1 == w0)
+            break;
+        if (end > start && width(p.mid(start, w1 - start)) > frame) {
+            lines.push_back(p.mid(start, end - start).toString());
+            start = w0;
+        }
+        end = w1;
+        k = w1;
+    }
+    lines.push_back(p.mid(start).toString());
+    return lines;
+}
+
+std::vector<QString> Texts(const std::vector<GElement>& elements)
+{
+    std::vector<QString> t;
+    for (const GElement& e : elements)
+        t.push_back(e.Text);
+    return t;
+}
+
+// Words of 1 to 11 letters (some capitals and commas) up to `bytes`.
+std::string Words(std::size_t bytes, unsigned seed)
+{
+    std::string s;
+    while (s.size() < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = seed >> 8;
+        if (!s.empty())
+            s += ' ';
+        for (unsigned i = 0, n = 1 + r % 11; i < n; ++i)
+            s += char((i == 0 && r % 7 == 0 ? 'A' : 'a') + (r >> (i % 16)) % 26);
+        if (r % 9 == 0)
+            s += ',';
+    }
+    s.resize(bytes);
+    return s;
+}
+
+DMText LongMText(const std::string& text, double height, double frame)
+{
+    DMText m;
+    m.Text = text;
+    m.Height = height;
+    m.RectWidth = frame;
+    m.Attachment = 1;
+    return m;
+}
+
+// Each word of a long paragraph is measured once or so, whatever the frame:
+// the measuring grows with the text's length, not with its square. The lines
+// are those of the line measured whole (the fake's widths round down, so
+// sums and wholes differ a little).
+TEST(DxfConvert, LongMTextMeasuresEachWordAboutOnce)
+{
+    ScopedFakeMeasurer measurer;
+    const std::string text = Words(65535, 7);
+    const QString para = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const qsizetype words = para.count(QLatin1Char(' ')) + 1;
+    const double height = 10.5;
+    const int cell = nearest(0.7 * height * DefaultSheetUnitsPerPixel);
+    ASSERT_EQ(cell % 2, 1);
+    const auto fakeWidth = [cell](QStringView s) { return double(int(s.size()) * cell / 2); };
+    const double textWidth = fakeWidth(para);
+    for (const double frame : {2 * textWidth, textWidth - 100, textWidth / 3, 3000.0, 500.0, 60.0}) {
+        SCOPED_TRACE(frame);
+        measurer.fake.calls = 0;
+        measurer.fake.chars = 0;
+        DTempDxf b;
+        b.Entities.MTexts.push_back(LongMText(text, height, frame));
+        const auto out = ConvertBuffer(b);
+        EXPECT_EQ(Texts(out), LinesMeasuredWhole(para, frame, fakeWidth));
+        // Every word once alone, a line whole a few times as its sum nears
+        // the frame, and once more for its box.
+        EXPECT_LE(measurer.fake.chars, 8 * text.size());
+        EXPECT_LE(measurer.fake.calls, 3 * words);
+    }
+}
+
+// In the drawn font, kerning and the measurer's rounding make a line's width
+// differ from the sum of its words' and blanks' widths: the cut by summed
+// widths still gives the lines of the line measured whole, at every frame.
+TEST(DxfConvert, MTextLinesAsTheLineMeasuredWholeInTheDrawnFont)
+{
+    const char* texts[] = {
+        "Przewiert sterowany pod drogą krajową nr 7, rura PE 400 SDR 11 - długość 120,5 m. Wlot: "
+        "studnia S-1 (rzędna 104,25), wylot: komora K-2. Uwaga: kable WN w pasie 2 m!",
+        "AV To Ty? WAWA 'Yo' \"Tw\" LT Ly P. F, Y. V: 11 1111 ff fi fl -- Łódź Żółw AWAY yy.",
+        "wiele   odstępów  między    słowami i  na końcu   ",
+    };
+    const QString font = QString::fromLatin1(DefaultElementFontName);
+    for (const char* t : texts) {
+        const QString para = QString::fromUtf8(t);
+        for (const double height : {1.8, 2.5, 3.5, 10.0, 50.0}) {
+            const int cell = std::clamp(nearest(0.7 * height * DefaultSheetUnitsPerPixel), 0, 1 << 20);
+            const auto width = [&](QStringView s) {
+                return double(TextWidthInFont(s.toString(), font, cell, false, 0, 0));
+            };
+            const double whole = width(para);
+            for (int step = 1; step <= 60; ++step) {
+                const double frame = whole * step / 50.0 + (step % 3);
+                SCOPED_TRACE(::testing::Message() << t << " height " << height << " frame " << frame);
+                DTempDxf b;
+                b.Entities.MTexts.push_back(LongMText(t, height, frame));
+                EXPECT_EQ(Texts(ConvertBuffer(b)), LinesMeasuredWhole(para, frame, width));
+            }
+        }
+    }
+}
+
+// The measuring of one conversion has one budget of characters for all its
+// texts (a file may hold many long texts, or place one many times); past it
+// the widths are estimated from those measured, and the lines still fit
+// their frames.
+TEST(DxfConvert, TextMeasuringHasOneBudgetForTheWholeFile)
+{
+    ScopedFakeMeasurer measurer;
+    const std::string text = Words(3000, 11);
+    DTempDxf b;
+    for (int i = 0; i < 30; ++i)
+        b.Entities.MTexts.push_back(LongMText(text, 10, 400));
+    DxfConvertOptions o;
+    o.MeasuredTextChars = 20000;
+    const auto out = ConvertBuffer(b, o);
+    EXPECT_LE(measurer.fake.chars, o.MeasuredTextChars);
+    EXPECT_GT(measurer.fake.chars, o.MeasuredTextChars / 2);
+    // The fake's widths are even multiples of the characters: the estimate
+    // from its average gives every copy the lines of the first.
+    ASSERT_EQ(out.size() % 30, 0u);
+    const std::size_t lines = out.size() / 30;
+    ASSERT_GT(lines, 5u);
+    for (std::size_t i = lines; i < out.size(); ++i) {
+        ASSERT_EQ(out[i].Text, out[i % lines].Text) << i;
+        EXPECT_NEAR(out[i].Points[2].x - out[i].Points[0].x, out[i % lines].Points[2].x - out[i % lines].Points[0].x,
+                    1e-9);
+    }
 }
 
 // A "\U+XXXX" escape that the file cuts between two chunks of an MTEXT

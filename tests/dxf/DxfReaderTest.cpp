@@ -51,13 +51,15 @@ TEST(DxfReader, HeaderExtents)
     EXPECT_DOUBLE_EQ(with.Buffer->ExtMax.y, 500);
 }
 
-// Line layouts that must all read the same LINE.
+// Line layouts that must all read the same LINE. A file that ends without
+// its EOF was cut short: the read says so.
 TEST(DxfReader, LineLayoutsAndFileEnds)
 {
     const std::string fields = "0|SECTION|2|ENTITIES|0|LINE|10|1|20|2|11|3|21|4|0|ENDSEC|0|EOF";
     struct Case {
         const char* name;
         std::string data;
+        bool cut = false;
     };
     const std::string aligned = Dxf("  0|SECTION|  2|ENTITIES|  0|LINE| 10|1| 20|2| 11|3| 21|4|  0|ENDSEC|  0|EOF");
     const Case cases[] = {
@@ -70,14 +72,14 @@ TEST(DxfReader, LineLayoutsAndFileEnds)
         {"trailing blank lines", Dxf(fields) + "\n\n  \n"},
         {"Ctrl-Z after EOF", Dxf(fields) + "\x1A"},
         {"text after EOF", Dxf(fields) + "garbage that is no DXF\n0\nLINE\n10\n"},
-        {"no EOF, blank line at the end", Dxf("0|SECTION|2|ENTITIES|0|LINE|10|1|20|2|11|3|21|4|0|ENDSEC") + "\n"},
-        {"value line missing at the end", Dxf("0|LINE|10|1|20|2|11|3|21|4|0")},
+        {"no EOF, blank line at the end", Dxf("0|SECTION|2|ENTITIES|0|LINE|10|1|20|2|11|3|21|4|0|ENDSEC") + "\n", true},
+        {"value line missing at the end", Dxf("0|LINE|10|1|20|2|11|3|21|4|0"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto r = ReadDxfBuffer(c.data, UnitParams());
         ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-        EXPECT_TRUE(r.Warnings.isEmpty());
+        EXPECT_EQ(r.Warnings, c.cut ? QStringList{kRead} : QStringList{});
         ASSERT_EQ(r.Buffer->Entities.Lines.size(), 1u);
         EXPECT_EQ(r.Buffer->Entities.Lines[0].Start.x, 1);
         EXPECT_EQ(r.Buffer->Entities.Lines[0].End.y, 4);

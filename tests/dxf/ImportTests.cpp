@@ -310,6 +310,64 @@ TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A file cut short (a download or a copy that stopped) imports the whole
+// entities it holds and says that the read failed, wherever it stops after
+// its entity section began; one cut off before that is refused, as is one
+// with nothing to show. The whole file imports without a word.
+TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
+{
+    const std::string whole =
+        "0|SECTION|2|HEADER|9|$ACADVER|1|AC1015|0|ENDSEC|"
+        "0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|A|62|1|0|ENDTAB|0|ENDSEC|"
+        "0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|8|A|10|0|20|0|11|10|21|0|"
+        "0|ARC|8|A|10|0|20|0|40|5|50|0|51|90|0|ENDBLK|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|"
+        "0|LINE|8|A|10|100|20|50|11|200|21|80|"
+        "0|CIRCLE|8|A|10|150|20|60|40|5|"
+        "0|INSERT|8|A|2|B|10|300|20|300|"
+        "0|LINE|8|A|10|400|20|50|11|500|21|80|"
+        "0|ENDSEC|"
+        "0|SECTION|2|OBJECTS|0|DICTIONARY|5|C|0|ENDSEC|"
+        "0|EOF";
+    const QString readError = QString::fromUtf8("Błąd odczytu pliku .dxf!");
+    const struct {
+        const char* name;
+        const char* cutBefore; // nullptr: the whole file
+        int elements;          // -1: refused
+        bool message;
+    } cases[] = {
+        {"whole file", nullptr, 5, false},
+        {"in a block of the BLOCKS section", "|0|ARC|", -1, true},
+        {"as the ENTITIES section begins", "|0|LINE|8|A|10|100|", -1, true},
+        {"after the first entity", "|0|CIRCLE|", 1, true},
+        {"after the insert", "|0|LINE|8|A|10|400|", 4, true},
+        {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 5, true},
+        {"in the OBJECTS section", "|0|DICTIONARY|", 5, true},
+        {"after the last ENDSEC, without EOF", "|0|EOF", 5, true},
+        {"between EOF's group code and its word", "|EOF", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t at = c.cutBefore ? whole.find(c.cutBefore) : std::string::npos;
+        ASSERT_TRUE(!c.cutBefore || at != std::string::npos);
+        messages.clear();
+        const QString fileBefore = doc.BackgroundFileName;
+        const std::size_t elementsBefore = doc.Project.Background.Vector.Elements.size();
+        const QString p = file(QString::fromUtf8(c.name) + QStringLiteral(".dxf"), whole.substr(0, at));
+        const BackgroundImportResult result = ImportBackground(doc, p, hooks);
+        EXPECT_EQ(messages, c.message ? QStringList{readError} : QStringList{});
+        if (c.elements < 0) {
+            EXPECT_EQ(result, BackgroundImportResult::Failed);
+            EXPECT_EQ(doc.BackgroundFileName, fileBefore);
+            EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), elementsBefore);
+        } else {
+            EXPECT_EQ(result, BackgroundImportResult::Imported);
+            EXPECT_EQ(doc.BackgroundFileName, p);
+            EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), std::size_t(c.elements));
+        }
+    }
+}
+
 // A file cut short or rewritten while it is read gives the read message;
 // before, the mapped file died with SIGBUS when it shrank.
 TEST_F(ImportFixture, FileChangedWhileReadIsRefused)
