@@ -921,8 +921,10 @@ struct PdfPainted {
 
 PdfPainted PaintPdfPage(const GGrafika& g, const QString& stem)
 {
-    if (!HaveTools({"pdftoppm"}))
+    if (!HaveTools({"pdftoppm"})) {
+        ADD_FAILURE() << "pdftoppm (poppler-utils) is missing";
         return {};
+    }
     PdfSheetProblem problem = PdfSheetProblem::None;
     std::unique_ptr<PdfSheet> sheet = CreatePdfSheet(400, 200, problem);
     if (!sheet) {

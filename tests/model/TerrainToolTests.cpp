@@ -31,6 +31,21 @@ protected:
         els().push_back(MakeElement(ekLine, {{0, 1000}, {250, 1050}}));
     }
 
+    // One level Projekt rod at sheet y 800, the entry at level 0, its chain computed.
+    TOdcinek& AddLevelRod()
+    {
+        auto rod = std::make_unique<TOdcinek>();
+        rod->Number = 1;
+        rod->StartNode.X = 0;
+        rod->StartNode.Y = 800;
+        rod->EndNode.X = 500;
+        rod->EndNode.Y = 800;
+        doc.Project.DesignRods.push_back(std::move(rod));
+        doc.Project.ReferenceY = 800;
+        RecalcRodChain(doc);
+        return *doc.Project.DesignRods[0];
+    }
+
     // What a pass that painted all but `hidden` hands back, with the bounds.
     PaintedElements painted(std::vector<std::size_t> hidden = {})
     {
@@ -131,15 +146,7 @@ TEST_F(TerrainToolTest, RectangleSelectsOnlyWholeLinesAndPolylines)
 
 TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
 {
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Number = 1;
-    rod->StartNode.X = 0;
-    rod->StartNode.Y = 800;
-    rod->EndNode.X = 500;
-    rod->EndNode.Y = 800;
-    doc.Project.DesignRods.push_back(std::move(rod));
-    doc.Project.ReferenceY = 800;
-    RecalcRodChain(doc);
+    const TOdcinek& r = AddLevelRod();
 
     // Nothing selected: the terrain stays undefined.
     EXPECT_EQ(TerrainDone(doc), 0);
@@ -154,7 +161,6 @@ TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
     EXPECT_EQ(doc.Project.TerrainDrawing.Elements[0].Points.size(), 3u);
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0}));
     // Entry at sheet y 800, level 0: the terrain 200 and 300 sheet units above.
-    const TOdcinek& r = *doc.Project.DesignRods[0];
     EXPECT_NEAR(r.StartNode.TerrainElevation, 200 * 100 / 10000.0, 1e-12);
     EXPECT_NEAR(r.EndNode.TerrainElevation, 300 * 100 / 10000.0, 1e-12);
     EXPECT_NEAR(r.EndNode.DepthBelowTerrain, 3.0, 1e-12);
@@ -169,16 +175,7 @@ TEST_F(TerrainToolTest, DoneCopiesTheSelectionAndReadsTheTerrain)
 
 TEST_F(TerrainToolTest, DoneMarksTheProjectOnlyWhenTheLineOrALevelChanges)
 {
-    auto rod = std::make_unique<TOdcinek>();
-    rod->Number = 1;
-    rod->StartNode.X = 0;
-    rod->StartNode.Y = 800;
-    rod->EndNode.X = 500;
-    rod->EndNode.Y = 800;
-    doc.Project.DesignRods.push_back(std::move(rod));
-    doc.Project.ReferenceY = 800;
-    RecalcRodChain(doc);
-    TOdcinek& r = *doc.Project.DesignRods[0];
+    TOdcinek& r = AddLevelRod();
     auto pick = [this](const std::vector<std::size_t>& lines) {
         for (const std::size_t i : lines)
             els()[i].State = esSelected;
