@@ -39,8 +39,7 @@ struct Chunk {
 };
 
 // Chunks are mapped a batch at a time, the batches growing with the scope's
-// use, and backed at once by several threads (drawing/MachineMemory.h); the
-// chunks of a batch not taken yet wait in Spare.
+// use; the chunks of a batch not taken yet wait in Spare.
 constexpr int MaxBatchChunks = 8;
 
 struct BulkState {
@@ -87,7 +86,6 @@ bool MapBatch()
     char* a = MapHugePages(bytes);
     if (!a)
         return false;
-    PopulatePages(a, bytes);
     t_bulk.Spare = a;
     t_bulk.SpareChunks = n;
     t_bulk.Batch = std::min(2 * n, MaxBatchChunks);

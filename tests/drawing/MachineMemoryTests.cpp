@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -13,64 +14,34 @@
 
 namespace {
 
-// How many of the pages of [p, p + bytes) are in memory.
-std::size_t ResidentPages(void* p, std::size_t bytes)
+// Whether the page holding p is mapped.
+bool Mapped(const char* p)
 {
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> in((bytes + page - 1) / page);
-    if (mincore(p, bytes, in.data()) != 0)
-        return 0;
-    std::size_t n = 0;
-    for (unsigned char c : in)
-        n += c & 1;
-    return n;
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    unsigned char in = 0;
+    return mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(p) & ~(page - 1)), page, &in) == 0;
 }
 
 } // namespace
 
-// A block backed before it is filled, on the calling thread alone or with
-// helpers, and one backed while it is being filled: what was written stays,
-// and the rest reads as zeros.
-TEST(MachineMemory, BackedPagesKeepWhatWasWrittenAndTheRestReadsZero)
+// Huge-page memory starts on a 2 MB boundary, reads as zeros, and each of its
+// pages goes back on its own (the point chunks rely on both).
+TEST(MachineMemory, HugePagesAreAlignedAndGoBackOneByOne)
 {
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    struct Case {
-        const char* name;
-        std::size_t bytes;
-        bool background;
-    };
-    const Case cases[] = {
-        {"small, caller alone", 3 * page, false},
-        {"large, several threads", std::size_t(40) << 20, false},
-        {"large, filled meanwhile", std::size_t(40) << 20, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        void* m = mmap(nullptr, c.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(m, MAP_FAILED);
-        auto* b = static_cast<unsigned char*>(m);
-        // Written before: a page's start and the block's last byte.
-        b[0] = 7;
-        b[c.bytes - 1] = 9;
-        if (c.background) {
-            const BackgroundPopulate backing(b, c.bytes);
-            for (std::size_t i = page; i < c.bytes / 2; i += page)
-                b[i] = 5;
-        } else {
-            PopulatePages(b, c.bytes);
-        }
-        const std::size_t pages = c.bytes / page;
-        // Where the kernel cannot back pages ahead, they come on first touch.
-        if (ResidentPages(b, c.bytes) != pages)
-            GTEST_LOG_(INFO) << "pages not backed ahead by this kernel";
-        EXPECT_EQ(b[0], 7);
-        EXPECT_EQ(b[c.bytes - 1], 9);
-        std::size_t wrong = 0;
-        for (std::size_t i = page; i + 1 < c.bytes; i += page)
-            wrong += b[i] != (c.background && i < c.bytes / 2 ? 5 : 0);
-        EXPECT_EQ(wrong, 0u);
-        munmap(m, c.bytes);
-    }
+    constexpr std::size_t Huge = std::size_t(2) << 20;
+    char* a = MapHugePages(3 * Huge);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % Huge, 0u);
+    EXPECT_EQ(a[0], 0);
+    EXPECT_EQ(a[3 * Huge - 1], 0);
+    std::memset(a, 1, 3 * Huge);
+    munmap(a + Huge, Huge);
+    EXPECT_FALSE(Mapped(a + Huge));
+    EXPECT_FALSE(Mapped(a + 2 * Huge - 1));
+    EXPECT_EQ(a[Huge - 1], 1);
+    EXPECT_EQ(a[2 * Huge], 1);
+    munmap(a, Huge);
+    munmap(a + 2 * Huge, Huge);
 }
 
 // Every item in one part alone, for counts around the part size: spread in
