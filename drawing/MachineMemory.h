@@ -9,8 +9,3 @@ std::size_t PhysicalMemoryBytes();
 // The most one read or import may take: a share of the physical memory (a
 // fixed fallback when the system does not tell).
 std::size_t MachineMemoryShare();
-
-// Maps `bytes` (whole 2 MB pages) of fresh memory starting on a 2 MB
-// boundary, which the kernel may back with huge pages; null when it cannot.
-// Each 2 MB page may be unmapped on its own.
-char* MapHugePages(std::size_t bytes) noexcept;
