@@ -1,7 +1,5 @@
 #include "drawing/PointList.h"
 
-#include "drawing/MachineMemory.h"
-
 #include "drawing/DrawingTypes.h"
 
 #include <algorithm>
@@ -38,19 +36,11 @@ struct Chunk {
     std::atomic<std::size_t> Holds;
 };
 
-// Chunks are mapped a batch at a time, the batches growing with the scope's
-// use, and backed at once by several threads (drawing/MachineMemory.h); the
-// chunks of a batch not taken yet wait in Spare.
-constexpr int MaxBatchChunks = 8;
-
 struct BulkState {
     int Scopes = 0;
     Chunk* Current = nullptr;
     char* Next = nullptr;
     char* End = nullptr;
-    char* Spare = nullptr;
-    int SpareChunks = 0;
-    int Batch = 1;
 };
 thread_local BulkState t_bulk;
 
@@ -68,42 +58,22 @@ void CloseChunk() noexcept
     t_bulk.Next = t_bulk.End = nullptr;
 }
 
-// The scope's end: the spare chunks go back unused.
-void CloseBulk() noexcept
-{
-    CloseChunk();
-    if (t_bulk.Spare)
-        munmap(t_bulk.Spare, std::size_t(t_bulk.SpareChunks) * ChunkBytes);
-    t_bulk.Spare = nullptr;
-    t_bulk.SpareChunks = 0;
-    t_bulk.Batch = 1;
-}
-
-bool MapBatch()
-{
-    const int n = t_bulk.Batch;
-    const std::size_t bytes = std::size_t(n) * ChunkBytes;
-    static_assert(ChunkBytes == std::size_t(2) << 20, "chunks are the huge pages MapHugePages maps");
-    char* a = MapHugePages(bytes);
-    if (!a)
-        return false;
-    PopulatePages(a, bytes);
-    t_bulk.Spare = a;
-    t_bulk.SpareChunks = n;
-    t_bulk.Batch = std::min(2 * n, MaxBatchChunks);
-    return true;
-}
-
 bool OpenChunk()
 {
     CloseChunk();
-    if (t_bulk.SpareChunks == 0 && !MapBatch())
+    // Twice the size mapped, trimmed to one aligned chunk.
+    void* m = mmap(nullptr, 2 * ChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
         return false;
-    char* a = t_bulk.Spare;
-    if (--t_bulk.SpareChunks == 0)
-        t_bulk.Spare = nullptr;
-    else
-        t_bulk.Spare += ChunkBytes;
+    char* base = static_cast<char*>(m);
+    char* a = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(base) + ChunkBytes - 1) & ~(ChunkBytes - 1));
+    if (a > base)
+        munmap(base, std::size_t(a - base));
+    if (a + ChunkBytes < base + 2 * ChunkBytes)
+        munmap(a + ChunkBytes, std::size_t(base + 2 * ChunkBytes - (a + ChunkBytes)));
+#ifdef MADV_HUGEPAGE
+    madvise(a, ChunkBytes, MADV_HUGEPAGE);
+#endif
     t_bulk.Current = new (a) Chunk{{1}};
     t_bulk.Next = a + ChunkHeaderBytes;
     t_bulk.End = a + ChunkBytes;
@@ -208,7 +178,7 @@ PointList::BulkScope::BulkScope() { ++t_bulk.Scopes; }
 PointList::BulkScope::~BulkScope()
 {
     if (--t_bulk.Scopes == 0)
-        CloseBulk();
+        CloseChunk();
 }
 
 // ---- blocks

@@ -20,24 +20,6 @@ void DxfAdviseHugePages(void* p, std::size_t bytes) noexcept;
 // where the dropped pages end (p when none was whole).
 const char* DxfDropPages(const char* p, std::size_t bytes) noexcept;
 
-// For the life of the scope, the large blocks this thread makes come from
-// one mapping of `bytes`, backed with memory by helper threads from the start
-// while the thread goes on (reading the file, counting its objects); blocks
-// beyond it are mapped as they come. The blocks made outlive the scope; what
-// none took goes back at its end. No mapping for a small file.
-class DxfArenaScope {
-public:
-    explicit DxfArenaScope(std::size_t bytes);
-    ~DxfArenaScope();
-    DxfArenaScope(const DxfArenaScope&) = delete;
-    DxfArenaScope& operator=(const DxfArenaScope&) = delete;
-
-private:
-    struct Backing;
-    Backing* m_backing = nullptr;
-    bool m_owns = false;
-};
-
 template <class T> struct DxfAllocator {
     using value_type = T;
     DxfAllocator() = default;

@@ -1518,8 +1518,13 @@ DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, 
     return ReadDxfData(DxfBytes::copy(data), params, linetypes);
 }
 
-FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
-                                const std::function<void()>& afterFirstChunk)
+namespace {
+
+// ReadDxfFileBytes; with `unsupported`, a file whose first chunk shows a
+// format the reader does not take (binary DXF, DWG) is not read on: its
+// message is left there and `out` empty.
+FileReadStatus ReadFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
+                             const std::function<void()>& afterFirstChunk, const char** unsupported)
 {
     out = DxfBytes();
     QFile file;
@@ -1538,7 +1543,16 @@ FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::siz
         if (n <= 0)
             break;
         done += n;
-        if (done == n && afterFirstChunk)
+        if (done != n)
+            continue;
+        if (unsupported) {
+            *unsupported = DxfUnsupportedFormatMessage(DxfSkipBom(std::string_view(out.data(), std::size_t(n))));
+            if (*unsupported) {
+                out = DxfBytes();
+                return FileReadStatus::Ok;
+            }
+        }
+        if (afterFirstChunk)
             afterFirstChunk();
     }
     char extra;
@@ -1551,19 +1565,28 @@ FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::siz
     return FileReadStatus::Ok;
 }
 
+} // namespace
+
+FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
+                                const std::function<void()>& afterFirstChunk)
+{
+    return ReadFileBytes(fileName, out, maxBytes, afterFirstChunk, nullptr);
+}
+
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
     // A file larger than any budget of this import could take is refused
     // before it is read.
     const std::size_t most = std::min(DxfMaxFileBytes, params.BudgetBytes ? params.BudgetBytes : MachineMemoryShare());
-    // The file's bytes and the entity arrays come to about three times the
-    // file: mapped at once and backed while the file is read and counted.
-    const qint64 size = QFileInfo(fileName).size();
-    const DxfArenaScope arena(size > 0 && std::uint64_t(size) <= most / 3 ? 3 * std::size_t(size) : 0);
     DxfBytes bytes;
-    const FileReadStatus st = ReadDxfFileBytes(fileName, bytes, most);
-    if (st != FileReadStatus::Ok) {
+    const char* unsupported = nullptr;
+    const FileReadStatus st = ReadFileBytes(fileName, bytes, most, {}, &unsupported);
+    if (st != FileReadStatus::Ok || unsupported) {
         DxfReadResult res;
+        if (unsupported) {
+            res.Error = QString::fromUtf8(unsupported);
+            return res;
+        }
         if (st == FileReadStatus::TooLarge)
             res.Error = DxfBudgetMessage(most);
         else

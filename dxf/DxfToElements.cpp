@@ -1,6 +1,5 @@
 #include "dxf/DxfToElements.h"
 
-#include "drawing/MachineMemory.h"
 #include "dxf/HatchBoundary.h"
 
 #include "drawing/DrawingScale.h"
@@ -1092,7 +1091,6 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         return false;
     out.reserve(reserved);
     DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
-    PopulatePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     // Once a kind is converted its entities are not read again, unless
     // hatches look their boundaries up among them: their memory then serves
     // the elements of the next kinds.

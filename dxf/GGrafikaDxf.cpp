@@ -4,16 +4,13 @@
 
 #include "drawing/DrawingScale.h"
 #include "drawing/ElementBlock.h"
-#include "drawing/MachineMemory.h"
 #include "drawing/Numbers.h"
 #include "drawing/ParallelRun.h"
-#include "dxf/DxfMemory.h"
 #include "dxf/DxfToElements.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -63,18 +60,7 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
     const std::size_t entities = im.Buffer->Entities.total();
     if (!im.Budget.take(entities * DxfPaintBytesPerElement))
         throw overBudget();
-    {
-        // A new drawing's element list is made, and backed with memory by
-        // helper threads, while the extents are checked: the two do not meet.
-        std::optional<BackgroundPopulate> backing;
-        if (const std::size_t room = DxfElementSlots(*im.Buffer);
-            takeOver && g.Imported.empty() && im.Budget.fits(room * sizeof(GElement))) {
-            g.Imported.reserve(room);
-            DxfAdviseHugePages(g.Imported.data(), room * sizeof(GElement));
-            backing.emplace(g.Imported.data(), room * sizeof(GElement));
-        }
-        ValidateDxfExtents(*im.Buffer);
-    }
+    ValidateDxfExtents(*im.Buffer);
     DxfConvertOptions o;
     o.TextHeightFactor = im.Options.TextHeightFactor;
     o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;

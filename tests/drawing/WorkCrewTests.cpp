@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -172,5 +173,25 @@ TEST(WorkCrew, ASelectionMovedAndBoundsMadeUpOnSeveralThreadsLandAsOnOne)
         ASSERT_EQ(c.Points[0], (DPunkt{i * 0.5, i * 0.25})) << i;
         if (i % 2)
             ASSERT_NE(a.Points[0], c.Points[0]) << i;
+    }
+}
+
+// Every item in one part alone, for counts around the part size: spread in
+// parts on a crew, in one run without.
+TEST(WorkCrew, PartsCoverEveryItemOnce)
+{
+    WorkCrew crew(3);
+    for (WorkCrew* w : {static_cast<WorkCrew*>(nullptr), &crew}) {
+        for (std::size_t count : {std::size_t(0), std::size_t(1), std::size_t(99), std::size_t(100),
+                                  std::size_t(101), std::size_t(1000)}) {
+            std::vector<int> seen(count, 0);
+            RunInParts(w, count, 100, [&](std::size_t from, std::size_t to) {
+                if (w)
+                    EXPECT_LE(to - from, 100u);
+                for (std::size_t i = from; i < to; ++i)
+                    ++seen[i];
+            });
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), std::ptrdiff_t(count)) << count;
+        }
     }
 }
