@@ -10,6 +10,7 @@
 // `--pause S` sleeps S seconds before each timed step (memory a host took back
 // while the machine was idle is then slow to come again).
 
+#include "bench/BenchProcess.h"
 #include "bench/DxfBenchData.h"
 #include "drawing/GGrafika.h"
 #include "dxf/DxfImport.h"
@@ -28,23 +29,11 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace dxfbench;
 
 namespace {
-
-double PeakMb()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 double FileMb(const char* file)
 {
@@ -163,20 +152,6 @@ int MeasureBinary(const char* file, int pause)
     return refused ? 0 : 1;
 }
 
-int RunChild(const char* self, const char* what, const std::string& file, int pause)
-{
-    const std::string p = std::to_string(pause);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>(what), const_cast<char*>(file.c_str()),
-                    const_cast<char*>(p.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0)
-        return 1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,7 +176,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the files\n");
         return 1;
     }
-    int failed = RunChild(argv[0], "--comments", comments, pause) != 0;
-    failed += RunChild(argv[0], "--binary", binary, pause) != 0;
+    int failed = RunSelf(argv[0], {"--comments", comments, std::to_string(pause)}) != 0;
+    failed += RunSelf(argv[0], {"--binary", binary, std::to_string(pause)}) != 0;
     return failed;
 }

@@ -6,6 +6,7 @@
 // (getrusage), peak/file, and the best-of-three ratios to the bare pass of
 // getline plus from_chars for the whole import and for the reader alone.
 
+#include "bench/BenchProcess.h"
 #include "bench/DxfBenchData.h"
 #include "drawing/GGrafika.h"
 #include "dxf/DxfImport.h"
@@ -18,22 +19,9 @@
 #include <cstring>
 #include <string>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 using namespace dxfbench;
 
 namespace {
-
-double PeakMb()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 // One drawing, in this process: the program's steps under a GUI application,
 // as the program measures its texts with real fonts.
@@ -81,20 +69,6 @@ int MeasureOne(int argc, char** argv, const char* name, const char* file)
     return elements > 0 ? 0 : 1;
 }
 
-int RunChild(const char* self, const char* name, const QString& path)
-{
-    const std::string file = path.toStdString();
-    char* args[] = {const_cast<char*>(self), const_cast<char*>("--one"), const_cast<char*>(name),
-                    const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args, environ) != 0)
-        return 1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return 1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,7 +96,7 @@ int main(int argc, char** argv)
             return 1;
         }
         std::string().swap(file.data);
-        failed += RunChild(argv[0], c.name, file.path) != 0;
+        failed += RunSelf(argv[0], {"--one", c.name, file.path.toStdString()}) != 0;
     }
     return failed;
 }
