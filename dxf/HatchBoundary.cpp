@@ -197,6 +197,17 @@ private:
             // Rounding must not leave out the cell of a crossing.
             const double pad = cellW_ * 1e-6 + std::fabs(slope) * cellH_ * 1e-6;
             const std::size_t r0 = rowOf(ylo), r1 = rowOf(yhi);
+            // An edge within one column (an upright one, most often) is put
+            // in that column of every row it spans, without working out
+            // where it crosses each row.
+            const std::size_t whole0 = colOf(std::min(a.x, b.x) - pad), whole1 = colOf(std::max(a.x, b.x) + pad);
+            if (whole0 == whole1) {
+                if (!work.take(r1 - r0 + 1))
+                    return false;
+                for (std::size_t row = r0; row <= r1; ++row)
+                    put(row * side_ + whole0, e);
+                continue;
+            }
             for (std::size_t row = r0; row <= r1; ++row) {
                 const double lo = std::max(ylo, row == 0 ? -inf : y0_ + double(row) * cellH_);
                 const double hi = std::min(yhi, row + 1 == side_ ? inf : y0_ + double(row + 1) * cellH_);
