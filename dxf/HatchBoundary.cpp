@@ -177,8 +177,10 @@ private:
     {
         if (!(cell > 0))
             return 0;
+        // Not a number (an edge's crossings past the largest real, less
+        // its pad) counts as the first cell.
         const double f = std::floor((v - v0) / cell);
-        return f <= 0 ? 0 : f >= double(side_ - 1) ? side_ - 1 : std::size_t(f);
+        return !(f > 0) ? 0 : f >= double(side_ - 1) ? side_ - 1 : std::size_t(f);
     }
     std::size_t rowOf(double y) const { return index(y, y0_, cellH_); }
     std::size_t colOf(double x) const { return index(x, x0_, cellW_); }
