@@ -192,6 +192,18 @@ TEST(HatchIslands, StyleChoosesThePathsFilled)
     }
 }
 
+// A path whose rightmost point an island inside it touches (a square in
+// its corner) still finds the path round it: the island's edge through that
+// point says nothing of where the path lies.
+TEST(HatchIslands, AnIslandTouchingTheRightmostPointHidesNoParent)
+{
+    const Points around = Box(-100, -100, 200, 200), path = Box(0, 0, 100, 100), corner = Box(50, 0, 100, 50);
+    const auto groups = Group({&around, &path, &corner});
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].Paths, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(groups[1].Paths, (std::vector<std::size_t>{2}));
+}
+
 // A hatch far wider than it is high: an edge so steep against the grid's
 // rows that its crossings lie past the largest real still finds its cells,
 // and the island inside is grouped with it.
