@@ -737,14 +737,16 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             return pts.size();
         };
         // CAD draws no line round a hatch: the lines there are the boundary
-        // entities' own, and only the outline over them is drawn.
-        auto place = [&](const std::vector<DPunkt>& pts, std::size_t path) {
+        // entities' own, and only the outline over them is drawn, where
+        // every path of the element has them (an island without would be
+        // framed by the outline's loop round it).
+        auto place = [&](const std::vector<DPunkt>& pts, std::size_t path, bool outlined) {
             GElement g;
             g.Kind = 6;
             g.LayerName = look.layerName(h.Layer);
             g.FillColor = fill;
             g.LineWidth = 1;
-            g.LineStyle = bounded[path] ? lsSolid : lsClear;
+            g.LineStyle = outlined ? lsSolid : lsClear;
             g.FillStyle = HatchElementFillStyle(h);
             g.LineColor = lineColors[path];
             g.Points = pts;
@@ -758,8 +760,10 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             // A path inside another is filled with it, as CAD fills an island.
             for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
                 const std::size_t first = group.Paths[0];
-                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first)
-                                                         : place(*outlines[first], first);
+                const bool outlined =
+                    std::all_of(group.Paths.begin(), group.Paths.end(), [&](std::size_t p) { return bounded[p] != 0; });
+                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
+                                                         : place(*outlines[first], first, outlined);
                 if (!made)
                     return;
             }
@@ -768,7 +772,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         for (std::size_t p = 0; p < paths; ++p) {
             if (p >= gathered)
                 gather(p);
-            if (!place(*outlines[p], p))
+            if (!place(*outlines[p], p, bounded[p] != 0))
                 return;
             std::vector<DPunkt>().swap(strung[p]);
         }

@@ -144,8 +144,10 @@ public:
     }
 
     // The nearest edge the ray from point k of path i crosses (kNone: none),
-    // and whether it runs upwards.
-    std::size_t hit(const DPunkt& q, std::size_t ring, bool& up, Work& work) const
+    // and whether it runs upwards. A path that `ring` holds can reach the
+    // ray only at q itself (q is a point of the largest x): touching q, it
+    // tells nothing of where the path lies and is passed over.
+    std::size_t hit(const DPunkt& q, std::size_t ring, const std::vector<Ring>& rings, bool& up, Work& work) const
     {
         const std::size_t row = rowOf(q.y);
         std::size_t best = kNone;
@@ -157,7 +159,7 @@ public:
             for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
                 const Edge& e = edges_[cells_[k]];
                 double x, slope;
-                if (e.ring == ring || !Crossing(e, q, x, slope))
+                if (e.ring == ring || !Crossing(e, q, x, slope) || (x == q.x && rings[ring].holds(rings[e.ring])))
                     continue;
                 if (best == kNone || x < bestX || (x == bestX && slope < bestSlope))
                     best = cells_[k], bestX = x, bestSlope = slope;
@@ -177,8 +179,10 @@ private:
     {
         if (!(cell > 0))
             return 0;
+        // Not a number (an edge's crossings past the largest real, less
+        // its pad) counts as the first cell.
         const double f = std::floor((v - v0) / cell);
-        return f <= 0 ? 0 : f >= double(side_ - 1) ? side_ - 1 : std::size_t(f);
+        return !(f > 0) ? 0 : f >= double(side_ - 1) ? side_ - 1 : std::size_t(f);
     }
     std::size_t rowOf(double y) const { return index(y, y0_, cellH_); }
     std::size_t colOf(double x) const { return index(x, x0_, cellW_); }
@@ -247,7 +251,7 @@ bool FindParents(const std::vector<const std::vector<DPunkt>*>& paths, const std
         if (!rings[i].Ok)
             continue;
         bool up = false;
-        const std::size_t e = grid.hit((*paths[i])[rings[i].Right], i, up, work);
+        const std::size_t e = grid.hit((*paths[i])[rings[i].Right], i, rings, up, work);
         if (e == kNone)
             continue;
         const std::size_t k = grid.edge(e).ring;

@@ -192,6 +192,34 @@ TEST(HatchIslands, StyleChoosesThePathsFilled)
     }
 }
 
+// A path whose rightmost point an island inside it touches (a square in
+// its corner) still finds the path round it: the island's edge through that
+// point says nothing of where the path lies.
+TEST(HatchIslands, AnIslandTouchingTheRightmostPointHidesNoParent)
+{
+    const Points around = Box(-100, -100, 200, 200), path = Box(0, 0, 100, 100), corner = Box(50, 0, 100, 50);
+    const auto groups = Group({&around, &path, &corner});
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].Paths, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(groups[1].Paths, (std::vector<std::size_t>{2}));
+}
+
+// A hatch far wider than it is high: an edge so steep against the grid's
+// rows that its crossings lie past the largest real still finds its cells,
+// and the island inside is grouped with it.
+TEST(HatchIslands, EdgeOfNoFiniteSlopeFindsItsCells)
+{
+    // The long edge climbs 1e-9 over 1e300; the points down the left side
+    // give the grid more than two rows, so the edge crosses a whole row.
+    Points outer = {{0, 0}, {1e300, 1e-9}};
+    for (int k = 10; k >= 1; --k)
+        outer.push_back(DPunkt{0, k * 1e-10});
+    const Points island = Box(1, 0.6e-9, 2, 0.8e-9);
+    const auto groups = Group({&outer, &island});
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].Paths, (std::vector<std::size_t>{0, 1}));
+}
+
 // Many nested squares, given in a shuffled order: each odd one is the island
 // of the one round it; the search's work stays far below the square of the
 // count; the budget is shared, and once spent every path stands alone.

@@ -191,6 +191,29 @@ TEST_F(ImportFixture, TextsAndHatchesThroughTheWholeImport)
     EXPECT_EQ(e[2].Orientation, 900);
 }
 
+// A hatch bound to a red polyline round an island of its own geometry: the
+// island is filled clear in the one element of the two paths, and no line
+// goes round that element, or the island would get a frame that the file
+// does not draw; the polyline draws the outer line itself.
+TEST_F(ImportFixture, AnIslandWithoutBoundaryEntitiesGetsNoFrame)
+{
+    const QString p = file(QStringLiteral("i.dxf"),
+                           "0|SECTION|2|ENTITIES|"
+                           "0|LWPOLYLINE|5|2A|8|0|62|1|90|4|70|1|10|0|20|0|10|100|20|0|10|100|20|100|10|0|20|100|"
+                           "0|HATCH|8|0|62|5|2|SOLID|70|1|71|1|91|2|"
+                           "92|1|97|1|330|2A|"
+                           "92|2|72|0|73|1|93|4|10|20|20|20|10|80|20|20|10|80|20|80|10|20|20|80|97|0|"
+                           "0|ENDSEC|0|EOF");
+    ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+    std::vector<const GElement*> fills;
+    for (const GElement& e : doc.Project.Background.Vector.Elements)
+        if (e.Kind == ekPolygon && e.FillStyle != fsClear)
+            fills.push_back(&e);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_GT(fills[0]->Points.size(), 8u); // both paths
+    EXPECT_EQ(fills[0]->LineStyle, lsClear);
+}
+
 // A text of a megabyte keeps MaxTextBytes, cut between two characters, in a
 // TEXT, in the chunks of an MTEXT and in a UTF-8 file whose characters take
 // two bytes; the rest of the drawing is imported as it is.
