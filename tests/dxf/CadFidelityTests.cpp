@@ -945,6 +945,19 @@ PdfPainted PaintPdfPage(const GGrafika& g, const QString& stem)
     return page;
 }
 
+using PixelAt = std::function<QRgb(double, double)>;
+
+// Runs `check` on the drawing as the view paints it and as a PDF page shows it.
+void OnScreenAndPage(GGrafika& g, const QString& stem, const std::function<void(const PixelAt&, const char*)>& check)
+{
+    const Painted screen{PaintView(g, 400, 200, 1.0)};
+    check([&](double x, double y) { return screen.at(x, y); }, "screen");
+    const PdfPainted page = PaintPdfPage(g, stem);
+    if (page.img.isNull())
+        return;
+    check([&](double x, double y) { return page.at(x, y); }, "page");
+}
+
 // Fills of a road and a river, then the pipe axis and three labels over
 // them: the import lays the fills beneath, the rest keeps the file's order,
 // and the axis and every label stay in sight on the fills.
@@ -1069,7 +1082,7 @@ TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
     auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
     // Each hatch's bridge runs from the outer path's top left corner to the island's.
     const DPunkt corners[] = {{0, 20}, {40, 20}};
-    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+    auto check = [&](const PixelAt& at, const char* where) {
         for (int h = 0; h < 2; ++h) {
             SCOPED_TRACE(std::string(where) + (h ? " solid" : " pattern"));
             const DPunkt a = corners[h];
@@ -1089,13 +1102,7 @@ TEST_F(CadFidelity, HatchIslandBridgeNotDrawn)
             boundary += red(at(55, 19.8 + d)) + red(at(55, 5 + d));
         EXPECT_GT(boundary, 1) << where;
     };
-    const Painted screen{PaintView(g, 400, 200, 1.0)};
-    check([&](double x, double y) { return screen.at(x, y); }, "screen");
-
-    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("bridge")));
-    if (page.img.isNull())
-        return;
-    check([&](double x, double y) { return page.at(x, y); }, "page");
+    OnScreenAndPage(g, dir.filePath(QStringLiteral("bridge")), check);
 }
 
 // Three nested squares under each hatch style, as the styles are defined
@@ -1111,7 +1118,7 @@ TEST_F(CadFidelity, HatchStyles)
     // Ring, between island and inner square, inner square: filled or not.
     const double spots[] = {2.5, 7, 12};
     const bool filled[3][3] = {{true, false, true}, {true, false, false}, {true, true, true}};
-    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+    auto check = [&](const PixelAt& at, const char* where) {
         for (int style = 0; style < 3; ++style)
             for (int k = 0; k < 3; ++k) {
                 const QRgb c = at(28 * style + spots[k], 12);
@@ -1119,12 +1126,7 @@ TEST_F(CadFidelity, HatchStyles)
                     << where << " style " << style << " at " << spots[k];
             }
     };
-    const Painted screen{PaintView(g, 400, 200, 1.0)};
-    check([&](double x, double y) { return screen.at(x, y); }, "screen");
-    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("styles")));
-    if (page.img.isNull())
-        return;
-    check([&](double x, double y) { return page.at(x, y); }, "page");
+    OnScreenAndPage(g, dir.filePath(QStringLiteral("styles")), check);
 }
 
 // CAD draws no line round a hatch: a pattern hatch of its own paths gets no
@@ -1148,7 +1150,7 @@ TEST_F(CadFidelity, HatchWithoutFrame)
     GGrafika g = ReadDxfDrawing(oracle.file, import, true);
     auto inked = [](QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; };
     auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100; };
-    auto check = [&](const std::function<QRgb(double, double)>& at, const char* where) {
+    auto check = [&](const PixelAt& at, const char* where) {
         for (int h = 0; h < 2; ++h) {
             SCOPED_TRACE(std::string(where) + (h ? " colour 7" : " blue"));
             // Along the top and the right side, against lines just inside.
@@ -1164,12 +1166,7 @@ TEST_F(CadFidelity, HatchWithoutFrame)
             boundary += red(at(68, 19.8 + d)) + red(at(79.8 + d, 10));
         EXPECT_GT(boundary, 1) << where;
     };
-    const Painted screen{PaintView(g, 400, 200, 1.0)};
-    check([&](double x, double y) { return screen.at(x, y); }, "screen");
-    const PdfPainted page = PaintPdfPage(g, dir.filePath(QStringLiteral("frame")));
-    if (page.img.isNull())
-        return;
-    check([&](double x, double y) { return page.at(x, y); }, "page");
+    OnScreenAndPage(g, dir.filePath(QStringLiteral("frame")), check);
 }
 
 // Edges stored reversed (each meets the one before at its end) are chained
