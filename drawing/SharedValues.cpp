@@ -31,72 +31,41 @@ const QString& SharedText::str() const noexcept
     return b_ ? static_cast<const Box*>(b_)->Value : empty;
 }
 
-// ---- DashList
+// ---- SharedArray
 
-struct DashList::Block : SharedCount {
+template <class T> struct SharedArray<T>::Block : SharedCount {
     std::uint32_t Size = 0;
-    float* values() { return reinterpret_cast<float*>(this + 1); }
+    T* values() { return reinterpret_cast<T*>(this + 1); }
 };
 
-DashList::DashList(const float* values, std::size_t n)
+template <class T> SharedArray<T>::SharedArray(const T* values, std::size_t n)
 {
     if (n == 0)
         return;
-    void* p = std::malloc(sizeof(Block) + n * sizeof(float));
+    void* p = std::malloc(sizeof(Block) + n * sizeof(T));
     if (!p)
         throw std::bad_alloc();
     Block* b = new (p) Block;
     b->Size = std::uint32_t(n);
-    std::memcpy(b->values(), values, n * sizeof(float));
-    b_ = b;
+    std::memcpy(b->values(), values, n * sizeof(T));
+    this->b_ = b;
 }
 
-void DashList::destroy(SharedCount* b) noexcept
+template <class T> void SharedArray<T>::destroy(SharedCount* b) noexcept
 {
     static_cast<Block*>(b)->~Block();
     std::free(b);
 }
 
-std::size_t DashList::size() const noexcept { return b_ ? static_cast<const Block*>(b_)->Size : 0; }
-
-const float* DashList::data() const noexcept { return b_ ? static_cast<Block*>(b_)->values() : nullptr; }
-
-bool operator==(const DashList& a, const DashList& b)
+template <class T> std::size_t SharedArray<T>::size() const noexcept
 {
-    return a.b_ == b.b_ || std::equal(a.begin(), a.end(), b.begin(), b.end());
+    return this->b_ ? static_cast<const Block*>(this->b_)->Size : 0;
 }
 
-bool operator==(const DashList& a, const std::vector<float>& b)
+template <class T> const T* SharedArray<T>::data() const noexcept
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    return this->b_ ? static_cast<Block*>(this->b_)->values() : nullptr;
 }
 
-// ---- IndexList
-
-struct IndexList::Block : SharedCount {
-    std::uint32_t Size = 0;
-    std::uint32_t* values() { return reinterpret_cast<std::uint32_t*>(this + 1); }
-};
-
-IndexList::IndexList(const std::vector<std::uint32_t>& values)
-{
-    if (values.empty())
-        return;
-    void* p = std::malloc(sizeof(Block) + values.size() * sizeof(std::uint32_t));
-    if (!p)
-        throw std::bad_alloc();
-    Block* b = new (p) Block;
-    b->Size = std::uint32_t(values.size());
-    std::memcpy(b->values(), values.data(), values.size() * sizeof(std::uint32_t));
-    b_ = b;
-}
-
-void IndexList::destroy(SharedCount* b) noexcept
-{
-    static_cast<Block*>(b)->~Block();
-    std::free(b);
-}
-
-std::size_t IndexList::size() const noexcept { return b_ ? static_cast<const Block*>(b_)->Size : 0; }
-
-const std::uint32_t* IndexList::data() const noexcept { return b_ ? static_cast<Block*>(b_)->values() : nullptr; }
+template class SharedArray<float>;
+template class SharedArray<std::uint32_t>;

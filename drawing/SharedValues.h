@@ -39,56 +39,48 @@ private:
     static void destroy(SharedCount* b) noexcept;
 };
 
-// A dash pattern: lengths of dashes and gaps.
-class DashList : public SharedHandle<DashList> {
-public:
-    using value_type = float;
-    using const_iterator = const float*;
-    using iterator = const float*;
+// A fixed list of plain values, held once and shared by its copies.
+template <class T> class SharedArray : public SharedHandle<SharedArray<T>> {
+    using Base = SharedHandle<SharedArray<T>>;
 
-    DashList() noexcept = default;
-    DashList(std::initializer_list<float> values) : DashList(values.begin(), values.size()) {}
-    DashList(const std::vector<float>& values) : DashList(values.data(), values.size()) {}
-    DashList(const float* values, std::size_t n);
+public:
+    using value_type = T;
+    using const_iterator = const T*;
+    using iterator = const T*;
+
+    SharedArray() noexcept = default;
+    SharedArray(std::initializer_list<T> values) : SharedArray(values.begin(), values.size()) {}
+    SharedArray(const std::vector<T>& values) : SharedArray(values.data(), values.size()) {}
+    SharedArray(const T* values, std::size_t n);
 
     std::size_t size() const noexcept;
-    bool empty() const noexcept { return b_ == nullptr; }
-    const float* data() const noexcept;
-    const float* begin() const noexcept { return data(); }
-    const float* end() const noexcept { return data() + size(); }
-    float operator[](std::size_t i) const { return data()[i]; }
-    std::vector<float> toVector() const { return std::vector<float>(begin(), end()); }
-    void clear() noexcept { release(); }
+    bool empty() const noexcept { return this->b_ == nullptr; }
+    const T* data() const noexcept;
+    const T* begin() const noexcept { return data(); }
+    const T* end() const noexcept { return data() + size(); }
+    T operator[](std::size_t i) const { return data()[i]; }
+    std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+    void clear() noexcept { this->release(); }
 
-    friend bool operator==(const DashList& a, const DashList& b);
-    friend bool operator==(const DashList& a, const std::vector<float>& b);
-
-private:
-    friend class SharedHandle<DashList>;
-    struct Block;
-    static void destroy(SharedCount* b) noexcept;
-};
-
-// A list of indices (the edges of an outline that are island bridges).
-class IndexList : public SharedHandle<IndexList> {
-public:
-    IndexList() noexcept = default;
-    IndexList(const std::vector<std::uint32_t>& values);
-
-    std::size_t size() const noexcept;
-    bool empty() const noexcept { return b_ == nullptr; }
-    const std::uint32_t* data() const noexcept;
-    const std::uint32_t* begin() const noexcept { return data(); }
-    const std::uint32_t* end() const noexcept { return data() + size(); }
-    void clear() noexcept { release(); }
-
-    friend bool operator==(const IndexList& a, const IndexList& b)
+    friend bool operator==(const SharedArray& a, const SharedArray& b)
     {
         return a.b_ == b.b_ || std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
+    friend bool operator==(const SharedArray& a, const std::vector<T>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 
 private:
-    friend class SharedHandle<IndexList>;
+    friend Base;
     struct Block;
     static void destroy(SharedCount* b) noexcept;
 };
+
+// A dash pattern: lengths of dashes and gaps.
+using DashList = SharedArray<float>;
+// The edges of an outline that are island bridges.
+using IndexList = SharedArray<std::uint32_t>;
+
+extern template class SharedArray<float>;
+extern template class SharedArray<std::uint32_t>;
