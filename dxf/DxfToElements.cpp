@@ -1057,9 +1057,28 @@ std::size_t DxfElementSlots(const DTempDxf& buf) { return buf.Entities.total() +
 // The kinds are converted one after another below, in the import's order.
 static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");
 
-bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
-                        DxfBudget* budget, std::size_t* hatchElements)
+QStringList DxfConvertNotesMessages(const DxfConvertNotes& n)
 {
+    QStringList m;
+    if (n.HatchesWithoutIslands != 0)
+        m << QString::fromUtf8("Rysunek zawiera zbyt wiele obrysów kreskowań: w części z nich (liczba: %1) wyspy "
+                               "nie zostały wyodrębnione i wypełniono je w całości.")
+                 .arg(qulonglong(n.HatchesWithoutIslands));
+    if (n.ShapesSplit != 0 || n.ShapesSimplified != 0)
+        m << QString::fromUtf8("Niektóre kształty mają więcej niż %1 punktów: podzielono linie na kolejne elementy "
+                               "(liczba: %2), uproszczono obrysy i wypełnienia (liczba: %3).")
+                 .arg(qulonglong(DxfMaxElementPoints))
+                 .arg(qulonglong(n.ShapesSplit))
+                 .arg(qulonglong(n.ShapesSimplified));
+    return m;
+}
+
+bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& out, const DxfConvertOptions& o,
+                        DxfBudget* budget, std::size_t* hatchElements, DxfConvertNotes* notes)
+{
+    DxfConvertNotes ownNotes;
+    DxfConvertNotes& noted = notes ? *notes : ownNotes;
+    (void)noted;
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
     TextMeter meter(o);

@@ -29,6 +29,19 @@ struct DxfConvertOptions {
     std::size_t MeasuredTextChars = DxfMeasuredTextChars;
 };
 
+// What the conversion had to simplify on its way, for the import's message.
+struct DxfConvertNotes {
+    // Hatches filled path by path, their islands not sought, because the
+    // island search's work for the file was spent.
+    std::size_t HatchesWithoutIslands = 0;
+    // Shapes of more points than one element holds: open ones split into
+    // consecutive elements, closed outlines and fills simplified.
+    std::size_t ShapesSplit = 0;
+    std::size_t ShapesSimplified = 0;
+};
+// The messages the import shows of the notes (none when nothing was simplified).
+QStringList DxfConvertNotesMessages(const DxfConvertNotes& notes);
+
 // Box of the entities' geometry (scaled coordinates), leaving out entities far
 // out of the scale of the rest (drawing/DrawingScale.h); false when there is none.
 bool DxfEntityExtents(const DTempDxf& buffer, DPunkt& min, DPunkt& max);
@@ -45,10 +58,10 @@ std::size_t DxfElementSlots(const DTempDxf& buffer);
 // MTEXT and HATCH conversions and the spline working fields into `buffer`.
 // The elements are charged to `budget` when given; false when it is spent.
 // `hatchElements`, when given, gets how many elements at the end of `out`
-// the hatches made.
+// the hatches made; `notes`, when given, what was simplified.
 bool ConvertDxfEntities(DTempDxf& buffer, DxfLinetypes& linetypes, std::vector<GElement>& out,
                         const DxfConvertOptions& options = {}, DxfBudget* budget = nullptr,
-                        std::size_t* hatchElements = nullptr);
+                        std::size_t* hatchElements = nullptr, DxfConvertNotes* notes = nullptr);
 
 // Pieces of the conversion, for tests.
 // Points of a polyline's vertices with bulged segments replaced by 12 chords.

@@ -67,8 +67,10 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
     o.ReleaseConverted = true;
     const DPunkt extMin = im.Buffer->ExtMin;
     std::size_t hatches = 0;
-    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches))
+    DxfConvertNotes notes;
+    if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches, &notes))
         throw overBudget();
+    im.Warnings << DxfConvertNotesMessages(notes);
     // CAD lays a hatch behind its boundary: the fills go beneath the rest of
     // the drawing, so that no fill hides its line work or texts.
     if (hatches > 0 && hatches < g.Imported.size())
