@@ -178,8 +178,10 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
         int c = 0;
         if (plainCode(codeLine, c)) {
             std::string_view value;
-            if (!takeLine(m_data, value))
+            if (!takeLine(m_data, value)) {
+                m_zeroWithoutValue = c == 0;
                 return End;
+            }
             pair.Code = c;
             pair.Value = value;
             if (c == 0 && value.size() <= 16 && DxfTrim(value) == "EOF") {
@@ -202,8 +204,10 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
     if (!DxfParseInt(code, c) || c < -32768 || c > 32767 || code.find_first_of(" \t") != std::string_view::npos)
         return Malformed;
     std::string_view value;
-    if (!takeLine(m_data, value))
+    if (!takeLine(m_data, value)) {
+        m_zeroWithoutValue = c == 0;
         return End; // a code without its value at the very end: nothing to read
+    }
     pair.Code = int(c);
     pair.Value = value;
     if (c == 0 && DxfTrim(value) == "EOF") {

@@ -24,10 +24,14 @@ public:
     // After End: whether the data ended at 0/EOF, not just ran out (a file
     // cut short, or one written without its end).
     bool endedAtEof() const { return m_eof; }
+    // After End: whether the last line was a group-0 code without its value,
+    // so that the object before it was read whole.
+    bool endedAtGroupZero() const { return m_zeroWithoutValue; }
 
 private:
     std::string_view m_data;
     bool m_eof = false;
+    bool m_zeroWithoutValue = false;
 };
 
 // Blanks and control characters (code 32 and below, and DEL) at both ends removed.

@@ -333,10 +333,11 @@ TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// A file cut short (a download or a copy that stopped) imports the whole
-// entities it holds and says that the read failed, wherever it stops after
-// its entity section began; one cut off before that is refused, as is one
-// with nothing to show. The whole file imports without a word.
+// A file cut short (a download or a copy that stopped) imports the entities
+// it holds whole and says that the read failed, wherever it stops after its
+// entity section began; the entity the cut interrupts is dropped (it is whole
+// when the next group 0 arrives). One cut off before that is refused, as is
+// one with nothing to show. The whole file imports without a word.
 TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
 {
     const std::string whole =
@@ -362,9 +363,11 @@ TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
         {"whole file", nullptr, 5, false},
         {"in a block of the BLOCKS section", "|0|ARC|", -1, true},
         {"as the ENTITIES section begins", "|0|LINE|8|A|10|100|", -1, true},
-        {"after the first entity", "|0|CIRCLE|", 1, true},
-        {"after the insert", "|0|LINE|8|A|10|400|", 4, true},
-        {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 5, true},
+        {"after the first entity's last value", "|0|CIRCLE|", -1, true},
+        {"after the circle's last value", "|0|INSERT|", 1, true},
+        {"after the insert's last value", "|0|LINE|8|A|10|400|", 2, true},
+        {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 4, true},
+        {"between the ENDSEC's group code and its word", "|ENDSEC|0|SECTION|2|OBJECTS|", 5, true},
         {"in the OBJECTS section", "|0|DICTIONARY|", 5, true},
         {"after the last ENDSEC, without EOF", "|0|EOF", 5, true},
         {"between EOF's group code and its word", "|EOF", 5, true},
