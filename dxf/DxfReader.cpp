@@ -1525,7 +1525,8 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
     if (!ctx.Budget.take(fileBytes))
         return fail(DxfBudgetMessage(ctx.Budget.Limit));
     if (linetypes) {
-        ReadDxfLinetypes(data, *linetypes);
+        if (ReadDxfLinetypes(data, *linetypes))
+            ctx.Warnings << DxfLinetypesDroppedMessage();
         if (!ctx.Budget.take(DxfLinetypesBytes(*linetypes)))
             return fail(DxfBudgetMessage(ctx.Budget.Limit));
     }

@@ -471,9 +471,12 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
         doubling += "|0|BLOCK|2|L" + std::to_string(i) + "|0|LINE|10|0|20|0|11|1|21|1|0|INSERT|2|L"
                     + std::to_string(i - 1) + "|0|INSERT|2|L" + std::to_string(i - 1) + "|10|1|0|ENDBLK";
     doubling += "|0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|L39";
-    std::string linetypes = "0|SECTION|2|TABLES";
-    for (int i = 0; i < 300000; ++i)
-        linetypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|1|49|1";
+    // As many line types as are kept, each with as many dashes as are kept.
+    std::string linetypes = "0|SECTION|2|TABLES", dashes;
+    for (std::size_t i = 0; i < DxfMaxLinetypeDashes; ++i)
+        dashes += "|49|1";
+    for (std::size_t i = 0; i < DxfMaxLinetypes; ++i)
+        linetypes += "|0|LTYPE|2|T" + std::to_string(i) + dashes;
     const struct {
         const char* name;
         std::string fields;
@@ -506,19 +509,22 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
     EXPECT_TRUE(ReadDxfBuffer(data, DxfReadParams{}, &lt).Ok);
 }
 
-// Lookups go through indexes built once: many layers, many line types and a
-// hatch path naming one handle that many entities share (each of these took
-// seconds to minutes before). A path's references are bounded.
+// Lookups go through indexes built once: many layers, as many line types as
+// a file may hold, each used by many entities, and a hatch path naming one
+// handle that many entities share (each of these took seconds to minutes
+// before). A path's references are bounded.
 TEST(DxfImportBounds, LookupsByNameAreIndexed)
 {
     constexpr int kNames = 100000;
+    constexpr int kLinetypes = int(DxfMaxLinetypes);
     std::string layers = "0|SECTION|2|TABLES", lines, ltypes = "0|SECTION|2|TABLES", dashed;
     for (int i = 0; i < kNames; ++i) {
         layers += "|0|LAYER|2|L" + std::to_string(i) + "|62|" + std::to_string(1 + i % 200);
         lines += "|0|LINE|8|L" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
-        ltypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|" + std::to_string(1 + i % 7) + "|49|-1";
-        dashed += "|0|LINE|6|T" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
+        dashed += "|0|LINE|6|T" + std::to_string(i % kLinetypes) + "|10|0|20|0|11|1|21|1";
     }
+    for (int i = 0; i < kLinetypes; ++i)
+        ltypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|" + std::to_string(1 + i % 7) + "|49|-1";
     {
         auto r = ReadDxfBuffer(Dxf(layers + "|0|ENDSEC|0|SECTION|2|ENTITIES" + lines + "|0|ENDSEC|0|EOF"));
         ASSERT_TRUE(r.Ok);
@@ -534,6 +540,7 @@ TEST(DxfImportBounds, LookupsByNameAreIndexed)
         auto r = ReadDxfBuffer(Dxf(ltypes + "|0|ENDSEC|0|SECTION|2|ENTITIES" + dashed + "|0|ENDSEC|0|EOF"),
                                DxfReadParams{}, &lt);
         ASSERT_TRUE(r.Ok);
+        EXPECT_TRUE(r.Warnings.isEmpty()); // a table at its cap is kept whole
         std::vector<GElement> out;
         ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
         for (int i = 0; i < kNames; i += 9973) {
