@@ -1246,8 +1246,7 @@ void takeBackOpen(DTempDxf& b, DxfReadContext& c)
             && std::size_t(c.DxfBlockIndex) < c.DxfBlockCounters.size())
             --c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
     } else if (type <= dxLayer) {
-        const std::pair<std::uint8_t, std::int32_t> mark(type, c.DxfTypeCounters[type]--);
-        std::erase(c.PaperSpace, mark);
+        --c.DxfTypeCounters[type]; // a paper-space mark of it points past the kept ones
     }
 }
 
@@ -1352,7 +1351,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             }
             if (!c.Current)
                 c.DxfEntityType = dxIgnored;
-            c.OpenType = c.Current ? type : dxIgnored;
+            c.OpenType = c.Current ? type : std::uint8_t(dxIgnored);
             continue;
         }
         if (p.Code == 9) {
@@ -1442,9 +1441,10 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     // A file that runs out before its EOF was cut short (a download or a
     // copy that stopped): the objects it holds whole are kept, but the user
     // must know that it may not be the whole drawing. An object is whole
-    // when the next group 0 arrives.
+    // when the next group 0 arrives; a POLYLINE when the word of that group
+    // 0 arrived too (it could have been one more VERTEX).
     const bool cut = st == DxfPairReader::End && !r.endedAtEof();
-    if (!ok || (cut && !r.endedAtGroupZero()))
+    if (!ok || (cut && (!r.endedAtGroupZero() || polylineOpen)))
         takeBackOpen(*this, c);
     else
         finishObject(c);

@@ -72,6 +72,7 @@ TEST(DxfReader, LineLayoutsAndFileEnds)
         {"trailing blank lines", Dxf(fields) + "\n\n  \n"},
         {"Ctrl-Z after EOF", Dxf(fields) + "\x1A"},
         {"text after EOF", Dxf(fields) + "garbage that is no DXF\n0\nLINE\n10\n"},
+        {"no line end after EOF", Dxf(fields).substr(0, Dxf(fields).size() - 1)},
         {"no EOF, blank line at the end", Dxf("0|SECTION|2|ENTITIES|0|LINE|10|1|20|2|11|3|21|4|0|ENDSEC") + "\n", true},
         {"value line missing at the end", Dxf("0|LINE|10|1|20|2|11|3|21|4|0"), true},
     };
