@@ -19,11 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -75,33 +72,16 @@ void Report(const char* result, double seconds, double peakMb)
     }
 }
 
-// The file's bytes into fresh memory, 1 MB a read, as the reader takes them.
+// The bare read of the file, for comparison.
 int BareRead(const char* name, const char* file, const char* result)
 {
     const double before = PeakMb();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int fd = open(file, O_RDONLY);
-    if (fd < 0)
-        return 1;
-    const off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
-    std::unique_ptr<char[]> bytes(new char[std::size_t(size)]);
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t n = read(fd, bytes.get() + done, std::size_t(std::min<off_t>(size - done, 1 << 20)));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    close(fd);
-    volatile char sink = bytes[std::size_t(size) / 2];
-    (void)sink;
-    const double s = Seconds(t0);
+    const double s = ReadBytesSeconds(file);
     std::printf("%-8s %6.1f MB  bare read: %.3f s, peak above start %.0f MB\n", name, FileMb(file), s,
                 PeakMb() - before);
-    Report(result, s, PeakMb() - before);
     std::fflush(stdout);
-    return done == size ? 0 : 1;
+    Report(result, s, PeakMb() - before);
+    return s >= 0 ? 0 : 1;
 }
 
 int Import(int argc, char** argv, const char* name, const char* file, const char* result)
