@@ -103,28 +103,6 @@ int MeasureComments(int argc, char** argv, const char* file, int pause)
     return elements == 1 ? 0 : 1;
 }
 
-// The file's bytes into fresh memory, 1 MB a read, as the reader takes them.
-double ReadBytes(const char* file)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    const int fd = open(file, O_RDONLY);
-    if (fd < 0)
-        return -1;
-    const off_t size = lseek(fd, 0, SEEK_END);
-    lseek(fd, 0, SEEK_SET);
-    std::unique_ptr<char[]> bytes(new char[std::size_t(size)]);
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t n = read(fd, bytes.get() + done, std::size_t(std::min<off_t>(size - done, 1 << 20)));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    close(fd);
-    bytes.reset();
-    return done == size ? Seconds(t0) : -1;
-}
-
 int MeasureBinary(const char* file, int pause)
 {
     const double mb = FileMb(file);
@@ -133,7 +111,7 @@ int MeasureBinary(const char* file, int pause)
     bool refused = true;
     for (int round = 1; round <= 3; ++round) {
         Pause(pause);
-        const double read = ReadBytes(file);
+        const double read = ReadBytesSeconds(file);
         Pause(pause);
         const auto t0 = std::chrono::steady_clock::now();
         {

@@ -452,8 +452,9 @@ public:
     // the file cannot be read as ASCII DXF or is over budget (ctx.Error).
     bool ZliczObiekty(DxfReadContext& ctx);
     // Reading pass: stores the values. False on a malformed value, or when
-    // the file ends without 0/EOF: the pass stops, what was read stays,
-    // ctx.Warnings gets "Błąd odczytu pliku .dxf!".
+    // the file ends without 0/EOF: the pass stops, the objects read whole
+    // stay (the one it stopped in goes), ctx.Warnings gets "Błąd odczytu
+    // pliku .dxf!".
     // ctx.Fatal is set when the budget is exceeded.
     bool OdczytajObiekty(DxfReadContext& ctx);
     // Binds references to their blocks (last block of the name), blocks inside
@@ -499,6 +500,10 @@ public:
     std::int32_t DxfBlockWordCount = 0;
     std::int32_t DxfVertexIndex = -1, DxfFitPointIndex = -1, DxfPathIndex = -1, DxfSourceIndex = -1;
     void* Current = nullptr; // the object the pairs describe, of DxfEntityType
+    // The object whose pairs are being read (its stored type; a POLYLINE
+    // stays open through its VERTEX records), or dxIgnored: it is whole only
+    // when the next group 0 arrives.
+    std::uint8_t OpenType = dxIgnored;
     std::size_t PairsLeft = 0; // pairs after the current one (bounds file counts)
     bool SawEntitiesSection = false;
     // Top-level objects of paper space (group 67 = 1): type and index.

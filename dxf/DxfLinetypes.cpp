@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
+bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
 {
     table.DxfWeightUnit = 15.0;
     data = DxfSkipBom(data);
@@ -17,13 +17,22 @@ void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
     std::vector<std::vector<std::string>> found;
     DxfPairReader r(codec.Data);
     DxfPair p;
-    bool inEntry = false, sectionStart = false;
-    while (r.next(p) == DxfPairReader::Pair) {
+    DxfPairReader::Status st;
+    bool any = false, inEntry = false, sectionStart = false, dropped = false;
+    while ((st = r.next(p)) == DxfPairReader::Pair) {
         if (p.Code == 0) {
             inEntry = p.Value == "LTYPE";
-            if (inEntry)
-                found.push_back({std::string()});
             sectionStart = p.Value == "SECTION";
+            if (inEntry) {
+                any = true;
+                if (found.size() == DxfMaxLinetypes) {
+                    // Nothing beyond is kept: the rest is not read.
+                    dropped = true;
+                    inEntry = false;
+                    break;
+                }
+                found.push_back({std::string()});
+            }
             continue;
         }
         if (sectionStart && p.Code == 2 && (p.Value == "BLOCKS" || p.Value == "ENTITIES"))
@@ -31,13 +40,26 @@ void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
         sectionStart = false;
         if (!inEntry)
             continue;
-        if (p.Code == 2)
+        if (p.Code == 2) {
             found.back()[0] = codec.decode(p.Value);
-        else if (p.Code == 49)
+        } else if (p.Code == 49) {
+            if (found.back().size() > DxfMaxLinetypeDashes) {
+                // More dashes than any line type holds: it goes whole, and
+                // its other dashes are passed over.
+                found.pop_back();
+                inEntry = false;
+                dropped = true;
+                continue;
+            }
             found.back().emplace_back(p.Value);
+        }
     }
-    if (!found.empty())
+    // A line type is whole when the next group 0 arrives.
+    if (inEntry && st == DxfPairReader::End && !r.endedAtEof() && !r.endedAtGroupZero())
+        found.pop_back();
+    if (any)
         table.LinetypeTable = std::move(found);
+    return dropped;
 }
 
 bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message)
@@ -48,8 +70,17 @@ bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* mes
             *message = QString::fromUtf8("Błąd przy odczytywaniu typów linii!");
         return false;
     }
-    ReadDxfLinetypes(std::string_view(bytes.constData(), std::size_t(bytes.size())), table);
+    if (ReadDxfLinetypes(std::string_view(bytes.constData(), std::size_t(bytes.size())), table) && message)
+        *message = DxfLinetypesDroppedMessage();
     return true;
+}
+
+QString DxfLinetypesDroppedMessage()
+{
+    return QString::fromUtf8("Tabela typów linii przekracza dopuszczalny rozmiar (najwyżej %1 typów linii, "
+                             "każdy o najwyżej %2 elementach wzoru): pominięte typy linii narysowano linią ciągłą.")
+        .arg(qulonglong(DxfMaxLinetypes))
+        .arg(qulonglong(DxfMaxLinetypeDashes));
 }
 
 namespace {

@@ -28,11 +28,18 @@ struct DxfLinetypes {
 std::size_t DxfLinetypesBytes(const DxfLinetypes& table);
 
 // Reads the LTYPE records of an ASCII DXF. The table is replaced only when the
-// data holds at least one LTYPE record. Group codes are compared trimmed.
-void ReadDxfLinetypes(std::string_view data, DxfLinetypes& table);
+// data holds at least one LTYPE record. Group codes are compared trimmed. A
+// line type with more dashes than DxfMaxLinetypeDashes is dropped, and the
+// reading stops at the first line type beyond DxfMaxLinetypes: true when
+// either happened (DxfLinetypesDroppedMessage tells the user). A line type
+// that the end of the data interrupts is dropped too.
+bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table);
 // The same from a file; false (table unchanged) with "Błąd przy odczytywaniu
-// typów linii!" in message when the file cannot be read.
+// typów linii!" in message when the file cannot be read; true, with
+// DxfLinetypesDroppedMessage in message when line types were dropped.
 bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message = nullptr);
+// The warning of a table that held more than the caps allow.
+QString DxfLinetypesDroppedMessage();
 
 // 1 when the last entry of that exact name has at least two dash lengths
 // (LinetypeDashPattern then holds its pattern), else 0. The program's decimal

@@ -176,18 +176,8 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
         return End;
     {
         int c = 0;
-        if (plainCode(codeLine, c)) {
-            std::string_view value;
-            if (!takeLine(m_data, value))
-                return End;
-            pair.Code = c;
-            pair.Value = value;
-            if (c == 0 && value.size() <= 16 && DxfTrim(value) == "EOF") {
-                m_eof = true;
-                return End;
-            }
-            return Pair;
-        }
+        if (plainCode(codeLine, c))
+            return valueOf(c, pair);
     }
     std::string_view code = DxfTrim(codeLine);
     if (code.empty()) {
@@ -201,15 +191,28 @@ DxfPairReader::Status DxfPairReader::next(DxfPair& pair)
     std::int64_t c = 0;
     if (!DxfParseInt(code, c) || c < -32768 || c > 32767 || code.find_first_of(" \t") != std::string_view::npos)
         return Malformed;
+    return valueOf(int(c), pair);
+}
+
+DxfPairReader::Status DxfPairReader::valueOf(int code, DxfPair& pair)
+{
+    const std::string_view before = m_data;
     std::string_view value;
-    if (!takeLine(m_data, value))
-        return End; // a code without its value at the very end: nothing to read
-    pair.Code = int(c);
-    pair.Value = value;
-    if (c == 0 && DxfTrim(value) == "EOF") {
+    const bool any = takeLine(m_data, value);
+    const bool ended = any && (!m_data.empty() || before.back() == '\n');
+    if (any && code == 0 && DxfTrim(value) == "EOF") {
         m_eof = true;
         return End;
     }
+    // The last line of data that was cut short may be cut too ("VERT" of
+    // VERTEX, "5541" of 5541300): a value without its line end at the very
+    // end is not read, nor is a code without its value.
+    if (!ended) {
+        m_zeroWithoutValue = code == 0;
+        return End;
+    }
+    pair.Code = code;
+    pair.Value = value;
     return Pair;
 }
 

@@ -18,16 +18,25 @@ public:
 
     explicit DxfPairReader(std::string_view data) : m_data(data) {}
 
-    // Next pair. End at 0/EOF or when only blank lines (or Ctrl-Z) remain;
-    // Malformed when a group-code line is not an integer.
+    // Next pair. End at 0/EOF or when only blank lines (or Ctrl-Z) remain,
+    // and at a last pair whose value line has no line end (a cut file's last
+    // line may be cut too); Malformed when a group-code line is not an integer.
     Status next(DxfPair& pair);
     // After End: whether the data ended at 0/EOF, not just ran out (a file
     // cut short, or one written without its end).
     bool endedAtEof() const { return m_eof; }
+    // After End: whether the data ended in a group 0 whose value is missing
+    // or has no line end (so it may be cut): a group 0 arrived, so the object
+    // before it was read whole, unless the word could have continued it.
+    bool endedAtGroupZero() const { return m_zeroWithoutValue; }
 
 private:
+    // The value line of a pair whose code is read.
+    Status valueOf(int code, DxfPair& pair);
+
     std::string_view m_data;
     bool m_eof = false;
+    bool m_zeroWithoutValue = false;
 };
 
 // Blanks and control characters (code 32 and below, and DEL) at both ends removed.

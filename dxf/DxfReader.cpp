@@ -1224,6 +1224,30 @@ void dropUnreached(DTempDxf& b, const DxfReadContext& c)
         keepReached(b.Blocks[i].Entities, c.DxfBlockCounters[i]);
         keepFirst(b.Blocks[i].Inserts, c.DxfBlockCounters[i][dxInsert]);
     }
+    keepFirst(b.Blocks, c.DxfBlockIndex);
+}
+
+// The object a stopped read was in never saw the group 0 that ends it: any
+// of its values may be missing (a line to 0,0, an insert unscaled, a circle
+// of no radius, a polyline short of its vertices). It is taken back, so that
+// it is no part of the drawing.
+void takeBackOpen(DTempDxf& b, DxfReadContext& c)
+{
+    const std::uint8_t type = c.OpenType;
+    c.OpenType = dxIgnored;
+    c.Current = nullptr;
+    if (type == dxBlock) {
+        --c.DxfBlockIndex; // a block record without its base point or name
+    } else if (type == dxDimStyle) {
+        if (!b.DimStyles.empty())
+            b.DimStyles.pop_back();
+    } else if (c.InBlock) {
+        if ((DxfIsKind(type) || type == dxInsert) && c.DxfBlockIndex >= 0
+            && std::size_t(c.DxfBlockIndex) < c.DxfBlockCounters.size())
+            --c.DxfBlockCounters[std::size_t(c.DxfBlockIndex)][type];
+    } else if (type <= dxLayer) {
+        --c.DxfTypeCounters[type]; // a paper-space mark of it points past the kept ones
+    }
 }
 
 } // namespace
@@ -1239,6 +1263,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     c.InVertex = false;
     c.DxfEntityType = dxIgnored;
     c.Current = nullptr;
+    c.OpenType = dxIgnored;
     c.Hatch = DxfReadContext::HatchState{};
     c.Ocs = DxfReadContext::Extrusion{};
     c.Planes.clear();
@@ -1265,6 +1290,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 c.InBlock = true;
                 ++c.DxfBlockIndex;
                 c.Current = std::size_t(c.DxfBlockIndex) < Blocks.size() ? &Blocks[std::size_t(c.DxfBlockIndex)] : nullptr;
+                c.OpenType = c.Current ? dxBlock : dxIgnored;
                 polylineOpen = false;
                 continue;
             }
@@ -1272,6 +1298,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 c.DxfEntityType = dxIgnored;
                 c.InBlock = false;
                 c.Current = nullptr;
+                c.OpenType = dxIgnored;
                 polylineOpen = false;
                 continue;
             }
@@ -1284,6 +1311,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 } else {
                     c.DxfEntityType = dxIgnored;
                     c.Current = nullptr;
+                    c.OpenType = dxIgnored;
                     polylineOpen = false;
                 }
                 continue;
@@ -1323,11 +1351,13 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             }
             if (!c.Current)
                 c.DxfEntityType = dxIgnored;
+            c.OpenType = c.Current ? type : std::uint8_t(dxIgnored);
             continue;
         }
         if (p.Code == 9) {
             finishObject(c);
             const std::string_view var = p.Value;
+            c.OpenType = dxIgnored;
             c.InVertex = false;
             polylineOpen = false;
             c.DxfEntityType = dxIgnored;
@@ -1406,16 +1436,22 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             break;
         }
     }
-    finishObject(c);
-    c.Current = nullptr;
-    if (c.Fatal)
-        return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
     // A file that runs out before its EOF was cut short (a download or a
-    // copy that stopped): what it holds is kept, but the user must know that
-    // it may not be the whole drawing.
-    if (st == DxfPairReader::End && !r.endedAtEof())
+    // copy that stopped): the objects it holds whole are kept, but the user
+    // must know that it may not be the whole drawing. An object is whole
+    // when the next group 0 arrives; a POLYLINE when the word of that group
+    // 0 arrived too (it could have been one more VERTEX).
+    const bool cut = st == DxfPairReader::End && !r.endedAtEof();
+    if (!ok || (cut && (!r.endedAtGroupZero() || polylineOpen)))
+        takeBackOpen(*this, c);
+    else
+        finishObject(c);
+    c.Current = nullptr;
+    if (c.Fatal)
+        return false;
+    if (cut)
         ok = false;
     if (!ok) {
         dropUnreached(*this, c);
@@ -1489,7 +1525,8 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
     if (!ctx.Budget.take(fileBytes))
         return fail(DxfBudgetMessage(ctx.Budget.Limit));
     if (linetypes) {
-        ReadDxfLinetypes(data, *linetypes);
+        if (ReadDxfLinetypes(data, *linetypes))
+            ctx.Warnings << DxfLinetypesDroppedMessage();
         if (!ctx.Budget.take(DxfLinetypesBytes(*linetypes)))
             return fail(DxfBudgetMessage(ctx.Budget.Limit));
     }

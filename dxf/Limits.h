@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 // Memory budget of one import: what the import through the window takes
 // beyond the program's idle footprint (the file's bytes, the parse buffer,
@@ -72,3 +73,17 @@ inline constexpr std::size_t DxfMeasuredTextChars = std::size_t(32) << 20;
 
 // Pairs of the header looked at for the version and the code page.
 inline constexpr int DxfHeaderScanPairs = 20000;
+
+// Line types. A CAD program's line type holds at most a dozen dash
+// elements; some writers spell a repeat out, so a few times that is kept.
+// A line type with more is no pattern anyone drew: it is dropped whole (its
+// lines are drawn solid), never drawn with a pattern cut short.
+inline constexpr std::size_t DxfCadLinetypeDashes = 12;
+inline constexpr std::size_t DxfMaxLinetypeDashes = 4 * DxfCadLinetypeDashes;
+// The table (a name and the dash texts of each line type, each a string of
+// its own; a long text takes its bytes of the file once more) keeps within a
+// small share of the smallest import budget even when every line type is
+// full; the line types beyond that many are dropped.
+inline constexpr std::size_t DxfLinetypeTableBytes = DxfImportMinimumBytes / 8;
+inline constexpr std::size_t DxfLinetypeEntryBytes = (1 + DxfMaxLinetypeDashes) * sizeof(std::string) + 3 * sizeof(void*);
+inline constexpr std::size_t DxfMaxLinetypes = DxfLinetypeTableBytes / DxfLinetypeEntryBytes;

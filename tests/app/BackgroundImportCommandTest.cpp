@@ -283,8 +283,9 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
 TEST_F(BackgroundImportCommand, CutFileShowsTheReadMessageAndPutsWhatItHolds)
 {
     const QByteArray whole(kDxf);
-    const QByteArray cut = whole.left(whole.indexOf("0\nCIRCLE\n"));
-    ASSERT_TRUE(cut.endsWith("21\n700\n"));
+    // The LINE is whole: the group 0 after it arrived.
+    const QByteArray cut = whole.left(whole.indexOf("CIRCLE\n"));
+    ASSERT_TRUE(cut.endsWith("21\n700\n0\n"));
     choose(write("cut.dxf", cut));
     run();
     const Document& d = form->doc();

@@ -72,6 +72,7 @@ TEST(DxfReader, LineLayoutsAndFileEnds)
         {"trailing blank lines", Dxf(fields) + "\n\n  \n"},
         {"Ctrl-Z after EOF", Dxf(fields) + "\x1A"},
         {"text after EOF", Dxf(fields) + "garbage that is no DXF\n0\nLINE\n10\n"},
+        {"no line end after EOF", Dxf(fields).substr(0, Dxf(fields).size() - 1)},
         {"no EOF, blank line at the end", Dxf("0|SECTION|2|ENTITIES|0|LINE|10|1|20|2|11|3|21|4|0|ENDSEC") + "\n", true},
         {"value line missing at the end", Dxf("0|LINE|10|1|20|2|11|3|21|4|0"), true},
     };
@@ -97,44 +98,44 @@ TEST(DxfReader, MalformedGroupCodeFailsTheRead)
     }
 }
 
-// A bad number ends the reading pass; what was read before stays, the
-// object it stopped in included. The objects after it were never read: the
-// room the counting pass made for them goes, in and out of blocks.
-TEST(DxfReader, BadNumberKeepsWhatWasRead)
+// A bad number ends the reading pass; the objects read whole before it stay.
+// The one it stopped in goes: its values after the bad one were never read
+// (a line would end at 0,0). The objects after it were never read: the room
+// the counting pass made for them goes, in and out of blocks.
+TEST(DxfReader, BadNumberKeepsTheObjectsReadWhole)
 {
     for (const char* bad : {"1,5", "", "nan", "inf", "1e999", "-1e400", "abc"}) {
         SCOPED_TRACE(bad);
-        auto r = ReadFields(std::string("0|LINE|10|7|20|8|0|LINE|10|3|11|") + bad + "|20|2|0|LINE|10|9|0|CIRCLE|10|1|0|EOF");
+        auto r = ReadFields(std::string("0|LINE|10|7|20|8|11|9|21|10|0|LINE|10|3|11|") + bad
+                            + "|20|2|21|5|0|LINE|10|9|0|CIRCLE|10|1|0|EOF");
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(r.Warnings, QStringList{kRead});
         const auto& lines = r.Buffer->Entities.Lines;
-        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].Start.x, 7);
-        EXPECT_EQ(lines[0].Start.y, 8);
-        EXPECT_EQ(lines[1].Start.x, 3);
-        EXPECT_EQ(lines[1].Start.y, 0);
+        EXPECT_EQ(lines[0].End.y, 10);
         EXPECT_TRUE(r.Buffer->Entities.Circles.empty());
     }
     {
-        // The block read after its insert: the insert shows the block's lines read.
+        // The block read after its insert: the insert shows the block's lines read whole.
         auto r = ReadFields("0|SECTION|2|ENTITIES|0|INSERT|2|A|0|ENDSEC|0|SECTION|2|BLOCKS|0|BLOCK|2|A|"
-                            "0|LINE|10|2|0|LINE|10|1,5|0|LINE|10|4|0|ENDBLK|0|BLOCK|2|B|0|ARC|10|1|0|ENDBLK|"
+                            "0|LINE|10|2|0|LINE|10|4|0|LINE|10|1,5|0|LINE|10|4|0|ENDBLK|0|BLOCK|2|B|0|ARC|10|1|0|ENDBLK|"
                             "0|ENDSEC|0|EOF");
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(r.Warnings, QStringList{kRead});
         EXPECT_EQ(r.Buffer->Entities.Lines.size(), 2u);
         EXPECT_EQ(r.Buffer->Entities.total(), 2u);
     }
-    // A number that overflows when scaled is refused too, by the reader or by a handler.
-    auto rotated = ReadFields("0|TEXT|50|1e308|0|EOF");
-    EXPECT_EQ(rotated.Warnings, QStringList{kRead});
-    EXPECT_EQ(rotated.Buffer->Entities.Texts[0].Rotation, 0);
-    for (const char* fields : {"0|LINE|10|5|10|1e308|0|EOF", "0|LINE|10|5|11|1e308|0|EOF"}) {
-        auto r = ReadFields(fields, 10.0);
+    // A number that overflows when scaled is refused too, by the reader or by
+    // a handler, in the object's first value or a later one.
+    for (const char* fields : {"0|TEXT|50|1e308|0|EOF", "0|TEXT|40|1|50|1e308|0|EOF", "0|LINE|10|5|10|1e308|0|EOF",
+                               "0|LINE|10|5|11|1e308|0|EOF"}) {
+        SCOPED_TRACE(fields);
+        auto r = ReadFields(std::string("0|SECTION|2|ENTITIES|0|POINT|10|1|20|2|") + fields, 10.0);
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(r.Warnings, QStringList{kRead});
-        EXPECT_EQ(r.Buffer->Entities.Lines[0].Start.x, 50);
-        EXPECT_EQ(r.Buffer->Entities.Lines[0].End.x, 0);
+        EXPECT_EQ(r.Buffer->Entities.total(), 1u);
+        EXPECT_EQ(r.Buffer->Entities.Points.size(), 1u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dxf/DxfColors.h"
 #include "dxf/DxfLinetypes.h"
+#include "dxf/DxfToElements.h"
 #include "drawing/Numbers.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,89 @@ TEST(DxfLinetypes, CodesTrimmedAndTableReplacedPerFile)
     ReadDxfLinetypes(Dxf("0|LTYPE|2|Kreskowa\xB3|49|1|49|-1|0|EOF"), lt);
     auto r = ReadFields("0|LINE|6|Kreskowa\xB3|0|EOF");
     EXPECT_EQ(DashPatternFromLinetype(lt, r.Buffer->Entities.Lines[0].LineType), 1);
+}
+
+// A line type holds a dozen dashes, a file a few hundred line types. One
+// with more dashes than are kept is dropped whole (never drawn with its
+// pattern cut short) and the reading passes over its dashes to the next line
+// type; past the count kept, the reading stops. Either is told. A line type
+// the end of the data interrupts is dropped, without a word here (the
+// drawing's read tells of the cut).
+TEST(DxfLinetypes, LinetypesBeyondTheCapsAreDropped)
+{
+    auto entry = [](const std::string& name, std::size_t dashes) {
+        std::string s = "|0|LTYPE|2|" + name + "|73|" + std::to_string(dashes);
+        for (std::size_t i = 0; i < dashes; ++i)
+            s += i % 2 ? "|49|-0.25" : "|49|0.5";
+        return s;
+    };
+    auto entries = [&](std::size_t count, std::size_t dashes) {
+        std::string s;
+        for (std::size_t i = 0; i < count; ++i)
+            s += entry("T" + std::to_string(i), dashes);
+        return s;
+    };
+    auto withoutLastByte = [](std::string data) {
+        data.pop_back();
+        return data;
+    };
+    const std::string head = "0|SECTION|2|TABLES|0|TABLE|2|LTYPE";
+    const std::string tail = "|0|ENDTAB|0|ENDSEC|0|EOF";
+    const std::size_t cap = DxfMaxLinetypeDashes, most = DxfMaxLinetypes;
+    const struct {
+        const char* name;
+        std::string data;
+        std::size_t size;                 // entries kept
+        std::vector<std::string> usable;  // names a lookup finds
+        std::vector<std::string> dropped; // names a lookup does not find
+        bool told;
+    } cases[] = {
+        {"as many dashes as are kept", Dxf(head + entry("FULL", cap) + entry("B", 2) + tail), 2, {"FULL", "B"}, {}, false},
+        {"one dash more", Dxf(head + entry("A", 2) + entry("LONG", cap + 1) + entry("B", 2) + tail), 2, {"A", "B"},
+         {"LONG"}, true},
+        {"a bulk of dashes", Dxf(head + entry("A", 2) + entry("BULK", 200000) + entry("B", 2) + tail), 2, {"A", "B"},
+         {"BULK"}, true},
+        {"as many line types as are kept", Dxf(head + entries(most, 2) + tail), most,
+         {"T0", "T" + std::to_string(most - 1)}, {}, false},
+        {"one line type more", Dxf(head + entries(most + 1, 2) + tail), most, {"T" + std::to_string(most - 1)},
+         {"T" + std::to_string(most)}, true},
+        {"a bulk of empty line types", Dxf(head + entries(200000, 0) + entry("LATE", 2) + tail), most, {}, {"LATE"},
+         true},
+        {"cut after a dash's group code", Dxf(head + entry("A", 2) + "|0|LTYPE|2|B|49|0.5|49"), 1, {"A"}, {"B"},
+         false},
+        {"cut in a dash length", withoutLastByte(Dxf(head + entry("A", 2) + "|0|LTYPE|2|B|49|0.5|49|-0.25")), 1,
+         {"A"}, {"B"}, false},
+        {"cut after the group 0 code that ends it", Dxf(head + entry("A", 2) + entry("B", 2) + "|0"), 2, {"A", "B"},
+         {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfLinetypes lt;
+        EXPECT_EQ(ReadDxfLinetypes(c.data, lt), c.told);
+        EXPECT_EQ(lt.LinetypeTable.size(), c.size);
+        for (const std::string& n : c.usable)
+            EXPECT_EQ(DashPatternFromLinetype(lt, n), 1) << n;
+        for (const std::string& n : c.dropped)
+            EXPECT_EQ(DashPatternFromLinetype(lt, n), 0) << n;
+    }
+    DxfLinetypes lt;
+    ASSERT_FALSE(ReadDxfLinetypes(Dxf(head + entry("FULL", cap) + tail), lt));
+    ASSERT_EQ(DashPatternFromLinetype(lt, "FULL"), 1);
+    EXPECT_EQ(lt.LinetypeDashPattern.size(), cap);
+
+    // The drawing is imported with the warning: the line of a line type
+    // kept is dashed, that of the dropped one solid.
+    const std::string file = Dxf(head + entry("DASHED", 2) + entry("BULK", 100000) + "|0|ENDTAB|0|ENDSEC"
+                                 + "|0|SECTION|2|ENTITIES|0|LINE|6|DASHED|10|0|20|0|11|9|21|0|"
+                                   "0|LINE|6|BULK|10|0|20|1|11|9|21|1|0|ENDSEC|0|EOF");
+    const DxfReadResult r = ReadDxfBuffer(file, DxfReadParams{}, &lt);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Warnings, QStringList{DxfLinetypesDroppedMessage()});
+    std::vector<GElement> out;
+    ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].LineStyle, 1);
+    EXPECT_EQ(out[1].LineStyle, 0);
 }
 
 TEST(DxfLinetypes, NameGroups)

@@ -28,13 +28,21 @@ struct ExpectedPair {
     std::string value;
 };
 
-std::vector<ExpectedPair> ReadAllPairs(std::string_view data, DxfPairReader::Status& last)
+// The pairs of the data; how the reader ended: at 0/EOF, in a group 0
+// without its word (or with a word that may be cut).
+struct EndOfPairs {
+    bool eof = false, groupZero = false;
+    bool operator==(const EndOfPairs&) const = default;
+};
+std::vector<ExpectedPair> ReadAllPairs(std::string_view data, DxfPairReader::Status& last, EndOfPairs* end = nullptr)
 {
     std::vector<ExpectedPair> out;
     DxfPairReader r(data);
     DxfPair p;
     while ((last = r.next(p)) == DxfPairReader::Pair)
         out.push_back({p.Code, std::string(p.Value)});
+    if (end)
+        *end = EndOfPairs{r.endedAtEof(), r.endedAtGroupZero()};
     return out;
 }
 
@@ -72,6 +80,10 @@ TEST(DxfImportRegression, PairReaderSplitsLinesOfEveryLength)
     }
 }
 
+// The last line of data cut short may be cut too ("1.5" of 1.57, "LIN" of
+// LINE, a CR of CR LF): a value without its line end at the very end is not
+// read, except the EOF word. A group 0 whose word is missing or may be cut
+// still ends the object before it.
 TEST(DxfImportRegression, PairReaderEndsOfData)
 {
     struct Case {
@@ -79,24 +91,34 @@ TEST(DxfImportRegression, PairReaderEndsOfData)
         std::string data;
         std::vector<ExpectedPair> pairs;
         DxfPairReader::Status last;
+        EndOfPairs end;
     };
     const std::string longValue(40, 'x');
     const Case cases[] = {
-        {"empty", "", {}, DxfPairReader::End},
-        {"value without line end", "10\n1.5", {{10, "1.5"}}, DxfPairReader::End},
-        {"long value without line end", "1\n" + longValue, {{1, longValue}}, DxfPairReader::End},
-        {"carriage return before the end", "1\nabc\r", {{1, "abc"}}, DxfPairReader::End},
-        {"only one carriage return is a line end", "1\nabc\r\r\n", {{1, "abc\r"}}, DxfPairReader::End},
-        {"code without its value", "1\nabc\n8", {{1, "abc"}}, DxfPairReader::End},
-        {"blank lines after the pairs", "1\nabc\n\n \n\t\n", {{1, "abc"}}, DxfPairReader::End},
-        {"blank code line before more data", "1\nabc\n\n1\nx\n", {{1, "abc"}}, DxfPairReader::Malformed},
-        {"word as a code", "1\nabc\nLINE\nx\n", {{1, "abc"}}, DxfPairReader::Malformed},
+        {"empty", "", {}, DxfPairReader::End, {}},
+        {"value without line end", "10\n1.5", {}, DxfPairReader::End, {}},
+        {"long value without line end", "1\n" + longValue, {}, DxfPairReader::End, {}},
+        {"carriage return before the end", "1\nabc\r", {}, DxfPairReader::End, {}},
+        {"only one carriage return is a line end", "1\nabc\r\r\n", {{1, "abc\r"}}, DxfPairReader::End, {}},
+        {"code without its value", "1\nabc\n8", {{1, "abc"}}, DxfPairReader::End, {}},
+        {"group 0 without its word", "1\nabc\n0\n", {{1, "abc"}}, DxfPairReader::End, {false, true}},
+        {"group 0 code without line end", "1\nabc\n  0", {{1, "abc"}}, DxfPairReader::End, {false, true}},
+        {"group 0 word without line end", "1\nabc\n0\nLIN", {{1, "abc"}}, DxfPairReader::End, {false, true}},
+        {"group 0 word and a CR", "1\nabc\r\n0\r\nLINE\r", {{1, "abc"}}, DxfPairReader::End, {false, true}},
+        {"EOF without line end", "1\nabc\n0\nEOF", {{1, "abc"}}, DxfPairReader::End, {true, false}},
+        {"EOF", "1\nabc\n0\nEOF\n", {{1, "abc"}}, DxfPairReader::End, {true, false}},
+        {"blank lines after the pairs", "1\nabc\n\n \n\t\n", {{1, "abc"}}, DxfPairReader::End, {}},
+        {"blank code line before more data", "1\nabc\n\n1\nx\n", {{1, "abc"}}, DxfPairReader::Malformed, {}},
+        {"word as a code", "1\nabc\nLINE\nx\n", {{1, "abc"}}, DxfPairReader::Malformed, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DxfPairReader::Status last = DxfPairReader::Pair;
-        const std::vector<ExpectedPair> got = ReadAllPairs(c.data, last);
+        EndOfPairs end;
+        const std::vector<ExpectedPair> got = ReadAllPairs(c.data, last, &end);
         EXPECT_EQ(last, c.last);
+        if (last == DxfPairReader::End)
+            EXPECT_TRUE(end == c.end) << end.eof << end.groupZero;
         ASSERT_EQ(got.size(), c.pairs.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].code, c.pairs[i].code);

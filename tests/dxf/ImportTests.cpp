@@ -333,10 +333,11 @@ TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// A file cut short (a download or a copy that stopped) imports the whole
-// entities it holds and says that the read failed, wherever it stops after
-// its entity section began; one cut off before that is refused, as is one
-// with nothing to show. The whole file imports without a word.
+// A file cut short (a download or a copy that stopped) imports the entities
+// it holds whole and says that the read failed, wherever it stops after its
+// entity section began; the entity the cut interrupts is dropped (it is whole
+// when the next group 0 arrives). One cut off before that is refused, as is
+// one with nothing to show. The whole file imports without a word.
 TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
 {
     const std::string whole =
@@ -362,9 +363,11 @@ TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
         {"whole file", nullptr, 5, false},
         {"in a block of the BLOCKS section", "|0|ARC|", -1, true},
         {"as the ENTITIES section begins", "|0|LINE|8|A|10|100|", -1, true},
-        {"after the first entity", "|0|CIRCLE|", 1, true},
-        {"after the insert", "|0|LINE|8|A|10|400|", 4, true},
-        {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 5, true},
+        {"after the first entity's last value", "|0|CIRCLE|", -1, true},
+        {"after the circle's last value", "|0|INSERT|", 1, true},
+        {"after the insert's last value", "|0|LINE|8|A|10|400|", 2, true},
+        {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 4, true},
+        {"between the ENDSEC's group code and its word", "|ENDSEC|0|SECTION|2|OBJECTS|", 5, true},
         {"in the OBJECTS section", "|0|DICTIONARY|", 5, true},
         {"after the last ENDSEC, without EOF", "|0|EOF", 5, true},
         {"between EOF's group code and its word", "|EOF", 5, true},
@@ -468,9 +471,12 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
         doubling += "|0|BLOCK|2|L" + std::to_string(i) + "|0|LINE|10|0|20|0|11|1|21|1|0|INSERT|2|L"
                     + std::to_string(i - 1) + "|0|INSERT|2|L" + std::to_string(i - 1) + "|10|1|0|ENDBLK";
     doubling += "|0|ENDSEC|0|SECTION|2|ENTITIES|0|INSERT|2|L39";
-    std::string linetypes = "0|SECTION|2|TABLES";
-    for (int i = 0; i < 300000; ++i)
-        linetypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|1|49|1";
+    // As many line types as are kept, each with as many dashes as are kept.
+    std::string linetypes = "0|SECTION|2|TABLES", dashes;
+    for (std::size_t i = 0; i < DxfMaxLinetypeDashes; ++i)
+        dashes += "|49|1";
+    for (std::size_t i = 0; i < DxfMaxLinetypes; ++i)
+        linetypes += "|0|LTYPE|2|T" + std::to_string(i) + dashes;
     const struct {
         const char* name;
         std::string fields;
@@ -503,19 +509,22 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
     EXPECT_TRUE(ReadDxfBuffer(data, DxfReadParams{}, &lt).Ok);
 }
 
-// Lookups go through indexes built once: many layers, many line types and a
-// hatch path naming one handle that many entities share (each of these took
-// seconds to minutes before). A path's references are bounded.
+// Lookups go through indexes built once: many layers, as many line types as
+// a file may hold, each used by many entities, and a hatch path naming one
+// handle that many entities share (each of these took seconds to minutes
+// before). A path's references are bounded.
 TEST(DxfImportBounds, LookupsByNameAreIndexed)
 {
     constexpr int kNames = 100000;
+    constexpr int kLinetypes = int(DxfMaxLinetypes);
     std::string layers = "0|SECTION|2|TABLES", lines, ltypes = "0|SECTION|2|TABLES", dashed;
     for (int i = 0; i < kNames; ++i) {
         layers += "|0|LAYER|2|L" + std::to_string(i) + "|62|" + std::to_string(1 + i % 200);
         lines += "|0|LINE|8|L" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
-        ltypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|" + std::to_string(1 + i % 7) + "|49|-1";
-        dashed += "|0|LINE|6|T" + std::to_string(i) + "|10|0|20|0|11|1|21|1";
+        dashed += "|0|LINE|6|T" + std::to_string(i % kLinetypes) + "|10|0|20|0|11|1|21|1";
     }
+    for (int i = 0; i < kLinetypes; ++i)
+        ltypes += "|0|LTYPE|2|T" + std::to_string(i) + "|49|" + std::to_string(1 + i % 7) + "|49|-1";
     {
         auto r = ReadDxfBuffer(Dxf(layers + "|0|ENDSEC|0|SECTION|2|ENTITIES" + lines + "|0|ENDSEC|0|EOF"));
         ASSERT_TRUE(r.Ok);
@@ -531,6 +540,7 @@ TEST(DxfImportBounds, LookupsByNameAreIndexed)
         auto r = ReadDxfBuffer(Dxf(ltypes + "|0|ENDSEC|0|SECTION|2|ENTITIES" + dashed + "|0|ENDSEC|0|EOF"),
                                DxfReadParams{}, &lt);
         ASSERT_TRUE(r.Ok);
+        EXPECT_TRUE(r.Warnings.isEmpty()); // a table at its cap is kept whole
         std::vector<GElement> out;
         ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
         for (int i = 0; i < kNames; i += 9973) {
