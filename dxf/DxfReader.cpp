@@ -441,9 +441,12 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
         AppendBulgedOutline(c.Hatch.Vertices.data(), c.Hatch.Vertices.size(), c.Hatch.Closed, path->Outline);
     } else {
         finishHatchEdge(c, *path);
-        // Edges stored out of order or reversed (as some programs write them).
-        if (path->Outline.size() < DxfMaxElementPoints)
-            ChainHatchEdges(path->Outline, c.Hatch.Edges);
+        // Edges stored out of order or reversed (as some programs write
+        // them), and the loops of the path.
+        if (path->Outline.size() < DxfMaxElementPoints) {
+            path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges);
+            charge(c, path->LoopStarts.size() * sizeof(std::size_t));
+        }
     }
     c.Hatch.Edges.clear();
     c.Hatch.Vertices.clear();
