@@ -414,10 +414,14 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
         break;
     }
     case 4:
-        if (!st.Spline.ControlPoints.empty())
+        if (!st.Spline.ControlPoints.empty()) {
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
-        else
+        } else {
+            // Through the fit points it holds: its own count (group 97) is
+            // not told apart from the path's count of sources that follows.
+            st.Spline.FitPointCount = std::int32_t(st.Spline.FitPoints.size());
             AppendFitSpline(st.Spline, pts);
+        }
         appendEdge(path, pts, false, st.Edges);
         break;
     default:
@@ -510,8 +514,6 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         }
         return true;
     case 97:
-        if (st.EdgeType == 4)
-            st.Spline.FitPointCount = clamp32(v.integer);
         st.SourcesAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
         if (DGranica* path = currentPath(c, h))
             path->SourceHandles.clear();

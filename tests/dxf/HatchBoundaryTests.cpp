@@ -198,6 +198,89 @@ TEST(HatchEdges, ReaderChainsStoredPaths)
     ExpectClosedLoop(loops[1], 40);
 }
 
+// A spline edge of fit points alone ("|97|n" and its 11/21 points, with or
+// without end tangents) is laid through its fit points wherever it stands in
+// its path, also where the path's own count of sources follows it; a spline
+// of control points without a fit count keeps the sources that follow it.
+TEST(HatchEdges, FitPointSplineEdges)
+{
+    auto line = [](int x0, int y0, int x1, int y1) {
+        return "|72|1|10|" + std::to_string(x0) + "|20|" + std::to_string(y0) + "|11|" + std::to_string(x1) + "|21|"
+               + std::to_string(y1);
+    };
+    const Points arch = {{0, 0}, {10, -5}, {20, 0}};               // under the box 0..20 x 0..10
+    const Points loop = {{0, 0}, {10, -5}, {20, 0}, {10, 8}, {0, 0}}; // a closed curve on its own
+    auto spline = [](const Points& fit, bool tangents) {
+        std::string s = "|72|4|94|3|73|0|74|0|95|0|96|0|97|" + std::to_string(fit.size());
+        for (const DPunkt& p : fit)
+            s += "|11|" + std::to_string(int(p.x)) + "|21|" + std::to_string(int(p.y));
+        return s + (tangents ? "|12|1|22|-1|13|1|23|1" : "");
+    };
+    const std::string right = line(20, 0, 20, 10), top = line(20, 10, 0, 10), left = line(0, 10, 0, 0);
+    const std::string controls = "|72|4|94|3|73|0|74|0|95|8|96|4|40|0|40|0|40|0|40|0|40|1|40|1|40|1|40|1"
+                                 "|10|0|20|0|10|5|20|-8|10|15|20|-8|10|20|20|0"; // no fit count: as R2000 writes it
+    struct Case {
+        const char* name;
+        std::string edges;
+        int count;
+        const Points* fit; // the points the outline must pass
+        std::string sources;
+    };
+    const Case cases[] = {
+        {"alone", spline(loop, true), 1, &loop, "|97|0"},
+        {"alone, no tangents", spline(loop, false), 1, &loop, "|97|0"},
+        {"last, then the sources", right + top + left + spline(arch, true), 4, &arch, "|97|1|330|AB"},
+        {"last, no tangents, then the sources", right + top + left + spline(arch, false), 4, &arch, "|97|1|330|AB"},
+        {"first", spline(arch, true) + right + top + left, 4, &arch, "|97|1|330|AB"},
+        {"between", right + top + spline(Points(arch.rbegin(), arch.rend()), false) + left, 4, &arch, "|97|0"},
+        {"control points, last, then the sources", right + top + left + controls, 4, nullptr, "|97|1|330|AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ReadFields("0|SECTION|2|ENTITIES|0|HATCH|2|SOLID|70|1|71|1|91|1|92|1|93|" + std::to_string(c.count)
+                            + c.edges + c.sources + "|75|0|76|1|98|0|0|ENDSEC|0|EOF");
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        const DGranica& path = r.Buffer->Entities.Hatches.at(0).Paths.at(0);
+        const Points& p = path.Outline;
+        ASSERT_GE(p.size(), 10u);
+        EXPECT_TRUE(path.LoopStarts.empty());
+        EXPECT_NEAR(p.front().x, p.back().x, DxfHatchJoinTolerance);
+        EXPECT_NEAR(p.front().y, p.back().y, DxfHatchJoinTolerance);
+        EXPECT_EQ(path.SourceHandles.size(), c.sources.size() > 5 ? 1u : 0u);
+        // Below the box the curve dips: through the fit points, or towards the control points.
+        double lowest = 0;
+        for (const DPunkt& q : p)
+            lowest = std::min(lowest, q.y);
+        EXPECT_LT(lowest, -3);
+        if (!c.fit)
+            continue;
+        for (const DPunkt& f : *c.fit) {
+            double best = 1e300;
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const DPunkt a = p[i - 1], b = p[i];
+                const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                const double t = len2 > 0 ? std::clamp(((f.x - a.x) * (b.x - a.x) + (f.y - a.y) * (b.y - a.y)) / len2, 0.0, 1.0) : 0;
+                best = std::min(best, std::hypot(a.x + t * (b.x - a.x) - f.x, a.y + t * (b.y - a.y) - f.y));
+            }
+            EXPECT_LT(best, 0.05) << f.x << ", " << f.y;
+        }
+    }
+
+    // A closed fit-point spline as an island stays clear.
+    auto r = ReadFields("0|SECTION|2|ENTITIES|0|HATCH|2|SOLID|70|1|71|0|91|2|92|3|72|0|73|1|93|4"
+                        "|10|-10|20|-20|10|30|20|-20|10|30|20|20|10|-10|20|20|97|0|92|1|93|1"
+                        + spline(loop, true) + "|97|0|75|0|76|1|98|0|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    std::vector<GElement> out;
+    DxfLinetypes lt;
+    ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+    ASSERT_EQ(out.size(), 1u);
+    const Points filled = out[0].Points.toVector();
+    EXPECT_EQ(WindingNumber(filled, {10, 0}), 0);
+    EXPECT_NE(WindingNumber(filled, {-5, 0}), 0);
+    EXPECT_NE(WindingNumber(filled, {25, 0}), 0);
+}
+
 Points Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 // Paths apart, crossing or alike stay elements of their own; a path inside
