@@ -750,7 +750,8 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             std::size_t begin = 0;
             for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
                 const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
-                made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin), path.Outline.begin() + std::ptrdiff_t(end));
+                made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
+                                  path.Outline.begin() + std::ptrdiff_t(end));
                 loops.push_back(Loop{&made.back(), p});
                 begin = end;
             }

@@ -95,8 +95,12 @@ TEST(HatchEdges, ChainedIntoClosedLoops)
         {"an island in order", {{a, b, c, d, a}, {p0, p3, p2, p1, p0}}, {60, 24}, true},
         {"two loops, the second reversed", {{a, b}, {b, c}, {c, d}, {d, a}, {e, g}, {g, f}, {f, e}}, {60, 36}, true},
         {"two loops, edges mixed", {{a, b}, {f, g}, {c, b}, {e, f}, {c, d}, {g, e}, {d, a}}, {60, 36}, false},
-        {"two loops, the first out of order", {{a, b}, {c, d}, {b, c}, {d, a}, {e, f}, {f, g}, {g, e}}, {60, 36}, false},
+        {"two loops, the first out of order",
+         {{a, b}, {c, d}, {b, c}, {d, a}, {e, f}, {f, g}, {g, e}},
+         {60, 36},
+         false},
         {"a loop starting within the other", {{b, c}, {c, d}, {e, f}, {f, g}, {g, e}, {d, a}, {a, b}}, {60, 36}, false},
+        {"an edge of no length, then a gap", {{a, a}, {b, c}, {c, d}, {d, a}, {a, b}}, {60}, false},
         {"a gap bridged, then a loop", {{a, b}, {c, d}, {d, a}, {e, f}, {f, g}, {g, e}}, {60, 36}, true},
         {"open: an edge missing", {{a, b}, {d, c}, {d, a}}, {}, true},
         {"open: a gap", {{a, b}, {DPunkt{20, 12}, DPunkt{20, 1}}, {c, d}, {d, a}}, {}, true},
@@ -259,7 +263,8 @@ TEST(HatchEdges, FitPointSplineEdges)
             for (std::size_t i = 1; i < p.size(); ++i) {
                 const DPunkt a = p[i - 1], b = p[i];
                 const double len2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-                const double t = len2 > 0 ? std::clamp(((f.x - a.x) * (b.x - a.x) + (f.y - a.y) * (b.y - a.y)) / len2, 0.0, 1.0) : 0;
+                const double along = (f.x - a.x) * (b.x - a.x) + (f.y - a.y) * (b.y - a.y);
+                const double t = len2 > 0 ? std::clamp(along / len2, 0.0, 1.0) : 0;
                 best = std::min(best, std::hypot(a.x + t * (b.x - a.x) - f.x, a.y + t * (b.y - a.y) - f.y));
             }
             EXPECT_LT(best, 0.05) << f.x << ", " << f.y;
