@@ -196,11 +196,13 @@ struct DMText : DEntity {
 };
 
 // One boundary path of a hatch: references to other entities by handle, and
-// the path's own geometry (polyline or edges) as a flattened outline.
+// the path's own geometry (polyline or edges) as a flattened outline. An
+// edge path may hold several closed loops, one after another in the outline.
 struct DGranica {
     std::int32_t SourceCount = 0; // equals SourceHandles.size() once read
     std::vector<DxfStr> SourceHandles;
-    std::vector<DPunkt> Outline; // scaled, z 0
+    std::vector<DPunkt> Outline;        // scaled, z 0
+    std::vector<std::size_t> LoopStarts; // where each loop after the first begins in Outline
 };
 
 struct DHatch : DEntity {

@@ -262,7 +262,8 @@ std::size_t heapOf(const DHatch& h)
 {
     std::size_t n = h.Paths.size() * sizeof(DGranica) + h.PatternAngles.size() * sizeof(double);
     for (const auto& p : h.Paths)
-        n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt);
+        n += p.SourceHandles.size() * sizeof(DxfStr) + p.Outline.size() * sizeof(DPunkt)
+             + p.LoopStarts.size() * sizeof(std::size_t);
     return n;
 }
 template <class T> std::size_t bytesOf(const DxfArray<T>& v)

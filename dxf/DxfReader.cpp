@@ -414,10 +414,14 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
         break;
     }
     case 4:
-        if (!st.Spline.ControlPoints.empty())
+        if (!st.Spline.ControlPoints.empty()) {
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
-        else
+        } else {
+            // Through the fit points it holds: its own count (group 97) is
+            // not told apart from the path's count of sources that follows.
+            st.Spline.FitPointCount = std::int32_t(st.Spline.FitPoints.size());
             AppendFitSpline(st.Spline, pts);
+        }
         appendEdge(path, pts, false, st.Edges);
         break;
     default:
@@ -441,9 +445,12 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
         AppendBulgedOutline(c.Hatch.Vertices.data(), c.Hatch.Vertices.size(), c.Hatch.Closed, path->Outline);
     } else {
         finishHatchEdge(c, *path);
-        // Edges stored out of order or reversed (as some programs write them).
-        if (path->Outline.size() < DxfMaxElementPoints)
-            ChainHatchEdges(path->Outline, c.Hatch.Edges);
+        // Edges stored out of order or reversed (as some programs write
+        // them), and the loops of the path.
+        if (path->Outline.size() < DxfMaxElementPoints) {
+            path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges);
+            charge(c, path->LoopStarts.size() * sizeof(std::size_t));
+        }
     }
     c.Hatch.Edges.clear();
     c.Hatch.Vertices.clear();
@@ -507,8 +514,6 @@ bool hatchPair(DxfReadContext& c, int code, const DxfValue& v)
         }
         return true;
     case 97:
-        if (st.EdgeType == 4)
-            st.Spline.FitPointCount = clamp32(v.integer);
         st.SourcesAnnounced = std::clamp<std::int64_t>(v.integer, 0, std::int64_t(c.PairsLeft));
         if (DGranica* path = currentPath(c, h))
             path->SourceHandles.clear();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <numbers>
 #include <string_view>
@@ -603,13 +604,19 @@ void Append(std::vector<DPunkt>& pts, double x, double y)
         pts.push_back(DPunkt{x, y});
 }
 
-// The points of one boundary source, appended; its colour goes to `color`.
-void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector<DPunkt>& pts, TColor& color)
+// The colour of one boundary source, and its points appended to `pts` when given.
+void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector<DPunkt>* out, TColor& color)
 {
+    withKind(r.Type, [&](auto k) {
+        const auto& e = ents.of<k>()[r.Index];
+        color = look.color(e.Color, e.Layer);
+    });
+    if (!out)
+        return;
+    std::vector<DPunkt>& pts = *out;
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
-        color = look.color(e.Color, e.Layer);
         Append(pts, e.Start.x, e.Start.y);
         Append(pts, e.End.x, e.End.y);
         break;
@@ -617,21 +624,18 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
     case dxPolyline:
     case dxLWPolyline: {
         const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
-        color = look.color(e.Color, e.Layer);
         for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && pts.size() < kMaxPoints; ++i)
             Append(pts, e.Points[i].x, e.Points[i].y);
         break;
     }
     case dxCircle: {
         const DCircle& e = ents.Circles[r.Index];
-        color = look.color(e.Color, e.Layer);
         for (int q = 0; q <= 61; ++q)
             Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         break;
     }
     case dxEllipse: {
         const DEllipse& e = ents.Ellipses[r.Index];
-        color = look.color(e.Color, e.Layer);
         const double a = nearest(std::hypot(e.MajorAxis.x, e.MajorAxis.y));
         if (a == 0) { // too small to have a direction: its centre stands for it
             Append(pts, e.Centre.x, e.Centre.y);
@@ -648,7 +652,6 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
     }
     case dxArc: {
         const DArc& e = ents.Arcs[r.Index];
-        color = look.color(e.Color, e.Layer);
         const double startDeg = NormalizedDegrees(e.StartAngle);
         const int s = nearest(startDeg * 0.1745);
         const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
@@ -663,22 +666,20 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
         }
         break;
     }
-    case dxSpline: {
-        DSpline& e = ents.Splines[r.Index];
-        color = look.color(e.Color, e.Layer);
-        SplinePoints(e, pts);
+    case dxSpline:
+        SplinePoints(ents.Splines[r.Index], pts);
         break;
-    }
     default:
         break;
     }
 }
 
-// An associative path strings the points of the entities it names together
-// (at most DxfMaxHatchPathSources of them, and one element's worth of
-// points); true when any was found.
+// The entities a path names (at most DxfMaxHatchPathSources of them): the
+// colour of the last one found, and, when `pts` is given, their points
+// strung together in the order named (one element's worth at most); true
+// when any was found.
 bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look,
-                      std::vector<DPunkt>& pts, TColor& color)
+                      std::vector<DPunkt>* pts, TColor& color)
 {
     const std::size_t sources =
         std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
@@ -688,7 +689,7 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
         if (!refs)
             continue;
         for (const SourceRef& r : *refs) {
-            if (taken >= DxfMaxHatchPathSources || pts.size() >= kMaxPoints)
+            if (taken >= DxfMaxHatchPathSources || (pts && pts->size() >= kMaxPoints))
                 return true;
             HatchSource(buf.Entities, r, look, pts, color);
             ++taken;
@@ -697,8 +698,9 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
     return taken > 0;
 }
 
-// Points strung from source entities that one hatch holds at once while its
-// islands are sought; a hatch of more is filled path by path.
+// Points strung from source entities, or copied from paths of several
+// loops, that one hatch holds at once while its islands are sought; a hatch
+// of more is filled loop by loop.
 constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
 
 void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle)
@@ -706,7 +708,13 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     if (buf.Entities.Hatches.empty())
         return;
     const HandleIndex index(buf.Entities);
-    std::vector<std::vector<DPunkt>> strung; // outlines strung from source entities
+    // Each closed loop of the hatch's paths, and the path it belongs to.
+    struct Loop {
+        const std::vector<DPunkt>* Points;
+        std::size_t Path;
+    };
+    std::vector<Loop> loops;
+    std::deque<std::vector<DPunkt>> made; // loops strung from source entities or copied out of a path
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
@@ -715,26 +723,39 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
         const TColor fill = look.color(h.Color, h.Layer);
-        strung.assign(paths, {});
-        outlines.assign(paths, nullptr);
+        loops.clear();
+        made.clear();
         lineColors.assign(paths, 0);
         bounded.assign(paths, 0);
-        // The outline of path p, the colour of its lines, and whether it
-        // found boundary entities.
+        // The loops of path p, the colour of its lines, and whether it found
+        // boundary entities; the points it made.
         auto gather = [&](std::size_t p) {
             const DGranica& path = h.Paths[p];
-            // A boundary that does not follow its source entities, or whose
-            // sources are not there, is the path's own geometry.
-            std::vector<DPunkt>& pts = strung[p];
-            const bool sought = path.Outline.empty() || h.Associative;
-            bounded[p] = sought && HatchFromSources(buf, index, path, look, pts, lineColors[p]);
-            if (!bounded[p] && !path.Outline.empty()) {
-                outlines[p] = &path.Outline;
-                lineColors[p] = fill;
-            } else {
-                outlines[p] = &pts;
+            // A path is filled from its own geometry; its entities (of an
+            // associative hatch) give it only its lines. A path of nothing
+            // but handles strings the entities' points together.
+            if (path.Outline.empty()) {
+                std::vector<DPunkt>& pts = made.emplace_back();
+                bounded[p] = HatchFromSources(buf, index, path, look, &pts, lineColors[p]);
+                loops.push_back(Loop{&pts, p});
+                return pts.size();
             }
-            return pts.size();
+            bounded[p] = h.Associative && HatchFromSources(buf, index, path, look, nullptr, lineColors[p]);
+            if (!bounded[p])
+                lineColors[p] = fill;
+            if (path.LoopStarts.empty()) {
+                loops.push_back(Loop{&path.Outline, p});
+                return std::size_t(0);
+            }
+            std::size_t begin = 0;
+            for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
+                const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
+                made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
+                                  path.Outline.begin() + std::ptrdiff_t(end));
+                loops.push_back(Loop{&made.back(), p});
+                begin = end;
+            }
+            return path.Outline.size();
         };
         // CAD draws no line round a hatch: the lines there are the boundary
         // entities' own, and only the outline over them is drawn, where
@@ -757,24 +778,30 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         while (gathered < paths && held <= kMaxHeldHatchPoints)
             held += gather(gathered++);
         if (held <= kMaxHeldHatchPoints) {
-            // A path inside another is filled with it, as CAD fills an island.
+            // A loop inside another is filled with it, as CAD fills an island.
+            outlines.clear();
+            for (const Loop& l : loops)
+                outlines.push_back(l.Points);
             for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
-                const std::size_t first = group.Paths[0];
-                const bool outlined =
-                    std::all_of(group.Paths.begin(), group.Paths.end(), [&](std::size_t p) { return bounded[p] != 0; });
-                const bool made = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
-                                                         : place(*outlines[first], first, outlined);
-                if (!made)
+                const std::size_t first = loops[group.Paths[0]].Path;
+                const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),
+                                                  [&](std::size_t l) { return bounded[loops[l].Path] != 0; });
+                const bool placed = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
+                                                           : place(*outlines[group.Paths[0]], first, outlined);
+                if (!placed)
                     return;
             }
             continue;
         }
-        for (std::size_t p = 0; p < paths; ++p) {
-            if (p >= gathered)
-                gather(p);
-            if (!place(*outlines[p], p, bounded[p] != 0))
-                return;
-            std::vector<DPunkt>().swap(strung[p]);
+        for (std::size_t p = gathered;; ++p) {
+            for (const Loop& l : loops)
+                if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
+                    return;
+            loops.clear();
+            made.clear();
+            if (p >= paths)
+                break;
+            gather(p);
         }
     }
 }

@@ -295,62 +295,98 @@ bool FindParents(const std::vector<const std::vector<DPunkt>*>& paths, const std
 
 } // namespace
 
-bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges, double tolerance)
+std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
+                                         double tolerance)
 {
     const std::size_t n = edges.size();
-    if (n < 2 || n > kMaxChainedEdges)
-        return false;
     for (const HatchEdgeRun& e : edges)
         if (e.End <= e.Begin || e.End > outline.size())
-            return false;
+            return {};
     auto startOf = [&](std::size_t k, bool reversed) {
         return reversed ? outline[edges[k].End - 1] : outline[edges[k].Begin];
     };
-    bool inOrder = true;
-    for (std::size_t k = 1; k < n && inOrder; ++k)
-        inOrder = Near(startOf(k - 1, true), startOf(k, false), tolerance);
-    if (inOrder)
-        return false;
 
-    // From the first edge on, each next one is the first edge (in stored
-    // order after the last one taken) that starts or ends where the chain ends.
-    std::vector<char> used(n, 0);
-    std::vector<std::pair<std::size_t, bool>> order{{0, false}};
-    order.reserve(n);
-    used[0] = 1;
-    DPunkt end = startOf(0, true);
-    for (std::size_t step = 1; step < n; ++step) {
-        const std::size_t last = order.back().first;
-        std::size_t found = kNone;
-        bool reversed = false;
-        for (std::size_t t = 1; t < n && found == kNone; ++t) {
-            const std::size_t k = (last + t) % n;
-            if (used[k])
-                continue;
-            if (Near(end, startOf(k, false), tolerance))
-                found = k;
-            else if (Near(end, startOf(k, true), tolerance))
-                found = k, reversed = true;
+    // In stored order, a loop ends at a gap once it has come back to its
+    // start; a gap before that is bridged. A loop of fewer than three points
+    // (an edge of no length) does not close.
+    std::vector<std::size_t> stored;
+    bool inOrder = true, allClosed = true;
+    std::size_t loopFirst = 0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const DPunkt end = startOf(k - 1, true);
+        if (k < n && Near(end, startOf(k, false), tolerance))
+            continue;
+        inOrder = inOrder && k == n;
+        if (edges[k - 1].End - edges[loopFirst].Begin < 3 || !Near(end, startOf(loopFirst, false), tolerance)) {
+            allClosed = false;
+            continue;
         }
-        if (found == kNone)
-            return false;
-        used[found] = 1;
-        order.emplace_back(found, reversed);
-        end = startOf(found, !reversed);
+        if (k < n)
+            stored.push_back(edges[k].Begin), loopFirst = k;
     }
-    if (!Near(end, startOf(0, false), tolerance))
-        return false; // does not close
+    if (inOrder || allClosed || n > kMaxChainedEdges)
+        return stored;
+
+    // Each loop from its first unused edge on: the next edge is the first
+    // (in stored order after the last one taken) that starts or ends where
+    // the chain ends. A loop closes where it comes back to its start, unless
+    // the edge stored next goes on from exactly there.
+    std::vector<char> used(n, 0);
+    std::vector<std::pair<std::size_t, bool>> order;
+    order.reserve(n);
+    std::vector<std::size_t> loopAt; // where each loop after the first begins in `order`
+    std::size_t fresh = 0;
+    while (order.size() < n) {
+        while (used[fresh])
+            ++fresh;
+        if (!order.empty())
+            loopAt.push_back(order.size());
+        std::size_t last = fresh;
+        used[last] = 1;
+        order.emplace_back(last, false);
+        const DPunkt first = startOf(last, false);
+        DPunkt end = startOf(last, true);
+        std::size_t points = edges[last].End - edges[last].Begin;
+        for (;;) {
+            const std::size_t next = (last + 1) % n;
+            const bool goesOn = !used[next] && Near(end, startOf(next, false), 0);
+            if (points >= 3 && !goesOn && Near(end, first, tolerance))
+                break;
+            std::size_t found = kNone;
+            bool reversed = false;
+            for (std::size_t t = 1; t < n && found == kNone; ++t) {
+                const std::size_t k = (last + t) % n;
+                if (used[k])
+                    continue;
+                if (Near(end, startOf(k, false), tolerance))
+                    found = k;
+                else if (Near(end, startOf(k, true), tolerance))
+                    found = k, reversed = true;
+            }
+            if (found == kNone)
+                return stored; // a loop that does not close: as stored
+            used[found] = 1;
+            order.emplace_back(found, reversed);
+            end = startOf(found, !reversed);
+            points += edges[found].End - edges[found].Begin - 1;
+            last = found;
+        }
+    }
 
     std::vector<DPunkt> chained;
     chained.reserve(outline.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    std::vector<std::size_t> loops;
+    for (std::size_t i = 0, l = 0; i < order.size(); ++i) {
+        const bool begins = i == 0 || (l < loopAt.size() && loopAt[l] == i);
+        if (begins && i > 0)
+            loops.push_back(chained.size()), ++l;
         const HatchEdgeRun& e = edges[order[i].first];
         const std::size_t len = e.End - e.Begin;
-        for (std::size_t j = i == 0 ? 0 : 1; j < len; ++j)
+        for (std::size_t j = begins ? 0 : 1; j < len; ++j)
             chained.push_back(order[i].second ? outline[e.End - 1 - j] : outline[e.Begin + j]);
     }
     outline = std::move(chained);
-    return true;
+    return loops;
 }
 
 std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,

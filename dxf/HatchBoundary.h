@@ -18,13 +18,15 @@ struct HatchEdgeRun {
     std::size_t Begin = 0, End = 0;
 };
 
-// Edges that do not follow one another end to start (stored out of order,
-// or reversed) are put in order, each reversed where needed, when they then
-// make one closed path; the outline is rebuilt from them. Outlines whose
-// edges already follow one another, or that do not close, stay as they are.
-// True when the outline was rebuilt.
-bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
-                     double tolerance = DxfHatchJoinTolerance);
+// The edges of an edge path put into its closed loops. Edges stored out of
+// order, or reversed, are chained end to start, each reversed where needed,
+// when they then all close into loops, and the outline is rebuilt from them;
+// otherwise they stay in stored order, and a loop ends only where an edge
+// does not start at the end of the one before and the loop has come back to
+// its start (a gap within a loop is bridged straight). The result: where
+// each loop after the first begins in the outline (none: one loop).
+std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
+                                         double tolerance = DxfHatchJoinTolerance);
 
 // The paths of one hatch grouped for filling by the hatch's style (group
 // 75): normal (0) fills every area inside an even number of paths, so an

@@ -1189,4 +1189,65 @@ TEST_F(CadFidelity, HatchEdgesStoredReversed)
     EXPECT_TRUE(Near(screen.at(36, 5), 0, 0, 255));
 }
 
+
+// The polygons of a drawing that are filled.
+std::vector<const GElement*> Filled(const std::vector<GElement>& ours)
+{
+    std::vector<const GElement*> fills;
+    for (const GElement* e : OfKind(ours, ekPolygon))
+        if (e->FillStyle != fsClear)
+            fills.push_back(e);
+    return fills;
+}
+
+// Glyphs as one edge path of several loops: each loop is filled on its own,
+// the counter of the O stays clear as its island, and nothing is filled
+// between the glyphs.
+TEST_F(CadFidelity, HatchEdgePathOfSeveralLoops)
+{
+    LOAD("hatchloops");
+    KeepPicture("hatchloops", 3.0);
+    const auto fills = Filled(ours);
+    ASSERT_EQ(oracle.shapes.size(), 4u);
+    ASSERT_EQ(fills.size(), 3u); // the L, the D, the O with its counter
+    EXPECT_EQ(FillDiffers(oracle.shapes, fills), 0);
+
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, false);
+    struct Spot {
+        double x, y;
+        bool filled;
+    };
+    const Spot spots[] = {{1.5, 6, true}, {17, 6, true}, {25.5, 6, true}, // in the L, the D, the O
+                          {29, 6, false}, {12, 1, false}, {22, 1, false}}; // the counter, between the glyphs
+    auto check = [&](const PixelAt& at, const char* where) {
+        for (const Spot& s : spots)
+            EXPECT_TRUE(s.filled ? Near(at(s.x, s.y), 0, 0, 255) : Near(at(s.x, s.y), 255, 255, 255))
+                << where << " " << s.x << ", " << s.y;
+    };
+    OnScreenAndPage(g, dir.filePath(QStringLiteral("loops")), check);
+}
+
+// Hatches bound to their entities fill the geometry of their own paths, not
+// the entities strung together in file order (lines running either way, an
+// arc, a bulge and a circle cut to chords); their frame is drawn in the
+// entities' colour.
+TEST_F(CadFidelity, AssociativeHatchesFillTheirOwnPaths)
+{
+    LOAD("hatchassoc");
+    KeepPicture("hatchassoc", 3.0);
+    const auto fills = Filled(ours);
+    ASSERT_EQ(fills.size(), 3u);
+    ASSERT_EQ(oracle.shapes.size(), 9u);
+    const std::size_t paths[] = {4, 6, 8}; // the hatches' paths among the shapes
+    const TColor frames[] = {AciToColor(1), AciToColor(3), AciToColor(6)};
+    for (std::size_t h = 0; h < 3; ++h) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(FillDiffers({oracle.shapes[paths[h]]}, {fills[h]}), 0);
+        EXPECT_EQ(fills[h]->LineStyle, lsSolid);
+        EXPECT_EQ(fills[h]->LineColor, frames[h]);
+        EXPECT_EQ(fills[h]->FillColor, AciToColor(5));
+    }
+}
+
 } // namespace

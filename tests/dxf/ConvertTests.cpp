@@ -7,6 +7,7 @@
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
+#include "dxf/DxfCurves.h"
 #include "dxf/DxfToElements.h"
 
 #include <gtest/gtest.h>
@@ -915,6 +916,64 @@ TEST_F(HatchFixture, PathCountAndBoundedOutline)
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[1].Points.size(), std::size_t(MaxElementPoints));
     EXPECT_EQ(out[2].Points.size(), 40000u);
+}
+
+// A path is filled from its own geometry wherever it has one; the entities
+// it names (of an associative hatch) give only the frame and its colour. A
+// path of handles alone strings its entities together; each loop of a path
+// is an element of its own (apart, they hold no island).
+TEST_F(HatchFixture, OwnGeometryFillsEntitiesFrame)
+{
+    DLWPolyline p; // the entity: the square without its bulge
+    p.Handle = "P";
+    p.Flags = 1;
+    p.Color = 1;
+    p.Points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    b.Entities.LWPolylines.push_back(p);
+    std::vector<DPunkt> bulged; // the path: the same square bulged out on its right
+    AppendBulgedOutline(std::vector<DVertex>{{0, 0, 0}, {10, 0, 1}, {10, 10, 0}, {0, 10, 0}}.data(), 4, true, bulged);
+    std::vector<DPunkt> twoLoops = {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {20, 0}, {30, 0}, {30, 10}, {20, 0}};
+    const std::vector<DPunkt> none;
+    const std::vector<DPunkt> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        const char* name;
+        bool associative;
+        const char* handle;
+        const std::vector<DPunkt>* outline;
+        std::vector<std::size_t> loopStarts;
+        std::vector<std::vector<DPunkt>> filled; // each element's points
+        bool framed;
+    };
+    const Case cases[] = {
+        {"associative, own geometry", true, "P", &bulged, {}, {bulged}, true},
+        {"not associative, own geometry", false, "P", &bulged, {}, {bulged}, false},
+        {"associative, entity not found", true, "Q", &bulged, {}, {bulged}, false},
+        {"associative, handles only", true, "P", &none, {}, {square}, true},
+        {"not associative, handles only", false, "P", &none, {}, {square}, true},
+        {"associative, two loops", true, "P", &twoLoops, {4},
+         {{twoLoops.begin(), twoLoops.begin() + 4}, {twoLoops.begin() + 4, twoLoops.end()}}, true},
+        {"not associative, two loops", false, "", &twoLoops, {4},
+         {{twoLoops.begin(), twoLoops.begin() + 4}, {twoLoops.begin() + 4, twoLoops.end()}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.Entities.Hatches.clear();
+        DHatch& h = hatch("SOLID", {{c.handle}});
+        h.Associative = c.associative;
+        h.Paths[0].Outline = *c.outline;
+        h.Paths[0].LoopStarts = c.loopStarts;
+        const auto all = ConvertBuffer(b);
+        ASSERT_EQ(all.size(), 1 + c.filled.size());
+        for (std::size_t k = 0; k < c.filled.size(); ++k) {
+            const GElement& e = all[1 + k];
+            ASSERT_EQ(e.Points.size(), c.filled[k].size()) << k;
+            for (std::size_t i = 0; i < e.Points.size(); ++i)
+                ExpectPoint(e.Points[i], c.filled[k][i].x, c.filled[k][i].y);
+            EXPECT_EQ(e.FillColor, AciToColor(3));
+            EXPECT_EQ(e.LineStyle, c.framed ? lsSolid : lsClear) << k;
+            EXPECT_EQ(e.LineColor, c.framed ? AciToColor(1) : AciToColor(3)) << k;
+        }
+    }
 }
 
 // ---- extents

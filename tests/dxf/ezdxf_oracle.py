@@ -5,8 +5,8 @@
 #   python3 ezdxf_oracle.py CASE OUT.dxf
 #
 # Lines printed (drawing units):
-#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1); each visible
-#                                edge of a polyface mesh
+#   poly CLOSED x y x y ...      a flattened path (CLOSED 0 or 1); each loop of a
+#                                hatch's path; each visible edge of a polyface mesh
 #   fill x y x y ...             a filled area (SOLID, TRACE, arrowhead)
 #   text X Y ROT HEIGHT HALIGN SHIFTY|TEXT   a TEXT or ATTRIB: alignment point, unified
 #                                horizontal alignment, vertical shift of its baseline
@@ -227,6 +227,48 @@ def build(case, doc):
         e2 = h2.paths.add_edge_path()
         e2.add_arc((36, 2), radius=6, start_angle=0, end_angle=180)
         e2.add_line((42, 2), (30, 2))
+    elif case == "hatchloops":
+        # Glyphs as one edge path of several closed loops, each loop's edges
+        # in order: an L, a D of a line and a clockwise arc, and an O of two
+        # squares, its counter a loop inside it.
+        h = msp.add_hatch(color=5)
+        e = h.paths.add_edge_path()
+        for a, b in (((0, 0), (10, 0)), ((10, 0), (10, 3)), ((10, 3), (3, 3)), ((3, 3), (3, 12)),
+                     ((3, 12), (0, 12)), ((0, 12), (0, 0))):
+            e.add_line(a, b)
+        e.add_line((14, 0), (14, 12))
+        e.add_arc((14, 6), radius=6, start_angle=-90, end_angle=90, ccw=False)
+        for a, b in (((24, 0), (34, 0)), ((34, 0), (34, 12)), ((34, 12), (24, 12)), ((24, 12), (24, 0)),
+                     ((27, 3), (27, 9)), ((27, 9), (31, 9)), ((31, 9), (31, 3)), ((31, 3), (27, 3))):
+            e.add_line(a, b)
+    elif case == "hatchassoc":
+        # Hatches bound to their entities: red LINEs running either way and
+        # an ARC (a box with a half disc on its left); a green LWPOLYLINE
+        # with a bulge; a CIRCLE. Each path carries the geometry too.
+        red = {"color": 1}
+        ents = [msp.add_line((0, 0), (20, 0), dxfattribs=red), msp.add_line((20, 10), (20, 0), dxfattribs=red),
+                msp.add_line((0, 10), (20, 10), dxfattribs=red),
+                msp.add_arc((0, 5), 5, 90, 270, dxfattribs=red)]
+        h = msp.add_hatch(color=5)
+        h.dxf.associative = 1
+        e = h.paths.add_edge_path()
+        e.add_line((0, 0), (20, 0))
+        e.add_line((20, 0), (20, 10))
+        e.add_line((20, 10), (0, 10))
+        e.add_arc((0, 5), radius=5, start_angle=90, end_angle=270)
+        e.source_boundary_objects = [x.dxf.handle for x in ents]
+        bulged = msp.add_lwpolyline([(30, 0, 0), (45, 0, 1), (45, 10, 0), (30, 10, 0)], format="xyb", close=True,
+                                    dxfattribs={"color": 3})
+        h2 = msp.add_hatch(color=5)
+        h2.dxf.associative = 1
+        p2 = h2.paths.add_polyline_path(bulged.get_points("xyb"), is_closed=True)
+        p2.source_boundary_objects = [bulged.dxf.handle]
+        ring = msp.add_circle((65, 5), 5, dxfattribs={"color": 6})
+        h3 = msp.add_hatch(color=5)
+        h3.dxf.associative = 1
+        e3 = h3.paths.add_edge_path()
+        e3.add_arc((65, 5), radius=5, start_angle=0, end_angle=360)
+        e3.source_boundary_objects = [ring.dxf.handle]
     elif case == "polyface":
         pf = msp.add_polyface()
         pf.append_face([(50, 50, 0), (60, 50, 0), (60, 60, 0), (50, 60, 0)])
@@ -442,7 +484,8 @@ def report(doc):
                     out("mline", "%.6f %.6f" % (p.x, p.y))
             elif t == "HATCH":
                 for p in ezpath.from_hatch(v):
-                    out("poly 1", points(p.flattening(FLAT)))
+                    for loop in p.sub_paths():
+                        out("poly 1", points(loop.flattening(FLAT)))
                 lines = v.pattern.lines if v.pattern and not v.dxf.solid_fill else []
                 out("pattern", v.dxf.solid_fill, *("%.6f" % l.angle for l in lines))
             elif t == "POLYLINE" and v.is_poly_face_mesh:
