@@ -701,7 +701,8 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
 // islands are sought; a hatch of more is filled path by path.
 constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
 
-void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle)
+void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
+                    std::size_t islandWork, DxfConvertNotes& notes)
 {
     if (buf.Entities.Hatches.empty())
         return;
@@ -710,7 +711,6 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
-    std::size_t islandWork = DxfMaxHatchIslandWork;
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -758,7 +758,10 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             held += gather(gathered++);
         if (held <= kMaxHeldHatchPoints) {
             // A path inside another is filled with it, as CAD fills an island.
-            for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
+            bool sought = true;
+            const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
+            notes.HatchesWithoutIslands += !sought;
+            for (const HatchRingGroup& group : groups) {
                 const std::size_t first = group.Paths[0];
                 const bool outlined =
                     std::all_of(group.Paths.begin(), group.Paths.end(), [&](std::size_t p) { return bounded[p] != 0; });
@@ -769,6 +772,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             }
             continue;
         }
+        notes.HatchesWithoutIslands += paths > 1;
         for (std::size_t p = 0; p < paths; ++p) {
             if (p >= gathered)
                 gather(p);
@@ -1061,8 +1065,8 @@ QStringList DxfConvertNotesMessages(const DxfConvertNotes& n)
 {
     QStringList m;
     if (n.HatchesWithoutIslands != 0)
-        m << QString::fromUtf8("Rysunek zawiera zbyt wiele obrysów kreskowań: w części z nich (liczba: %1) wyspy "
-                               "nie zostały wyodrębnione i wypełniono je w całości.")
+        m << QString::fromUtf8("Niektóre kreskowania (liczba: %1) mają zbyt wiele obrysów, by szukać w nich wysp: "
+                               "wypełniono każdy ich obrys w całości, także wyspy.")
                  .arg(qulonglong(n.HatchesWithoutIslands));
     if (n.ShapesSplit != 0 || n.ShapesSimplified != 0)
         m << QString::fromUtf8("Niektóre kształty mają więcej niż %1 punktów: podzielono linie na kolejne elementy "
@@ -1078,7 +1082,6 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 {
     DxfConvertNotes ownNotes;
     DxfConvertNotes& noted = notes ? *notes : ownNotes;
-    (void)noted;
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
     TextMeter meter(o);
@@ -1281,7 +1284,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    ConvertHatches(buf, look, out, settle);
+    ConvertHatches(buf, look, out, settle, o.HatchIslandWork, noted);
     const bool settled = settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;
