@@ -1065,8 +1065,8 @@ QStringList DxfConvertNotesMessages(const DxfConvertNotes& n)
 {
     QStringList m;
     if (n.HatchesWithoutIslands != 0)
-        m << QString::fromUtf8("Niektóre kreskowania (liczba: %1) mają zbyt wiele obrysów, by szukać w nich wysp: "
-                               "wypełniono każdy ich obrys w całości, także wyspy.")
+        m << QString::fromUtf8("Niektóre kreskowania (liczba: %1) są zbyt złożone, by wyodrębnić w nich wszystkie "
+                               "wyspy: część wysp lub wszystkie wypełniono w całości.")
                  .arg(qulonglong(n.HatchesWithoutIslands));
     if (n.ShapesSplit != 0 || n.ShapesSimplified != 0)
         m << QString::fromUtf8("Niektóre kształty mają więcej niż %1 punktów: podzielono linie na kolejne elementy "

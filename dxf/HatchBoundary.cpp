@@ -39,7 +39,8 @@ double TwiceArea(const std::vector<DPunkt>& p)
 // line between them), just left of the path's last crossing of that line.
 // Nesting is decided from there, never from a point of the path, which a
 // path round it may touch. False for a path too thin to hold one.
-bool InsidePoint(const std::vector<DPunkt>& p, std::size_t right, DPunkt& inside)
+// `scratch` is room for the heights and crossings.
+bool InsidePoint(const std::vector<DPunkt>& p, std::size_t right, DPunkt& inside, std::vector<double>& scratch)
 {
     const std::size_t n = p.size();
     const DPunkt v = p[right];
@@ -50,7 +51,8 @@ bool InsidePoint(const std::vector<DPunkt>& p, std::size_t right, DPunkt& inside
             k = (k + step) % n;
         up = up || p[k].y > v.y;
     }
-    std::vector<double> ys(n);
+    std::vector<double>& ys = scratch;
+    ys.resize(n);
     for (std::size_t k = 0; k < n; ++k)
         ys[k] = p[k].y;
     std::sort(ys.begin(), ys.end());
@@ -74,7 +76,8 @@ bool InsidePoint(const std::vector<DPunkt>& p, std::size_t right, DPunkt& inside
     }
     if (std::isnan(level))
         return false;
-    std::vector<double> xs;
+    std::vector<double>& xs = scratch;
+    xs.clear();
     for (std::size_t k = 0, j = n - 1; k < n; j = k++) {
         const DPunkt& a = p[j];
         const DPunkt& b = p[k];
@@ -108,7 +111,7 @@ struct Ring {
     }
 };
 
-Ring RingOf(const std::vector<DPunkt>* p)
+Ring RingOf(const std::vector<DPunkt>* p, std::vector<double>& scratch)
 {
     Ring r;
     if (!p || p->size() < 3)
@@ -127,7 +130,7 @@ Ring RingOf(const std::vector<DPunkt>* p)
         r.MaxY = std::max(r.MaxY, q.y);
     }
     r.Area = TwiceArea(*p);
-    r.Ok = std::isfinite(r.Area) && r.Area != 0 && InsidePoint(*p, right, r.Inside);
+    r.Ok = std::isfinite(r.Area) && r.Area != 0 && InsidePoint(*p, right, r.Inside, scratch);
     return r;
 }
 
@@ -587,8 +590,9 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
         return givenUp();
 
     std::vector<Ring> rings(n);
+    std::vector<double> scratch;
     for (std::size_t i = 0; i < n; ++i)
-        rings[i] = RingOf(paths[i]);
+        rings[i] = RingOf(paths[i], scratch);
     std::vector<std::size_t> parent;
     if (!FindParents(paths, rings, parent, workLeft))
         return givenUp();
@@ -641,6 +645,8 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
             g.Parents.push_back(0);
         } else {
             groups.push_back(HatchRingGroup{{i}, {0}, {0}, {0}});
+            if (sought)
+                *sought = false; // an island filled as a path of its own
         }
     }
     // Each island hangs from the point of the path round it nearest to its

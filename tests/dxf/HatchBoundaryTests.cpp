@@ -531,9 +531,10 @@ TEST(HatchIslands, OneElementForAPathAndItsIslands)
     EXPECT_EQ(out[1].Points[0].x, 200);
 }
 
-// A hatch whose islands are not sought, its paths filled one by one (the
-// island search's work for the file spent, or a hatch past the paths or the
-// points it searches), is counted, and the import says so.
+// A hatch whose islands are filled whole (its paths filled one by one, the
+// island search's work for the file spent, or the hatch past the paths or
+// the points it searches; or an island past the points of one element) is
+// counted, and the import says so.
 TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
 {
     std::vector<Points> island = {Box(0, 0, 100, 100), Box(20, 20, 80, 80)};
@@ -544,6 +545,8 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
     for (std::size_t k = 0; k < heavy.size(); ++k)
         heavy[k] = Circle(1000.0 * double(k), 0, 400 - 50.0 * double(k), 60000);
     heavy[1] = Circle(0, 0, 100, 60000); // inside the first
+    // Its islands do not fit one element with it.
+    const std::vector<Points> crowded = {Circle(0, 0, 1000, 60000), Circle(0, 0, 100, 5000), Circle(500, 0, 100, 5000)};
     // The work of one search of the island hatch.
     std::size_t oneSearch = DxfMaxHatchIslandWork;
     {
@@ -568,6 +571,7 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         {"past the paths of a hatch", {squares, island}, DxfMaxHatchIslandWork, 1, squares.size() + 1},
         {"past the points strung for a hatch", {heavy, island}, DxfMaxHatchIslandWork, 1, 2 * heavy.size() + 1,
          true},
+        {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
