@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -610,10 +611,14 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
 
     // A file with a hatch past the paths one hatch searches: the import's
     // warnings carry the message; the island hatch after it is still one element.
-    auto path = [](const Points& p) {
+    auto number = [](double v) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr); // no locale
+    };
+    auto path = [&](const Points& p) {
         std::string s = "|92|2|72|0|73|1|93|" + std::to_string(p.size());
         for (const DPunkt& q : p)
-            s += "|10|" + std::to_string(q.x) + "|20|" + std::to_string(q.y);
+            s += "|10|" + number(q.x) + "|20|" + number(q.y);
         return s;
     };
     std::string fields = "0|SECTION|2|ENTITIES";
