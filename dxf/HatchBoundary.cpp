@@ -254,6 +254,8 @@ public:
                 Cross c;
                 if (e.ring == i || rings[i].holds(rings[e.ring]) || !Crossing(e, q, c))
                     continue;
+                if (c.x > nearest + error + c.error)
+                    continue; // beyond the nearest so far
                 c.edge = cells_[k];
                 crossings_.push_back(c);
                 if (c.x < nearest)
