@@ -3,6 +3,7 @@
 
 #include "DxfTestUtil.h"
 
+#include "drawing/OutlineBridges.h"
 #include "dxf/DxfToElements.h"
 #include "dxf/HatchBoundary.h"
 #include "dxf/Limits.h"
@@ -14,8 +15,10 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -250,10 +253,36 @@ bool Filled(const std::vector<Points>& outlines, const DPunkt& q)
     return filled;
 }
 
+// Every edge of a joined outline that a stroke draws (the bridges to its
+// islands left out) is an edge of one of its paths.
+void ExpectStrokedAsItsPaths(const std::vector<const Points*>& paths, const HatchRingGroup& group,
+                             const Points& outline)
+{
+    auto segment = [](DPunkt a, DPunkt b) {
+        if (std::tie(b.x, b.y) < std::tie(a.x, a.y))
+            std::swap(a, b);
+        return std::array<double, 4>{a.x, a.y, b.x, b.y};
+    };
+    std::set<std::array<double, 4>> own;
+    for (std::size_t m : group.Paths) {
+        const Points& p = *paths[m];
+        for (std::size_t k = 0; k < p.size(); ++k)
+            own.insert(segment(p[k], p[(k + 1) % p.size()]));
+    }
+    std::vector<std::uint8_t> skip(outline.size(), 0);
+    OutlineBridgeScratch scratch;
+    FindOutlineBridges(outline.data(), int(outline.size()), skip, scratch);
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        const DPunkt a = outline[k], b = outline[(k + 1) % outline.size()];
+        if (!skip[k] && (a.x != b.x || a.y != b.y))
+            EXPECT_TRUE(own.count(segment(a, b))) << "(" << a.x << ", " << a.y << ") - (" << b.x << ", " << b.y << ")";
+    }
+}
+
 // Islands touching the path round them, or one another, at a point or along
 // an edge: the nesting, the groups and the fill are the same whichever point
 // each path starts at, whichever way the paths run, and for each quarter turn
-// of the drawing and its mirror image.
+// of the drawing and its mirror image; no bridge to an island is stroked.
 TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
 {
     const Points parcel = Box(0, 0, 100, 100);
@@ -324,6 +353,8 @@ TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
                         for (std::size_t g = 0; g < groups.size(); ++g)
                             ASSERT_EQ(groups[g].Paths, c.groups[g]) << g;
                         const std::vector<Points> outlines = Outlines(paths, groups);
+                        for (std::size_t g = 0; g < groups.size(); ++g)
+                            ExpectStrokedAsItsPaths(paths, groups[g], outlines[g]);
                         for (const DPunkt& q : c.filled)
                             ASSERT_TRUE(Filled(outlines, Laid(q, way))) << q.x << " " << q.y;
                         for (const DPunkt& q : c.clear)
