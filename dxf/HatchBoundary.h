@@ -40,13 +40,13 @@ bool ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRu
 // unfilled is in no group. Each group lists its paths, the outer one first,
 // with the depth of each in the group, the place in the list of the path it
 // hangs from, and the stop where it hangs (the place of the point of that
-// path nearest to its first point, as the path is stored). Nesting is decided from a point inside each path, so that
-// paths touching at a point or along an edge, and where a path starts, do not
-// change it. The search takes its work from `workLeft` (shared by the
-// hatches of one file); when that runs out, or past the paths one hatch
-// groups, every path is a group of its own, as they are drawn. `sought`
-// (when given) is set false then, and when an island past the points one
-// element holds is a group of its own.
+// path nearest to its first point, as the path is stored). Nesting is
+// decided from a point inside each path, so that paths touching at a point
+// or along an edge, and where a path starts, do not change it. The search
+// takes its work from `workLeft` (shared by the hatches of one file); when
+// that runs out, or past the paths one hatch groups, every path is a group
+// of its own, as they are drawn. `sought` (when given) is set false then,
+// and when an island past the points one element holds is a group of its own.
 struct HatchRingGroup {
     std::vector<std::size_t> Paths;
     std::vector<int> Depths;
