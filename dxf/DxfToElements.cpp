@@ -703,7 +703,8 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
 // of more is filled loop by loop.
 constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
 
-void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle)
+void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
+                    std::size_t islandWork, DxfConvertNotes& notes)
 {
     if (buf.Entities.Hatches.empty())
         return;
@@ -718,7 +719,6 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
-    std::size_t islandWork = DxfMaxHatchIslandWork;
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -782,7 +782,10 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             outlines.clear();
             for (const Loop& l : loops)
                 outlines.push_back(l.Points);
-            for (const HatchRingGroup& group : GroupHatchRings(outlines, h.Style, islandWork)) {
+            bool sought = true;
+            const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
+            notes.HatchesWithoutIslands += !sought;
+            for (const HatchRingGroup& group : groups) {
                 const std::size_t first = loops[group.Paths[0]].Path;
                 const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),
                                                   [&](std::size_t l) { return bounded[loops[l].Path] != 0; });
@@ -793,6 +796,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             }
             continue;
         }
+        notes.HatchesWithoutIslands += paths > 1 || loops.size() > 1;
         for (std::size_t p = gathered;; ++p) {
             for (const Loop& l : loops)
                 if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
@@ -1088,8 +1092,8 @@ QStringList DxfConvertNotesMessages(const DxfConvertNotes& n)
 {
     QStringList m;
     if (n.HatchesWithoutIslands != 0)
-        m << QString::fromUtf8("Rysunek zawiera zbyt wiele obrysów kreskowań: w części z nich (liczba: %1) wyspy "
-                               "nie zostały wyodrębnione i wypełniono je w całości.")
+        m << QString::fromUtf8("Niektóre kreskowania (liczba: %1) są zbyt złożone, by wyodrębnić w nich wszystkie "
+                               "wyspy: część wysp lub wszystkie wypełniono w całości.")
                  .arg(qulonglong(n.HatchesWithoutIslands));
     if (n.ShapesSplit != 0 || n.ShapesSimplified != 0)
         m << QString::fromUtf8("Niektóre kształty mają więcej niż %1 punktów: podzielono linie na kolejne elementy "
@@ -1105,7 +1109,6 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
 {
     DxfConvertNotes ownNotes;
     DxfConvertNotes& noted = notes ? *notes : ownNotes;
-    (void)noted;
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
     TextMeter meter(o);
@@ -1308,7 +1311,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    ConvertHatches(buf, look, out, settle);
+    ConvertHatches(buf, look, out, settle, o.HatchIslandWork, noted);
     const bool settled = settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;

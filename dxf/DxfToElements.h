@@ -27,12 +27,16 @@ struct DxfConvertOptions {
     // Characters the conversion may measure in the text font; widths past
     // them are estimated.
     std::size_t MeasuredTextChars = DxfMeasuredTextChars;
+    // Work the island search of the file's hatches may take.
+    std::size_t HatchIslandWork = DxfMaxHatchIslandWork;
 };
 
 // What the conversion had to simplify on its way, for the import's message.
 struct DxfConvertNotes {
-    // Hatches filled path by path, their islands not sought, because the
-    // island search's work for the file was spent.
+    // Hatches with islands filled whole: filled path by path, their islands
+    // not sought, because the island search's work for the file was spent
+    // or a hatch passed the paths or points it searches; or with islands
+    // past the points one element holds.
     std::size_t HatchesWithoutIslands = 0;
     // Shapes of more points than one element holds: open ones split into
     // consecutive elements, closed outlines and fills simplified.

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
 
-// Beyond these, paths stay as they are drawn: the chaining grows with the
-// square of the count (a file may hold a hatch of a million edges).
+// Beyond this, a path's edges stay as they are drawn: the chaining grows
+// with the square of the count (a file may hold a hatch of a million edges).
 constexpr std::size_t kMaxChainedEdges = 8192;
-constexpr std::size_t kMaxGroupedPaths = 4096;
 // Cells of the island search's grid, at most, along either side, and the
 // places of edges in its cells.
 constexpr std::size_t kMaxGridSide = 1024;
@@ -32,9 +32,77 @@ double TwiceArea(const std::vector<DPunkt>& p)
     return a;
 }
 
+// A point strictly inside path p (by the even-odd rule) near its point v of
+// the largest x: on a level line that meets no point of the path, between
+// v's height and the next height of the path's points on the side the path
+// leaves v to (or further on, past heights too close together to hold a
+// line between them), just left of the path's last crossing of that line.
+// Nesting is decided from there, never from a point of the path, which a
+// path round it may touch. False for a path too thin to hold one.
+// `scratch` is room for the heights and crossings.
+bool InsidePoint(const std::vector<DPunkt>& p, std::size_t right, DPunkt& inside, std::vector<double>& scratch)
+{
+    const std::size_t n = p.size();
+    const DPunkt v = p[right];
+    bool up = false;
+    for (std::size_t step : {std::size_t(1), n - 1}) {
+        std::size_t k = (right + step) % n;
+        while (k != right && p[k].x == v.x && p[k].y == v.y)
+            k = (k + step) % n;
+        up = up || p[k].y > v.y;
+    }
+    std::vector<double>& ys = scratch;
+    ys.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        ys[k] = p[k].y;
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    if (ys.size() < 2)
+        return false;
+    // Fewer heights than this part of the whole leaves a wider gap.
+    const double least = (ys.back() - ys.front()) * 0x1p-20;
+    const std::size_t at = std::size_t(std::lower_bound(ys.begin(), ys.end(), v.y) - ys.begin());
+    double level = std::numeric_limits<double>::quiet_NaN();
+    for (int side = 0; side < 2 && std::isnan(level); ++side, up = !up) {
+        if (up) {
+            for (std::size_t k = at; k + 1 < ys.size() && std::isnan(level); ++k)
+                if (ys[k + 1] - ys[k] >= least)
+                    level = ys[k] / 2 + ys[k + 1] / 2;
+        } else {
+            for (std::size_t k = at; k > 0 && std::isnan(level); --k)
+                if (ys[k] - ys[k - 1] >= least)
+                    level = ys[k - 1] / 2 + ys[k] / 2;
+        }
+    }
+    if (std::isnan(level))
+        return false;
+    std::vector<double>& xs = scratch;
+    xs.clear();
+    for (std::size_t k = 0, j = n - 1; k < n; j = k++) {
+        const DPunkt& a = p[j];
+        const DPunkt& b = p[k];
+        if ((a.y > level) != (b.y > level))
+            xs.push_back(a.x + (level - a.y) / (b.y - a.y) * (b.x - a.x));
+    }
+    if (xs.size() < 2)
+        return false;
+    std::sort(xs.begin(), xs.end());
+    const double a = xs[xs.size() - 2], b = xs.back();
+    // Close to the path's side, so that the ray from there soon leaves the
+    // path, yet far beyond the rounding of where a path along that side
+    // crosses the line.
+    double x = b - (b - a) / 1048576;
+    if (!(b - x > (std::fabs(a) + std::fabs(b)) * 0x1p-40))
+        x = a / 2 + b / 2;
+    if (!(x > a && x < b))
+        return false;
+    inside = DPunkt{x, level};
+    return true;
+}
+
 struct Ring {
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0, Area = 0; // Area: twice, signed
-    std::size_t Right = 0; // a point of the largest x
+    DPunkt Inside;
     bool Ok = false;
     bool holds(const Ring& r) const
     {
@@ -43,25 +111,26 @@ struct Ring {
     }
 };
 
-Ring RingOf(const std::vector<DPunkt>* p)
+Ring RingOf(const std::vector<DPunkt>* p, std::vector<double>& scratch)
 {
     Ring r;
     if (!p || p->size() < 3)
         return r;
     r.MinX = r.MaxX = (*p)[0].x;
     r.MinY = r.MaxY = (*p)[0].y;
+    std::size_t right = 0; // the point of the largest x, the lowest of them
     for (std::size_t k = 0; k < p->size(); ++k) {
         const DPunkt& q = (*p)[k];
         if (!std::isfinite(q.x) || !std::isfinite(q.y))
             return r;
-        if (q.x > r.MaxX)
-            r.MaxX = q.x, r.Right = k;
+        if (q.x > r.MaxX || (q.x == r.MaxX && q.y < (*p)[right].y))
+            r.MaxX = q.x, right = k;
         r.MinX = std::min(r.MinX, q.x);
         r.MinY = std::min(r.MinY, q.y);
         r.MaxY = std::max(r.MaxY, q.y);
     }
     r.Area = TwiceArea(*p);
-    r.Ok = std::isfinite(r.Area) && r.Area != 0;
+    r.Ok = std::isfinite(r.Area) && r.Area != 0 && InsidePoint(*p, right, r.Inside, scratch);
     return r;
 }
 
@@ -74,14 +143,17 @@ public:
     {
         if (units > left_) {
             left_ = 0;
+            spent_ = true;
             return false;
         }
         left_ -= units;
         return true;
     }
+    bool spent() const { return spent_; }
 
 private:
     std::size_t& left_;
+    bool spent_ = false;
 };
 
 // An edge that a horizontal ray can cross: a -> b with a.y != b.y.
@@ -90,23 +162,42 @@ struct Edge {
     std::size_t ring;
 };
 
-// Where a ray from q to the right, taken a hair above q (so that it meets
-// no point of an edge's end exactly), crosses the edge: x and dx/dy, by
-// which crossings at one x are ordered.
-bool Crossing(const Edge& e, const DPunkt& q, double& x, double& slope)
+// Where a ray to the right crosses an edge: x, dx/dy (by which crossings at
+// one x are ordered, as a ray a hair higher meets them) and how far rounding
+// may have moved x.
+struct Cross {
+    double x = 0, slope = 0, error = 0;
+    std::size_t edge = 0;
+};
+
+// Whether the ray from q to the right, taken a hair above q (so that it
+// meets no point of an edge's end exactly), crosses the edge.
+bool Crossing(const Edge& e, const DPunkt& q, Cross& c)
 {
     if ((e.a.y > q.y) == (e.b.y > q.y))
         return false;
-    slope = (e.b.x - e.a.x) / (e.b.y - e.a.y);
-    x = e.a.y == q.y ? e.a.x : e.b.y == q.y ? e.b.x : e.a.x + (q.y - e.a.y) * slope;
-    return x > q.x || (x == q.x && slope >= 0);
+    c.slope = (e.b.x - e.a.x) / (e.b.y - e.a.y);
+    c.x = e.a.y == q.y ? e.a.x
+          : e.b.y == q.y ? e.b.x
+                         : e.a.x + (q.y - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x);
+    c.error = (std::fabs(e.a.x) + std::fabs(e.b.x) + std::fabs(c.slope) * (std::fabs(e.a.y) + std::fabs(e.b.y)))
+              * 0x1p-44;
+    return c.x > q.x || (c.x == q.x && c.slope >= 0);
 }
+
+// What the ray from inside a path met first: a path round it (`round`), or
+// one beside it, which has the same path round it.
+struct Met {
+    std::size_t ring = kNone;
+    bool round = false;
+};
 
 // Edges in a grid of rows and columns over the paths: each in the cells
 // that its part within each row it spans reaches, so that the ray from a
 // point meets only the edges of its row, column by column to the right.
 class EdgeGrid {
 public:
+    // False when the grid would pass its bounds or the work its budget.
     bool build(const std::vector<const std::vector<DPunkt>*>& paths, const std::vector<Ring>& rings, Work& work)
     {
         bool any = false;
@@ -125,7 +216,7 @@ public:
                 if (p[j].y != p[k].y)
                     edges_.push_back(Edge{p[j], p[k], i});
         }
-        if (!any || !std::isfinite(x1_ - x0_) || !std::isfinite(y1_ - y0_))
+        if (!std::isfinite(x1_ - x0_) || !std::isfinite(y1_ - y0_))
             return false;
         side_ = std::clamp<std::size_t>(std::size_t(std::sqrt(double(edges_.size()))), 1, kMaxGridSide);
         cellW_ = (x1_ - x0_) / double(side_);
@@ -140,39 +231,93 @@ public:
             return false;
         cells_.resize(start_.back());
         std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+        seen_.assign(edges_.size(), 0);
         return visit(work, [&](std::size_t cell, std::size_t e) { cells_[fill[cell]++] = std::uint32_t(e); });
     }
 
-    // The nearest edge the ray from point k of path i crosses (kNone: none),
-    // and whether it runs upwards. A path that `ring` holds can reach the
-    // ray only at q itself (q is a point of the largest x): touching q, it
-    // tells nothing of where the path lies and is passed over.
-    std::size_t hit(const DPunkt& q, std::size_t ring, const std::vector<Ring>& rings, bool& up, Work& work) const
+    // What the ray from the inside point of path i meets first, leaving out
+    // the paths that i may hold (they may lie round that point, inside i).
+    // Crossings closer than their rounding are one: among them a path
+    // round i wins, the smallest, else the largest path met.
+    Met first(std::size_t i, const std::vector<Ring>& rings, Work& work)
     {
+        const DPunkt& q = rings[i].Inside;
         const std::size_t row = rowOf(q.y);
-        std::size_t best = kNone;
-        double bestX = 0, bestSlope = 0;
+        crossings_.clear();
+        double nearest = std::numeric_limits<double>::infinity(), error = 0;
+        for (std::size_t col = colOf(q.x); col < side_; ++col) {
+            const std::size_t cell = row * side_ + col;
+            if (!work.take(start_[cell + 1] - start_[cell] + 1))
+                return {};
+            for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+                const Edge& e = edges_[cells_[k]];
+                Cross c;
+                if (e.ring == i || rings[i].holds(rings[e.ring]) || !Crossing(e, q, c))
+                    continue;
+                if (c.x > nearest + error + c.error)
+                    continue; // beyond the nearest so far
+                c.edge = cells_[k];
+                crossings_.push_back(c);
+                if (c.x < nearest)
+                    nearest = c.x, error = c.error;
+            }
+            // No crossing in the columns further right comes before this one.
+            if (nearest + 4 * error < x0_ + double(col + 1) * cellW_)
+                break;
+        }
+        double slope = std::numeric_limits<double>::infinity();
+        for (const Cross& c : crossings_)
+            if (c.x <= nearest + error + c.error)
+                slope = std::min(slope, c.slope);
+        Met round, beside;
+        for (const Cross& c : crossings_) {
+            if (c.x > nearest + error + c.error || c.slope > slope + (std::fabs(slope) + std::fabs(c.slope)) * 0x1p-40)
+                continue;
+            const Edge& e = edges_[c.edge];
+            const Ring& r = rings[e.ring];
+            // The ray leaves a path where its inside lies to the edge's left.
+            if ((e.b.y > e.a.y) == (r.Area > 0) && r.holds(rings[i])) {
+                if (round.ring == kNone || std::fabs(r.Area) < std::fabs(rings[round.ring].Area))
+                    round = Met{e.ring, true};
+            } else if (beside.ring == kNone || std::fabs(r.Area) > std::fabs(rings[beside.ring].Area)) {
+                beside = Met{e.ring, false};
+            }
+        }
+        return round.ring != kNone ? round : beside;
+    }
+
+    // The smallest path that holds path i and that the whole ray from its
+    // inside point crosses an odd number of times (kNone: none): for paths
+    // beside one another in a circle, which the nearest crossing cannot settle.
+    std::size_t enclosing(std::size_t i, const std::vector<Ring>& rings, std::vector<char>& odd, Work& work)
+    {
+        const DPunkt& q = rings[i].Inside;
+        const std::size_t row = rowOf(q.y);
+        ++stamp_;
+        touched_.clear();
         for (std::size_t col = colOf(q.x); col < side_; ++col) {
             const std::size_t cell = row * side_ + col;
             if (!work.take(start_[cell + 1] - start_[cell] + 1))
                 return kNone;
             for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
                 const Edge& e = edges_[cells_[k]];
-                double x, slope;
-                if (e.ring == ring || !Crossing(e, q, x, slope) || (x == q.x && rings[ring].holds(rings[e.ring])))
+                Cross c;
+                if (seen_[cells_[k]] == stamp_ || e.ring == i || rings[i].holds(rings[e.ring]) || !Crossing(e, q, c))
                     continue;
-                if (best == kNone || x < bestX || (x == bestX && slope < bestSlope))
-                    best = cells_[k], bestX = x, bestSlope = slope;
+                seen_[cells_[k]] = stamp_; // an edge lies in each column it reaches
+                odd[e.ring] ^= 1;
+                touched_.push_back(e.ring);
             }
-            // No crossing in the columns further right comes before this one.
-            if (best != kNone && bestX < x0_ + double(col + 1) * cellW_)
-                break;
         }
-        if (best != kNone)
-            up = edges_[best].b.y > edges_[best].a.y;
+        std::size_t best = kNone;
+        for (std::size_t k : touched_) {
+            if (odd[k] && rings[k].holds(rings[i])
+                && (best == kNone || std::fabs(rings[k].Area) < std::fabs(rings[best].Area)))
+                best = k;
+            odd[k] = 0;
+        }
         return best;
     }
-    const Edge& edge(std::size_t k) const { return edges_[k]; }
 
 private:
     std::size_t index(double v, double v0, double cell) const
@@ -228,42 +373,39 @@ private:
 
     std::vector<Edge> edges_;
     std::vector<std::size_t> start_;
-    std::vector<std::uint32_t> cells_;
+    std::vector<std::uint32_t> cells_, seen_;
+    std::vector<Cross> crossings_;
+    std::vector<std::size_t> touched_;
+    std::uint32_t stamp_ = 0;
     std::size_t side_ = 1;
     double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, cellW_ = 0, cellH_ = 0;
 };
 
-// The path right round each path (kNone: none). The ray from a path's
-// rightmost point meets first either a path round it, running the way that
-// path's inside lies to its left, or one beside it, which has the same path round it.
+// The path right round each path (kNone: none). The ray from a point inside
+// a path meets first either a path round it or one beside it, which has the
+// same path round it. False when the search passed its bounds or its budget.
 bool FindParents(const std::vector<const std::vector<DPunkt>*>& paths, const std::vector<Ring>& rings,
                  std::vector<std::size_t>& parent, std::size_t& workLeft)
 {
     const std::size_t n = paths.size();
+    parent.assign(n, kNone);
+    if (std::none_of(rings.begin(), rings.end(), [](const Ring& r) { return r.Ok; }))
+        return true;
     Work work(workLeft);
     EdgeGrid grid;
     if (!grid.build(paths, rings, work))
         return false;
-    // What the ray met: the path round it, or the path beside it.
-    std::vector<std::size_t> met(n, kNone);
-    std::vector<char> round(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!rings[i].Ok)
-            continue;
-        bool up = false;
-        const std::size_t e = grid.hit((*paths[i])[rings[i].Right], i, rings, up, work);
-        if (e == kNone)
-            continue;
-        const std::size_t k = grid.edge(e).ring;
-        met[i] = k;
-        round[i] = up == (rings[k].Area > 0) && rings[k].holds(rings[i]);
-    }
-    if (workLeft == 0)
+    std::vector<Met> met(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (rings[i].Ok)
+            met[i] = grid.first(i, rings, work);
+    if (work.spent())
         return false;
-    // A path beside another has the parent of that one; paths that meet
-    // one another in a circle (crossing paths) have none.
-    parent.assign(n, kNone);
+    // A path beside another has the parent of that one. Paths beside one
+    // another in a circle (interlocking, or crossing, paths) count their
+    // crossings along the whole ray instead.
     std::vector<char> state(n, 0); // 0 open, 1 on the way, 2 settled
+    std::vector<char> odd(n, 0);
     std::vector<std::size_t> way;
     for (std::size_t i = 0; i < n; ++i) {
         way.clear();
@@ -273,25 +415,98 @@ bool FindParents(const std::vector<const std::vector<DPunkt>*>& paths, const std
                 found = parent[at];
                 break;
             }
-            if (state[at] == 1)
-                break;
-            state[at] = 1;
-            way.push_back(at);
-            if (met[at] == kNone)
-                break;
-            if (round[at]) {
-                found = met[at];
+            if (state[at] == 1) {
+                found = grid.enclosing(at, rings, odd, work);
                 break;
             }
-            at = met[at];
+            state[at] = 1;
+            way.push_back(at);
+            if (met[at].ring == kNone)
+                break;
+            if (met[at].round) {
+                found = met[at].ring;
+                break;
+            }
+            at = met[at].ring;
         }
         for (std::size_t k : way) {
             parent[k] = found != kNone && rings[found].holds(rings[k]) ? found : kNone;
             state[k] = 2;
         }
     }
-    return true;
+    return !work.spent();
 }
+
+// The points of a path in a tree that halves them by x and y in turn, each
+// node with the box of the points under it, so that the point nearest to a
+// place is found looking at few of them. Of points as near, the first in the
+// path is found.
+class NearestPoint {
+public:
+    explicit NearestPoint(const std::vector<DPunkt>& points)
+        : points_(points), order_(points.size()), boxes_(points.size())
+    {
+        for (std::size_t k = 0; k < order_.size(); ++k)
+            order_[k] = k;
+        build(0, order_.size(), false);
+    }
+    // `looked` grows by the points looked at.
+    std::size_t find(const DPunkt& q, std::size_t& looked) const
+    {
+        std::size_t best = 0;
+        double d = std::numeric_limits<double>::infinity();
+        search(0, order_.size(), false, q, best, d, looked);
+        return best;
+    }
+
+private:
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    static double along(const DPunkt& p, bool byY) { return byY ? p.y : p.x; }
+    static double squared(double dx, double dy) { return dx * dx + dy * dy; }
+    Box build(std::size_t lo, std::size_t hi, bool byY)
+    {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        std::nth_element(order_.begin() + std::ptrdiff_t(lo), order_.begin() + std::ptrdiff_t(mid),
+                         order_.begin() + std::ptrdiff_t(hi), [&](std::size_t a, std::size_t b) {
+                             return along(points_[a], byY) < along(points_[b], byY);
+                         });
+        const DPunkt& p = points_[order_[mid]];
+        Box box{p.x, p.y, p.x, p.y};
+        for (const auto& [from, to] : {std::pair(lo, mid), std::pair(mid + 1, hi)}) {
+            if (from >= to)
+                continue;
+            const Box b = build(from, to, !byY);
+            box = Box{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
+        }
+        return boxes_[mid] = box;
+    }
+    void search(std::size_t lo, std::size_t hi, bool byY, const DPunkt& q, std::size_t& best, double& d,
+                std::size_t& looked) const
+    {
+        if (lo >= hi)
+            return;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const Box& b = boxes_[mid];
+        // A box farther than the nearest point yet holds none nearer; one as
+        // far may hold a point as near and earlier in the path.
+        if (squared(std::max({b.x0 - q.x, 0.0, q.x - b.x1}), std::max({b.y0 - q.y, 0.0, q.y - b.y1})) > d)
+            return;
+        ++looked;
+        const std::size_t k = order_[mid];
+        const double e = squared(points_[k].x - q.x, points_[k].y - q.y);
+        if (e < d || (e == d && k < best))
+            d = e, best = k;
+        const bool lowFirst = along(q, byY) < along(points_[k], byY);
+        search(lowFirst ? lo : mid + 1, lowFirst ? mid : hi, !byY, q, best, d, looked);
+        search(lowFirst ? mid + 1 : lo, lowFirst ? hi : mid, !byY, q, best, d, looked);
+    }
+
+    const std::vector<DPunkt>& points_;
+    std::vector<std::size_t> order_;
+    std::vector<Box> boxes_; // of the points under each node, at the node's place
+};
 
 } // namespace
 
@@ -390,25 +605,35 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
 }
 
 std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
-                                            std::size_t& workLeft)
+                                            std::size_t& workLeft, bool* sought)
 {
     const std::size_t n = paths.size();
     std::vector<HatchRingGroup> groups;
+    if (sought)
+        *sought = true;
     auto alone = [&] {
         groups.assign(n, HatchRingGroup{});
         for (std::size_t i = 0; i < n; ++i)
-            groups[i] = HatchRingGroup{{i}, {0}, {0}};
+            groups[i] = HatchRingGroup{{i}, {0}, {0}, {0}};
         return groups;
     };
-    if (n < 2 || n > kMaxGroupedPaths)
+    auto givenUp = [&] {
+        if (sought)
+            *sought = false;
         return alone();
+    };
+    if (n < 2)
+        return alone();
+    if (n > HatchMaxGroupedPaths)
+        return givenUp();
 
     std::vector<Ring> rings(n);
+    std::vector<double> scratch;
     for (std::size_t i = 0; i < n; ++i)
-        rings[i] = RingOf(paths[i]);
+        rings[i] = RingOf(paths[i], scratch);
     std::vector<std::size_t> parent;
     if (!FindParents(paths, rings, parent, workLeft))
-        return alone();
+        return givenUp();
     // Depth: how many paths lie round each; parents are larger, so the
     // chain up ends.
     std::vector<int> depth(n, -1);
@@ -442,7 +667,7 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
         if (root[i] != i || !kept[i])
             continue;
         groupOf[i] = groups.size();
-        groups.push_back(HatchRingGroup{{i}, {0}, {0}});
+        groups.push_back(HatchRingGroup{{i}, {0}, {0}, {0}});
         points[i] = paths[i] ? paths[i]->size() + 1 : 0;
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -457,16 +682,28 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
             g.Depths.push_back(1);
             g.Parents.push_back(0);
         } else {
-            groups.push_back(HatchRingGroup{{i}, {0}, {0}});
+            groups.push_back(HatchRingGroup{{i}, {0}, {0}, {0}});
+            if (sought)
+                *sought = false; // an island filled as a path of its own
         }
     }
-    // Joining walks the path round for each of its islands.
-    std::size_t joinWork = 0;
-    for (const HatchRingGroup& g : groups)
-        if (g.Paths.size() > 1)
-            joinWork += g.Paths.size() * (points[g.Paths[0]] + 1);
-    if (!Work(workLeft).take(joinWork))
-        return alone();
+    // Each island hangs from the point of the path round it nearest to its
+    // first point; joining then takes each point of the group once.
+    Work work(workLeft);
+    for (HatchRingGroup& g : groups) {
+        g.Stops.assign(g.Paths.size(), 0);
+        if (g.Paths.size() < 2)
+            continue;
+        if (!work.take(points[g.Paths[0]]))
+            return givenUp();
+        const NearestPoint nearest(*paths[g.Paths[0]]);
+        std::size_t looked = 0;
+        for (std::size_t m = 1; m < g.Paths.size(); ++m)
+            if (!paths[g.Paths[m]]->empty())
+                g.Stops[m] = nearest.find(paths[g.Paths[m]]->front(), looked);
+        if (!work.take(looked))
+            return givenUp();
+    }
     // In the order of the first path of each group.
     std::stable_sort(groups.begin(), groups.end(),
                      [](const HatchRingGroup& a, const HatchRingGroup& b) { return a.Paths[0] < b.Paths[0]; });
@@ -488,9 +725,10 @@ std::size_t NearestTo(const std::vector<DPunkt>& ring, const DPunkt& q)
 }
 
 // Walks ring m of the group from its point `from` round and back to it,
-// taking each island that hangs from it at the island's nearest point.
+// taking each island that hangs from it at the island's point nearest to
+// the island's stop on ring m.
 void WalkRing(const std::vector<std::vector<DPunkt>>& rings, const std::vector<std::vector<std::size_t>>& children,
-              std::size_t m, std::size_t from, std::vector<DPunkt>& out)
+              const std::vector<std::size_t>& stopAt, std::size_t m, std::size_t from, std::vector<DPunkt>& out)
 {
     const std::vector<DPunkt>& r = rings[m];
     struct Stop {
@@ -500,7 +738,7 @@ void WalkRing(const std::vector<std::vector<DPunkt>>& rings, const std::vector<s
     for (std::size_t c : children[m]) {
         if (rings[c].empty())
             continue;
-        const std::size_t k = NearestTo(r, rings[c][0]);
+        const std::size_t k = stopAt[c];
         stops.push_back(Stop{(k + r.size() - from) % r.size(), c, NearestTo(rings[c], r[k])});
     }
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at < b.at; });
@@ -509,7 +747,7 @@ void WalkRing(const std::vector<std::vector<DPunkt>>& rings, const std::vector<s
         const DPunkt& here = r[(from + s) % r.size()];
         out.push_back(here);
         for (; next < stops.size() && stops[next].at == s && s < r.size(); ++next) {
-            WalkRing(rings, children, stops[next].island, stops[next].entry, out);
+            WalkRing(rings, children, stopAt, stops[next].island, stops[next].entry, out);
             out.push_back(here); // back along the same edge
         }
     }
@@ -529,16 +767,28 @@ std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>
         if (r.size() > 1 && r.back().x == r.front().x && r.back().y == r.front().y)
             r.pop_back();
     }
-    // Islands turn against the outer path.
+    // Islands turn against the outer path; a stop on a path turned round
+    // is counted from its other end.
     const bool ccw = TwiceArea(rings[0]) > 0;
+    std::vector<char> turned(rings.size(), 0);
     std::vector<std::vector<std::size_t>> children(rings.size());
     for (std::size_t m = 1; m < rings.size(); ++m) {
         const bool want = (group.Depths[m] % 2 == 0) == ccw;
-        if (!rings[m].empty() && (TwiceArea(rings[m]) > 0) != want)
+        if (!rings[m].empty() && (TwiceArea(rings[m]) > 0) != want) {
             std::reverse(rings[m].begin(), rings[m].end());
+            turned[m] = 1;
+        }
         children[group.Parents[m]].push_back(m);
     }
+    std::vector<std::size_t> stopAt(rings.size(), 0);
+    for (std::size_t m = 1; m < rings.size() && m < group.Stops.size(); ++m) {
+        const std::vector<DPunkt>& on = rings[group.Parents[m]];
+        if (on.empty())
+            continue;
+        const std::size_t k = group.Stops[m] % on.size();
+        stopAt[m] = turned[group.Parents[m]] ? on.size() - 1 - k : k;
+    }
     std::vector<DPunkt> out;
-    WalkRing(rings, children, 0, 0, out);
+    WalkRing(rings, children, stopAt, 0, 0, out);
     return out;
 }

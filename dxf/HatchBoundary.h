@@ -12,6 +12,10 @@
 // tenth of a millimetre on the sheet).
 inline constexpr double DxfHatchJoinTolerance = 0.5;
 
+// Paths of one hatch, at most, whose islands are sought; those of a hatch
+// of more are filled one by one.
+inline constexpr std::size_t HatchMaxGroupedPaths = 4096;
+
 // One edge of a boundary path: the points outline[Begin] .. outline[End - 1].
 // Neighbouring edges may share their joint point.
 struct HatchEdgeRun {
@@ -36,21 +40,27 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
 // hatch's paths) joins the group of the path right round it; a filled path
 // inside an island starts a group of its own; a path the style leaves
 // unfilled is in no group. Each group lists its paths, the outer one first,
-// with the depth of each in the group and the place in the list of the path
-// it hangs from. The search takes its work from `workLeft` (shared by the
-// hatches of one file); when that runs out, or past the paths one hatch
-// groups, every path is a group of its own, as they are drawn.
+// with the depth of each in the group, the place in the list of the path it
+// hangs from, and the stop where it hangs (the place of the point of that
+// path nearest to its first point, as the path is stored). Nesting is
+// decided from a point inside each path, so that paths touching at a point
+// or along an edge, and where a path starts, do not change it. The search
+// takes its work from `workLeft` (shared by the hatches of one file); when
+// that runs out, or past the paths one hatch groups, every path is a group
+// of its own, as they are drawn. `sought` (when given) is set false then,
+// and when an island past the points one element holds is a group of its own.
 struct HatchRingGroup {
     std::vector<std::size_t> Paths;
     std::vector<int> Depths;
     std::vector<std::size_t> Parents;
+    std::vector<std::size_t> Stops;
 };
 std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
-                                            std::size_t& workLeft);
+                                            std::size_t& workLeft, bool* sought = nullptr);
 
 // One outline of a group's paths, filled alike by the even-odd and the
 // winding rule as CAD fills the paths together: each path closed on itself,
 // turned the way of the outer one at even depths and the other way at odd
-// ones, and reached from the nearest point of the path it hangs from along
-// an edge that is walked back again. The outer path starts at its own first point.
+// ones, and reached from its stop on the path it hangs from along an edge
+// that is walked back again. The outer path starts at its own first point.
 std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, const HatchRingGroup& group);

@@ -3,6 +3,7 @@
 
 #include "DxfTestUtil.h"
 
+#include "drawing/OutlineBridges.h"
 #include "dxf/DxfToElements.h"
 #include "dxf/HatchBoundary.h"
 #include "dxf/Limits.h"
@@ -11,8 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -376,6 +382,279 @@ TEST(HatchIslands, AnIslandTouchingTheRightmostPointHidesNoParent)
     EXPECT_EQ(groups[1].Paths, (std::vector<std::size_t>{2}));
 }
 
+// The drawing laid one of eight ways: four quarter turns, each also mirrored.
+DPunkt Laid(DPunkt p, int way)
+{
+    for (int k = 0; k < way % 4; ++k)
+        p = DPunkt{-p.y, p.x};
+    if (way >= 4)
+        p.x = -p.x;
+    return p;
+}
+
+Points Circle(double cx, double cy, double r, int n)
+{
+    Points p;
+    for (int k = 0; k < n; ++k)
+        p.push_back(DPunkt{cx + r * std::cos(2 * M_PI * k / n), cy + r * std::sin(2 * M_PI * k / n)});
+    return p;
+}
+
+Points Diamond(double cx, double cy, double r) { return {{cx + r, cy}, {cx, cy + r}, {cx - r, cy}, {cx, cy - r}}; }
+
+// The outlines of the elements the groups make.
+std::vector<Points> Outlines(const std::vector<const Points*>& paths, const std::vector<HatchRingGroup>& groups)
+{
+    std::vector<Points> out;
+    for (const HatchRingGroup& g : groups)
+        out.push_back(g.Paths.size() > 1 ? JoinHatchRings(paths, g) : *paths[g.Paths[0]]);
+    return out;
+}
+
+// Whether some outline fills q. Each winds at most once round any point, so
+// the even-odd and the winding rule fill it alike.
+bool Filled(const std::vector<Points>& outlines, const DPunkt& q)
+{
+    bool filled = false;
+    for (const Points& o : outlines) {
+        const int w = WindingNumber(o, q);
+        EXPECT_LE(std::abs(w), 1);
+        filled = filled || w != 0;
+    }
+    return filled;
+}
+
+// Every edge of a joined outline that a stroke draws (the bridges to its
+// islands left out) is an edge of one of its paths.
+void ExpectStrokedAsItsPaths(const std::vector<const Points*>& paths, const HatchRingGroup& group,
+                             const Points& outline)
+{
+    auto segment = [](DPunkt a, DPunkt b) {
+        if (std::tie(b.x, b.y) < std::tie(a.x, a.y))
+            std::swap(a, b);
+        return std::array<double, 4>{a.x, a.y, b.x, b.y};
+    };
+    std::set<std::array<double, 4>> own;
+    for (std::size_t m : group.Paths) {
+        const Points& p = *paths[m];
+        for (std::size_t k = 0; k < p.size(); ++k)
+            own.insert(segment(p[k], p[(k + 1) % p.size()]));
+    }
+    std::vector<std::uint8_t> skip(outline.size(), 0);
+    OutlineBridgeScratch scratch;
+    FindOutlineBridges(outline.data(), int(outline.size()), skip, scratch);
+    for (std::size_t k = 0; k < outline.size(); ++k) {
+        const DPunkt a = outline[k], b = outline[(k + 1) % outline.size()];
+        if (!skip[k] && (a.x != b.x || a.y != b.y))
+            EXPECT_TRUE(own.count(segment(a, b))) << "(" << a.x << ", " << a.y << ") - (" << b.x << ", " << b.y << ")";
+    }
+}
+
+// Islands touching the path round them, or one another, at a point or along
+// an edge: the nesting, the groups and the fill are the same whichever point
+// each path starts at, whichever way the paths run, and for each quarter turn
+// of the drawing and its mirror image; no bridge to an island is stroked.
+TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
+{
+    const Points parcel = Box(0, 0, 100, 100);
+    struct Case {
+        const char* name;
+        std::vector<Points> paths;
+        int style;
+        std::vector<std::vector<std::size_t>> groups;
+        std::vector<DPunkt> filled, clear;
+    };
+    const Case cases[] = {
+        {"building in the parcel's corner", {parcel, Box(60, 60, 100, 100)}, 0, {{0, 1}},
+         {{30, 30}, {80, 30}, {30, 80}}, {{80, 80}, {150, 50}}},
+        {"building along the parcel's side", {parcel, Box(70, 40, 100, 60)}, 0, {{0, 1}},
+         {{50, 50}, {85, 20}}, {{85, 50}, {110, 50}}},
+        {"half the parcel", {parcel, Box(50, 0, 100, 100)}, 0, {{0, 1}}, {{25, 50}}, {{75, 50}}},
+        // The pipe's polygon is the casing's shrunk towards their common
+        // point, so that their edges there lie along one another.
+        {"pipe lying in its casing", {Circle(0, 0, 50, 64), Circle(30, 0, 20, 64)}, 0, {{0, 1}},
+         {{-30, 0}, {0, 40}, {0, -40}}, {{30, 0}, {48, 0}, {80, 0}}},
+        {"pipe of fewer points in its casing", {Circle(0, 0, 50, 64), Circle(30, 0, 20, 40)}, 0, {{0, 1}},
+         {{-30, 0}, {0, 40}}, {{30, 0}, {48, 0}}},
+        {"diamond sharing the right point", {Diamond(0, 0, 100), {{100, 0}, {60, 20}, {20, 0}, {60, -20}}}, 0,
+         {{0, 1}}, {{-50, 0}, {60, 30}, {60, -30}}, {{60, 0}, {90, 0}, {110, 0}}},
+        {"diamond lying along both sides", {Diamond(0, 0, 100), Diamond(70, 0, 30)}, 0, {{0, 1}},
+         {{-50, 0}, {20, 50}}, {{70, 0}, {95, 0}}},
+        {"islands touching one another",
+         {parcel, Box(40, 40, 70, 60), Box(70, 40, 100, 60), Box(40, 60, 70, 80)}, 0, {{0, 1, 2, 3}},
+         {{20, 50}, {85, 20}, {85, 70}}, {{55, 50}, {85, 50}, {55, 70}}},
+        {"paths touching from outside", {parcel, Box(100, 0, 200, 100), Box(100, 100, 150, 150)}, 0,
+         {{0}, {1}, {2}}, {{50, 50}, {150, 50}, {125, 125}}, {{-10, 50}, {175, 125}}},
+        {"island in the island, outer style", {parcel, Box(40, 20, 100, 80), Box(70, 40, 100, 60)}, 1, {{0, 1}},
+         {{20, 50}}, {{55, 50}, {85, 50}}},
+        {"island in the island, normal style", {parcel, Box(40, 20, 100, 80), Box(70, 40, 100, 60)}, 0,
+         {{0, 1}, {2}}, {{20, 50}, {85, 50}}, {{55, 50}}},
+        {"island in the island, ignore style", {parcel, Box(40, 20, 100, 80), Box(70, 40, 100, 60)}, 2, {{0}},
+         {{20, 50}, {55, 50}, {85, 50}}, {}},
+        {"circles in circles, outer style",
+         {Circle(0, 0, 50, 64), Circle(20, 0, 30, 64), Circle(35, 0, 15, 64)}, 1, {{0, 1}},
+         {{-30, 0}}, {{0, 0}, {40, 0}}},
+        {"circles in circles, normal style",
+         {Circle(0, 0, 50, 64), Circle(20, 0, 30, 64), Circle(35, 0, 15, 64)}, 0, {{0, 1}, {2}},
+         {{-30, 0}, {40, 0}}, {{0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int way = 0; way < 8; ++way) {
+            std::vector<Points> laid = c.paths;
+            for (Points& p : laid)
+                for (DPunkt& q : p)
+                    q = Laid(q, way);
+            for (bool reversed : {false, true}) {
+                for (std::size_t turned = 0; turned < laid.size(); ++turned) {
+                    for (std::size_t start = 0; start < laid[turned].size(); ++start) {
+                        SCOPED_TRACE(::testing::Message() << "way " << way << (reversed ? ", reversed" : "")
+                                                          << ", path " << turned << " from point " << start);
+                        std::vector<Points> drawn = laid;
+                        std::rotate(drawn[turned].begin(), drawn[turned].begin() + std::ptrdiff_t(start),
+                                    drawn[turned].end());
+                        if (reversed)
+                            for (Points& p : drawn)
+                                std::reverse(p.begin(), p.end());
+                        std::vector<const Points*> paths;
+                        for (const Points& p : drawn)
+                            paths.push_back(&p);
+                        const auto groups = Group(paths, c.style);
+                        ASSERT_EQ(groups.size(), c.groups.size());
+                        for (std::size_t g = 0; g < groups.size(); ++g)
+                            ASSERT_EQ(groups[g].Paths, c.groups[g]) << g;
+                        const std::vector<Points> outlines = Outlines(paths, groups);
+                        for (std::size_t g = 0; g < groups.size(); ++g)
+                            ExpectStrokedAsItsPaths(paths, groups[g], outlines[g]);
+                        for (const DPunkt& q : c.filled)
+                            ASSERT_TRUE(Filled(outlines, Laid(q, way))) << q.x << " " << q.y;
+                        for (const DPunkt& q : c.clear)
+                            ASSERT_FALSE(Filled(outlines, Laid(q, way))) << q.x << " " << q.y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Random drawings of boxes, diamonds and right triangles on a grid of whole
+// units, nested and touching in every way but never crossing: the groups
+// and the fill agree with the areas the paths cover, sampled at points that
+// lie on no line of the grid nor on any diagonal through its points.
+TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
+{
+    constexpr int kSide = 8, kSamples = 4 * kSide;
+    auto sample = [](int i, int j) { return DPunkt{i / 4.0 + 0.125, j / 4.0 + 0.0625}; };
+    std::mt19937 random(48);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto shape = [&]() -> Points {
+        switch (pick(0, 2)) {
+        case 0: {
+            const int x = pick(0, kSide - 1), y = pick(0, kSide - 1);
+            return Box(x, y, pick(x + 1, kSide), pick(y + 1, kSide));
+        }
+        case 1: {
+            const int r = pick(1, kSide / 2);
+            return Diamond(pick(r, kSide - r), pick(r, kSide - r), r);
+        }
+        default: {
+            const int a = pick(1, kSide), x = pick(0, kSide - a), y = pick(0, kSide - a);
+            Points t = {{0, 0}, {double(a), 0}, {0, double(a)}};
+            const int corner = pick(0, 3);
+            for (DPunkt& q : t)
+                q = DPunkt{x + (corner & 1 ? a - q.x : q.x), y + (corner & 2 ? a - q.y : q.y)};
+            return t;
+        }
+        }
+    };
+    int drawings = 0;
+    while (drawings < 1500) {
+        std::vector<Points> drawn(std::size_t(pick(2, 6)));
+        for (Points& p : drawn)
+            p = shape();
+        const std::size_t n = drawn.size();
+        // The samples each path covers.
+        std::vector<std::vector<char>> covers(n, std::vector<char>(kSamples * kSamples));
+        std::vector<int> area(n, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            for (int i = 0; i < kSamples; ++i)
+                for (int j = 0; j < kSamples; ++j)
+                    area[k] += covers[k][std::size_t(i * kSamples + j)] = WindingNumber(drawn[k], sample(i, j)) != 0;
+        // Paths that cross or cover alike are left to other tests.
+        bool fit = true;
+        for (std::size_t a = 0; a < n && fit; ++a)
+            for (std::size_t b = 0; b < n && fit; ++b) {
+                int both = 0, onlyA = 0, onlyB = 0;
+                for (std::size_t s = 0; s < covers[a].size(); ++s) {
+                    both += covers[a][s] && covers[b][s];
+                    onlyA += covers[a][s] && !covers[b][s];
+                    onlyB += !covers[a][s] && covers[b][s];
+                }
+                fit = a == b || (onlyA != 0 && onlyB != 0 ? both == 0 : onlyA + onlyB != 0);
+            }
+        if (!fit)
+            continue;
+        ++drawings;
+        // The path right round each: the smallest of those covering it.
+        std::vector<std::size_t> parent(n, n);
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b) {
+                bool inside = area[b] > area[a];
+                for (std::size_t s = 0; s < covers[a].size() && inside; ++s)
+                    inside = !covers[a][s] || covers[b][s];
+                if (inside && (parent[a] == n || area[b] < area[parent[a]]))
+                    parent[a] = b;
+            }
+        std::vector<int> depth(n, 0);
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = parent[a]; b != n; b = parent[b])
+                ++depth[a];
+        const int style = pick(0, 2), deepest = style == 1 ? 1 : style == 2 ? 0 : n;
+        std::vector<std::vector<std::size_t>> expected;
+        for (std::size_t a = 0; a < n; ++a) {
+            if (depth[a] % 2 == 1 || depth[a] > deepest)
+                continue;
+            expected.push_back({a});
+            for (std::size_t b = 0; b < n; ++b)
+                if (parent[b] == a && depth[b] <= deepest)
+                    expected.back().push_back(b);
+        }
+
+        // Laid one of the eight ways, each path from any point, either way round.
+        const int way = pick(0, 7);
+        std::vector<const Points*> paths;
+        for (Points& p : drawn) {
+            for (DPunkt& q : p)
+                q = Laid(q, way);
+            std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
+            if (pick(0, 1))
+                std::reverse(p.begin(), p.end());
+            paths.push_back(&p);
+        }
+        std::ostringstream scene;
+        scene << "style " << style << ", way " << way;
+        for (const Points& p : drawn) {
+            scene << "\n ";
+            for (const DPunkt& q : p)
+                scene << " (" << q.x << ", " << q.y << ")";
+        }
+        SCOPED_TRACE(scene.str());
+        const auto groups = Group(paths, style);
+        ASSERT_EQ(groups.size(), expected.size());
+        for (std::size_t g = 0; g < groups.size(); ++g)
+            ASSERT_EQ(groups[g].Paths, expected[g]) << g;
+        const std::vector<Points> outlines = Outlines(paths, groups);
+        for (int i = 0; i < kSamples; ++i)
+            for (int j = 0; j < kSamples; ++j) {
+                int round = 0;
+                for (std::size_t k = 0; k < n; ++k)
+                    round += covers[k][std::size_t(i * kSamples + j)];
+                const bool filled = style == 0 ? round % 2 == 1 : style == 1 ? round == 1 : round >= 1;
+                ASSERT_EQ(Filled(outlines, Laid(sample(i, j), way)), filled) << i << " " << j;
+            }
+    }
+}
+
 // A hatch far wider than it is high: an edge so steep against the grid's
 // rows that its crossings lie past the largest real still finds its cells,
 // and the island inside is grouped with it.
@@ -423,21 +702,27 @@ TEST(HatchIslands, NestedSquaresUnderOneBudget)
     EXPECT_EQ(left, 0u);
 }
 
+// A solid hatch of the given boundary paths, as the reader leaves it.
+DHatch HatchOf(const std::vector<Points>& paths)
+{
+    DHatch h;
+    h.PatternName = "SOLID";
+    h.Color = 5;
+    for (const Points& p : paths) {
+        DGranica g;
+        g.Outline = p;
+        h.Paths.push_back(g);
+    }
+    h.PathCount = std::int32_t(paths.size());
+    return h;
+}
+
 // Through the conversion: one element for an island hatch, its fill clear
 // over the island; a hatch of paths apart keeps one element a path.
 TEST(HatchIslands, OneElementForAPathAndItsIslands)
 {
     DTempDxf b;
-    DHatch h;
-    h.PatternName = "SOLID";
-    h.Color = 5;
-    for (const Points& p : {Box(0, 0, 100, 100), Box(20, 20, 80, 80), Box(200, 0, 300, 100)}) {
-        DGranica g;
-        g.Outline = p;
-        h.Paths.push_back(g);
-    }
-    h.PathCount = 3;
-    b.Entities.Hatches.push_back(h);
+    b.Entities.Hatches.push_back(HatchOf({Box(0, 0, 100, 100), Box(20, 20, 80, 80), Box(200, 0, 300, 100)}));
     DxfLinetypes lt;
     std::vector<GElement> out;
     ASSERT_TRUE(ConvertDxfEntities(b, lt, out));
@@ -447,6 +732,111 @@ TEST(HatchIslands, OneElementForAPathAndItsIslands)
     EXPECT_EQ(WindingNumber(island, {50, 50}), 0);
     ASSERT_EQ(out[1].Points.size(), 4u);
     EXPECT_EQ(out[1].Points[0].x, 200);
+}
+
+// A hatch whose islands are filled whole (its paths filled one by one, the
+// island search's work for the file spent, or the hatch past the paths or
+// the points it searches; or an island past the points of one element) is
+// counted, and the import says so.
+TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
+{
+    std::vector<Points> island = {Box(0, 0, 100, 100), Box(20, 20, 80, 80)};
+    std::vector<Points> squares(HatchMaxGroupedPaths + 1);
+    for (std::size_t k = 0; k < squares.size(); ++k)
+        squares[k] = Box(10.0 * double(k), 0, 10.0 * double(k) + 5, 5);
+    std::vector<Points> heavy(5, Points{});
+    for (std::size_t k = 0; k < heavy.size(); ++k)
+        heavy[k] = Circle(1000.0 * double(k), 0, 400 - 50.0 * double(k), 60000);
+    heavy[1] = Circle(0, 0, 100, 60000); // inside the first
+    // Its islands do not fit one element with it.
+    const std::vector<Points> crowded = {Circle(0, 0, 1000, 60000), Circle(0, 0, 100, 5000), Circle(500, 0, 100, 5000)};
+    // The work of one search of the island hatch.
+    std::size_t oneSearch = DxfMaxHatchIslandWork;
+    {
+        std::vector<const Points*> paths;
+        for (const Points& p : island)
+            paths.push_back(&p);
+        GroupHatchRings(paths, 0, oneSearch);
+        oneSearch = DxfMaxHatchIslandWork - oneSearch;
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Points>> hatches;
+        std::size_t work;
+        std::size_t without;
+        std::size_t elements;
+        bool strung = false; // the first hatch's paths strung from polylines
+    };
+    const Case cases[] = {
+        {"work to spare", {island, island}, DxfMaxHatchIslandWork, 0, 2},
+        {"work for one hatch", {island, island}, oneSearch, 1, 3},
+        {"no work", {island, island, {Box(0, 0, 1, 1)}}, 0, 2, 5},
+        {"past the paths of a hatch", {squares, island}, DxfMaxHatchIslandWork, 1, squares.size() + 1},
+        {"past the points strung for a hatch", {heavy, island}, DxfMaxHatchIslandWork, 1, 2 * heavy.size() + 1,
+         true},
+        {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DTempDxf b;
+        for (const auto& paths : c.hatches)
+            b.Entities.Hatches.push_back(HatchOf(paths));
+        if (c.strung) {
+            for (std::size_t k = 0; k < c.hatches[0].size(); ++k) {
+                DLWPolyline p;
+                p.Handle = b.keep("P" + std::to_string(k));
+                p.Flags = 1;
+                for (const DPunkt& q : c.hatches[0][k])
+                    p.Points.push_back(DVertex{q.x, q.y, 0});
+                b.Entities.LWPolylines.push_back(p);
+                DGranica& g = b.Entities.Hatches[0].Paths[k];
+                g.Outline.clear();
+                g.SourceHandles = {p.Handle};
+                g.SourceCount = 1;
+            }
+        }
+        DxfLinetypes lt;
+        DxfConvertOptions o;
+        o.HatchIslandWork = c.work;
+        std::vector<GElement> out;
+        DxfConvertNotes notes;
+        ASSERT_TRUE(ConvertDxfEntities(b, lt, out, o, nullptr, nullptr, &notes));
+        EXPECT_EQ(out.size(), c.elements);
+        EXPECT_EQ(notes.HatchesWithoutIslands, c.without);
+        const QStringList messages = DxfConvertNotesMessages(notes);
+        ASSERT_EQ(messages.size(), c.without != 0 ? 1 : 0);
+        if (c.without != 0)
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("wysp"))
+                        && messages[0].contains(QString::number(c.without)))
+                << messages[0].toStdString();
+    }
+
+    // A file with a hatch past the paths one hatch searches: the import's
+    // warnings carry the message; the island hatch after it is still one element.
+    auto number = [](double v) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, v).ptr); // no locale
+    };
+    auto path = [&](const Points& p) {
+        std::string s = "|92|2|72|0|73|1|93|" + std::to_string(p.size());
+        for (const DPunkt& q : p)
+            s += "|10|" + number(q.x) + "|20|" + number(q.y);
+        return s;
+    };
+    std::string fields = "0|SECTION|2|ENTITIES";
+    for (const std::vector<Points>* paths : {&squares, &island}) {
+        fields += "|0|HATCH|8|0|2|SOLID|70|1|71|0|91|" + std::to_string(paths->size());
+        for (const Points& p : *paths)
+            fields += path(p);
+        fields += "|75|0|76|1|98|0";
+    }
+    fields += "|0|ENDSEC|0|EOF";
+    DxfImport im(ImportOptions(1.0));
+    const GGrafika g = ReadDxfDrawingData(Dxf(fields), im, false);
+    EXPECT_EQ(g.Elements.size(), squares.size() + 1);
+    DxfConvertNotes one;
+    one.HatchesWithoutIslands = 1;
+    EXPECT_TRUE(im.Warnings.contains(DxfConvertNotesMessages(one).value(0))) << im.Warnings.join('\n').toStdString();
 }
 
 } // namespace
