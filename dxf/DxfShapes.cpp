@@ -19,10 +19,11 @@ double AngleFrom(const DPunkt& u, const DPunkt& v)
 } // namespace
 
 // A dropped point q must lie within the tolerance t of the segment from the
-// anchor K to the next point kept, N. It is kept within `along_` (0.6 t) of
-// the ray from K towards N, and no farther from K than N is plus `beyond_`
-// (0.8 t): its distance to the segment is then at most the hypotenuse of the
-// two, t. A point within `along_` of K is near any such segment.
+// anchor K to the next point kept, N. It is dropped only within `along_`
+// (0.6 t) of the ray from K towards N and no farther from K than N is plus
+// `beyond_` (0.8 t): its distance to the segment is then at most the
+// hypotenuse of the two, t. A point within `along_` of K is near any such
+// segment.
 OutlineSimplifier::OutlineSimplifier(double tolerance, std::size_t most, std::vector<DPunkt>& out)
     : along_(0.6 * tolerance), beyond_(0.8 * tolerance), most_(most), out_(out)
 {

@@ -65,8 +65,7 @@ inline constexpr int DxfSplineDensity = 10;
 inline constexpr int DxfMaxSplineDegree = 15;
 
 // A hatch path takes points from at most this many boundary entities, and
-// keeps at most this many source handles: each contributes at least one
-// point, so more could not fit in one element anyway.
+// keeps at most this many source handles (as many as one element has points).
 inline constexpr std::size_t DxfMaxHatchPathSources = DxfMaxElementPoints;
 // Points the paths of the hatches of one file string together from their
 // boundary entities beyond one element's worth each (a path may name one
