@@ -36,6 +36,13 @@ int clampToInt(std::int64_t v)
     return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Every point of an element is drawn, however many it has (a project file
+// may hold elements of more points than the import makes).
+int PointCount(const GElement& e)
+{
+    return int(std::min<std::size_t>(e.Points.size(), std::size_t(std::numeric_limits<int>::max())));
+}
+
 // Whether the element's points (not its rounded bounds) are smaller than the
 // detail threshold both ways; `scratch` holds points worked out from a curve.
 bool BelowDetail(const GElement& e, double zoom, double detail, std::vector<DPunkt>& scratch)
@@ -363,7 +370,7 @@ bool ElementPainter::coversArea(const GElement& e, const CanvasMapping& m, const
         return false;
     if (e.State != esNormal || e.FillStyle != fsSolid || m.Exact)
         return false;
-    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    const int n = PointCount(e);
     if (n < 3)
         return false;
     const ElementBounds& b = e.Bounds;
@@ -421,7 +428,7 @@ void ElementPainter::paintOne(const GElement& e, int xOffset, int yOffset, doubl
 
 bool ElementPainter::paintKind(const GElement& e, const CanvasMapping& m)
 {
-    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    const int n = PointCount(e);
     const bool solid = m_look.PenStyle == lsSolid;
     switch (e.Kind) {
     case ekPoint:
@@ -908,7 +915,7 @@ void ElementPainter::pageElement(const GElement& e)
 {
     const PageRules& r = m_settings.Page;
     const CanvasMapping m{0, 0, 1.0, true};
-    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    const int n = PointCount(e);
     // The normal look; nothing carries over from the element before.
     const int width = clampToInt(std::int64_t(e.LineWidth) * r.LineWidthUnit);
     m_look = {e.FillColor, e.FillStyle, width, e.LineColor, e.LineStyle, e.LineColor};
@@ -1046,7 +1053,7 @@ void ElementPainter::secondText(const GElement& e, const CanvasMapping& m, int c
 
 void ElementPainter::paintSecond(const GElement& e, const CanvasMapping& m)
 {
-    const int n = int(std::min<size_t>(e.Points.size(), size_t(MaxElementPoints)));
+    const int n = PointCount(e);
     useCanvasPen();
     useCanvasBrush();
     auto polygon = [&](int count) {

@@ -9,18 +9,18 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kMaxBulge = 1000.0; // beyond: a near-full turn of absurd radius
 
-bool put(std::vector<DPunkt>& out, double x, double y)
-{
-    if (out.size() >= DxfMaxElementPoints)
-        return false;
-    out.push_back(DPunkt{x, y});
-    return true;
-}
+// Appends to a list of points.
+struct ToList {
+    std::vector<DPunkt>& out;
+    void operator()(const DPunkt& p) const { out.push_back(p); }
+};
+
+bool bulged(double b) { return b != 0 && std::isfinite(b) && std::fabs(b) <= kMaxBulge; }
 
 // Inner points of the arc of one bulged segment from P1 to P2.
-void bulgePoints(const DVertex& P1, const DVertex& P2, double b, std::vector<DPunkt>& out)
+template <class Put> void bulgePoints(const DVertex& P1, const DVertex& P2, double b, const Put& put)
 {
-    if (b == 0 || !std::isfinite(b) || std::fabs(b) > kMaxBulge)
+    if (!bulged(b))
         return;
     const double theta = 4.0 * std::atan(b);
     const double c = std::hypot(P2.x - P1.x, P2.y - P1.y);
@@ -33,8 +33,18 @@ void bulgePoints(const DVertex& P1, const DVertex& P2, double b, std::vector<DPu
     const double a0 = std::atan2(P1.y - C.y, P1.x - C.x);
     for (int k = 1; k < DxfBulgeSteps; ++k) {
         const double a = a0 + k * theta / DxfBulgeSteps;
-        if (!put(out, C.x + R * std::cos(a), C.y + R * std::sin(a)))
-            return;
+        put(DPunkt{C.x + R * std::cos(a), C.y + R * std::sin(a)});
+    }
+}
+
+template <class Put> void bulgedOutline(const DVertex* v, std::size_t n, bool closed, const Put& put)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        put(DPunkt{v[i].x, v[i].y});
+        if (i + 1 < n)
+            bulgePoints(v[i], v[i + 1], v[i].Bulge, put);
+        else if (closed && n > 1)
+            bulgePoints(v[i], v[0], v[i].Bulge, put);
     }
 }
 
@@ -48,14 +58,21 @@ int stepsFor(double sweep)
 
 void AppendBulgedOutline(const DVertex* v, std::size_t n, bool closed, std::vector<DPunkt>& out)
 {
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!put(out, v[i].x, v[i].y))
-            return;
-        if (i + 1 < n)
-            bulgePoints(v[i], v[i + 1], v[i].Bulge, out);
-        else if (closed && n > 1)
-            bulgePoints(v[i], v[0], v[i].Bulge, out);
-    }
+    bulgedOutline(v, n, closed, ToList{out});
+}
+
+void ForBulgedOutline(const DVertex* v, std::size_t n, bool closed, const DxfPointSink& put)
+{
+    bulgedOutline(v, n, closed, put);
+}
+
+std::size_t BulgedOutlineBound(const DVertex* v, std::size_t n, bool closed)
+{
+    std::size_t points = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if ((i + 1 < n || (closed && n > 1)) && bulged(v[i].Bulge))
+            points += DxfBulgeSteps - 1;
+    return points;
 }
 
 void AppendArc(const DPunkt& c, double r, double startDeg, double endDeg, std::vector<DPunkt>& out)
@@ -70,8 +87,7 @@ void AppendArc(const DPunkt& c, double r, double startDeg, double endDeg, std::v
     const int n = stepsFor(sweep);
     for (int k = 0; k <= n; ++k) {
         const double a = s + sweep * k / n;
-        if (!put(out, c.x + r * std::cos(a), c.y + r * std::sin(a)))
-            return;
+        out.push_back(DPunkt{c.x + r * std::cos(a), c.y + r * std::sin(a)});
     }
 }
 
@@ -98,23 +114,24 @@ void AppendEllipseArc(const DPunkt& c, const DPunkt& m, double ratio, double t0,
     for (int k = 0; k <= n; ++k) {
         const double t = t0 + sweep * k / n;
         const double ct = std::cos(t), st = std::sin(t);
-        if (!put(out, c.x + ct * m.x + st * nx, c.y + ct * m.y + st * ny))
-            return;
+        out.push_back(DPunkt{c.x + ct * m.x + st * nx, c.y + ct * m.y + st * ny});
     }
 }
 
-bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knotsIn,
-                         const std::vector<double>& weightsIn, std::vector<DPunkt>& out)
+namespace {
+
+template <class Put>
+bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knotsIn,
+                   const std::vector<double>& weightsIn, const Put& put)
 {
-    const std::size_t n = std::min(P.size(), DxfMaxElementPoints);
+    const std::size_t n = P.size();
     if (n == 0)
         return false;
     int p = degree <= 0 ? 3 : degree;
-    p = std::min<int>(p, int(n) - 1);
+    p = int(std::min<std::size_t>(std::size_t(p), n - 1));
     if (p < 1 || p > DxfMaxSplineDegree) {
         for (std::size_t i = 0; i < n; ++i)
-            if (!put(out, P[i].x, P[i].y))
-                break;
+            put(P[i]);
         return true;
     }
     // Knots: n + p + 1 of them, never falling, with a span to walk.
@@ -135,7 +152,7 @@ bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::ve
         weighted = std::isfinite(weightsIn[i]) && weightsIn[i] > 0;
 
     const double u0 = U[std::size_t(p)], u1 = U[n];
-    const std::size_t m = std::min<std::size_t>(std::size_t(DxfSplineDensity) * n, DxfMaxElementPoints - 1);
+    const std::size_t m = SplinePointsBound(n) - 1;
     std::vector<double> dx(std::size_t(p) + 1), dy(std::size_t(p) + 1), dw(std::size_t(p) + 1);
     std::size_t k = std::size_t(p); // knot span, walked forward as u grows
     for (std::size_t j = 0; j <= m; ++j) {
@@ -161,8 +178,28 @@ bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::ve
                 dw[ii] = (1 - a) * dw[ii - 1] + a * dw[ii];
             }
         const double w = dw[std::size_t(p)];
-        if (!(w != 0) || !put(out, dx[std::size_t(p)] / w, dy[std::size_t(p)] / w))
+        if (!(w != 0))
             break;
+        put(DPunkt{dx[std::size_t(p)] / w, dy[std::size_t(p)] / w});
     }
     return true;
+}
+
+} // namespace
+
+bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knots,
+                         const std::vector<double>& weights, std::vector<DPunkt>& out)
+{
+    return controlSpline(P, degree, knots, weights, ToList{out});
+}
+
+bool ForControlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knots,
+                      const std::vector<double>& weights, const DxfPointSink& put)
+{
+    return controlSpline(P, degree, knots, weights, put);
+}
+
+std::size_t SplinePointsBound(std::size_t points)
+{
+    return points > std::size_t(-1) / DxfSplineDensity - 1 ? std::size_t(-1) : DxfSplineDensity * points + 1;
 }

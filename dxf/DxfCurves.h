@@ -1,17 +1,25 @@
 #pragma once
 // Outlines of DXF curves as points: bulged polylines, arcs, elliptical
 // arcs and splines given by control points. The conversion and the hatch
-// boundaries share them. Every function appends to `out` and stops at
-// DxfMaxElementPoints points.
+// boundaries share them. Every function appends the whole curve to `out`
+// (or hands its points to `put` one by one); the callers bound its size.
 
 #include "dxf/DTempDxf.h"
 
+#include <functional>
 #include <vector>
+
+// Takes the points of a curve one by one.
+using DxfPointSink = std::function<void(const DPunkt&)>;
 
 // The vertices with every bulged segment as DxfBulgeSteps chords.
 // A closed outline also bends its closing segment by the last vertex's bulge
 // and ends before coming back to the first vertex.
 void AppendBulgedOutline(const DVertex* vertices, std::size_t n, bool closed, std::vector<DPunkt>& out);
+void ForBulgedOutline(const DVertex* vertices, std::size_t n, bool closed, const DxfPointSink& put);
+// The most points that outline has: each vertex, and the inner points of
+// each segment with a bulge.
+std::size_t BulgedOutlineBound(const DVertex* vertices, std::size_t n, bool closed);
 
 // Counter-clockwise arc from startDeg to endDeg (degrees; equal angles or a
 // whole turn apart: the whole circle), DxfCurveSteps chords per turn.
@@ -31,3 +39,7 @@ double EllipseSweep(double startParam, double endParam);
 // vector and equal weights; false when there are no control points.
 bool AppendControlSpline(const std::vector<DPunkt>& controlPoints, int degree, const std::vector<double>& knots,
                          const std::vector<double>& weights, std::vector<DPunkt>& out);
+bool ForControlSpline(const std::vector<DPunkt>& controlPoints, int degree, const std::vector<double>& knots,
+                      const std::vector<double>& weights, const DxfPointSink& put);
+// The most points a curve of that many control or fit points has.
+std::size_t SplinePointsBound(std::size_t points);

@@ -359,9 +359,12 @@ DGranica* currentPath(DxfReadContext& c, DHatch& h)
 }
 
 // Appends an edge's points, the shared joint with the outline only once,
-// and notes where the edge lies in the outline.
-void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse, std::vector<HatchEdgeRun>& edges)
+// and notes where the edge lies in the outline; the points are charged first.
+void appendEdge(DxfReadContext& c, DGranica& path, std::vector<DPunkt>& pts, bool reverse,
+                std::vector<HatchEdgeRun>& edges)
 {
+    if (!charge(c, pts.size() * sizeof(DPunkt)))
+        return;
     if (reverse)
         std::reverse(pts.begin(), pts.end());
     std::size_t from = 0;
@@ -371,8 +374,7 @@ void appendEdge(DGranica& path, std::vector<DPunkt>& pts, bool reverse, std::vec
             from = 1;
     }
     const std::size_t begin = path.Outline.size() - from;
-    for (std::size_t i = from; i < pts.size() && path.Outline.size() < DxfMaxElementPoints; ++i)
-        path.Outline.push_back(pts[i]);
+    path.Outline.insert(path.Outline.end(), pts.begin() + std::ptrdiff_t(std::min(from, pts.size())), pts.end());
     if (!pts.empty())
         edges.push_back(HatchEdgeRun{begin, path.Outline.size()});
 }
@@ -392,14 +394,14 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
     switch (st.EdgeType) {
     case 1:
         pts = {DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}};
-        appendEdge(path, pts, false, st.Edges);
+        appendEdge(c, path, pts, false, st.Edges);
         break;
     case 2: {
         // Clockwise edges keep their angles as 360 less the angle.
         const bool ccw = e[6] != 0;
         const double s = ccw ? e[4] : 360.0 - e[5], en = ccw ? e[5] : 360.0 - e[4];
         AppendArc(DPunkt{e[0], e[1]}, e[7], s, en, pts);
-        appendEdge(path, pts, !ccw, st.Edges);
+        appendEdge(c, path, pts, !ccw, st.Edges);
         break;
     }
     case 3: {
@@ -410,10 +412,18 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
         if (std::fabs(en - s) >= 360.0 - 1e-9)
             t1 = t0 + 2 * std::numbers::pi;
         AppendEllipseArc(DPunkt{e[0], e[1]}, DPunkt{e[2], e[3]}, ratio, t0, t1, pts);
-        appendEdge(path, pts, !ccw, st.Edges);
+        appendEdge(c, path, pts, !ccw, st.Edges);
         break;
     }
     case 4:
+        // A spline's points (DxfSplineDensity for each of its own) are made
+        // only when they fit the budget.
+        if (const std::size_t bytes =
+                SplinePointsBound(std::max(st.Spline.ControlPoints.size(), st.Spline.FitPoints.size())) * sizeof(DPunkt);
+            !c.Budget.fits(bytes)) {
+            charge(c, bytes);
+            break;
+        }
         if (!st.Spline.ControlPoints.empty()) {
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
         } else {
@@ -422,7 +432,7 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
             st.Spline.FitPointCount = std::int32_t(st.Spline.FitPoints.size());
             AppendFitSpline(st.Spline, pts);
         }
-        appendEdge(path, pts, false, st.Edges);
+        appendEdge(c, path, pts, false, st.Edges);
         break;
     default:
         break;
@@ -440,23 +450,20 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
         c.Hatch.Edges.clear();
         return;
     }
-    const std::size_t before = path->Outline.size();
     if (c.Hatch.PolylinePath) {
-        AppendBulgedOutline(c.Hatch.Vertices.data(), c.Hatch.Vertices.size(), c.Hatch.Closed, path->Outline);
+        const std::vector<DVertex>& v = c.Hatch.Vertices;
+        if (charge(c, BulgedOutlineBound(v.data(), v.size(), c.Hatch.Closed) * sizeof(DPunkt)))
+            AppendBulgedOutline(v.data(), v.size(), c.Hatch.Closed, path->Outline);
     } else {
         finishHatchEdge(c, *path);
         // Edges stored out of order or reversed (as some programs write
         // them), and the loops of the path.
-        if (path->Outline.size() < DxfMaxElementPoints) {
-            path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges);
-            charge(c, path->LoopStarts.size() * sizeof(std::size_t));
-        }
+        path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges);
+        charge(c, path->LoopStarts.size() * sizeof(std::size_t));
     }
     c.Hatch.Edges.clear();
     c.Hatch.Vertices.clear();
     c.Hatch.PolylinePath = false;
-    // A chained outline may hold fewer points than before its last edge.
-    charge(c, (std::max(path->Outline.size(), before) - before) * sizeof(DPunkt));
     path->SourceCount = std::int32_t(path->SourceHandles.size());
 }
 

@@ -112,7 +112,9 @@ DPunkt SplinePointAt(const DSpline& s, double t)
     return p;
 }
 
-void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
+namespace {
+
+template <class Put> void fitSpline(DSpline& sp, const Put& put)
 {
     const std::int32_t n = std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size()));
     if (n <= 0)
@@ -120,17 +122,26 @@ void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
     // Through one or two points the curve is that point or the straight
     // segment; the uniform B-spline needs three to pass through its ends.
     if (n <= 2) {
-        for (std::int32_t i = 0; i < n && out.size() < DxfMaxElementPoints; ++i)
-            out.push_back(DPunkt{sp.FitPoints[std::size_t(i)].x, sp.FitPoints[std::size_t(i)].y});
+        for (std::int32_t i = 0; i < n; ++i)
+            put(DPunkt{sp.FitPoints[std::size_t(i)].x, sp.FitPoints[std::size_t(i)].y});
         return;
     }
     const std::int32_t saved = sp.FitPointCount;
     sp.FitPointCount = n;
     PrepareSpline(sp);
-    const std::int64_t m = std::min<std::int64_t>(std::int64_t(DxfSplineDensity) * n, std::int64_t(DxfMaxElementPoints) - 1);
-    for (std::int64_t k = 0; k <= m && out.size() < DxfMaxElementPoints; ++k) {
+    const std::size_t m = SplinePointsBound(std::size_t(n)) - 1;
+    for (std::size_t k = 0; k <= m; ++k) {
         const DPunkt p = SplinePointAt(sp, double(k) / double(m));
-        out.push_back(DPunkt{p.x, p.y});
+        put(DPunkt{p.x, p.y});
     }
     sp.FitPointCount = saved;
 }
+
+} // namespace
+
+void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
+{
+    fitSpline(sp, [&](const DPunkt& p) { out.push_back(p); });
+}
+
+void ForFitSpline(DSpline& sp, const DxfPointSink& put) { fitSpline(sp, put); }

@@ -2,6 +2,7 @@
 // A uniform cubic B-spline through the fit points of a DXF SPLINE.
 
 #include "dxf/DTempDxf.h"
+#include "dxf/DxfCurves.h"
 
 #include <vector>
 
@@ -13,7 +14,8 @@ void InterpolateSpline(DSpline& spline);
 void ExtendSplineEnds(DSpline& spline);
 // The point of the curve at t in [0, 1] (z 0).
 DPunkt SplinePointAt(const DSpline& spline, double t);
-// DxfSplineDensity points per fit point of the curve appended to out (at
-// most DxfMaxElementPoints in all); two fit points give the straight
+// DxfSplineDensity points per fit point of the curve (and one more)
+// appended to out, or handed to `put`; two fit points give the straight
 // segment, one the point, none nothing.
 void AppendFitSpline(DSpline& spline, std::vector<DPunkt>& out);
+void ForFitSpline(DSpline& spline, const DxfPointSink& put);

@@ -7,6 +7,7 @@
 #include "drawing/TextMetrics.h"
 #include "dxf/DxfColors.h"
 #include "dxf/DxfCurves.h"
+#include "dxf/DxfShapes.h"
 #include "dxf/DxfSpline.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -314,6 +316,10 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
 }
 
+std::size_t SplineFitPoints(const DSpline& sp)
+{
+    return std::size_t(std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())));
+}
 // The curve of a spline as CAD shows it: the B-spline of its control points
 // and knots when it has them (fit points are then only what it was made
 // from), else the curve through its fit points.
@@ -321,8 +327,29 @@ void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
 {
     if (!sp.ControlPoints.empty())
         AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
-    else if (std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())) > 0)
+    else if (SplineFitPoints(sp) > 0)
         AppendFitSpline(sp, out);
+}
+void SplinePoints(DSpline& sp, const DxfPointSink& put)
+{
+    if (!sp.ControlPoints.empty())
+        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put);
+    else if (SplineFitPoints(sp) > 0)
+        ForFitSpline(sp, put);
+}
+// The most points of that curve.
+std::size_t SplineCurveBound(const DSpline& sp)
+{
+    return SplinePointsBound(sp.ControlPoints.empty() ? SplineFitPoints(sp) : sp.ControlPoints.size());
+}
+
+// Streams a list of points.
+DxfShapePoints PointsOf(const std::vector<DPunkt>& v)
+{
+    return [&v](const DxfPointSink& put) {
+        for (const DPunkt& p : v)
+            put(p);
+    };
 }
 
 // The visible edges of a polyface mesh's faces, as CAD draws them: each run
@@ -598,14 +625,22 @@ private:
     std::unordered_map<DxfStr, std::vector<SourceRef>> map_;
 };
 
-void Append(std::vector<DPunkt>& pts, double x, double y)
-{
-    if (pts.size() < kMaxPoints)
-        pts.push_back(DPunkt{x, y});
-}
+// The outline a path strings from its boundary entities, up to its limit.
+struct Strung {
+    std::vector<DPunkt>& Points;
+    std::size_t Limit;
+    bool Cut = false; // points were left out at the limit
+    void add(double x, double y)
+    {
+        if (Points.size() < Limit)
+            Points.push_back(DPunkt{x, y});
+        else
+            Cut = true;
+    }
+};
 
-// The colour of one boundary source, and its points appended to `pts` when given.
-void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector<DPunkt>* out, TColor& color)
+// The colour of one boundary source, and its points added to `out` when given.
+void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out, TColor& color)
 {
     withKind(r.Type, [&](auto k) {
         const auto& e = ents.of<k>()[r.Index];
@@ -613,40 +648,40 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
     });
     if (!out)
         return;
-    std::vector<DPunkt>& pts = *out;
+    Strung& pts = *out;
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
-        Append(pts, e.Start.x, e.Start.y);
-        Append(pts, e.End.x, e.End.y);
+        pts.add(e.Start.x, e.Start.y);
+        pts.add(e.End.x, e.End.y);
         break;
     }
     case dxPolyline:
     case dxLWPolyline: {
         const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
-        for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && pts.size() < kMaxPoints; ++i)
-            Append(pts, e.Points[i].x, e.Points[i].y);
+        for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && !pts.Cut; ++i)
+            pts.add(e.Points[i].x, e.Points[i].y);
         break;
     }
     case dxCircle: {
         const DCircle& e = ents.Circles[r.Index];
         for (int q = 0; q <= 61; ++q)
-            Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
+            pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         break;
     }
     case dxEllipse: {
         const DEllipse& e = ents.Ellipses[r.Index];
         const double a = nearest(std::hypot(e.MajorAxis.x, e.MajorAxis.y));
         if (a == 0) { // too small to have a direction: its centre stands for it
-            Append(pts, e.Centre.x, e.Centre.y);
+            pts.add(e.Centre.x, e.Centre.y);
             break;
         }
         const double b = nearest(a * e.AxisRatio);
         const double cs = e.MajorAxis.x / a, sn = e.MajorAxis.y / a;
         for (int q = 0; q <= 61; ++q) {
             const double t = q / 10.0;
-            Append(pts, e.Centre.x + a * std::cos(t) * cs - b * std::sin(t) * sn,
-                   e.Centre.y + a * std::cos(t) * sn + b * std::sin(t) * cs);
+            pts.add(e.Centre.x + a * std::cos(t) * cs - b * std::sin(t) * sn,
+                    e.Centre.y + a * std::cos(t) * sn + b * std::sin(t) * cs);
         }
         break;
     }
@@ -656,7 +691,7 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
         const int s = nearest(startDeg * 0.1745);
         const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
         auto at = [&](int q) {
-            Append(pts, e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
+            pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         };
         if (s < en) {
             for (int q = s; q <= en; ++q) at(q);
@@ -666,8 +701,14 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
         }
         break;
     }
-    case dxSpline:
-        SplinePoints(ents.Splines[r.Index], pts);
+    case dxSpline: {
+        DSpline& e = ents.Splines[r.Index];
+        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size())
+            SplinePoints(e, pts.Points);
+        else
+            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); });
+        break;
+    }
         break;
     default:
         break;
@@ -676,10 +717,10 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, std::vector
 
 // The entities a path names (at most DxfMaxHatchPathSources of them): the
 // colour of the last one found, and, when `pts` is given, their points
-// strung together in the order named (one element's worth at most); true
+// strung together in the order named (at most `pts->Limit` points); true
 // when any was found.
-bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look,
-                      std::vector<DPunkt>* pts, TColor& color)
+bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, Strung* pts,
+                      TColor& color)
 {
     const std::size_t sources =
         std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
@@ -689,7 +730,7 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
         if (!refs)
             continue;
         for (const SourceRef& r : *refs) {
-            if (taken >= DxfMaxHatchPathSources || (pts && pts->size() >= kMaxPoints))
+            if (taken >= DxfMaxHatchPathSources || (pts && pts->Cut))
                 return true;
             HatchSource(buf.Entities, r, look, pts, color);
             ++taken;
@@ -703,8 +744,19 @@ bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& p
 // of more is filled loop by loop.
 constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
 
+// Notes a shape that was simplified to fit one element.
+void NoteSimplified(const DxfSimplified& s, double tolerance, DxfConvertNotes& notes)
+{
+    if (!s.Simplified)
+        return;
+    ++notes.ShapesSimplified;
+    if (s.Tolerance > tolerance)
+        notes.CoarsestSimplificationPixels =
+            std::max(notes.CoarsestSimplificationPixels, s.Tolerance / tolerance * DxfSimplifyPixels);
+}
+
 void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
-                    std::size_t islandWork, DxfConvertNotes& notes)
+                    double tolerance, std::size_t islandWork, DxfConvertNotes& notes)
 {
     if (buf.Entities.Hatches.empty())
         return;
@@ -715,10 +767,21 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         std::size_t Path;
     };
     std::vector<Loop> loops;
-    std::deque<std::vector<DPunkt>> made; // loops strung from source entities or copied out of a path
+    // Loops strung from source entities, copied out of a path, or simplified.
+    std::deque<std::vector<DPunkt>> made;
     std::vector<const std::vector<DPunkt>*> outlines;
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
+    std::vector<DPunkt> fitted;
+    std::size_t strungLeft = DxfMaxStrungHatchPoints;
+    // The outline simplified into `fitted` to fit one element; false when it
+    // cannot be, its fixed points being too many.
+    auto simplify = [&](const std::vector<DPunkt>& whole, const std::vector<char>* fixed) {
+        const DxfSimplified s = SimplifyOutline(PointsOf(whole), tolerance, kMaxPoints, true, fitted, fixed);
+        if (s.Fits)
+            NoteSimplified(s, tolerance, notes);
+        return s.Fits;
+    };
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -731,28 +794,40 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         // boundary entities; the points it made.
         auto gather = [&](std::size_t p) {
             const DGranica& path = h.Paths[p];
+            // A loop of more points than one element holds is simplified
+            // before its islands are sought.
+            auto add = [&](const std::vector<DPunkt>* loop) {
+                if (loop->size() > kMaxPoints && simplify(*loop, nullptr)) {
+                    made.emplace_back().swap(fitted);
+                    loop = &made.back();
+                }
+                loops.push_back(Loop{loop, p});
+            };
             // A path is filled from its own geometry; its entities (of an
             // associative hatch) give it only its lines. A path of nothing
             // but handles strings the entities' points together.
             if (path.Outline.empty()) {
                 std::vector<DPunkt>& pts = made.emplace_back();
-                bounded[p] = HatchFromSources(buf, index, path, look, &pts, lineColors[p]);
-                loops.push_back(Loop{&pts, p});
+                Strung sources{pts, kMaxPoints + strungLeft};
+                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p]);
+                strungLeft -= pts.size() - std::min(pts.size(), kMaxPoints);
+                notes.HatchPathsCut += sources.Cut ? 1 : 0;
+                add(&pts);
                 return pts.size();
             }
             bounded[p] = h.Associative && HatchFromSources(buf, index, path, look, nullptr, lineColors[p]);
             if (!bounded[p])
                 lineColors[p] = fill;
             if (path.LoopStarts.empty()) {
-                loops.push_back(Loop{&path.Outline, p});
-                return std::size_t(0);
+                add(&path.Outline);
+                return loops.back().Points == &path.Outline ? std::size_t(0) : loops.back().Points->size();
             }
             std::size_t begin = 0;
             for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
                 const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
                 made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
                                   path.Outline.begin() + std::ptrdiff_t(end));
-                loops.push_back(Loop{&made.back(), p});
+                add(&made.back());
                 begin = end;
             }
             return path.Outline.size();
@@ -771,6 +846,14 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             g.FillStyle = HatchElementFillStyle(h);
             g.LineColor = lineColors[path];
             g.Points = pts;
+            // A path joined with its islands may pass what one element holds:
+            // simplified, the walks between them kept as they are (nothing is
+            // left out when even that does not fit).
+            if (pts.size() > kMaxPoints) {
+                const std::vector<char> walks = RepeatedPoints(pts);
+                if (simplify(pts, &walks))
+                    g.Points = fitted;
+            }
             out.push_back(std::move(g));
             return settle();
         };
@@ -966,46 +1049,42 @@ std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
 
 namespace {
 
-// The box of one entity's geometry; `outline` is scratch room. A POINT is
-// not imported: it has none.
-using Outline = std::vector<DPunkt>;
-void AddBox(Box&, const DPoint&, Outline&) {}
-void AddBox(Box& b, const DLine& x, Outline&) { b.add(x.Start); b.add(x.End); }
-void AddBox(Box& b, const DXLine& x, Outline&) { b.add(x.BasePoint); }
+// The box of one entity's geometry. A POINT is not imported: it has none.
+void AddBox(Box&, const DPoint&) {}
+void AddBox(Box& b, const DLine& x) { b.add(x.Start); b.add(x.End); }
+void AddBox(Box& b, const DXLine& x) { b.add(x.BasePoint); }
 // Bulged segments reach past their vertices.
-void AddPolylineBox(Box& b, const DPolyline& x, std::size_t from, Outline& outline)
+void AddPolylineBox(Box& b, const DPolyline& x, std::size_t from)
 {
     bool bulged = false;
     for (std::size_t i = from; i < x.Points.size() && !bulged; ++i)
         bulged = x.Points[i].Bulge != 0;
-    if (!bulged) {
+    if (!bulged)
         b.addAll(x.Points, from);
-    } else if (from < x.Points.size()) {
-        outline.clear();
-        AppendBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129, outline);
-        b.addAll(outline);
-    }
+    else if (from < x.Points.size())
+        ForBulgedOutline(x.Points.data() + from, x.Points.size() - from, x.Flags == 1 || x.Flags == 129,
+                         [&](const DPunkt& p) { b.add(p); });
 }
-void AddBox(Box& b, const DPolyline& x, Outline& outline)
+void AddBox(Box& b, const DPolyline& x)
 {
     if (!x.Points.empty())
-        AddPolylineBox(b, x, 1, outline);
+        AddPolylineBox(b, x, 1);
 }
-void AddBox(Box& b, const DLWPolyline& x, Outline& outline) { AddPolylineBox(b, x, 0, outline); }
-void AddBox(Box& b, const DLeader& x, Outline&) { b.addAll(x.Points); }
-void AddBox(Box& b, const DSolid& x, Outline&) { b.addAll(x.Points); }
-void AddBox(Box& b, const DMLine& x, Outline&) { b.addAll(x.Points); }
-void AddBox(Box& b, const DSpline& x, Outline&) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
-void AddBox(Box& b, const DArc& x, Outline&) { b.add(x.Centre, x.Radius); }
-void AddBox(Box& b, const DCircle& x, Outline&) { b.add(x.Centre, x.Radius); }
-void AddBox(Box& b, const DEllipse& x, Outline&) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); }
-void AddBox(Box& b, const DText& x, Outline&)
+void AddBox(Box& b, const DLWPolyline& x) { AddPolylineBox(b, x, 0); }
+void AddBox(Box& b, const DLeader& x) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSolid& x) { b.addAll(x.Points); }
+void AddBox(Box& b, const DMLine& x) { b.addAll(x.Points); }
+void AddBox(Box& b, const DSpline& x) { b.addAll(x.FitPoints); b.addAll(x.ControlPoints); }
+void AddBox(Box& b, const DArc& x) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DCircle& x) { b.add(x.Centre, x.Radius); }
+void AddBox(Box& b, const DEllipse& x) { b.add(x.Centre, std::hypot(x.MajorAxis.x, x.MajorAxis.y)); }
+void AddBox(Box& b, const DText& x)
 {
     if (!x.Hidden)
         b.add(x.Position);
 }
-void AddBox(Box& b, const DMText& x, Outline&) { b.add(x.Position); }
-void AddBox(Box& b, const DHatch& x, Outline&)
+void AddBox(Box& b, const DMText& x) { b.add(x.Position); }
+void AddBox(Box& b, const DHatch& x)
 {
     for (const auto& p : x.Paths)
         b.addAll(p.Outline);
@@ -1014,11 +1093,10 @@ void AddBox(Box& b, const DHatch& x, Outline&)
 // Calls `f` with the box of every entity that has geometry, in the order of the kinds.
 template <class F> void ForEachEntityBox(const DTempDxf& buf, F f)
 {
-    Outline outline;
     forEachKind([&](auto k) {
         for (const auto& x : buf.Entities.of<k>()) {
             Box b;
-            AddBox(b, x, outline);
+            AddBox(b, x);
             if (b.Any)
                 f(b);
         }
@@ -1095,12 +1173,31 @@ QStringList DxfConvertNotesMessages(const DxfConvertNotes& n)
         m << QString::fromUtf8("Niektóre kreskowania (liczba: %1) są zbyt złożone, by wyodrębnić w nich wszystkie "
                                "wyspy: część wysp lub wszystkie wypełniono w całości.")
                  .arg(qulonglong(n.HatchesWithoutIslands));
-    if (n.ShapesSplit != 0 || n.ShapesSimplified != 0)
-        m << QString::fromUtf8("Niektóre kształty mają więcej niż %1 punktów: podzielono linie na kolejne elementy "
-                               "(liczba: %2), uproszczono obrysy i wypełnienia (liczba: %3).")
-                 .arg(qulonglong(DxfMaxElementPoints))
-                 .arg(qulonglong(n.ShapesSplit))
-                 .arg(qulonglong(n.ShapesSimplified));
+    // What became of shapes of many points, in one message.
+    QStringList shapes;
+    const qulonglong most = DxfMaxElementPoints;
+    if (n.ShapesSplit != 0)
+        shapes << QString::fromUtf8("Linie mające więcej niż %1 punktów podzielono na kolejne elementy, bez utraty "
+                                    "punktów (liczba: %2).")
+                      .arg(most)
+                      .arg(qulonglong(n.ShapesSplit));
+    if (n.ShapesSimplified != 0) {
+        shapes << QString::fromUtf8("Obrysy i wypełnienia mające więcej niż %1 punktów uproszczono, pomijając punkty "
+                                    "leżące bliżej niż %2 piksela od obrysu przy największym powiększeniu (liczba: %3).")
+                      .arg(most)
+                      .arg(FormatFloat("0.00", DxfSimplifyPixels))
+                      .arg(qulonglong(n.ShapesSimplified));
+        if (n.CoarsestSimplificationPixels > 0)
+            shapes << QString::fromUtf8("Części z nich nie dało się tak zmieścić: uproszczono je mocniej, o najwyżej "
+                                        "%1 piksela przy największym powiększeniu.")
+                          .arg(FormatFloat("0.0", n.CoarsestSimplificationPixels));
+    }
+    if (n.HatchPathsCut != 0)
+        shapes << QString::fromUtf8("Obrysy kreskowań złożone z obiektów rysunku mają razem zbyt wiele punktów: w "
+                                    "części z nich (liczba: %1) pominięto dalsze obiekty.")
+                      .arg(qulonglong(n.HatchPathsCut));
+    if (!shapes.isEmpty())
+        m << shapes.join(QLatin1Char('\n'));
     return m;
 }
 
@@ -1153,6 +1250,52 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     };
     std::vector<DPunkt> pts; // points of the element being made
 
+    // The last element of `out`, its attributes set, gets the points that
+    // `points` streams (at most `bound` of them). A shape of more points than
+    // one element holds becomes more elements or fewer points: a line is
+    // split into consecutive elements that share their joint points; a
+    // closed outline or a fill is simplified, and a closed outline that
+    // still has too many is split into lines, the last back to the first.
+    const double tolerance = DxfSimplifyTolerance(o.SheetUnitsPerPixel);
+    enum class Shape { Line, Outline, Fill };
+    auto shapeOf = [&](Shape shape, std::size_t bound, const DxfShapePoints& points) {
+        if (bound <= kMaxPoints) {
+            pts.clear();
+            points([&](const DPunkt& p) { pts.push_back(p); });
+            out.back().Points = pts;
+            return settle();
+        }
+        GElement proto = std::move(out.back());
+        out.pop_back();
+        auto piece = [&](const std::vector<DPunkt>& run) {
+            out.push_back(proto);
+            out.back().Points = run;
+            return settle();
+        };
+        bool closed = false;
+        if (shape != Shape::Line) {
+            const DxfSimplified s = SimplifyOutline(points, tolerance, kMaxPoints, shape == Shape::Fill, pts);
+            if (s.Fits) {
+                NoteSimplified(s, tolerance, noted);
+                return piece(pts);
+            }
+            proto.Kind = 3;
+            closed = true;
+        }
+        LineSplitter split(kMaxPoints, pts, piece);
+        std::optional<DPunkt> first;
+        points([&](const DPunkt& p) {
+            if (!first)
+                first = p;
+            split.add(p);
+        });
+        if (closed && first)
+            split.add(*first);
+        const bool made = split.finish();
+        noted.ShapesSplit += split.pieces() > 1 ? 1 : 0;
+        return made;
+    };
+
     // The kinds whose entities hold nothing of their own: the part of their
     // array already converted goes back while the elements grow, which then
     // take that memory (fresh pages are dear). `one` is false when the
@@ -1199,13 +1342,11 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
                 return settle();
             });
         const bool polygon = e.Flags == 1 || e.Flags == 129;
-        GElement& g = LineElement(out, polygon ? 6 : 3, e, look);
-        Unfilled(g);
-        const std::size_t from = ownPoint ? 1 : 0;
-        pts.clear();
-        AppendBulgedOutline(e.Points.data() + from, e.Points.size() - from, polygon, pts);
-        g.Points = pts;
-        return settle();
+        Unfilled(LineElement(out, polygon ? 6 : 3, e, look));
+        const DVertex* v = e.Points.data() + (ownPoint ? 1 : 0);
+        const std::size_t n = e.Points.size() - (ownPoint ? 1 : 0);
+        return shapeOf(polygon ? Shape::Outline : Shape::Line, BulgedOutlineBound(v, n, polygon),
+                       [&](const DxfPointSink& put) { ForBulgedOutline(v, n, polygon, put); });
     };
     for (const DPolyline& e : E.Polylines)
         if (!polyline(e, true))
@@ -1218,9 +1359,10 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     for (const DLeader& e : E.Leaders) {
         if (e.Points.empty())
             continue;
-        GElement& g = LineElement(out, 3, e, look);
-        g.Points = e.Points;
-        LeaderArrow(e, g, look, out);
+        const GElement line = LineElement(out, 3, e, look);
+        if (!shapeOf(Shape::Line, e.Points.size(), PointsOf(e.Points)))
+            return false;
+        LeaderArrow(e, line, look, out);
         if (!settle())
             return false;
     }
@@ -1231,30 +1373,28 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         GElement& g = LineElement(out, 6, e, look);
         g.FillColor = g.LineColor;
         g.FillStyle = 0;
-        pts = e.Points;
         // The corners go round as 10, 11, 13, 12; files write them 10, 11, 12, 13.
-        if (pts.size() == 4)
-            std::swap(pts[2], pts[3]);
-        g.Points = pts;
-        if (!settle())
+        const bool corners = e.Points.size() == 4;
+        if (!shapeOf(Shape::Fill, e.Points.size(), [&](const DxfPointSink& put) {
+                for (std::size_t i = 0; i < e.Points.size(); ++i)
+                    put(e.Points[corners && i >= 2 ? 5 - i : i]);
+            }))
             return false;
     }
     for (const DMLine& e : E.MLines) {
         if (e.Points.empty())
             continue;
         LineElement(out, 3, e, look);
+        if (!shapeOf(Shape::Line, e.Points.size(), PointsOf(e.Points)))
+            return false;
         LineElement(out, 3, e, look);
-        GElement& g = out[out.size() - 2];
-        GElement& h = out.back();
-        g.Points = e.Points;
-        pts.clear();
-        for (std::size_t j = 0; j < e.Points.size(); ++j) {
-            const DPunkt p = e.Points[j];
-            const DPunkt m = j < e.MiterDirections.size() ? e.MiterDirections[j] : DPunkt{};
-            pts.push_back(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y});
-        }
-        h.Points = pts;
-        if (!settle())
+        if (!shapeOf(Shape::Line, e.Points.size(), [&](const DxfPointSink& put) {
+                for (std::size_t j = 0; j < e.Points.size(); ++j) {
+                    const DPunkt p = e.Points[j];
+                    const DPunkt m = j < e.MiterDirections.size() ? e.MiterDirections[j] : DPunkt{};
+                    put(DPunkt{p.x - e.Scale * m.x, p.y - e.Scale * m.y});
+                }
+            }))
             return false;
     }
     // An elliptical arc is the open line of that arc; a whole turn stays an ellipse.
@@ -1275,11 +1415,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     }
     done(E.Ellipses);
     for (DSpline& e : E.Splines) {
-        GElement& g = LineElement(out, 3, e, look);
-        pts.clear();
-        SplinePoints(e, pts);
-        g.Points = pts;
-        if (!settle())
+        LineElement(out, 3, e, look);
+        if (!shapeOf(Shape::Line, SplineCurveBound(e), [&](const DxfPointSink& put) { SplinePoints(e, put); }))
             return false;
     }
     if (!convertEach(E.Circles, [&](const DCircle& e) {
@@ -1311,7 +1448,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    ConvertHatches(buf, look, out, settle, o.HatchIslandWork, noted);
+    ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, noted);
     const bool settled = settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;

@@ -38,10 +38,18 @@ struct DxfConvertNotes {
     // or a hatch passed the paths or points it searches; or with islands
     // past the points one element holds.
     std::size_t HatchesWithoutIslands = 0;
-    // Shapes of more points than one element holds: open ones split into
-    // consecutive elements, closed outlines and fills simplified.
+    // Shapes of more points than one element holds: lines split into
+    // consecutive elements, closed outlines and fills simplified (within
+    // DxfSimplifyTolerance unless told below).
     std::size_t ShapesSplit = 0;
     std::size_t ShapesSimplified = 0;
+    // The farthest a simplified fill may lie from its points, in pixels at
+    // the highest zoom, when some had to go beyond DxfSimplifyPixels to fit;
+    // else 0.
+    double CoarsestSimplificationPixels = 0;
+    // Hatch paths whose boundary entities gave more points than the import
+    // strings together (DxfMaxStrungHatchPoints): the rest was left out.
+    std::size_t HatchPathsCut = 0;
 };
 // The messages the import shows of the notes (none when nothing was simplified).
 QStringList DxfConvertNotesMessages(const DxfConvertNotes& notes);

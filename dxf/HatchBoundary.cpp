@@ -656,9 +656,8 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
     for (std::size_t i = 0; i < n; ++i)
         kept[i] = depth[i] <= deepest;
     // An island (inside an odd number of paths) goes with the path right
-    // round it, while the joined outline fits one element; every other path
-    // is filled on its own, so that the walk between two paths never crosses
-    // a clear area.
+    // round it; every other path is filled on its own, so that the walk
+    // between two paths never crosses a clear area.
     std::vector<std::size_t> root(n);
     for (std::size_t i = 0; i < n; ++i)
         root[i] = depth[i] % 2 == 1 ? parent[i] : i;
@@ -673,19 +672,13 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
     for (std::size_t i = 0; i < n; ++i) {
         if (root[i] == i || !kept[i])
             continue;
-        // Its points, closed, and the way back to the path round it.
-        const std::size_t more = paths[i]->size() + 2;
-        if (points[root[i]] + more <= DxfMaxElementPoints) {
-            points[root[i]] += more;
-            HatchRingGroup& g = groups[groupOf[root[i]]];
-            g.Paths.push_back(i);
-            g.Depths.push_back(1);
-            g.Parents.push_back(0);
-        } else {
-            groups.push_back(HatchRingGroup{{i}, {0}, {0}, {0}});
-            if (sought)
-                *sought = false; // an island filled as a path of its own
-        }
+        // Its points, closed, and the way back to the path round it (the
+        // conversion fits a joined outline of more points into one element).
+        points[root[i]] += paths[i]->size() + 2;
+        HatchRingGroup& g = groups[groupOf[root[i]]];
+        g.Paths.push_back(i);
+        g.Depths.push_back(1);
+        g.Parents.push_back(0);
     }
     // Each island hangs from the point of the path round it nearest to its
     // first point; joining then takes each point of the group once.

@@ -47,8 +47,8 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
 // or along an edge, and where a path starts, do not change it. The search
 // takes its work from `workLeft` (shared by the hatches of one file); when
 // that runs out, or past the paths one hatch groups, every path is a group
-// of its own, as they are drawn. `sought` (when given) is set false then,
-// and when an island past the points one element holds is a group of its own.
+// of its own, as they are drawn, and `sought` (when given) is set false. A
+// group may hold more points than one element: the conversion simplifies it.
 struct HatchRingGroup {
     std::vector<std::size_t> Paths;
     std::vector<int> Depths;

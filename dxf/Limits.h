@@ -3,6 +3,7 @@
 
 #include "drawing/DrawingTypes.h"
 #include "drawing/Limits.h"
+#include "model/Limits.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -37,8 +38,18 @@ inline constexpr std::size_t PdfWorkFolderMaxBytes = DxfMaxFileBytes / 2;
 // Time limit of the converters of one page together.
 inline constexpr int PdfConversionTimeoutMs = 180000;
 
-// Points of one element made by the import.
+// Points of one element made by the import. A line of more is split into
+// consecutive elements; a closed outline or a fill of more drops the points
+// that lie within DxfSimplifyPixels of a pixel at the highest zoom of the
+// outline through the points it keeps (a closed line that still has more is
+// split, a fill is simplified further).
 inline constexpr std::size_t DxfMaxElementPoints = std::size_t(MaxElementPoints);
+inline constexpr double DxfSimplifyPixels = 0.25;
+// That distance in sheet units.
+inline constexpr double DxfSimplifyTolerance(double sheetUnitsPerPixel)
+{
+    return DxfSimplifyPixels * sheetUnitsPerPixel / MaxZoom;
+}
 
 // Levels of blocks inside blocks that are expanded; deeper ones are dropped.
 inline constexpr int DxfMaxBlockNesting = 16;
@@ -55,9 +66,12 @@ inline constexpr int DxfSplineDensity = 10;
 inline constexpr int DxfMaxSplineDegree = 15;
 
 // A hatch path takes points from at most this many boundary entities, and
-// keeps at most this many source handles: each contributes at least one
-// point, so more could not fit in one element anyway.
+// keeps at most this many source handles (as many as one element has points).
 inline constexpr std::size_t DxfMaxHatchPathSources = DxfMaxElementPoints;
+// Points the paths of the hatches of one file string together from their
+// boundary entities beyond one element's worth each (a path may name one
+// large entity many times); past them a path keeps one element's worth.
+inline constexpr std::size_t DxfMaxStrungHatchPoints = 16 * DxfMaxElementPoints;
 
 // Work of the island search of all the hatches of one file (edges sorted
 // into its grid and met by its rays, points walked to join islands); past

@@ -1,4 +1,5 @@
 #include "drawing/ElementPainter.h"
+#include "drawing/Limits.h"
 #include "common/RecordingCanvas.h"
 #include "drawing/Numbers.h"
 #include "drawing/PaintCanvas.h"
@@ -12,7 +13,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -389,6 +392,42 @@ TEST(ElementPaintTest, LargeTextHeightsAreNotWrapped)
     text.FontWidth = 40000;
     calls = record([&](ElementPainter& p) { p.Paint(text, 0, 0, 2.0); });
     EXPECT_EQ(callsOf(calls, Op::Text)[0]->text.charWidth, 80000);
+}
+
+// An element of more points than the import makes one of (a project file
+// holds any number) is drawn to its last point by every painter: the
+// screen's, the page's and the plain canvas's, as a line and as a shape.
+TEST(ElementPaintTest, EveryPointOfALongElementIsDrawn)
+{
+    const int n = MaxElementPoints + 1000;
+    std::vector<DPunkt> pts;
+    for (int i = 0; i < n; ++i)
+        pts.push_back({double(i), double(i % 7)});
+    const QPointF last(n - 1, (n - 1) % 7);
+    using Paint = std::function<void(ElementPainter&, const GElement&)>;
+    const struct {
+        const char* name;
+        Paint paint;
+    } painters[] = {
+        {"screen", [](ElementPainter& p, const GElement& e) { p.Paint(e, 0, 0, 1.0); }},
+        {"page", [](ElementPainter& p, const GElement& e) { p.DrawPage({e}); }},
+        {"canvas", [](ElementPainter& p, const GElement& e) { p.PaintOnCanvas(e, 0, 0, 1.0); }},
+    };
+    for (const auto& painter : painters)
+        for (const int kind : {ekPolyline, ekPolygon}) {
+            SCOPED_TRACE(std::string(painter.name) + " kind " + std::to_string(kind));
+            GElement e = makeElement(kind, pts);
+            e.FillStyle = fsSolid;
+            const auto calls = record([&](ElementPainter& p) { painter.paint(p, e); });
+            bool reached = false;
+            std::size_t most = 0;
+            for (const auto& c : calls) {
+                most = std::max(most, c.points.size());
+                reached = reached || std::find(c.points.begin(), c.points.end(), last) != c.points.end();
+            }
+            EXPECT_TRUE(reached);
+            EXPECT_GE(most, std::size_t(n)); // n points, or the n - 1 segments' pairs
+        }
 }
 
 TEST(ElementPaintTest, RodJointMarkAndKindsThatDrawNothing)

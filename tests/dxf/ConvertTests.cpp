@@ -914,7 +914,10 @@ TEST_F(HatchFixture, PathCountAndBoundedOutline)
     b.Entities.Hatches[0].PathCount = 2;
     const auto out = ConvertBuffer(b);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[1].Points.size(), std::size_t(MaxElementPoints));
+    // Twice the polyline strings 80000 points at one place: simplified to fit.
+    ASSERT_LE(out[1].Points.size(), std::size_t(MaxElementPoints));
+    for (const DPunkt& p : out[1].Points)
+        ExpectPoint(p, 1, 1);
     EXPECT_EQ(out[2].Points.size(), 40000u);
 }
 

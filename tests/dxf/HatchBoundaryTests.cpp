@@ -748,7 +748,8 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
     for (std::size_t k = 0; k < heavy.size(); ++k)
         heavy[k] = Circle(1000.0 * double(k), 0, 400 - 50.0 * double(k), 60000);
     heavy[1] = Circle(0, 0, 100, 60000); // inside the first
-    // Its islands do not fit one element with it.
+    // Its islands do not fit one element with it: they are joined to it all
+    // the same, and the joined outline simplified.
     const std::vector<Points> crowded = {Circle(0, 0, 1000, 60000), Circle(0, 0, 100, 5000), Circle(500, 0, 100, 5000)};
     // The work of one search of the island hatch.
     std::size_t oneSearch = DxfMaxHatchIslandWork;
@@ -766,6 +767,7 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         std::size_t without;
         std::size_t elements;
         bool strung = false; // the first hatch's paths strung from polylines
+        std::size_t simplified = 0;
     };
     const Case cases[] = {
         {"work to spare", {island, island}, DxfMaxHatchIslandWork, 0, 2},
@@ -774,7 +776,7 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         {"past the paths of a hatch", {squares, island}, DxfMaxHatchIslandWork, 1, squares.size() + 1},
         {"past the points strung for a hatch", {heavy, island}, DxfMaxHatchIslandWork, 1, 2 * heavy.size() + 1,
          true},
-        {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 1, 3},
+        {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 0, 2, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -803,8 +805,9 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         ASSERT_TRUE(ConvertDxfEntities(b, lt, out, o, nullptr, nullptr, &notes));
         EXPECT_EQ(out.size(), c.elements);
         EXPECT_EQ(notes.HatchesWithoutIslands, c.without);
+        EXPECT_EQ(notes.ShapesSimplified, c.simplified);
         const QStringList messages = DxfConvertNotesMessages(notes);
-        ASSERT_EQ(messages.size(), c.without != 0 ? 1 : 0);
+        ASSERT_EQ(messages.size(), (c.without != 0 ? 1 : 0) + (c.simplified != 0 ? 1 : 0));
         if (c.without != 0)
             EXPECT_TRUE(messages[0].contains(QStringLiteral("wysp"))
                         && messages[0].contains(QString::number(c.without)))

@@ -566,9 +566,9 @@ TEST(DxfImportBounds, LookupsByNameAreIndexed)
         DxfLinetypes lt;
         std::vector<GElement> out;
         ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
-        const GElement& path = out.at(out.size() - 2);
-        EXPECT_EQ(path.Points.size(), DxfMaxElementPoints);
-        EXPECT_EQ(out.back().Points.size(), DxfMaxElementPoints);
+        // Each path strings far more points than one element holds: simplified to fit.
+        EXPECT_LE(out.at(out.size() - 2).Points.size(), DxfMaxElementPoints);
+        EXPECT_LE(out.back().Points.size(), DxfMaxElementPoints);
     }
 }
 
