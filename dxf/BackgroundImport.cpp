@@ -37,6 +37,8 @@ const char* kDxfError = "Błąd odczytu grafiki DXF";
 const char* kPdfFileError = "Błąd odczytu pliku PDF!";
 const char* kPdfGraphicsError = "Błąd odczytu grafiki wektorowej PDF";
 const char* kPdfNoVector = "Nie można importować pliku PDF ponieważ nie zawiera grafiki wektorowej!";
+const char* kDxfNoElements =
+    "Plik DXF nie zawiera żadnego elementu rysunku, który można zaimportować. Dotychczasowy podkład pozostaje bez zmian.";
 
 bool RemoveIfPresent(const QString& path)
 {
@@ -367,11 +369,14 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
                 Show(hooks, w);
             if (import.LeftOut != 0)
                 Show(hooks, LeftOutElementsMessage(import.LeftOut));
-            // A read that stopped, or left out all it made, before anything
-            // could be shown is refused like an empty file: nothing must not
-            // take the place of the user's drawing.
-            if (g.Elements.empty() && (!import.Warnings.isEmpty() || import.LeftOut != 0))
+            // An empty drawing never takes the place of the user's one: a
+            // file that yields no element is refused. Where the read stopped,
+            // or left out all it made, its message above says why.
+            if (g.Elements.empty()) {
+                if (import.Warnings.isEmpty() && import.LeftOut == 0)
+                    Show(hooks, Msg(kDxfNoElements));
                 return BackgroundImportResult::Failed;
+            }
             PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {

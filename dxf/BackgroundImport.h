@@ -99,6 +99,6 @@ enum class BackgroundImportResult {
 // extension in the unit "1 mm" and, on success only, puts the drawing in
 // place of the old background with that unit, sets BackgroundScale 1,
 // BackgroundFileName (the work copy on the PDF route), clears BackgroundUndo
-// and marks the project. A refused, cancelled or ignored import changes
-// nothing else.
+// and marks the project. A file that yields no element is refused with a
+// message. A refused, cancelled or ignored import changes nothing else.
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks);

@@ -27,8 +27,8 @@
 //   SecondPainterColor, MarkPenWidth, MarkColor, SecondPainterBrushStyle,
 //   DxfTextHeightFactor, DefaultObjectColor, DesignColor, CorrectionColor,
 //   AsBuiltColor, PipeLineWidth, InletSize   -> Paint.   (LayerColor(layer) on both)
-//   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks, AsBuiltRowIndex
-//                                            -> Session.
+//   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks, AsBuiltRowIndex,
+//   AsBuiltComparedLayer                     -> Session.
 //   CurrentNode, ConnectionNode, CurrentRod, EditElement, AnnotationElement,
 //   SavedElementText, PolyDrawingActive, SelectionVisible, SelectionStart,
 //   SelectionEnd, SelectionBounds, CopyGroupCounter, ProfileRods,
@@ -192,14 +192,20 @@ struct PaintSettings {
 };
 
 // What the editing of the open project leaves behind that points into it:
-// the undo copies, the rod tool's joint marks and the execution table's row.
-// New clears it, so that nothing of the old project comes back.
+// the undo copies, the rod tool's joint marks and the execution table's row
+// and compared layer. New (and so Open) clears it, so that nothing of the old
+// project comes back.
 struct DocumentSession {
     GGrafika BackgroundUndo;                    // elements kept in Imported
     GGrafika ProfileUndo;                       // elements kept in Imported
     RodMoveUndoStack RodMoveUndo;               // one layer snapshot per move
     GGrafika RodJointMarks;
     int AsBuiltRowIndex = -1;
+    // The layer the execution table compares with (TRodLayer code, Projekt or
+    // Korekta), chosen at its first opening and at the entry row; -1 before.
+    // The as-built rows are placed against it, so it stays while the project
+    // is open.
+    int AsBuiltComparedLayer = -1;
 };
 
 // Scratch the tools share and no tool owns, and the run-long objects. New

@@ -301,8 +301,13 @@ RealStep ExecutionTable::Open(Document& doc)
     if (doc.Project.DesignRods.empty() && doc.Project.CorrectionRods.empty())
         return refused(RealNoRodsMessage());
 
-    // The compared layer is chosen before anything is taken from it.
-    compared_ = doc.Project.CorrectionRods.empty() ? 0 : 1;
+    // The compared layer is chosen before anything is taken from it: at the
+    // first opening Korekta where it has an entry point, and from then on the
+    // one chosen at the entry row, which the logged rows were placed against.
+    int& kept = doc.Session.AsBuiltComparedLayer;
+    if (kept != 0 && kept != 1)
+        kept = rodNumbered(doc.Project.CorrectionRods, 1) ? 1 : 0;
+    compared_ = kept;
     // Whatever the last session left, the shown inclination is an entered one.
     nachColor_ = RealNachColor;
     nachBold_ = false;
@@ -362,9 +367,11 @@ RealStep ExecutionTable::Enter(Document& doc)
         return {};
 
     // Everything is checked before anything changes: a refused Enter leaves
-    // the layer, the texts and the buttons as they were.
+    // the layer, the texts and the buttons as they were. The entry row is
+    // placed at the compared layer's entry point; the rod rows go on from the
+    // as-built entry node and need none.
     const TOdcinek* first = rodNumbered(doc.Rods(compared_), 1);
-    if (!first)
+    if (!first && row == 0)
         return refused(RealNoEntryPointMessage(compared_));
 
     RodLayer& rods = doc.Project.AsBuiltRods;
@@ -442,7 +449,7 @@ RealStep ExecutionTable::Enter(Document& doc)
         const TOdcinek& firstAsBuilt = *rods[0];
         const TWezel& entry = firstAsBuilt.StartNode;
         const bool leftwards = firstAsBuilt.EndNode.X != entry.X ? firstAsBuilt.EndNode.X < entry.X
-                                                                 : first->StartNode.X > first->EndNode.X;
+                                                                 : first && first->StartNode.X > first->EndNode.X;
         doc.Scratch.AsBuiltEntryX = entry.X;
         doc.Scratch.AsBuiltEntryY = entry.Y;
         const double dx = doc.Scratch.AsBuiltDistance / (doc.Settings.HorizontalScale / 10000.0);
@@ -572,11 +579,12 @@ QString ExecutionTable::ClickComparedLayer() const
     return locked() ? RealLayerLockedMessage() : QString();
 }
 
-bool ExecutionTable::SelectComparedLayer(const Document& doc, int item)
+bool ExecutionTable::SelectComparedLayer(Document& doc, int item)
 {
     if (item < 0 || item >= int(RealComparedLayerItems.size()) || locked())
         return false;
     compared_ = item;
+    doc.Session.AsBuiltComparedLayer = item;
     if (ShownRow() != 0)
         return true;
     clear({F::NachPor, F::PoprzPor, F::NachRoz, F::PoprzRoz});

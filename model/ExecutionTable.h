@@ -103,8 +103,9 @@ public:
     void Hide() { visible_ = false; }
     // A click on RealPorownDo: the message when the choice is locked (rod rows), else empty.
     QString ClickComparedLayer() const;
-    // A new item of RealPorownDo. Taken only at the entry row; false when refused.
-    bool SelectComparedLayer(const Document& doc, int item);
+    // A new item of RealPorownDo. Taken only at the entry row, and kept in
+    // the Document's session for the next openings; false when refused.
+    bool SelectComparedLayer(Document& doc, int item);
 
 private:
     QString& text(RealField field) { return texts_[std::size_t(field)]; }

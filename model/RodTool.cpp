@@ -46,17 +46,15 @@ double RodSpanY(const DocumentSettings& settings)
     return settings.BackgroundScale * settings.RodLength / settings.VerticalScale * 10000.0;
 }
 
-double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale)
+double CursorDirectionOf(double dx, double dy, double horizontalScale, double verticalScale)
 {
-    if (dxp == 0)
-        return dyp > 0 ? 270.0 : 90.0;
-    const double a = -std::atan(double(dyp) * verticalScale / horizontalScale / double(dxp)) * DegPerRad;
-    if (dxp > 0 && dyp <= 0)
+    if (dx == 0)
+        return dy < 0 ? 270.0 : 90.0;
+    const double a = std::atan(dy * verticalScale / horizontalScale / dx) * DegPerRad;
+    if (dx > 0 && dy >= 0)
         return a;
-    if (dxp < 0 && dyp <= 0)
+    if (dx < 0)
         return a + 180.0;
-    if (dxp < 0)
-        return std::fabs(a) + 180.0;
     return a + 360.0;
 }
 
@@ -138,9 +136,6 @@ RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, 
             stroke.PrevRodDirection = span > 0 ? 1 : -1;
             current.StartNode.Odpisz(rod->EndNode);
             doc.Scratch.CurrentNode.Odpisz(rod->EndNode);
-            const QPoint down = doc.SectionPort().elementToPixel(rod->EndNode.X, rod->EndNode.Y);
-            input.DownX = down.x();
-            input.DownY = down.y();
             return RodPressResult::StrokeContinued;
         }
         stroke.PrevRodSlope = 100000.0;
@@ -178,12 +173,15 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
         fb.hover = true;
         return fb;
     }
-    const int dxp = in.pixelX - input.DownX;
-    const int dyp = in.pixelY - input.DownY;
+    TOdcinek& current = doc.Scratch.CurrentRod;
+    // Measured from the stroke's start in sheet units, never from a pixel: a
+    // zoom or a pan between the clicks moves every pixel of the stroke.
+    const double sx = current.StartNode.X, sy = current.StartNode.Y;
+    const double dx = in.elemX - sx, dy = in.elemY - sy;
 
-    stroke.CursorDirection = CursorDirectionOf(dxp, dyp, doc.Settings.HorizontalScale, doc.Settings.VerticalScale);
+    stroke.CursorDirection = CursorDirectionOf(dx, dy, doc.Settings.HorizontalScale, doc.Settings.VerticalScale);
     if (in.imposeSlope) {
-        stroke.RodAngle = dxp >= 0 ? std::atan(stroke.ImposedSlope / 100.0) * DegPerRad
+        stroke.RodAngle = dx >= 0 ? std::atan(stroke.ImposedSlope / 100.0) * DegPerRad
                                   : std::atan(-stroke.ImposedSlope / 100.0) * DegPerRad + 180.0;
     } else {
         stroke.RodAngle = stroke.CursorDirection;
@@ -191,15 +189,13 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
     const double rad = stroke.RodAngle / DegPerRad;
     const double cosA = std::cos(rad), sinA = std::sin(rad);
 
-    TOdcinek& current = doc.Scratch.CurrentRod;
     current.LayerClass = std::uint16_t(layer);
     current.StartNode.LayerClass = std::uint8_t(layer);
     current.EndNode.LayerClass = std::uint8_t(layer);
     current.Active = true;
     current.PenWidth = 6;
 
-    const double sx = current.StartNode.X, sy = current.StartNode.Y;
-    const double dxw = std::fabs(in.elemX - sx), dyw = std::fabs(in.elemY - sy);
+    const double dxw = std::fabs(dx), dyw = std::fabs(dy);
     int n = stroke.PendingRodCount;
     if (dxw > 1 || dyw > 1) {
         // cos 90 and sin 180 leave a residue near 1e-16; counting against it
@@ -243,12 +239,12 @@ RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& st
                             ? 0.0
                             : RodBendRadius(stroke.PrevRodSlope, stroke.StrokeSlope, doc.Settings.RodLength);
 
-    const bool turnsBack = (dxp >= 0 && stroke.PrevRodDirection == -1) || (dxp < 0 && stroke.PrevRodDirection == 1);
+    const bool turnsBack = (dx >= 0 && stroke.PrevRodDirection == -1) || (dx < 0 && stroke.PrevRodDirection == 1);
     if (!turnsBack)
         fb.label = QStringLiteral("N:") + FormatFloat("0.0", -stroke.StrokeSlope) + QStringLiteral("%")
                    + QStringLiteral(" R:") + BendRadiusText(stroke.BendRadius, QStringLiteral("m"));
     fb.labelRed = stroke.BendRadius > 0 && stroke.BendRadius < doc.Settings.MinBendRadius;
-    fb.labelLeft = dxp < 0;
+    fb.labelLeft = dx < 0;
 
     const DPunkt& last = marks.Elements.back().Points[0];
     fb.status3 = PositionText(doc, last.x, last.y);

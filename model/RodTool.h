@@ -30,7 +30,6 @@ struct RodStroke {
 
 // A mouse position of the section view as the rod steps need it.
 struct RodToolInput {
-    int pixelX = 0, pixelY = 0;        // paint-box pixel
     double elemX = 0.0, elemY = 0.0;   // element position, not rounded
     int roundedX = 0, roundedY = 0;    // element position, rounded
     bool imposeSlope = false;          // ChB_NarzNach checked
@@ -45,7 +44,7 @@ enum class RodPressResult {
     StrokeFinished,   // rods appended (maybe none)
 };
 
-// Press of the left button in mode 21; the view has stored the press pixel.
+// Press of the left button in mode 21.
 // An imposed inclination that does not convert keeps the previous ImposedSlope. On StrokeFinished the chain is
 // recomputed and the extents updated; the view updates its bars and redraws.
 RodPressResult RodToolPress(Document& doc, ViewInput& input, RodStroke& stroke, const RodToolInput& in);
@@ -60,7 +59,8 @@ struct RodMoveFeedback {
     QString status4;             // bend radius message
 };
 
-// Move with no button in mode 21.
+// Move with no button in mode 21. The stroke is laid from its start toward
+// the cursor in sheet units, whatever the view did since the first press.
 RodMoveFeedback RodToolMove(Document& doc, const ViewInput& input, RodStroke& stroke,
                             const RodToolInput& in);
 
@@ -93,6 +93,6 @@ double RodBendRadius(double prevSlope, double strokeSlope, double rodLength);
 // the unit, or "∞" alone for a straight continuation.
 QString BendRadiusText(double radius, const QString& unit);
 
-// Direction in degrees (0 .. <360, counter-clockwise from +x) of a pixel
-// displacement, in real proportions.
-double CursorDirectionOf(int dxp, int dyp, double horizontalScale, double verticalScale);
+// Direction in degrees (0 .. <360, counter-clockwise from +x) of a
+// displacement in sheet units (y upwards), in real proportions.
+double CursorDirectionOf(double dx, double dy, double horizontalScale, double verticalScale);

@@ -20,6 +20,8 @@ struct ViewInput {
     std::int32_t DownY = 0;
     std::int32_t LastSheetX = 0;   // scaled pixel (Xs, Ys) of the last press or move
     std::int32_t LastSheetY = 0;
+    std::int32_t CursorX = 0;      // paint-box pixel of the last press, move or release
+    std::int32_t CursorY = 0;
     int ClickCount = 0;            // presses counted by the current drawing or rod tool
 
     // ---- snapping and handles

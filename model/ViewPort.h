@@ -99,6 +99,8 @@ public:
     // maxY): what lies left of or below the origin is fitted too.
     std::optional<ViewPort> fitted(const QRect& visible, int minX, int minY, int maxX, int maxY) const;
 
+    friend bool operator==(const ViewPort&, const ViewPort&) = default;
+
 private:
     ViewSize m_size;
     double m_upp = 2.3516;

@@ -65,9 +65,13 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
 
 void RodDrawTool::showAgain(ToolContext& c)
 {
+    // Only a stroke that has followed the cursor: right after the first
+    // press there is nothing to lay yet.
     if (c.Input().ClickCount != 1 || !m_lastMove)
         return;
     ViewMouse m = *m_lastMove;
+    m.x = c.Input().CursorX;
+    m.y = c.Input().CursorY;
     m.pos = c.Port().fromPixel(m.x, m.y);
     hover(c, m);
 }
@@ -85,8 +89,6 @@ bool RodDrawTool::dropWork(ToolContext& c, bool)
 RodToolInput RodDrawTool::input(const ViewMouse& m) const
 {
     RodToolInput in;
-    in.pixelX = m.x;
-    in.pixelY = m.y;
     in.elemX = m.pos.elemX;
     in.elemY = m.pos.elemY;
     in.roundedX = m.pos.roundedElemX;

@@ -23,8 +23,9 @@ public:
 
     void press(ToolContext& c, const ViewMouse& m) override;
     void hover(ToolContext& c, const ViewMouse& m) override;
-    // An open stroke follows the last cursor position again: its rod, marks
-    // and label are back over the new picture.
+    // An open stroke follows the cursor again from its sheet position in the
+    // view as it is now: its rod, marks, label and status are back over the
+    // new picture.
     void showAgain(ToolContext& c) override;
     // The open stroke goes, also when it waits under another tool, and the
     // node marked under the cursor.

@@ -345,6 +345,12 @@ void DrawingView::Redraw(Picture kind)
         PaintOver(p, port, kind);
         p.end();
         m_box->showPicture(m_bitmap);
+        // A zoom, a fit or a scroll under an open rod stroke: the stroke, its
+        // label and the status follow the cursor's new sheet position.
+        if (!(port == m_toolShownPort)) {
+            m_toolShownPort = port;
+            ShowToolAgain();
+        }
         return;
     }
     // A tool's move: where its marks and layers reach, found without painting.
@@ -607,6 +613,8 @@ void DrawingView::MouseDown(int x, int y, Qt::MouseButton button, unsigned shift
     const ViewMouse m{x, y, button, shift, Port().fromPixel(x, y)};
     m_input.DownX = x;
     m_input.DownY = y;
+    m_input.CursorX = x;
+    m_input.CursorY = y;
     m_input.LastSheetX = m.pos.xs;
     m_input.LastSheetY = m.pos.ys;
     if (button == Qt::LeftButton) {
@@ -634,6 +642,8 @@ void DrawingView::MouseDown(int x, int y, Qt::MouseButton button, unsigned shift
 void DrawingView::MouseMove(int x, int y, unsigned shift)
 {
     const ViewMouse m{x, y, Qt::NoButton, shift, Port().fromPixel(x, y)};
+    m_input.CursorX = x;
+    m_input.CursorY = y;
     m_status.Set(3, PositionText(m_doc, m.pos.elemX, m.pos.elemY));
     if (m_setup.clearsStrokeStatus && m_input.ClickCount != 1)
         m_status.Set(4, QString());
@@ -667,6 +677,8 @@ void DrawingView::MouseMove(int x, int y, unsigned shift)
 void DrawingView::MouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
 {
     const ViewMouse m{x, y, button, shift, Port().fromPixel(x, y)};
+    m_input.CursorX = x;
+    m_input.CursorY = y;
     if (button == Qt::LeftButton) {
         if (ViewTool* tool = Tool(State().ToolMode)) {
             ToolContext c(*this);
@@ -674,8 +686,11 @@ void DrawingView::MouseUp(int x, int y, Qt::MouseButton button, unsigned shift)
         }
     } else if (button == Qt::RightButton || button == Qt::MiddleButton) {
         const int cursor = PanRelease(State(), m_pan);
-        if (cursor >= 0)
+        if (cursor >= 0) {
             m_box->setCursorIndex(cursor);
+            // The tool is back where the pan left the cursor.
+            ShowToolAgain();
+        }
     }
 }
 

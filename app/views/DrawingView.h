@@ -193,7 +193,8 @@ public:
     void MouseMove(int x, int y, unsigned shift);
     void MouseUp(int x, int y, Qt::MouseButton button, unsigned shift);
     void DblClick();
-    // After a command redrew the view under a tool it leaves running.
+    // After a command redrew the view under a tool it leaves running, and
+    // after the view moved under it (zoom, fit, scroll bars, pan).
     void ShowToolAgain();
 
 private:
@@ -271,6 +272,9 @@ private:
     PaintedTiles m_overReach;
     bool m_overReachKnown = false;
     ViewInput m_input;
+    // The view a tool last showed itself over after a full picture: a tool
+    // that follows the cursor shows again when the view moved under it.
+    ViewPort m_toolShownPort;
     PanState m_pan;
     std::map<TToolMode, std::shared_ptr<ViewTool>> m_tools;
     bool m_closing = false;

@@ -6,9 +6,11 @@
 #include "app/views/SectionLayers.h"
 #include "app/QtDesktop.h"
 #include "app/TFORMA.h"
+#include "common/DrawingsWithoutElements.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
 #include "dxf/DxfImport.h"
+#include "model/ProjectFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,11 +222,12 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
     const std::string entities = "0|SECTION|2|ENTITIES|";
     const std::string end = "0|ENDSEC|0|EOF";
     const QString readError = QString::fromUtf8("Błąd odczytu pliku .dxf!");
-    const struct {
-        const char* what;
+    struct Refused {
+        std::string what;
         QString file;
         QString message; // empty: the budget's
-    } refused[] = {
+    };
+    std::vector<Refused> refused = {
         {"counting: no such file", dir.filePath(QStringLiteral("gone.dxf")),
          QString::fromUtf8("Błąd przy zliczaniu bloków!")},
         {"counting: a group code that is no number",
@@ -240,6 +244,16 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
                                      "0|ENDSEC|" + entities + "0|INSERT|2|B|70|32767|71|32767|44|1|45|1|" + end)),
          QString()},
     };
+    // Valid drawings that yield no element: refused with their own message.
+    for (const DrawingWithoutElements& e : DrawingsWithoutElements())
+        refused.push_back({std::string("no element: ") + e.what,
+                           write(e.fileName, QByteArray::fromStdString(e.bytes)),
+                           QString::fromUtf8("Plik DXF nie zawiera żadnego elementu rysunku, który można "
+                                             "zaimportować. Dotychczasowy podkład pozostaje bez zmian.")});
+    // Saved: a refused import leaves nothing to save, and what a save
+    // writes is the project as it was.
+    d.MarkProjectSaved();
+    const std::string saved = ProjectFileBytes(d);
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
         messages.clear();
@@ -261,7 +275,12 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
         EXPECT_EQ(form->windowTitle(), caption);
         EXPECT_EQ(d.Section.Zoom, zoom);
         EXPECT_EQ(d.Section.ScrollX, scrollX);
+        EXPECT_FALSE(d.ProjectChanged());
+        EXPECT_TRUE(ProjectFileBytes(d) == saved);
     }
+    // "Cofnij obcięcie" still brings back the drawing before the crop.
+    WindowFixture::run("MenuCofZmPodk");
+    EXPECT_EQ(shown.size(), 2u);
 
     // A failure after a whole line: the line, after the message, in the unit
     // "1 mm", and no undo back to the drawing before.

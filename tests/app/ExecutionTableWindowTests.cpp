@@ -25,6 +25,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -482,6 +483,142 @@ TEST_F(ExecutionTableWindow, DifferencesOnlyAgainstARodOfTheComparedLayer)
             EXPECT_NEAR(v.Value, shown[prefix], 1e-9) << prefix;
         }
     }
+}
+
+// The layer the log is compared with, as the first opening takes it or as
+// chosen at the entry row, stays while the program runs: the panel closed
+// (either way) at every kind of row and opened again keeps it, and the
+// site's readings go on to the texts and nodes of a log typed straight
+// through. New and Open choose afresh: Korekta only where it has rod 1.
+// Korekta lies 40 units right of and 20 above Projekt.
+TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
+{
+    enum class Korekta { None, WithoutRodOne, WithRodOne };
+    const struct {
+        const char* name;
+        Korekta korekta;
+        std::vector<int> choices;  // items picked in the list at the entry row
+        const char* compared;
+    } cases[] = {
+        {"Projekt alone", Korekta::None, {}, "Projekt"},
+        {"Korekta without rod 1", Korekta::WithoutRodOne, {}, "Projekt"},
+        {"Korekta with rod 1", Korekta::WithRodOne, {}, "Korekta"},
+        {"Projekt chosen over Korekta with rod 1", Korekta::WithRodOne, {0}, "Projekt"},
+        {"Projekt, then Korekta chosen", Korekta::WithRodOne, {0, 1}, "Korekta"},
+    };
+    // Where the panel is left: after a whole row, or after "Następna".
+    enum class Left { EntryRow, Row1, NextToRow2, Row2 };
+    const struct {
+        const char* name;
+        Left left;
+        bool titleBar;  // left by its "×", else by "Zamknij"
+    } reopenings[] = {
+        {"entry row, Zamknij", Left::EntryRow, false}, {"row 1, ×", Left::Row1, true},
+        {"Next to row 2, Zamknij", Left::NextToRow2, false}, {"row 2, ×", Left::Row2, true},
+    };
+    Document& d = doc();
+    answer = QMessageBox::No;  // New drops the log unsaved
+    auto arrange = [&](const auto& c) {
+        run("MENU_Plik_NowyProjekt");
+        ASSERT_TRUE(d.Project.AsBuiltRods.empty());
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 500.0;
+        addDesign(d.Project.DesignRods);
+        if (c.korekta == Korekta::WithRodOne)
+            AddSiteLogDesign(d.Project.CorrectionRods, {240, 370});
+        else if (c.korekta == Korekta::WithoutRodOne)
+            d.Project.CorrectionRods.push_back(MakeLoggedRod(2, 5.0, {332, 324}, {424, 301}, 98.6, 98.4));
+        RecalcRodChain(d);
+        messages.clear();
+        run("MenuRealizacja");
+        ASSERT_TRUE(panel->isVisible());
+        for (int item : c.choices) {
+            clickCombo();
+            panel->ComparedLayer()->setCurrentIndex(item);
+        }
+        ASSERT_EQ(panel->ComparedLayer()->currentText(), QString::fromUtf8(c.compared));
+        field(F::Celowa)->setFocus();
+        type("100.00\r1.50\r0,30\r0.10\r0\r\r");  // entry row, Enter on "Wprowadź"
+    };
+    auto nodes = [&] {
+        std::vector<std::string> n;
+        for (const auto& rod : d.Project.AsBuiltRods)
+            n.push_back(std::to_string(rod->EndNode.X) + "," + std::to_string(rod->EndNode.Y));
+        return n;
+    };
+    // What the table computed (the readings show as typed or as stored).
+    auto texts = [&] {
+        std::vector<std::string> t;
+        for (int i = 0; i < RealFieldCount; ++i)
+            if (!IsRealReading(F(i)))
+                t.push_back(RealFieldName(F(i)) + std::string("=") + text(F(i)));
+        return t;
+    };
+    const char* row1 = "\r\r1.45\r0.85\r\r\r\r";  // "Następna", row 1 on the keyboard
+    const char* row2 = "\r\r1.60\r1.20\r\r\r\r";
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange(c);
+        type(row1);
+        type(row2);
+        ASSERT_EQ(d.Project.AsBuiltRods.size(), 2u);
+        ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        const std::vector<std::string> straightTexts = texts();
+        const std::vector<std::string> straightNodes = nodes();
+
+        for (const auto& r : reopenings) {
+            SCOPED_TRACE(r.name);
+            arrange(c);
+            if (r.left != Left::EntryRow)
+                type(row1);
+            if (r.left == Left::NextToRow2)
+                type("\r");
+            if (r.left == Left::Row2)
+                type(row2);
+            if (r.titleBar)
+                panel->closeButton()->click();
+            else
+                panel->ZamknijButton()->click();
+            ASSERT_FALSE(panel->isVisible());
+
+            run("MenuRealizacja");
+            EXPECT_EQ(panel->ComparedLayer()->currentText(), QString::fromUtf8(c.compared));
+            // On from the row shown, as the user goes on: Enter on Real_Celowa
+            // moves through the readings to "Następna".
+            panel->NastepnyButton()->setFocus();
+            if (r.left == Left::EntryRow)
+                type(row1);
+            if (r.left != Left::Row2)
+                type(row2);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(nodes(), straightNodes);
+            EXPECT_EQ(texts(), straightTexts);
+        }
+    }
+
+    // Saved with Projekt chosen over Korekta: opened again, the table takes
+    // Korekta, which has rod 1; so does New with both layers drawn again.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("projekt.kvx"));
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
+    arrange(cases[3]);
+    type(row1);
+    run("MENU_Plik_ZapiszJako");
+    run("MENU_Plik_OtworzProjekt");
+    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+    ASSERT_FALSE(panel->isVisible());
+    run("MenuRealizacja");
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    EXPECT_EQ(text(F::Punkt), "1");
+    run("MENU_Plik_NowyProjekt");
+    addDesign(d.Project.DesignRods);
+    AddSiteLogDesign(d.Project.CorrectionRods, {240, 370});
+    RecalcRodChain(d);
+    run("MenuRealizacja");
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    EXPECT_EQ(text(F::Punkt), "Wejście");
 }
 
 TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)

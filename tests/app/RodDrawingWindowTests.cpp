@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,12 +32,15 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -197,8 +201,136 @@ TEST_F(RodDrawingWindow, PanSuspendsTheStrokeAndGivesTheToolBack)
     EXPECT_EQ(d.Section.ToolMode, TToolMode::DrawRods);
     EXPECT_EQ(box->cursorIndex(), RodToolCursor);
     EXPECT_EQ(form->MAPA->Input().ClickCount, 1);
-    // The direction is now measured from the pan's press pixel.
-    EXPECT_EQ(form->MAPA->Input().DownX, 300);
+    EXPECT_TRUE(d.Scratch.CurrentRod.Active);
+}
+
+// Whatever the view does between the two presses, a stroke follows the
+// cursor in sheet units. A stroke continued from a chain's end and moved to
+// one pixel, then the view changed: at once (no move) it lies as a stroke
+// begun after the change would toward the cursor's pixel, with the same
+// inclination, bend radius, label and status; so after the next move; and
+// the second press lays the rods on that stroke's joints, toward the cursor.
+TEST_F(RodDrawingWindow, AStrokeFollowsTheCursorWhateverTheViewDoes)
+{
+    Document& d = form->doc();
+    drawRods(QPoint(330, 230), QPoint(372, 228));
+    ASSERT_EQ(d.Project.DesignRods.size(), 1u);
+    const IntPoint chainEnd = d.Project.DesignRods.back()->EndNode.Position();
+    const QPoint q(470, 214), c(600, 170);
+    const QPoint panTo(340, 280);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(q), box->mapToGlobal(QPointF(q)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &e);
+    };
+    auto pan = [&](Qt::MouseButton button) {
+        mouse(QEvent::MouseButtonPress, 300, 300, button, button);
+        mouse(QEvent::MouseMove, 320, 290, Qt::NoButton, button);
+        mouse(QEvent::MouseMove, panTo.x(), panTo.y(), Qt::NoButton, button);
+        mouse(QEvent::MouseButtonRelease, panTo.x(), panTo.y(), button, Qt::NoButton);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QPoint cursorAfter;  // where the cursor is once the view has changed
+    } cases[] = {
+        {"wheel in", [&] { wheel(120); }, q},
+        {"wheel out", [&] { wheel(-120); }, q},
+        {"Powiększ", [&] { run("MENU_Powiekszenie_Powieksz"); }, q},
+        {"Pomniejsz", [&] { run("MENU_Powiekszenie_Pomniejsz"); }, q},
+        {"zoom list, 200%",
+         [&] {
+             form->TOLM_cmbZoom->setCurrentIndex(11);
+             ASSERT_TRUE(form->RunHandler(QStringLiteral("TOLM_cmbZoomClick")));
+         },
+         q},
+        {"Dopasuj do okna", [&] { run("MENU_Powiekszenie_Dopasuj"); }, q},
+        {"pan, right button", [&] { pan(Qt::RightButton); }, panTo},
+        {"pan, middle button", [&] { pan(Qt::MiddleButton); }, panTo},
+        {"Powiększ, then a pan", [&] { run("MENU_Powiekszenie_Powieksz"); pan(Qt::RightButton); }, panTo},
+        {"horizontal scroll bar", [&] { form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 60); }, q},
+        {"vertical scroll bar", [&] { form->MAPA_scbPio->setValue(form->MAPA_scbPio->value() + 60); }, q},
+    };
+    // What the stroke shows: its joints, inclination, bend radius, label and status.
+    auto shown = [&] {
+        std::string t = "N=" + std::to_string(stroke().PendingRodCount) + " joints";
+        for (const GElement& mark : d.Session.RodJointMarks.Elements)
+            t += " " + std::to_string(nearest(mark.Centre.x)) + "," + std::to_string(nearest(mark.Centre.y));
+        t += " slope=" + QString::number(d.Scratch.CurrentRod.Slope, 'g', 17).toStdString();
+        t += " stroke=" + QString::number(stroke().StrokeSlope, 'g', 17).toStdString();
+        t += " R=" + QString::number(stroke().BendRadius, 'g', 17).toStdString();
+        t += " label=" + std::to_string(box->overlayCount());
+        t += " status3=" + form->StatusText(3).toStdString() + " status4=" + form->StatusText(4).toStdString();
+        return t;
+    };
+    // The view as at the start, the tool anew, then a stroke from the chain's end.
+    auto restart = [&] {
+        d.Project.DesignRods.resize(1);
+        RecalcRodChain(d);
+        run("MENU_Powiekszenie_Oryginalne");
+        run("MenuOdcinkiWprowadz");
+    };
+    auto startStroke = [&] {
+        const QPoint e = d.SectionPort().elementToPixel(chainEnd.x, chainEnd.y);
+        click(e.x(), e.y());
+        ASSERT_EQ(form->MAPA->Input().ClickCount, 1);
+        ASSERT_EQ(d.Scratch.CurrentRod.StartNode.Position(), chainEnd);
+    };
+
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        // A stroke begun before the change.
+        restart();
+        startStroke();
+        hover(q.x(), q.y());
+        const std::string before = shown();
+        k.change();
+        const ViewPort changed = d.SectionPort();
+        const std::string atOnce = shown();
+        EXPECT_NE(atOnce, before);
+        hover(c.x(), c.y());
+        const std::string afterMove = shown();
+        click(c.x(), c.y());
+        ASSERT_EQ(form->MAPA->Input().ClickCount, 0);
+        const int added = int(d.Project.DesignRods.size()) - 1;
+        std::vector<IntPoint> laid;
+        for (int i = 1; i <= added; ++i) {
+            const TOdcinek& rod = *d.Project.DesignRods[std::size_t(i)];
+            if (i == 1)
+                laid.push_back(rod.StartNode.Position());
+            else
+                EXPECT_EQ(rod.StartNode.Position(), laid.back());
+            laid.push_back(rod.EndNode.Position());
+        }
+        const IntPoint end = d.Project.DesignRods.back()->EndNode.Position();
+
+        // A stroke begun in the view as the change left it.
+        restart();
+        d.Section.TakeZoomAndScroll(changed);
+        form->RedrawSectionView();
+        ASSERT_TRUE(d.SectionPort() == changed);
+        startStroke();
+        hover(k.cursorAfter.x(), k.cursorAfter.y());
+        EXPECT_EQ(shown(), atOnce);
+        hover(c.x(), c.y());
+        EXPECT_EQ(shown(), afterMove);
+        std::vector<IntPoint> joints;
+        for (const GElement& mark : d.Session.RodJointMarks.Elements)
+            joints.push_back({nearest(mark.Centre.x), nearest(mark.Centre.y)});
+        EXPECT_EQ(laid, joints);
+
+        // The rods run toward the cursor's sheet point, in real proportions,
+        // as many whole rods as reach it.
+        const MousePosition cursor = changed.fromPixel(c.x(), c.y());
+        const double h = d.Settings.HorizontalScale / 10000, v = d.Settings.VerticalScale / 10000;
+        const double toCursor = std::atan2((cursor.elemY - chainEnd.y) * v, (cursor.elemX - chainEnd.x) * h);
+        const double laidAngle = std::atan2((end.y - chainEnd.y) * v, (end.x - chainEnd.x) * h);
+        EXPECT_NEAR(laidAngle, toCursor, 0.01);
+        const double reach = std::hypot((cursor.elemY - chainEnd.y) * v, (cursor.elemX - chainEnd.x) * h);
+        const double rod = d.Settings.RodLength;
+        EXPECT_LT(reach, (added + 1) * rod);
+        EXPECT_TRUE(added == 1 || added * rod <= reach) << added << " rods for " << reach << " m";
+    }
 }
 
 TEST_F(RodDrawingWindow, RefusalsAndTheBendRadiusPanel)

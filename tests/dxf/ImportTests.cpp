@@ -3,6 +3,7 @@
 
 #include "DxfTestUtil.h"
 #include "ViewPaint.h"
+#include "common/DrawingsWithoutElements.h"
 #include "common/TestSupport.h"
 
 #include "dxf/BackgroundImport.h"
@@ -20,6 +21,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -326,11 +328,85 @@ TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
         EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu pliku .dxf!")}) << c.name;
         EXPECT_TRUE(oldBackgroundKept()) << c.name;
     }
-    // An entity section with nothing in it is an empty drawing, not a cut file.
-    messages.clear();
-    EXPECT_EQ(ImportBackground(doc, file(QStringLiteral("none.dxf"), "0|SECTION|2|ENTITIES|0|ENDSEC|0|EOF"), hooks),
-              BackgroundImportResult::Imported);
-    EXPECT_TRUE(messages.isEmpty());
+}
+
+const char* kNoElementsMessage =
+    "Plik DXF nie zawiera żadnego elementu rysunku, który można zaimportować. Dotychczasowy podkład pozostaje bez zmian.";
+
+// Every read file that yields no element is refused with its message: the
+// old background, its undo copy, its unit, the file name and the change mark
+// stay; nothing empty takes the drawing's place.
+void ExpectRefusedAsEmpty(ImportFixture& f, const QString& path)
+{
+    f.messages.clear();
+    f.doc.MarkProjectSaved();
+    const QString fileName = f.doc.BackgroundFileName;
+    EXPECT_EQ(ImportBackground(f.doc, path, f.hooks), BackgroundImportResult::Failed);
+    EXPECT_EQ(f.messages, QStringList{QString::fromUtf8(kNoElementsMessage)});
+    EXPECT_TRUE(f.oldBackgroundKept());
+    EXPECT_EQ(f.doc.Session.BackgroundUndo.Imported.size(), 1u);
+    EXPECT_EQ(f.doc.Settings.BackgroundUnitFactor, 10000);
+    EXPECT_EQ(f.doc.BackgroundFileName, fileName);
+    EXPECT_FALSE(f.doc.ProjectChanged());
+}
+
+TEST_F(ImportFixture, DrawingsThatYieldNoElementAreRefused)
+{
+    doc.BackgroundFileName = QStringLiteral("plan.dxf");
+    for (const DrawingWithoutElements& d : DrawingsWithoutElements()) {
+        SCOPED_TRACE(d.what);
+        const QString p = dir.filePath(QString::fromLatin1(d.fileName));
+        WriteFile(p, d.bytes);
+        ExpectRefusedAsEmpty(*this, p);
+    }
+}
+
+// The same drawings as a CAD library saves them (python3-ezdxf).
+TEST_F(ImportFixture, DrawingsThatYieldNoElementAreRefusedAsEzdxfSavesThem)
+{
+    const char* script = R"PY(
+import sys, ezdxf
+folder = sys.argv[1]
+def save(name, version, build=None):
+    doc = ezdxf.new(version)
+    if build:
+        build(doc)
+    doc.saveas(folder + "/" + name + ".dxf")
+def paper(doc):
+    doc.layouts.get("Layout1").add_line((0, 0), (50, 50))
+    doc.layouts.new("Druga").add_circle((5, 5), 3)
+def blocks(doc):
+    doc.blocks.new("B").add_line((0, 0), (10, 10))
+def attribs(doc):
+    block = doc.blocks.new("B")
+    block.add_attdef("TAG", (0, 0))
+    ref = doc.modelspace().add_blockref("B", (100, 100))
+    ref.add_attrib("TAG", "ukryty", (100, 100)).dxf.flags = 1
+def points(doc):
+    doc.modelspace().add_point((5, 5))
+for version in ("R12", "R2000", "R2010", "R2018"):
+    save("empty-" + version, version)
+    save("blocks-" + version, version, blocks)
+    save("points-" + version, version, points)
+for version in ("R2000", "R2010"):
+    save("paper-" + version, version, paper)
+    save("attribs-" + version, version, attribs)
+print("saved")
+)PY";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), dir.path()});
+    if (!p.waitForFinished(60000))
+        FAIL() << "python3 did not finish";
+    const QString report = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    if (EzdxfMissing(report))
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(p.exitCode(), 0) << report.toStdString();
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.dxf")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 16) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        ExpectRefusedAsEmpty(*this, dir.filePath(name));
+    }
 }
 
 // A file cut short (a download or a copy that stopped) imports the entities

@@ -90,7 +90,9 @@ public:
 
     // Closes the table and reads the project back from a file, as a later
     // session would: a fresh document, the chain recomputed, the table opened.
-    void saveAndReopen(const QString& tellingName)
+    // With keepTable the table is the one of this run (Open in the window),
+    // else a fresh one (another run of the program).
+    void saveAndReopen(const QString& tellingName, bool keepTable = false)
     {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -102,8 +104,19 @@ public:
         ASSERT_TRUE(ReadProjectFile(file, reopened).ok());
         RecalcRodChain(reopened);
         doc = std::move(reopened);
-        table = ExecutionTable();
+        if (!keepTable)
+            table = ExecutionTable();
         ASSERT_TRUE(table.Open(doc).done);
+    }
+
+    // Every text the table computed (the readings show as typed or as stored).
+    std::vector<std::string> computedTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < RealFieldCount; ++i)
+            if (!IsRealReading(F(i)))
+                texts.push_back(RealFieldName(F(i)) + std::string("=") + text(F(i)));
+        return texts;
     }
 
     Document doc;
@@ -346,6 +359,7 @@ TEST_F(ExecutionLog, OpeningChoosesKorektaWhenItHasRodsAndComparesWithIt)
     RealStep step = table.Open(doc);
     ASSERT_TRUE(step.done);
     EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(doc.Session.AsBuiltComparedLayer, 1);
     EXPECT_EQ(text(F::RzZerdziPor), "98.52");
 
     type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}});
@@ -353,11 +367,207 @@ TEST_F(ExecutionLog, OpeningChoosesKorektaWhenItHasRodsAndComparesWithIt)
     // Placed against Korekta: (98.50 - 98.52) / 0.01 + 4852.
     EXPECT_NEAR(doc.Scratch.AsBuiltEntryY, 4850.0, 1e-6);
     EXPECT_EQ(text(F::RzZerdziRoz), "-0.02");
+}
 
-    // With Korekta emptied again the table compares with Projekt.
-    doc.Project.CorrectionRods.clear();
+// The first opening takes Korekta only where it has an entry point (rod 1):
+// the table could log nothing against a Korekta without one.
+TEST_F(ExecutionLog, FirstOpeningTakesKorektaOnlyWithItsRodOne)
+{
+    const struct {
+        const char* name;
+        std::function<void(RodLayer&)> korekta;
+        int compared;
+    } cases[] = {
+        {"Korekta empty", [](RodLayer&) {}, 0},
+        {"Korekta with rods 2 and 3 only",
+         [](RodLayer& k) {
+             k.push_back(MakeLoggedRod(2, 0, {1092, 4804}, {1184, 4804}, 0, 0));
+             k.push_back(MakeLoggedRod(3, 0, {1184, 4804}, {1276, 4804}, 0, 0));
+         },
+         0},
+        {"Korekta with rod 1", [](RodLayer& k) { AddSiteLogDesign(k, {1000, 4852}); }, 1},
+        {"Korekta with rod 1 last in the array",
+         [](RodLayer& k) {
+             k.push_back(MakeLoggedRod(2, 5.0, {1092, 4806}, {1184, 4783}, 98.6, 98.4));
+             k.push_back(MakeLoggedRod(1, 10.0, {1000, 4852}, {1092, 4806}, 98.5, 98.6));
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Project.CorrectionRods.clear();
+        doc.Project.AsBuiltRods.clear();
+        doc.Session = {};
+        c.korekta(doc.Project.CorrectionRods);
+        RecalcRodChain(doc);
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+        EXPECT_EQ(table.ComparedLayer(), c.compared);
+        // The entry row enters against it, and the log goes on.
+        type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+        EXPECT_EQ(text(F::RzZerdziPor), c.compared == 1 ? "98.52" : "98.50");
+        enterRow1();
+        EXPECT_EQ(doc.Project.AsBuiltRods.size(), 1u);
+        EXPECT_EQ(text(F::Nach), "-10.9");
+    }
+}
+
+// The layer in force at the entry row, taken at the first opening or chosen
+// there, stays however the table is left and opened again: the log goes on
+// against it, every text and every as-built node as in a log typed straight
+// through. Korekta lies 40 units right of and 20 above Projekt, so that the
+// entry point tells the layers apart.
+TEST_F(ExecutionLog, ComparedLayerStaysWhenTheTableIsOpenedAgain)
+{
+    const struct {
+        const char* name;
+        bool korektaRodOne;  // else Korekta holds a rod 2 alone
+        int choose;          // at the entry row; -1 keeps the opening's layer
+        int compared;
+    } layers[] = {
+        {"Korekta without rod 1", false, -1, 0},
+        {"Korekta with rod 1", true, -1, 1},
+        {"Projekt chosen over Korekta with rod 1", true, 0, 0},
+        {"Projekt, then Korekta chosen", true, 1, 1},
+    };
+    enum class Left { AfterEntryRow, AfterRow1, AfterNextToRow2, AfterRow2, AfterUndoToEntry, Hidden };
+    const struct {
+        const char* name;
+        Left left;
+    } reopenings[] = {
+        {"after the entry row", Left::AfterEntryRow},   {"after row 1", Left::AfterRow1},
+        {"after Next to row 2", Left::AfterNextToRow2}, {"after row 2", Left::AfterRow2},
+        {"after undo to the entry row", Left::AfterUndoToEntry}, {"hidden by the title bar", Left::Hidden},
+    };
+    auto arrange = [&](const auto& layer) {
+        doc.Project.AsBuiltRods.clear();
+        doc.Project.CorrectionRods.clear();
+        doc.Session = {};
+        if (layer.korektaRodOne)
+            addDesign(doc.Project.CorrectionRods, {40, 20});
+        else
+            doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {1132, 4824}, {1224, 4824}, 0, 0));
+        RecalcRodChain(doc);
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+        if (layer.choose == 1)
+            ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+        if (layer.choose >= 0)
+            ASSERT_TRUE(table.SelectComparedLayer(doc, layer.choose));
+        ASSERT_EQ(table.ComparedLayer(), layer.compared);
+        type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0,30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+    };
+    auto asBuilt = [&] {
+        std::vector<std::string> nodes;
+        for (const auto& rod : doc.Project.AsBuiltRods)
+            nodes.push_back(std::to_string(rod->StartNode.X) + "," + std::to_string(rod->StartNode.Y) + " "
+                            + std::to_string(rod->EndNode.X) + "," + std::to_string(rod->EndNode.Y) + " "
+                            + FormatFloat("0.000", rod->Slope).toStdString());
+        return nodes;
+    };
+
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        arrange(layer);
+        enterRow1();
+        enterRow2();
+        const std::vector<std::string> straightTexts = computedTexts();
+        const std::vector<std::string> straightNodes = asBuilt();
+
+        for (const auto& r : reopenings) {
+            SCOPED_TRACE(r.name);
+            arrange(layer);
+            if (r.left != Left::AfterEntryRow && r.left != Left::Hidden)
+                enterRow1();
+            if (r.left == Left::AfterNextToRow2)
+                ASSERT_TRUE(table.Next(doc).done);
+            if (r.left == Left::AfterRow2)
+                enterRow2();
+            if (r.left == Left::AfterUndoToEntry)
+                ASSERT_TRUE(table.Undo(doc).done);
+            if (r.left == Left::Hidden)
+                table.Hide();
+            else
+                ASSERT_TRUE(table.Close().done);
+
+            ASSERT_TRUE(table.Open(doc).done);
+            EXPECT_EQ(table.ComparedLayer(), layer.compared);
+            EXPECT_EQ(doc.Session.AsBuiltComparedLayer, layer.compared);
+            // On from where the table stands.
+            if (r.left == Left::AfterEntryRow || r.left == Left::Hidden || r.left == Left::AfterUndoToEntry)
+                enterRow1();
+            if (r.left != Left::AfterRow2)
+                enterRow2();
+            EXPECT_EQ(computedTexts(), straightTexts);
+            EXPECT_EQ(asBuilt(), straightNodes);
+        }
+    }
+}
+
+// A compared layer that lost its rod 1 after the entry row was entered
+// against it: the rod rows go on from the as-built entry; back at the entry
+// row Enter says why it cannot place the entry, and the other layer can be
+// chosen there.
+TEST_F(ExecutionLog, RodRowsGoOnWhenTheComparedLayerLosesItsRodOne)
+{
+    addDesign(doc.Project.CorrectionRods, {0, 0});
+    RecalcRodChain(doc);
+    enterEntryRow();
+    ASSERT_EQ(table.ComparedLayer(), 1);
+    enterRow1();
+    ASSERT_TRUE(table.Close().done);
+    // Korekta's rod 1 deleted.
+    doc.Project.CorrectionRods.erase(doc.Project.CorrectionRods.begin());
+    RecalcRodChain(doc);
+
     ASSERT_TRUE(table.Open(doc).done);
-    EXPECT_EQ(table.ComparedLayer(), 0);
+    EXPECT_EQ(table.ComparedLayer(), 1);
+    enterRow2();
+    ASSERT_EQ(doc.Project.AsBuiltRods.size(), 2u);
+    EXPECT_EQ(doc.Project.AsBuiltRods[1]->EndNode.Position(), (IntPoint{1183, 4720}));
+    expectTexts({{F::GlOdWej, "1.30"}, {F::Nach, "-10.9"}, {F::RzZerdziPor, "97.81"}}, "row 2 against Korekta's rod 2");
+
+    ASSERT_TRUE(table.Undo(doc).done);
+    ASSERT_TRUE(table.Undo(doc).done);
+    ASSERT_EQ(text(F::Punkt), "Wejście");
+    const RealStep refusedStep = table.Enter(doc);
+    EXPECT_FALSE(refusedStep.done);
+    EXPECT_EQ(refusedStep.message.toStdString(), "Nie znaleziono Punktu Wejścia dla warstwy Korekta");
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+    ASSERT_TRUE(table.Enter(doc).done);
+    enterRow1();
+    EXPECT_EQ(doc.Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
+}
+
+// New and Open start afresh: the first opening after them chooses again.
+TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
+{
+    addDesign(doc.Project.CorrectionRods, {40, 20});
+    RecalcRodChain(doc);
+    ASSERT_TRUE(table.Open(doc).done);
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0));
+    enterEntryRow();
+    enterRow1();
+    ASSERT_TRUE(table.Close().done);
+
+    // Read back from the file: Korekta has rod 1 and is taken.
+    saveAndReopen(QStringLiteral("execution_log_projekt_chosen.kvx"), true);
+    EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(text(F::Punkt), "1");
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 0) == false);  // a rod row: locked
+
+    // New: the design drawn again, Korekta first.
+    ASSERT_TRUE(table.Close().done);
+    doc.ResetToNewProject();
+    EXPECT_EQ(doc.Session.AsBuiltComparedLayer, -1);
+    addDesign(doc.Project.DesignRods, {0, 0});
+    addDesign(doc.Project.CorrectionRods, {40, 20});
+    RecalcRodChain(doc);
+    ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(text(F::Punkt), "Wejście");
 }
 
 TEST_F(ExecutionLog, OpeningWithoutDesignOrCorrectionRodsOnlyShowsTheMessage)
@@ -437,6 +647,7 @@ TEST_F(ExecutionLog, ReopeningAtARowTheComparedLayerLacksShowsNoCounterpart)
         SCOPED_TRACE(leftBy);
         doc.Project.AsBuiltRods.clear();
         doc.Project.CorrectionRods.clear();
+        doc.Session = {};
         table = ExecutionTable();
         enterEntryRow();
         enterRow1();
@@ -446,11 +657,12 @@ TEST_F(ExecutionLog, ReopeningAtARowTheComparedLayerLacksShowsNoCounterpart)
             ASSERT_TRUE(table.Close().done);
         else
             table.Hide();
-        // Korekta drawn with rod 1 alone: the table compares with it now.
+        // Korekta drawn with rod 1 alone; the project saved and opened again
+        // in this run, whose first opening compares with Korekta.
         doc.Project.CorrectionRods.push_back(MakeLoggedRod(1, 10.0, {1000, 4850}, {1092, 4804}, 98.5, 98.6));
         RecalcRodChain(doc);
+        saveAndReopen(QStringLiteral("execution_log_korekta_rod1.kvx"), true);
 
-        ASSERT_TRUE(table.Open(doc).done);
         ASSERT_EQ(table.ComparedLayer(), 1);
         ASSERT_EQ(text(F::Punkt), "2");
         for (F f : {F::RzedTerPor, F::RzZerdziPor, F::GlOdTerPor, F::GlOdWejPor, F::OdlegPor, F::NachPor, F::PoprzPor,
@@ -478,9 +690,10 @@ TEST_F(ExecutionLog, RefusedEnterChangesNothing)
     const std::vector<Case> cases = {
         {"no entry point in Korekta",
          [](ExecutionLog& t) {
-             // Korekta holds rods but none numbered 1.
+             // Korekta holds rods but none numbered 1, and is chosen.
              t.doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 0, {0, 0}, {90, 0}, 0, 0));
              ASSERT_TRUE(t.table.Open(t.doc).done);
+             ASSERT_TRUE(t.table.SelectComparedLayer(t.doc, 1));
              t.type({{F::Celowa, "100"}, {F::Lata, "1.5"}});
          },
          "Nie znaleziono Punktu Wejścia dla warstwy Korekta", std::nullopt},
@@ -511,6 +724,7 @@ TEST_F(ExecutionLog, RefusedEnterChangesNothing)
         SCOPED_TRACE(c.name);
         doc.Project.AsBuiltRods.clear();
         doc.Project.CorrectionRods.clear();
+        doc.Session = {};
         table = ExecutionTable();
         c.arrange(*this);
         const std::string before = ProjectFileBytes(doc);
@@ -550,8 +764,9 @@ TEST_F(ExecutionLog, LaterRowsArePlacedFromTheAsBuiltEntryNode)
     EXPECT_EQ(doc.Project.AsBuiltRods[0]->StartNode.Position(), (IntPoint{1000, 4850}));
 }
 
-// Korekta drawn after rows were logged against Projekt: reopening compares
-// with Korekta, but the entry level and point stay those of the as-built chain.
+// Korekta drawn after rows were logged against Projekt: reopening keeps
+// Projekt; once the project is opened again the table compares with
+// Korekta, but the entry level and point stay those of the as-built chain.
 TEST_F(ExecutionLog, ReopeningKeepsTheAsBuiltEntryWhenKorektaAppears)
 {
     enterEntryRow();
@@ -562,6 +777,11 @@ TEST_F(ExecutionLog, ReopeningKeepsTheAsBuiltEntryWhenKorektaAppears)
     RecalcRodChain(doc);
 
     ASSERT_TRUE(table.Open(doc).done);
+    EXPECT_EQ(table.ComparedLayer(), 0);
+    expectTexts({{F::Punkt, "1"}, {F::RzZerdziPor, "98.04"}}, "reopened against Projekt");
+
+    ASSERT_TRUE(table.Close().done);
+    saveAndReopen(QStringLiteral("execution_log_korekta_later.kvx"), true);
     EXPECT_EQ(table.ComparedLayer(), 1);
     EXPECT_EQ(text(F::Punkt), "1");
     expectNachStyle(false, "reopened at rod 1");

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,8 +33,6 @@ protected:
     RodToolInput at(int px, int py) const
     {
         RodToolInput in;
-        in.pixelX = px;
-        in.pixelY = py;
         const MousePosition m = port().fromPixel(px, py);
         in.elemX = m.elemX;
         in.elemY = m.elemY;
@@ -83,7 +83,8 @@ TEST_F(RodToolTest, WorkedExampleThreeRodsFromAFreeStart)
     ASSERT_EQ(in.elemX - start.x, 301);
     ASSERT_EQ(in.elemY - start.y, 21);
     const RodMoveFeedback fb = move(228, 291);
-    EXPECT_NEAR(rodStroke.CursorDirection, 0.8057, 1e-3);
+    // Measured in sheet units, at 1:500 along and 1:100 across.
+    EXPECT_NEAR(rodStroke.CursorDirection, std::atan(21.0 * 100 / (301.0 * 500)) * 180 / M_PI, 1e-9);
     EXPECT_EQ(rodStroke.PendingRodCount, 3);
     EXPECT_EQ(doc.Scratch.CurrentRod.EndNode.X - start.x, 276);
     EXPECT_EQ(doc.Scratch.CurrentRod.EndNode.Y - start.y, 19);
@@ -246,27 +247,48 @@ TEST_F(RodToolTest, CountIsBoundedAndFinite)
     EXPECT_TRUE(std::isfinite(doc.Scratch.CurrentRod.Slope));
 }
 
-TEST_F(RodToolTest, CursorOnThePressPixelOfAContinuedStrokeLaysOneRod)
+// The stroke is laid from its start toward the cursor in sheet units: the
+// pixel of the last press (which a pan moves, and where a zoom no longer
+// shows the start) plays no part, for a free start and a continued one.
+TEST_F(RodToolTest, TheStrokeIsMeasuredFromItsStartNotFromThePressPixel)
 {
-    // A continued stroke measures from the node's pixel, which need not be
-    // where the element position of that pixel lies: here the cursor sits on
-    // that pixel (a straight-up direction) 3 units right of and 2 above the start.
-    for (int row : {299, 301}) {
+    ASSERT_EQ(stroke(100, 300, 228, 291), 3);
+    const IntPoint end = doc.Project.DesignRods.back()->EndNode.Position();
+    const QPoint onEnd = pixelOf(end);
+    const struct {
+        const char* name;
+        QPoint press;
+        RodPressResult result;
+    } starts[] = {
+        {"free start", {100, 100}, RodPressResult::StrokeStarted},
+        {"continued", onEnd, RodPressResult::StrokeContinued},
+    };
+    auto marks = [&] {
+        std::vector<std::pair<double, double>> m;
+        for (const GElement& e : doc.Session.RodJointMarks.Elements)
+            m.emplace_back(e.Centre.x, e.Centre.y);
+        return m;
+    };
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.name);
         input.ClickCount = 0;
-        press(100, 300);
-        input.DownX = 101;
-        input.DownY = row;
-        move(101, row);
-        EXPECT_EQ(rodStroke.PendingRodCount, 1) << row;
-        EXPECT_EQ(doc.Session.RodJointMarks.Elements.size(), 2u) << row;
+        ASSERT_EQ(press(s.press.x(), s.press.y()), s.result);
+        const QPoint cursor = s.press + QPoint(150, -40);
+        const RodMoveFeedback fb = move(cursor.x(), cursor.y());
+        const auto laid = marks();
+        const double direction = rodStroke.CursorDirection;
+        ASSERT_GE(laid.size(), 3u);
+        for (const QPoint down : {QPoint(0, 0), QPoint(300, 300), s.press + QPoint(1, -1), cursor}) {
+            input.DownX = down.x();
+            input.DownY = down.y();
+            const RodMoveFeedback again = move(cursor.x(), cursor.y());
+            EXPECT_EQ(marks(), laid) << down.x() << "," << down.y();
+            EXPECT_EQ(rodStroke.CursorDirection, direction);
+            EXPECT_EQ(again.label, fb.label);
+            EXPECT_EQ(again.labelLeft, fb.labelLeft);
+            EXPECT_EQ(again.status3, fb.status3);
+        }
     }
-    // Level the other way (180 degrees): the sine residue is no divisor either.
-    input.ClickCount = 0;
-    press(100, 300);
-    input.DownX = 102;
-    input.DownY = 301;
-    move(99, 301);
-    EXPECT_EQ(rodStroke.PendingRodCount, 1);
 }
 
 TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
@@ -279,8 +301,6 @@ TEST_F(RodToolTest, ContinuationNumbersOnAndStartsAtTheChainEnd)
     ASSERT_EQ(press(px.x, px.y), RodPressResult::StrokeContinued);
     EXPECT_EQ(doc.Scratch.CurrentRod.StartNode.Position(), end);
     EXPECT_EQ(doc.Scratch.CurrentNode.Position(), end);
-    EXPECT_EQ(input.DownX, pixelOf(end).x());
-    EXPECT_EQ(input.DownY, pixelOf(end).y());
     EXPECT_DOUBLE_EQ(rodStroke.PrevRodSlope, -1.4);
     EXPECT_DOUBLE_EQ(rodStroke.PrevRodSpan, 92.0);
     EXPECT_EQ(rodStroke.PrevRodDirection, 1);
@@ -462,13 +482,13 @@ TEST_F(RodToolTest, RealizacjaAndKorekta)
 TEST(RodToolDirection, Quadrants)
 {
     struct Row {
-        int dx, dy;
+        double dx, dy;  // sheet units, y upwards
         double expected;
     };
-    const double a = std::atan(0.2) * 180 / M_PI;  // 10 px at 100:500 over 10 px
+    const double a = std::atan(0.2) * 180 / M_PI;  // 10 units at 100:500 over 10 units
     const Row rows[] = {
-        {0, 5, 270}, {0, -5, 90}, {0, 0, 90}, {10, 0, 0}, {-10, 0, 180},
-        {10, -10, a}, {-10, -10, 180 - a}, {-10, 10, 180 + a}, {10, 10, 360 - a},
+        {0, -5, 270}, {0, 5, 90}, {0, 0, 90}, {10, 0, 0}, {-10, 0, 180},
+        {10, 10, a}, {-10, 10, 180 - a}, {-10, -10, 180 + a}, {10, -10, 360 - a},
     };
     for (const Row& r : rows)
         EXPECT_NEAR(CursorDirectionOf(r.dx, r.dy, 500, 100), r.expected, 1e-9) << r.dx << "," << r.dy;
