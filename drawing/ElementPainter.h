@@ -130,9 +130,8 @@ struct CanvasMapping {
 int PageDashStyle(const GElement& e);
 
 // One painting session on a canvas. The canvas state (look of the last
-// element) carries over between the elements of one session, as on the
-// platform's canvas; the canvas itself is saved on construction and restored
-// on destruction.
+// element) carries over between the elements of one session; the canvas
+// itself is saved on construction and restored on destruction.
 class ElementPainter {
 public:
     ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& settings);
@@ -140,26 +139,25 @@ public:
     ElementPainter(const ElementPainter&) = delete;
     ElementPainter& operator=(const ElementPainter&) = delete;
 
-    // GElement.Paint: one element, anti-aliased, with its state's look and handles.
+    // One element, anti-aliased, with its state's look and handles.
     void Paint(const GElement& e, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWidoczne: the elements that meet the view and are not
-    // smaller than DetailReduction in both directions; returns which those
-    // were (GElement.Painted of the original). View width and height are
-    // canvas units.
+    // The elements that meet the view and are not smaller than
+    // DetailReduction in both directions; returns which those were, for the
+    // hit tests and the snapping. View width and height are canvas units.
     PaintedElements NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
                                     double zoom, KeptPictureRules* kept = nullptr);
     // Paint for the listed elements of the drawing that meet the view, in
     // the order listed.
     void PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset, int yOffset,
                      int viewWidth, int viewHeight, double zoom);
-    // GGrafika.NarysujWszystko: Paint for every element, no culling.
+    // Paint for every element, no culling.
     void NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWszystko2: PaintOnCanvas for every element.
+    // PaintOnCanvas for every element.
     void NarysujWszystko2(const GGrafika& g, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWidoczne2: PaintOnCanvas (offsets 0, scale 1) for every
+    // PaintOnCanvas (offsets 0, scale 1) for every
     // element whose bounds meet the rectangle.
     void NarysujWidoczne2(const GGrafika& g, int left, int top, int right, int bottom);
-    // GElement.PaintOnCanvas: the plain second painter (no anti-aliasing, no handles).
+    // The plain second painter (no anti-aliasing, no handles).
     void PaintOnCanvas(const GElement& e, int xOffset, int yOffset, double scale);
 
     // A page: every element of the list in order under the Page rules, no
