@@ -40,9 +40,6 @@ public:
     void setCursorIndex(int index);
     int cursorIndex() const { return m_cursorIndex; }
 
-    // The box and its overlay as they appear on screen.
-    QImage grabPicture() const;
-
     std::function<void(QMouseEvent*)> onPress;
     std::function<void(QMouseEvent*)> onMove;
     std::function<void(QMouseEvent*)> onRelease;
