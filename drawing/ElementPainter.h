@@ -28,14 +28,15 @@ class WorkCrew;
 // How a page (the PDF sheets) takes the elements, where the screen's rules
 // differ. A page draws every element in its normal look, whatever its display
 // state, at its exact sheet position (one canvas unit is one sheet unit), with
-// no handles; lines are LineWidth x LineWidthUnit wide, a dashed element takes
+// no handles; lines are LineWidth x LineWidthUnit wide (as wide as the window
+// shows them at zoom 1, where the page's scale is), a dashed element takes
 // the dash style its pattern's length names, closed shapes are filled (solid or
 // hatched) under their outline, and a text is written from the start of its
 // baseline at its first point in one of the narrow faces, sized in points from
 // TextHeight. Kinds the screen draws otherwise (points, rounded rectangles,
 // pies, chords, dimensions, rod-joint marks) are drawn as on the screen.
 struct PageRules {
-    int LineWidthUnit = 6;                 // canvas units per unit of LineWidth (0.6 mm)
+    double LineWidthUnit = DefaultSheetUnitsPerPixel; // canvas units per unit of LineWidth (a pixel at zoom 1)
     double TextLift = 0.0;                 // added to the y of every text
     double TurnedTextShift = 6.0;          // a turned text starts this much to the left
     double PointsPerTextHeight = 0.24;     // font size per unit of TextHeight, rounded
