@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-// The platform's multiply-and-divide: rounds the exact quotient to nearest.
+// a * b / c without overflow, the exact quotient rounded to nearest.
 int MulDiv(int a, int b, int c)
 {
     const long long n = static_cast<long long>(a) * b;

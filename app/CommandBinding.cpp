@@ -12,7 +12,7 @@ void CommandBinding::BindItem(QObject* item, const QString& handler)
     if (auto* a = qobject_cast<QAction*>(item)) {
         a->setEnabled(false);
         QObject::connect(a, &QAction::triggered, a, [this, a, handler] {
-            // The handler decides the check mark, as the original's items do.
+            // Qt has toggled the check mark already; undo that, the handler sets it.
             if (a->isCheckable()) {
                 const QSignalBlocker block(a);
                 a->setChecked(!a->isChecked());

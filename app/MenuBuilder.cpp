@@ -16,8 +16,8 @@
 
 namespace {
 
-// A tool button whose pressed state only code changes, as the original's
-// tool buttons: a click runs the handler, which presses or releases it.
+// A tool button whose pressed state only code changes: a click runs the
+// handler, which presses or releases it (a tool that cannot start stays up).
 class CodeStateButton : public QToolButton {
 public:
     using QToolButton::QToolButton;

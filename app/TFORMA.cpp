@@ -555,8 +555,6 @@ void TFORMA::CreateViewBitmaps()
                                                doc().SheetUnitsPerPixel);
     MAPA->CreateBitmap(size);
     PROF->CreateBitmap(size);
-    m_textMeasureBitmap = QImage(QSize(std::max(1, size.width), std::max(1, size.height)),
-                                 QImage::Format_RGB32);
     m_bitmapsCreated = true;
 }
 

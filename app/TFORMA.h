@@ -27,7 +27,6 @@
 #include "app/views/StatusTexts.h"
 #include "model/Document.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <QTemporaryDir>
@@ -158,7 +157,6 @@ public:
     void RedrawSectionView();
     void RedrawSectionAroundRod();
     void RedrawProfileView();
-    const QImage& TextMeasureBitmap() const { return m_textMeasureBitmap; }
     bool SectionVisible() const;
     bool ProfileVisible() const;
     // The view shown: MAPA, or PROF in profile mode; none while both are hidden.
@@ -202,7 +200,6 @@ private:
     // The floating panels made here, which drag by their title bars.
     std::vector<FloatingPanel*> m_draggedPanels;
     CommandBinding m_commands;
-    QImage m_textMeasureBitmap;
     bool m_bitmapsCreated = false;
     bool m_closing = false;
 };

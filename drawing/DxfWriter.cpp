@@ -53,7 +53,7 @@ constexpr AciEntry FixedColors[] = {
     {0x000000, 7}, {0xC0C0C0, 9},
     // grey ramp
     {0x2D2D2D, 251}, {0x5B5B5B, 252}, {0x898989, 253}, {0xB7B7B7, 254}, {0xB3B3B3, 255},
-    // named colours of the component library
+    // named colours (navy, teal, green, maroon, purple, grey, ...)
     {0x000080, 16}, {0xF0FBFF, 41}, {0x008080, 55}, {0x008000, 86}, {0xC0DCC0, 123}, {0x808000, 134},
     {0xF0CAA6, 141}, {0x800000, 164}, {0x800080, 216}, {0x808080, 251}, {0xA4A0A0, 252},
 };

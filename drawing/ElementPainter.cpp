@@ -917,8 +917,8 @@ void ElementPainter::pageElement(const GElement& e)
     const CanvasMapping m{0, 0, 1.0, true};
     const int n = PointCount(e);
     // The normal look; nothing carries over from the element before.
-    const int width = clampToInt(std::int64_t(e.LineWidth) * r.LineWidthUnit);
-    m_look = {e.FillColor, e.FillStyle, width, e.LineColor, e.LineStyle, e.LineColor};
+    const double width = double(e.LineWidth) * r.LineWidthUnit;
+    m_look = {e.FillColor, e.FillStyle, clampToInt(nearest64(width)), e.LineColor, e.LineStyle, e.LineColor};
     PenSpec pen;
     pen.color = e.LineColor;
     pen.width = width;

@@ -28,14 +28,15 @@ class WorkCrew;
 // How a page (the PDF sheets) takes the elements, where the screen's rules
 // differ. A page draws every element in its normal look, whatever its display
 // state, at its exact sheet position (one canvas unit is one sheet unit), with
-// no handles; lines are LineWidth x LineWidthUnit wide, a dashed element takes
+// no handles; lines are LineWidth x LineWidthUnit wide (as wide as the window
+// shows them at zoom 1, where the page's scale is), a dashed element takes
 // the dash style its pattern's length names, closed shapes are filled (solid or
 // hatched) under their outline, and a text is written from the start of its
 // baseline at its first point in one of the narrow faces, sized in points from
 // TextHeight. Kinds the screen draws otherwise (points, rounded rectangles,
 // pies, chords, dimensions, rod-joint marks) are drawn as on the screen.
 struct PageRules {
-    int LineWidthUnit = 6;                 // canvas units per unit of LineWidth (0.6 mm)
+    double LineWidthUnit = DefaultSheetUnitsPerPixel; // canvas units per unit of LineWidth (a pixel at zoom 1)
     double TextLift = 0.0;                 // added to the y of every text
     double TurnedTextShift = 6.0;          // a turned text starts this much to the left
     double PointsPerTextHeight = 0.24;     // font size per unit of TextHeight, rounded
@@ -130,9 +131,8 @@ struct CanvasMapping {
 int PageDashStyle(const GElement& e);
 
 // One painting session on a canvas. The canvas state (look of the last
-// element) carries over between the elements of one session, as on the
-// platform's canvas; the canvas itself is saved on construction and restored
-// on destruction.
+// element) carries over between the elements of one session; the canvas
+// itself is saved on construction and restored on destruction.
 class ElementPainter {
 public:
     ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& settings);
@@ -140,26 +140,25 @@ public:
     ElementPainter(const ElementPainter&) = delete;
     ElementPainter& operator=(const ElementPainter&) = delete;
 
-    // GElement.Paint: one element, anti-aliased, with its state's look and handles.
+    // One element, anti-aliased, with its state's look and handles.
     void Paint(const GElement& e, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWidoczne: the elements that meet the view and are not
-    // smaller than DetailReduction in both directions; returns which those
-    // were (GElement.Painted of the original). View width and height are
-    // canvas units.
+    // The elements that meet the view and are not smaller than
+    // DetailReduction in both directions; returns which those were, for the
+    // hit tests and the snapping. View width and height are canvas units.
     PaintedElements NarysujWidoczne(const GGrafika& g, int xOffset, int yOffset, int viewWidth, int viewHeight,
                                     double zoom, KeptPictureRules* kept = nullptr);
     // Paint for the listed elements of the drawing that meet the view, in
     // the order listed.
     void PaintListed(const GGrafika& g, std::span<const std::uint32_t> indices, int xOffset, int yOffset,
                      int viewWidth, int viewHeight, double zoom);
-    // GGrafika.NarysujWszystko: Paint for every element, no culling.
+    // Paint for every element, no culling.
     void NarysujWszystko(const GGrafika& g, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWszystko2: PaintOnCanvas for every element.
+    // PaintOnCanvas for every element.
     void NarysujWszystko2(const GGrafika& g, int xOffset, int yOffset, double scale);
-    // GGrafika.NarysujWidoczne2: PaintOnCanvas (offsets 0, scale 1) for every
+    // PaintOnCanvas (offsets 0, scale 1) for every
     // element whose bounds meet the rectangle.
     void NarysujWidoczne2(const GGrafika& g, int left, int top, int right, int bottom);
-    // GElement.PaintOnCanvas: the plain second painter (no anti-aliasing, no handles).
+    // The plain second painter (no anti-aliasing, no handles).
     void PaintOnCanvas(const GElement& e, int xOffset, int yOffset, double scale);
 
     // A page: every element of the list in order under the Page rules, no

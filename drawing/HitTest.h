@@ -4,9 +4,8 @@
 //
 // Everything is in sheet units with integer coordinates; element coordinates
 // are rounded to the nearest integer. A point (x, y) stands for the unit cell
-// [x, x + 1) x [y, y + 1) and lies in a shape when the cell's centre does, as
-// the platform's regions count it: a square from (l, t) to (r, b) holds
-// l .. r - 1 and t .. b - 1.
+// [x, x + 1) x [y, y + 1) and lies in a shape when the cell's centre does: a
+// square from (l, t) to (r, b) holds l .. r - 1 and t .. b - 1.
 
 #include "drawing/DPunkt.h"
 #include "drawing/GElement.h"
@@ -26,7 +25,7 @@ int OutlineBandWidth(int hitTolerance, double zoom);
 bool PointNearSegment(int x1, int y1, int x2, int y2, int x, int y, int w);
 
 // On the element's outline (a text: inside its box), band half width w
-// (the program's HitBandWidth).
+// (the hit tolerance over the zoom).
 bool HitOutline(const GElement& e, int x, int y, int w);
 // As HitOutline, but false on a handle.
 bool HitOutlineOffHandles(GElement& e, int x, int y, double zoom, int w, int handleHitSize);

@@ -1,10 +1,10 @@
 #pragma once
-// Integer point tests that stand in for the window system's regions.
+// Integer point tests of shapes on the sheet's grid.
 //
 // A region is a set of unit cells: the cell of the point (x, y) is the square
 // [x, x + 1) x [y, y + 1), and it belongs to a shape when its centre lies inside.
 // So a rectangle or an ellipse with the corners (l, t) and (r, b) holds the cells
-// l .. r - 1 and t .. b - 1, as the window system's regions do.
+// l .. r - 1 and t .. b - 1: shapes that share an edge share no cell.
 
 #include <cstdint>
 

@@ -35,7 +35,7 @@ bool ParseLongDoublePrefix(std::string_view line, long double& out);
 bool ParseIntPrefix(std::string_view line, std::int64_t& out);
 bool ParseIntPrefix(std::string_view line, int& out);
 
-// Conversion error of a text field (the original's EConvertError).
+// A text field's text that is not the number it should hold.
 class ConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

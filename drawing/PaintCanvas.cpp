@@ -134,7 +134,7 @@ void QPainterCanvas::applyPen()
     QPen pen(ColorToGdiPlusColor(m_pen.color, m_pen.alpha));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    // Never thinner than one device pixel, as the platform's pens.
+    // Never thinner than one device pixel, so that no line vanishes.
     const double px = m_pen.width * deviceScale();
     if (!(px >= 1.0)) {
         pen.setCosmetic(true);

@@ -58,7 +58,7 @@ enum class TextAnchor { TopLeft, Baseline };
 
 // A text written from its point `topLeft` (see `anchor`); the baseline runs at
 // `angleTenths` tenths of a degree counter-clockwise on the sheet. Heights
-// are canvas units (cell height, as the platform's fonts take it), unless
+// are canvas units (the font's cell height, ascent plus descent), unless
 // `emSize` gives the font's em size (a size in points, as a page takes it).
 struct TextSpec {
     QPointF topLeft;

@@ -66,7 +66,7 @@ QString SubstituteFontFamily(const QString& fontName)
 int QtTextMeasurer::width(const QString& text, const QString& fontName, int height, bool italic,
                           int weight, int /*orientation*/)
 {
-    // The original's style rule: only these weight/italic pairs change the face.
+    // Only these weight/italic pairs change the face; other weights are regular.
     const bool bold = weight == 800;
     const bool useItalic = italic && (weight == 800 || weight == 200);
     int cell = height < 0 ? -height : height;

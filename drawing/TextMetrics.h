@@ -4,7 +4,8 @@
 #include <QString>
 
 // Width in pixels of a text in a font whose cell height is `height` pixels.
-// Style: weight 800 -> bold; italic only with weight 800 or 200 (as the original).
+// Style: weight 800 -> bold; italic only with weight 800 or 200 (the weights
+// the program's text styles use).
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
@@ -27,5 +28,5 @@ void SetTextMeasurer(TextMeasurer* measurer);
 int TextWidthInFont(const QString& text, const QString& fontName, int height, bool italic,
                     int weight, int orientation);
 
-// The family name Qt should use for a font name of the original.
+// The family name Qt should use for a font name an element carries.
 QString SubstituteFontFamily(const QString& fontName);

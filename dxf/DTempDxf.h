@@ -562,8 +562,10 @@ DxfReadResult ReadDxfData(DxfBytes data, const DxfReadParams& params = {},
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params = {},
                           DxfLinetypes* linetypes = nullptr);
 // A regular file of at most maxBytes read whole into memory; ReadFailed when
-// it changed while it was read. Tests change the file in afterFirstChunk.
-FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
+// it changed while it was read. A file whose first chunk shows a format the
+// reader does not take (binary DXF, DWG) is not read on: `unsupported` gets
+// its message and `out` stays empty. Tests change the file in afterFirstChunk.
+FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes, const char** unsupported,
                                 const std::function<void()>& afterFirstChunk = {});
 
 // The "drawing too large" message of a spent budget.

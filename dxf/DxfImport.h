@@ -45,13 +45,13 @@ public:
     std::unique_ptr<DTempDxf> Buffer; // from CzytajDXF to PrzepiszDXF
 };
 
-// GGrafika.CzytajDXF: reads the file into the import's buffer (line types
+// Reads the file into the import's buffer (line types
 // first when the options say so). Throws DxfImportError.
 void CzytajDXF(GGrafika& drawing, DxfImport& import, const QString& fileName);
-// GGrafika.OdpiszOdDXF: the buffer's entities become elements of the
+// The buffer's entities become elements of the
 // drawing's staging list. Throws DxfImportError when the budget is spent.
 void OdpiszOdDXF(GGrafika& drawing, DxfImport& import);
-// GGrafika.PrzepiszDXF: the staged elements become the drawing's, shifted by
+// The staged elements become the drawing's, shifted by
 // the header's minimum; the buffer is released.
 void PrzepiszDXF(GGrafika& drawing, DxfImport& import);
 

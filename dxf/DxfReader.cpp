@@ -1567,13 +1567,8 @@ DxfReadResult ReadDxfBuffer(std::string_view data, const DxfReadParams& params, 
     return ReadDxfData(DxfBytes::copy(data), params, linetypes);
 }
 
-namespace {
-
-// ReadDxfFileBytes; with `unsupported`, a file whose first chunk shows a
-// format the reader does not take (binary DXF, DWG) is not read on: its
-// message is left there and `out` empty.
-FileReadStatus ReadFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
-                             const std::function<void()>& afterFirstChunk, const char** unsupported)
+FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes, const char** unsupported,
+                                const std::function<void()>& afterFirstChunk)
 {
     out = DxfBytes();
     QFile file;
@@ -1614,14 +1609,6 @@ FileReadStatus ReadFileBytes(const QString& fileName, DxfBytes& out, std::size_t
     return FileReadStatus::Ok;
 }
 
-} // namespace
-
-FileReadStatus ReadDxfFileBytes(const QString& fileName, DxfBytes& out, std::size_t maxBytes,
-                                const std::function<void()>& afterFirstChunk)
-{
-    return ReadFileBytes(fileName, out, maxBytes, afterFirstChunk, nullptr);
-}
-
 DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, DxfLinetypes* linetypes)
 {
     // A file larger than any budget of this import could take is refused
@@ -1629,7 +1616,7 @@ DxfReadResult ReadDxfFile(const QString& fileName, const DxfReadParams& params, 
     const std::size_t most = std::min(DxfMaxFileBytes, params.BudgetBytes ? params.BudgetBytes : MachineMemoryShare());
     DxfBytes bytes;
     const char* unsupported = nullptr;
-    const FileReadStatus st = ReadFileBytes(fileName, bytes, most, {}, &unsupported);
+    const FileReadStatus st = ReadDxfFileBytes(fileName, bytes, most, &unsupported);
     if (st != FileReadStatus::Ok || unsupported) {
         DxfReadResult res;
         if (unsupported) {

@@ -1161,7 +1161,13 @@ void ValidateDxfExtents(DTempDxf& buf)
     }
 }
 
+namespace {
+
+// The elements the conversion makes room for at once: one an entity, and an
+// MLINE's second (the rest as they come).
 std::size_t DxfElementSlots(const DTempDxf& buf) { return buf.Entities.total() + buf.Entities.MLines.size(); }
+
+} // namespace
 
 // The kinds are converted one after another below, in the import's order.
 static_assert(DxfKindCount == 16, "a new kind: convert it in ConvertDxfEntities");

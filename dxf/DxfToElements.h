@@ -61,10 +61,6 @@ bool DxfEntityExtents(const DTempDxf& buffer, DPunkt& min, DPunkt& max);
 // and are not absurdly larger than them; otherwise puts the entities' box there.
 void ValidateDxfExtents(DTempDxf& buffer);
 
-// The elements the conversion makes room for at once: one an entity, and an
-// MLINE's second (the rest as they come).
-std::size_t DxfElementSlots(const DTempDxf& buffer);
-
 // Appends the elements of every supported entity to `out` in the import's
 // order (LINE ... ARC, then TEXT, MTEXT, HATCH). Writes the results of the
 // MTEXT and HATCH conversions and the spline working fields into `buffer`.

@@ -12,42 +12,38 @@
 //   Session   undo copies and what else points into the project; New empties it
 //   Scratch   the run-long objects and what the tools share; New resets the
 //             objects with their own resets and keeps the rest
-// The given names are the fields' names in their part:
 //
-//   DesignRods, CorrectionRods, AsBuiltRods  -> Project.   (Rods(layer) on the Document)
-//   TerrainDefined, TerrainDrawing, Background, ReferenceElevation, ReferenceY,
-//   ProfileDrawing, PipeTopLineIndex, PipeBottomLineIndex, PipeAxisLineIndex
-//                                            -> Project.
-//   HorizontalScale, VerticalScale, RodLength, MinBendRadius, BackgroundUnitFactor,
-//   BackgroundScale, ScaleDenominator, AxisZeroX, StartChainage, DesignStartY,
-//   CorrectionStartY, DesignEntryElevation, CorrectionEntryElevation, CurrentLayer,
-//   LayerHidden, RodNumbersHidden, MeasuresShown, InclinationShown, HitTolerance,
-//   HandleHitSize, SnapEnabled, DetailReduction, DetailReductionNormal,
-//   DetailReductionSnap                      -> Settings.
-//   SecondPainterColor, MarkPenWidth, MarkColor, SecondPainterBrushStyle,
-//   DxfTextHeightFactor, DefaultObjectColor, DesignColor, CorrectionColor,
-//   AsBuiltColor, PipeLineWidth, InletSize   -> Paint.   (LayerColor(layer) on both)
-//   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks, AsBuiltRowIndex,
-//   AsBuiltComparedLayer                     -> Session.
-//   CurrentNode, ConnectionNode, CurrentRod, EditElement, AnnotationElement,
-//   SavedElementText, PolyDrawingActive, SelectionVisible, SelectionStart,
-//   SelectionEnd, SelectionBounds, CopyGroupCounter, ProfileRods,
-//   LayerEntryElevation, AsBuiltEntryX, AsBuiltEntryY, AsBuiltDistance
-//                                            -> Scratch.
-//   HitBandWidth                             -> no field: the hit tests take it as
-//                                               a parameter (HitTolerance / zoom)
-//   ProfileMode, SheetUnitsPerPixel, ProgramDir, ProjectFileName, BackgroundFileName
-//                                            -> the Document itself
+// Where each field lives:
 //
-// The per-view values live in two ViewState objects, Section and Profile:
+//   Project   DesignRods, CorrectionRods, AsBuiltRods (Rods(layer) on the
+//             Document), TerrainDefined, TerrainDrawing, Background,
+//             ReferenceElevation, ReferenceY, ProfileDrawing, PipeTopLineIndex,
+//             PipeBottomLineIndex, PipeAxisLineIndex
+//   Settings  HorizontalScale, VerticalScale, RodLength, MinBendRadius,
+//             BackgroundUnitFactor, BackgroundScale, ScaleDenominator, AxisZeroX,
+//             StartChainage, DesignStartY, CorrectionStartY, DesignEntryElevation,
+//             CorrectionEntryElevation, CurrentLayer, LayerHidden,
+//             RodNumbersHidden, MeasuresShown, InclinationShown, HitTolerance,
+//             HandleHitSize, SnapEnabled, DetailReduction, DetailReductionNormal,
+//             DetailReductionSnap (the hit tests take their band width, the
+//             tolerance over the zoom, as a parameter)
+//   Paint     SecondPainterColor, MarkPenWidth, MarkColor, SecondPainterBrushStyle,
+//             DxfTextHeightFactor, DefaultObjectColor, DesignColor,
+//             CorrectionColor, AsBuiltColor (LayerColor(layer) on both),
+//             PipeLineWidth, InletSize
+//   Session   BackgroundUndo, ProfileUndo, RodMoveUndo, RodJointMarks,
+//             AsBuiltRowIndex, AsBuiltComparedLayer
+//   Scratch   CurrentNode, ConnectionNode, CurrentRod, EditElement,
+//             AnnotationElement, SavedElementText, PolyDrawingActive,
+//             SelectionVisible, SelectionStart, SelectionEnd, SelectionBounds,
+//             CopyGroupCounter, ProfileRods, LayerEntryElevation, AsBuiltEntryX,
+//             AsBuiltEntryY, AsBuiltDistance
+//   Document  ProfileMode, SheetUnitsPerPixel, ProgramDir, ProjectFileName,
+//             BackgroundFileName
 //
-//   SectionToolMode            -> Section.ToolMode    ProfileToolMode   -> Profile.ToolMode
-//   SectionZoom                -> Section.Zoom        ProfileZoom       -> Profile.Zoom
-//   SectionScrollX, ...ScrollY -> Section.ScrollX/Y   ProfileScrollX/Y  -> Profile.ScrollX/Y
-//   SectionWidth, ...Height    -> Section.Width/Height    (sheet units)   Profile likewise
-//   SectionWidthPx, ...HeightPx-> Section.WidthPx/HeightPx (pixels at zoom 1)
-//   SectionViewSheetWidth/Height -> Section.Size.sheetWidth/sheetHeight (fixed with the
-//                                   view pictures; Size also keeps the pixel size)
+// Each view keeps its tool mode, zoom, scroll offsets, extents (sheet units and
+// pixels at zoom 1) and paint box size in a ViewState of its own: Section and
+// Profile.
 
 #include "drawing/Colors.h"
 #include "drawing/DrawingTypes.h"

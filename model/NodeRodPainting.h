@@ -24,14 +24,14 @@ inline constexpr int NodeMarkReach = NodeMarkLargeRadius + NodeMarkOutlineWidth 
 // The painting settings the document holds (layer colours, marks, detail).
 ElementPaintSettings PaintSettingsOf(const Document& doc);
 
-// TWezel.NarysujWod: the node in its normal (radius 10, layer colour) or
+// A node in its normal (radius 10, layer colour) or
 // marked look (radius 12, grey).
 void NarysujWod(PaintCanvas& canvas, const TWezel& node, const ElementPaintSettings& s, int xOffset,
                 int yOffset, double zoom);
-// TWezel.NarysujNajechane: radius 12, silver, only while the node is hovered.
+// A hovered node: radius 12, silver, only while the node is hovered.
 void NarysujNajechane(PaintCanvas& canvas, const TWezel& node, const ElementPaintSettings& s, int xOffset,
                       int yOffset, double zoom);
-// TOdcinek.NarysujWod: the rod line, its number label, then its two nodes.
+// A rod: its line, its number label, then its two nodes.
 void NarysujWod(PaintCanvas& canvas, const TOdcinek& rod, const ElementPaintSettings& s, int xOffset,
                 int yOffset, double zoom);
 

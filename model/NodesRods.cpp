@@ -60,7 +60,7 @@ void TWezel::Przesun(std::int32_t dx, std::int32_t dy)
 
 bool TWezel::Zbadaj(std::int32_t x, std::int32_t y, double sectionZoom) const
 {
-    // A 16-bit tolerance in the original; clamped here instead of wrapped.
+    // At a tiny zoom the tolerance is clamped to 16 bits, never wrapped.
     int t = roundClamped(10.0 / sectionZoom, 0, 65535);
     if (t == 0)
         t = 1;
@@ -205,7 +205,7 @@ void TOdcinek::UstalZwrot(double inletSize, double sheetUnitsPerPixel)
 
 int HitBandWidthFor(double hitTolerance, double zoom)
 {
-    // An 8-bit width in the original; clamped here instead of wrapped.
+    // At a tiny zoom the band is clamped to 255 units, never wrapped.
     const int w = roundClamped(hitTolerance / zoom, 0, 255);
     return w == 0 ? 1 : w;
 }

@@ -35,7 +35,7 @@ struct ProjectFileData {
     std::int64_t TerrainCount = 0; // the count line of "Teren"
     GGrafika TerrainDrawing;       // replaces the document's when TerrainCount > 0
     bool HasBackground = false;    // a "Podklad" section was read
-    GGrafika Background;           // replaces CPodklad.Vector when HasBackground
+    GGrafika Background;           // replaces the background's vector drawing when HasBackground
     int ClosingValues = 0;         // how many of the four values after "SKALE" the file holds
     double HorizontalScale = 500.0;
     double VerticalScale = 100.0;
@@ -62,8 +62,7 @@ QString ProjectReadMessage(ProjectReadStatus status);
 ProjectReadResult ParseProjectFile(std::string_view bytes, ProjectFileData& out);
 ProjectReadResult ReadProjectFile(const QString& fileName, ProjectFileData& out);
 
-// Hands a read project to the document as the reader of the original left it
-// on a project that New had just emptied: settings and the three layers
+// Hands a read project to the document, which New has just emptied: settings and the three layers
 // replaced, the terrain drawing replaced when the file has terrain elements
 // (TerrainDefined follows the count), the background drawing replaced and
 // HasVector / VectorShown set when the file has a "Podklad" section, each of the

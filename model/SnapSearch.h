@@ -11,7 +11,7 @@
 
 #include <vector>
 
-// HitBandWidth for the outline tests of the snap tools: the tolerance over the
+// The band width for the outline tests of the snap tools: the tolerance over the
 // zoom, rounded, at least 2.
 int SnapBandWidth(const DocumentSettings& settings, double zoom);
 

@@ -60,14 +60,8 @@ void EmptyEditElement(GElement& e)
 
 void LayOutLiveText(Document& doc, const QString& text) { LayOut(doc.Scratch.EditElement, text); }
 
-void ChangeTextSize(Document& doc, GGrafika* drawing, int size, const QString& text, double sheetUnitsPerPixel)
+void ChangeTextSize(Document& doc, int size, const QString& text, double sheetUnitsPerPixel)
 {
-    if (drawing)
-        for (auto it = drawing->Elements.rbegin(); it != drawing->Elements.rend(); ++it)
-            if (it->State == 2 && !it->Text.isEmpty()) {
-                it->Text.clear();
-                MarkDrawingChanged(doc, *drawing);
-            }
     GElement& e = doc.Scratch.EditElement;
     SetTextSize(e, size, sheetUnitsPerPixel);
     LayOut(e, text);

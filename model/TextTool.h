@@ -29,9 +29,9 @@ void PlaceText(Document& doc, double x, double y);
 // from point 0 and turned by its orientation.
 void LayOutLiveText(Document& doc, const QString& text);
 
-// A new size from the window: elements of the drawing in state 2 lose their
-// texts, then EditElement takes the size and the typed text, laid out again.
-void ChangeTextSize(Document& doc, GGrafika* drawing, int size, const QString& text, double sheetUnitsPerPixel);
+// A new size from the window: EditElement takes the size and the typed text,
+// laid out again; no drawing changes.
+void ChangeTextSize(Document& doc, int size, const QString& text, double sheetUnitsPerPixel);
 
 // "Wprowadź": the undo copy of the view's drawing (the section's only when the
 // background has a vector drawing), then EditElement appended as a new

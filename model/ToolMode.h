@@ -1,7 +1,7 @@
 #pragma once
-// The tool modes of the two views, one enum for both (`TSectionToolMode` and
-// `TProfileToolMode`) with their given numbers. A view handles the modes its
-// tools are registered for; every other mode has no step there.
+// The tool modes of the two views, one enum for both; the numbers are fixed
+// (the tools and the views are registered by them). A view handles the modes
+// its tools are registered for; every other mode has no step there.
 
 #include "drawing/DrawingTypes.h"
 

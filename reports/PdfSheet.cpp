@@ -123,6 +123,7 @@ void DrawElementsToPdfPage(PdfSheet& sheet, const std::vector<GElement>& element
 {
     ElementPaintSettings settings = sheet.Settings;
     settings.Page.TextLift = textLiftMm * 10.0;
+    settings.Page.LineWidthUnit = settings.SheetUnitsPerPixel;
     DrawElementsToPdfPage(sheet, elements, settings);
 }
 

@@ -4,5 +4,5 @@
 
 class TFORMA;
 
-// The command itself (TFORMA.MENU_Funkcje_ZaladujPodkladClick).
+// The command itself.
 void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form);

@@ -137,7 +137,7 @@ void GRAF_updCzcionkaClick(TFORMA& form)
     if (d.Profile.ToolMode == TToolMode::LevelAnnotation || d.Profile.ToolMode == TToolMode::DepthAnnotation)
         return;
     const TextEditorPanel& p = *form.PanelWlascTekst;
-    ChangeTextSize(d, VisibleDrawing(form), p.Size()->value(), p.Text(), d.SheetUnitsPerPixel);
+    ChangeTextSize(d, p.Size()->value(), p.Text(), d.SheetUnitsPerPixel);
     RedrawVisible(form);
 }
 

@@ -5,14 +5,11 @@
 // The main window makes two, MAPA (the section: background and rods) and
 // PROF (the profile drawing); they differ only by the setup given here.
 //
-// The given handler names of the two views and what they are here:
-//   MAPA_pbxMapaMouseDown, PROF_pbxProfilMouseDown   -> MouseDown
-//   ..MouseMove, ..MouseUp, ..DblClick               -> MouseMove, MouseUp, DblClick
-//   MAPA_scbPozChange, PROF_scbPozChange             -> HorizontalBarChange
-//   MAPA_scbPioChange, PROF_scbPioChange             -> VerticalBarChange
-//   RedrawSectionView, RedrawProfileView             -> Redraw()
-//   RedrawSectionAroundRod                           -> Redraw(Picture::AroundRod)
-//   SectionDownX, ProfilePressX, ... (kept between events) -> Input()
+// The paint box's mouse events reach MouseDown, MouseMove, MouseUp and
+// DblClick, the bars' changes HorizontalBarChange and VerticalBarChange;
+// Redraw() paints the whole picture again, Redraw(Picture::AroundRod) the
+// section around the rod being drawn; what the mouse left between events
+// (where a press was, and so on) is in Input().
 
 #include "app/views/PaintedReach.h"
 #include "drawing/ElementPainter.h"

@@ -79,16 +79,6 @@ void PaintBox::paintInto(QPainter& p, const QRegion& region) const
     }
 }
 
-QImage PaintBox::grabPicture() const
-{
-    QImage img(size(), QImage::Format_RGB32);
-    if (img.isNull())
-        return img;
-    QPainter p(&img);
-    paintInto(p, rect());
-    return img;
-}
-
 void PaintBox::paintEvent(QPaintEvent* e)
 {
     // Only the pixels asked for: a tool's move shows again only what it

@@ -14,8 +14,8 @@ class PaintBox : public QWidget {
 public:
     explicit PaintBox(QWidget* parent = nullptr);
 
-    // The picture copied to the box; replacing it drops the overlay, as
-    // copying the bitmap over the box erased what was drawn on it.
+    // The picture copied to the box; replacing it drops the overlay (a tool
+    // draws its marks again over the new picture).
     void showPicture(const QImage& picture);
     // The same where only the given pixels changed from the picture shown
     // before (or the one let go of), and where the overlay was.
@@ -39,9 +39,6 @@ public:
     // Index into the cursor table (0 the default arrow).
     void setCursorIndex(int index);
     int cursorIndex() const { return m_cursorIndex; }
-
-    // The box and its overlay as they appear on screen.
-    QImage grabPicture() const;
 
     std::function<void(QMouseEvent*)> onPress;
     std::function<void(QMouseEvent*)> onMove;

@@ -16,16 +16,16 @@ class TOdcinek;
 class TWezel;
 
 struct ViewPainters {
-    // GGrafika.NarysujWidoczne: the visible elements of a drawing, under the
+    // The visible elements of a drawing, under the
     // rules of a kept picture when given; returns which it painted.
     std::function<PaintedElements(QPainter&, const ViewPort&, Document&, const GGrafika&, KeptPictureRules*)> drawing;
     // DrawSelectionFrame: the drag rectangle.
     std::function<void(QPainter&, const ViewPort&, Document&)> selectionFrame;
-    // GElement.Paint: one element (the element in progress).
+    // One element (the element in progress).
     std::function<void(QPainter&, const ViewPort&, Document&, GElement&)> element;
-    // TOdcinek.NarysujWod: one rod with its nodes and number.
+    // One rod with its nodes and number.
     std::function<void(QPainter&, const ViewPort&, Document&, TOdcinek&)> rod;
-    // TWezel.NarysujWod and TWezel.NarysujNajechane.
+    // A node, and a node under the cursor.
     std::function<void(QPainter&, const ViewPort&, Document&, TWezel&)> node;
     std::function<void(QPainter&, const ViewPort&, Document&, TWezel&)> hoveredNode;
     // DrawMoveArrows: the origin symbol at the logical point (scroll x, scroll y).

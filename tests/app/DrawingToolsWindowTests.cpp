@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class DrawingToolsWindow : public WindowFixture {
@@ -558,4 +560,52 @@ TEST_F(DrawingToolsWindow, SnapSwitchKeepsThePolylineAndSnapsToAHandle)
     EXPECT_DOUBLE_EQ(poly.Points[1].y, corner.y);
     press("TOLP_Przyciaganie");
     EXPECT_FALSE(doc().Settings.SnapEnabled);
+}
+
+// An imported hatch joined with its island, reshaped by the select tool's
+// handle drags: the island's entry dragged away breaks the bridge; the exit
+// dragged to the very pixel where the entry went joins it again. After each
+// drag the hatch's bridges are the ones its points have.
+TEST_F(DrawingToolsWindow, HandleDragsBreakAndRejoinAHatchBridge)
+{
+    GElement hatch;
+    hatch.Reset();
+    hatch.Kind = ekPolygon;
+    hatch.Points = {at(100, 350), at(300, 250), at(500, 250), at(500, 150), at(300, 150), at(300, 250),
+                    at(100, 350), at(700, 350), at(700, 50),  at(100, 50)};
+    hatch.FillAux = ImportedFillAux;
+    hatch.FillStyle = fsSolid;
+    hatch.FillColor = 0x00FF00;
+    hatch.UpdateBounds();
+    hatch.UpdateBridges();
+    ASSERT_EQ(hatch.Bridges.size(), 2u);
+    background() = {hatch};
+    doc().Project.Background.HasVector = doc().Project.Background.VectorShown = doc().Project.Background.Shown = true;
+    doc().Project.Background.Vector.UstalMinMax();
+    form->RedrawSectionView();
+
+    auto bridges = [&] {
+        const GElement& e = background()[0];
+        return std::vector<std::uint32_t>(e.Bridges.begin(), e.Bridges.end());
+    };
+    auto freshBridges = [&] {
+        GElement c = background()[0];
+        c.UpdateBridges();
+        return std::vector<std::uint32_t>(c.Bridges.begin(), c.Bridges.end());
+    };
+    run("MenuEdycja_Rys");
+    press("TOLP_TabZaznacz");
+    hover(400, 350);  // on the outer path's lower edge
+    click(400, 350);
+    ASSERT_EQ(background()[0].State, esSelected);
+    drag(300, 250, 340, 280);  // the entry, the first handle there
+    EXPECT_EQ(bridges(), std::vector<std::uint32_t>{});
+    EXPECT_EQ(bridges(), freshBridges());
+
+    ASSERT_EQ(background()[0].State, esSelected);  // still, after its drag
+    drag(300, 250, 340, 280);  // the exit
+    EXPECT_EQ(background()[0].Points[5].x, background()[0].Points[1].x);
+    EXPECT_EQ(background()[0].Points[5].y, background()[0].Points[1].y);
+    EXPECT_EQ(bridges(), (std::vector<std::uint32_t>{0, 5}));
+    EXPECT_EQ(bridges(), freshBridges());
 }

@@ -96,7 +96,7 @@ protected:
     QColor pixelAt(double ex, double ey) const
     {
         const QPoint px = view()->Port().elementToPixel(ex, ey);
-        return view()->Box()->grabPicture().pixelColor(px);
+        return view()->Box()->grab().toImage().pixelColor(px);
     }
     const double x0 = 250.0, y0 = 260.0, x1 = 330.0, y1 = 220.0;
 };

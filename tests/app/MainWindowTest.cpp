@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, FitShowsTheWholeDrawingOnTheVisiblePixels)
         // On the screen: the margin's pixels are white but for the symbol of
         // the origin (a view mark, not the drawing), the node marks drawn.
         const int originSymbol = int(std::ceil(90 / d.SheetUnitsPerPixel));
-        const QImage picture = form->MAPA_pbxMapa->grabPicture();
+        const QImage picture = form->MAPA_pbxMapa->grab().toImage();
         int inked = 0;
         for (int x = seen.left(); x <= seen.right(); ++x)
             for (int y = seen.top(); y <= seen.bottom(); ++y)
@@ -867,10 +867,10 @@ TEST_F(MainWindowTest, EmptyViewIsWhiteAndTheOverlayGoesWithTheNextPicture)
     EXPECT_EQ(img.pixel(799, 399), qRgb(255, 255, 255));
 
     form->MAPA_pbxMapa->addOverlay([](QPainter& p) { p.fillRect(10, 10, 5, 5, Qt::red); });
-    EXPECT_EQ(form->MAPA_pbxMapa->grabPicture().pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(form->MAPA_pbxMapa->grab().toImage().pixel(12, 12), qRgb(255, 0, 0));
     form->RedrawSectionView();
     EXPECT_EQ(form->MAPA_pbxMapa->overlayCount(), 0);
-    EXPECT_EQ(form->MAPA_pbxMapa->grabPicture().pixel(12, 12), qRgb(255, 255, 255));
+    EXPECT_EQ(form->MAPA_pbxMapa->grab().toImage().pixel(12, 12), qRgb(255, 255, 255));
 }
 
 TEST_F(MainWindowTest, CloseAsksAndNoKeepsEverything)

@@ -65,7 +65,7 @@ protected:
 
     QColor shownAt(double x, double y) const
     {
-        return box->grabPicture().pixelColor(form->MAPA->Port().elementToPixel(x, y));
+        return box->grab().toImage().pixelColor(form->MAPA->Port().elementToPixel(x, y));
     }
 
     QTemporaryDir dir;
@@ -84,7 +84,7 @@ TEST_F(PictureMemoryWindow, APictureThatCannotBeMadeCostsOnlyItsPaint)
         armed = false;
         ASSERT_TRUE(form->RunHandler(QStringLiteral("MENU_Plik_NowyProjektClick")));
         form->RedrawSectionView();
-        const QImage before = box->grabPicture();
+        const QImage before = box->grab().toImage();
 
         arm(only);
         form->FormActivate();  // start-up and every activation: new pictures
@@ -98,7 +98,7 @@ TEST_F(PictureMemoryWindow, APictureThatCannotBeMadeCostsOnlyItsPaint)
         EXPECT_GE(asked, only) << "the picture was not asked for";
         if (only == 0) {
             // The box kept what it showed.
-            EXPECT_TRUE(box->grabPicture() == before);
+            EXPECT_TRUE(box->grab().toImage() == before);
             EXPECT_EQ(shownAt(2000, 1000), QColor(Qt::white));
         }
 

@@ -152,7 +152,7 @@ TEST_F(ProfileViewTest, GenerationSwitchesToTheProfileAndClosingBringsTheSection
         EXPECT_TRUE(form->MenuItem(QString::fromLatin1(name))->isVisible()) << name;
 
     // The fitted view shows the pipe where its wall runs.
-    const QImage picture = pbox->grabPicture();
+    const QImage picture = pbox->grab().toImage();
     const QPoint at = form->PROF->Port().elementToPixel(1100, 600);
     bool red = false;
     for (int dx = -1; dx <= 1; ++dx)

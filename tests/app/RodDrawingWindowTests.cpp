@@ -485,7 +485,7 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
             hover(450, 330);
             ASSERT_EQ(box->overlayCount(), 1) << c.name;  // the label
         }
-        const QImage before = box->grabPicture();
+        const QImage before = box->grab().toImage();
         const std::size_t marks = d.Session.RodJointMarks.Elements.size();
         const QString status4 = form->StatusText(4);
         d.Project.DesignRods.front()->Selected = c.rodSelected;
@@ -497,7 +497,7 @@ TEST_F(RodDrawingWindow, EscDuringAStrokeLeavesItShownAndFollowing)
         EXPECT_EQ(box->overlayCount(), c.strokeOpen ? 1 : 0) << c.name;
         EXPECT_EQ(form->StatusText(4), status4) << c.name;
         if (!c.rodSelected)
-            EXPECT_TRUE(box->grabPicture() == before) << c.name;
+            EXPECT_TRUE(box->grab().toImage() == before) << c.name;
         if (!c.strokeOpen)
             continue;
         // And it goes on following the cursor.
@@ -921,18 +921,18 @@ TEST_F(RodDrawingWindow, MovesLeaveNoMarkOfEarlierMovesInThePictureOrOnScreen)
         r.begin();
         for (const QPoint& at : r.moves) {
             hover(at.x(), at.y());
-            EXPECT_TRUE(sameWhereSeen(onScreen(), box->grabPicture())) << at.x() << "," << at.y();
+            EXPECT_TRUE(sameWhereSeen(onScreen(), box->grab().toImage())) << at.x() << "," << at.y();
         }
         const QImage picture = form->MAPA->Bitmap().copy();
-        const QImage shown = box->grabPicture();
+        const QImage shown = box->grab().toImage();
         // Fresh: the kept picture painted anew, the marks of the last move over it.
         form->RedrawSectionView();
         if (r.showAgain)
             form->MAPA->ShowToolAgain();
         EXPECT_TRUE(picture == form->MAPA->Bitmap());
         if (r.showAgain)
-            EXPECT_TRUE(shown == box->grabPicture());
-        EXPECT_TRUE(sameWhereSeen(onScreen(), box->grabPicture()));
+            EXPECT_TRUE(shown == box->grab().toImage());
+        EXPECT_TRUE(sameWhereSeen(onScreen(), box->grab().toImage()));
         CancelTools(*form);
         form->RedrawSectionView();
     }

@@ -151,7 +151,7 @@ protected:
         desk->projectFile = [project](QWidget*, ProjectDialogKind, const QString&) { return project; };
         desk->backgroundFile = [dxf](QWidget*) { return dxf; };
         end(*fresh, ending);
-        QImage picture = fresh->MAPA_pbxMapa->grabPicture();
+        QImage picture = fresh->MAPA_pbxMapa->grab().toImage();
         desk->messageBox = [](auto&&...) { return QMessageBox::Yes; };
         return picture;
     }
@@ -175,10 +175,10 @@ TEST_P(SectionToolEnding, LeavesOnlyTheDrawingsOnTheView)
 {
     const std::string tool = GetParam().tool;
     const std::string ending = GetParam().ending;
-    const QImage before = box->grabPicture();
+    const QImage before = box->grab().toImage();
     begin(tool);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    ASSERT_GT(DifferingPixels(box->grabPicture(), before), 0) << "the tool shows nothing to end";
+    ASSERT_GT(DifferingPixels(box->grab().toImage(), before), 0) << "the tool shows nothing to end";
     const TToolMode mode = doc().Section.ToolMode;
 
     QImage expected = before;
@@ -210,9 +210,9 @@ TEST_P(SectionToolEnding, LeavesOnlyTheDrawingsOnTheView)
         expected = freshPicture(ending);
     }
     ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(DifferingPixels(box->grabPicture(), expected), 0) << "as the command left it";
+    EXPECT_EQ(DifferingPixels(box->grab().toImage(), expected), 0) << "as the command left it";
     form->MAPA->Redraw();
-    EXPECT_EQ(DifferingPixels(box->grabPicture(), expected), 0) << "painted again";
+    EXPECT_EQ(DifferingPixels(box->grab().toImage(), expected), 0) << "painted again";
     const GElement& shape = doc().Scratch.EditElement;
     EXPECT_TRUE(!shape.InProgress || shape.Points.empty());
 
@@ -368,10 +368,10 @@ TEST_P(ProfileToolEnding, LeavesOnlyTheDrawingOnTheView)
     const std::string ending = GetParam().ending;
     ASSERT_TRUE(form->ProfileVisible());
     form->RedrawProfileView();
-    const QImage before = pbox->grabPicture();
+    const QImage before = pbox->grab().toImage();
     const std::size_t count = doc().Project.ProfileDrawing.Elements.size();
     begin(tool);
-    ASSERT_GT(DifferingPixels(pbox->grabPicture(), before), 0) << "the tool shows nothing to end";
+    ASSERT_GT(DifferingPixels(pbox->grab().toImage(), before), 0) << "the tool shows nothing to end";
     const TToolMode mode = doc().Profile.ToolMode;
 
     if (ending == "Esc") {
@@ -391,9 +391,9 @@ TEST_P(ProfileToolEnding, LeavesOnlyTheDrawingOnTheView)
         EXPECT_EQ(doc().Profile.ToolMode, TToolMode::DynamicZoom);
     }
     EXPECT_EQ(doc().Project.ProfileDrawing.Elements.size(), count);
-    EXPECT_EQ(DifferingPixels(pbox->grabPicture(), before), 0) << "as the command left it";
+    EXPECT_EQ(DifferingPixels(pbox->grab().toImage(), before), 0) << "as the command left it";
     form->RedrawProfileView();
-    EXPECT_EQ(DifferingPixels(pbox->grabPicture(), before), 0) << "painted again";
+    EXPECT_EQ(DifferingPixels(pbox->grab().toImage(), before), 0) << "painted again";
 
     // The tool that stayed begins its next work from nothing.
     if (ending == "Esc" && tool == "Z punktów") {

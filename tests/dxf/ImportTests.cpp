@@ -499,12 +499,16 @@ TEST_F(ImportFixture, FileChangedWhileReadIsRefused)
     for (const auto& c : cases) {
         WriteFile(path, data);
         DxfBytes bytes;
-        EXPECT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes, c.change), FileReadStatus::ReadFailed) << c.what;
+        const char* unsupported = nullptr;
+        EXPECT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes, &unsupported, c.change), FileReadStatus::ReadFailed)
+            << c.what;
         EXPECT_EQ(bytes.size(), 0u);
     }
     WriteFile(path, data);
     DxfBytes bytes;
-    ASSERT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes), FileReadStatus::Ok);
+    const char* unsupported = nullptr;
+    ASSERT_EQ(ReadDxfFileBytes(path, bytes, DxfMaxFileBytes, &unsupported), FileReadStatus::Ok);
+    EXPECT_EQ(unsupported, nullptr);
     EXPECT_EQ(bytes.view(), data);
 
     // The same while another program keeps rewriting the file: every import

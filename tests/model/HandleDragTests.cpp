@@ -4,10 +4,13 @@
 #include "model/HandleDrag.h"
 
 #include "drawing/ElementBlock.h"
+#include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "model/EditTools.h"
+#include "model/NodeRodPainting.h"
 #include "model/ShiftState.h"
 #include "common/BackgroundEditFixture.h"
+#include "common/RecordingCanvas.h"
 #include "common/TestElements.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +271,128 @@ TEST_F(HandleDragTest, AGrabbedElementGoneMeansNoDrag)
     DPunkt moved;
     EXPECT_FALSE(HandleDragStep(doc, g(), input, p, 1.0, work, moved));
     HandleSnapFinish(doc, g(), input, p, work);  // nothing to do, nothing read
+}
+
+namespace {
+
+// An imported hatch joined with its island: the outer path starts at (0, 0),
+// walks to the island's corner (500, 300), round the island and back (the
+// bridge, edges 0 and 5), then round the outer rectangle; filled solid.
+GElement JoinedHatch()
+{
+    GElement e = Shape(ekPolygon, {{0, 0}, {500, 300}, {1000, 300}, {1000, 600}, {500, 600}, {500, 300}, {0, 0},
+                                   {1500, 0}, {1500, 800}, {0, 800}});
+    e.FillAux = ImportedFillAux;
+    e.FillStyle = fsSolid;
+    e.FillColor = 0x00FF00;
+    e.LineColor = 0x0000FF;
+    e.LineWidth = 3;
+    e.UpdateBridges();
+    return e;
+}
+
+std::vector<std::uint32_t> BridgesOf(const GElement& e) { return {e.Bridges.begin(), e.Bridges.end()}; }
+
+std::vector<std::uint32_t> FreshBridges(const GElement& e)
+{
+    GElement c = e;
+    c.UpdateBridges();
+    return BridgesOf(c);
+}
+
+class HatchHandleDragTest : public HandleDragTest {
+protected:
+    // How many of the two painters, the view's (zoom 1) and a page's, stroke
+    // the edge a -> b (either way) of element 0's outline in its normal look.
+    int strokedBy(DPunkt a, DPunkt b)
+    {
+        GElement shown = e();
+        shown.State = esNormal;
+        int painters = 0;
+        for (const bool page : {false, true}) {
+            RecordingCanvas canvas;
+            {
+                ElementPainter painter(canvas, PaintSettingsOf(doc));
+                if (page)
+                    painter.DrawPage({shown});
+                else
+                    painter.Paint(shown, 0, 0, 1.0);
+            }
+            const QPointF pa(a.x, a.y), pb(b.x, b.y);
+            bool found = false;
+            auto segment = [&](const QPointF& p, const QPointF& q) {
+                found = found || (p == pa && q == pb) || (p == pb && q == pa);
+            };
+            for (const RecordingCanvas::Call& c : canvas.calls) {
+                const std::vector<QPointF>& p = c.points;
+                if (c.op == RecordingCanvas::Op::Lines)
+                    for (std::size_t i = 0; i + 1 < p.size(); i += 2)
+                        segment(p[i], p[i + 1]);
+                if (c.op == RecordingCanvas::Op::Polyline || c.op == RecordingCanvas::Op::StrokePolygon)
+                    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                        segment(p[i], p[i + 1]);
+                if (c.op == RecordingCanvas::Op::StrokePolygon && p.size() > 2)
+                    segment(p.back(), p.front());
+            }
+            painters += found;
+        }
+        return painters;
+    }
+};
+
+}  // namespace
+
+// Every vertex of a joined hatch dragged away and released back on its own
+// point: during the drag and after the release the element's bridges are the
+// ones its points have. A vertex of the bridge breaks it while it is away (the
+// two edges become lines of the outline) and joins it again on release.
+TEST_F(HatchHandleDragTest, BridgesFollowEveryDraggedVertex)
+{
+    const GElement hatch = JoinedHatch();
+    ASSERT_EQ(BridgesOf(hatch), (std::vector<std::uint32_t>{0, 5}));
+    const DPunkt vertices[] = {{0, 0},      {500, 300},  {1000, 300}, {1000, 600},
+                               {500, 600},  {1500, 0},   {1500, 800}, {0, 800}};
+    for (const DPunkt& v : vertices) {
+        SCOPED_TRACE(testing::Message() << "vertex " << v.x << ", " << v.y);
+        g().Elements = {hatch};
+        grab(v.x, v.y);
+        const bool onBridge = (v.x == 0 && v.y == 0) || (v.x == 500 && v.y == 300);
+        for (int step = 0; step < 2; ++step) {
+            dragBy(37, 23);
+            EXPECT_EQ(BridgesOf(e()), FreshBridges(e()));
+            EXPECT_EQ(e().Bridges.empty(), onBridge);
+        }
+        releaseOnSnap(v);
+        ExpectPoint(e().Points[std::size_t(input.HandleIndex)], v.x, v.y);
+        EXPECT_EQ(BridgesOf(e()), (std::vector<std::uint32_t>{0, 5}));
+    }
+}
+
+// The island's corner moved by two drags, each ending on the snap point: the
+// entry alone is a broken bridge whose two edges the outline strokes; with
+// the exit on it again the bridge is back and neither painter strokes it.
+TEST_F(HatchHandleDragTest, IslandCornerMovedByTwoDragsKeepsItsBridgeUnstroked)
+{
+    g().Elements = {JoinedHatch()};
+    const DPunkt corner{560, 340};
+    grab(500, 300);
+    ASSERT_EQ(input.HandleIndex, 1);  // the entry
+    dragBy(30, 20);
+    dragBy(28, 18);
+    releaseOnSnap(corner);
+    EXPECT_TRUE(e().Bridges.empty());
+    EXPECT_EQ(strokedBy({0, 0}, corner), 2) << "the broken bridge is a line of the outline";
+    EXPECT_EQ(strokedBy({500, 300}, {0, 0}), 2);
+
+    grab(500, 300);
+    ASSERT_EQ(input.HandleIndex, 5);  // the exit
+    dragBy(30, 20);
+    dragBy(28, 18);
+    EXPECT_TRUE(e().Bridges.empty());
+    releaseOnSnap(corner);
+    EXPECT_EQ(BridgesOf(e()), (std::vector<std::uint32_t>{0, 5}));
+    EXPECT_EQ(BridgesOf(e()), FreshBridges(e()));
+    EXPECT_EQ(strokedBy({0, 0}, corner), 0) << "the bridge is stroked";
+    EXPECT_EQ(strokedBy(corner, {1000, 300}), 2) << "the island's edge is not";
+    EXPECT_EQ(strokedBy({1500, 0}, {1500, 800}), 2) << "nor the outer path's";
 }

@@ -146,17 +146,20 @@ TEST(TextTool, TurnedTextIsLaidOutAboutItsFirstPoint)
     EXPECT_NEAR(e.Points[1].y, 100, 1e-9);
 }
 
-TEST(TextTool, SizeChangeEmptiesTheTextsInStateTwoAndLaysOutAgain)
+// A new size lays the typed text out again and touches no drawing.
+TEST(TextTool, SizeChangeLaysTheTypedTextOutAgain)
 {
     Document doc;
-    GGrafika g;
+    GGrafika& g = doc.Project.Background.Vector;
+    doc.Project.Background.HasVector = true;
     g.Elements = {Text(0, 0, "a"), Text(0, 100, "b")};
     BeginText(doc, &g, TextSettings{});
     PlaceText(doc, 0, 0);
-    g.Elements[1].State = 2;
-    ChangeTextSize(doc, &g, 30, QStringLiteral("xyz"), DefaultSheetUnitsPerPixel);
+    doc.MarkProjectSaved();
+    ChangeTextSize(doc, 30, QStringLiteral("xyz"), DefaultSheetUnitsPerPixel);
     EXPECT_EQ(g.Elements[0].Text, QStringLiteral("a"));
-    EXPECT_TRUE(g.Elements[1].Text.isEmpty());
+    EXPECT_EQ(g.Elements[1].Text, QStringLiteral("b"));
+    EXPECT_FALSE(doc.ProjectChanged());
     EXPECT_EQ(doc.Scratch.EditElement.TextHeight, 71);
     EXPECT_EQ(doc.Scratch.EditElement.Text, QStringLiteral("xyz"));
     EXPECT_DOUBLE_EQ(doc.Scratch.EditElement.Points[1].y, 71);

@@ -7,11 +7,13 @@
 #include "common/TestElements.h"
 #include "common/TestSupport.h"
 #include "drawing/DxfWriter.h"
+#include "drawing/ElementBlock.h"
 #include "drawing/ElementPainter.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
 #include "model/Document.h"
 #include "model/NodeRodPainting.h"
+#include "model/ProfileGeneration.h"
 #include "reports/PdfSheet.h"
 #include "reports/ViewExports.h"
 
@@ -120,7 +122,9 @@ TEST(PdfSheet, PageSizeAndItsLimitOnBothSides)
 
 // ---------------------------------------------------------------- elements on a page
 
-TEST(PdfSheet, LinesAreSegmentsOfPointSixMillimetrePerWidthUnitAtTheirExactPlace)
+// A line is as wide on the page as the window shows it at zoom 1 (the page's
+// scale): a screen pixel, 0.23516 mm, per unit of its width.
+TEST(PdfSheet, LinesAreSegmentsAsWideAsAtZoomOneAtTheirExactPlace)
 {
     GElement thin = MakeElement(ekLine, {{10.25, 20.5}, {110.75, 20.5}});
     thin.LineColor = 0xFF0000;
@@ -132,11 +136,11 @@ TEST(PdfSheet, LinesAreSegmentsOfPointSixMillimetrePerWidthUnitAtTheirExactPlace
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].op, Op::Lines);
     EXPECT_EQ(calls[0].points, (std::vector<QPointF>{{10.25, 20.5}, {110.75, 20.5}}));
-    EXPECT_DOUBLE_EQ(calls[0].pen.width, 6.0); // 0.6 mm
+    EXPECT_DOUBLE_EQ(calls[0].pen.width, DefaultSheetUnitsPerPixel); // 0.23516 mm
     EXPECT_EQ(calls[0].pen.color, 0xFF0000u);
     EXPECT_EQ(calls[1].op, Op::Lines);
     EXPECT_EQ(calls[1].points, (std::vector<QPointF>{{0, 0}, {100, 0}, {100, 0}, {100, 50}}));
-    EXPECT_DOUBLE_EQ(calls[1].pen.width, 60.0); // 6 mm
+    EXPECT_DOUBLE_EQ(calls[1].pen.width, 10 * DefaultSheetUnitsPerPixel); // 2.3516 mm
     EXPECT_EQ(calls[1].pen.color, 0u);
 }
 
@@ -212,7 +216,7 @@ TEST(PdfSheet, ClosedShapesAreFilledSolidOrHatchedUnderTheirOutline)
         }
         EXPECT_EQ(calls.back().op, Op::StrokePolygon);
         EXPECT_EQ(calls.back().pen.color, 0x0000FFu);
-        EXPECT_DOUBLE_EQ(calls.back().pen.width, 12.0);
+        EXPECT_DOUBLE_EQ(calls.back().pen.width, 2 * DefaultSheetUnitsPerPixel);
         EXPECT_EQ(calls.back().points.size(), 4u);
     }
     // Fewer than two points draw nothing.
@@ -796,6 +800,128 @@ TEST(ProfilePdf, AnEmptyProfileGivesABlankPageOfFortyFivePoints)
     EXPECT_TRUE(out.Written);
     EXPECT_EQ(out.Page, (PdfPageSize{45, 45, 16, 16}));
     EXPECT_TRUE(QFile::exists(file));
+}
+
+namespace {
+
+// A crossing as the import makes it: the chainage axis (width 1) with its
+// ticks and the numbers 0 to 200 under it, the terrain (a DXF lineweight of
+// 0.25 mm, width 2) with "RZEKA" standing on the river bed, and two wells,
+// unfilled circles of 1 mm radius (lineweight 0.50 mm, width 3).
+std::vector<GElement> ImportedCrossing()
+{
+    std::vector<GElement> g;
+    auto line = [&](std::vector<DPunkt> p, int width) {
+        GElement e = MakeElement(p.size() == 2 ? ekLine : ekPolyline, std::move(p));
+        e.LineWidth = width;
+        g.push_back(e);
+    };
+    auto text = [&](double x, double y, const QString& t, int height) {
+        GElement e = Text(x, y, t, height, 200, 0);
+        e.LineColor = 0;
+        g.push_back(e);
+    };
+    line({{100, 200}, {2100, 200}}, 1);
+    for (int k = 0; k <= 10; ++k) {
+        line({{100 + k * 200.0, 200}, {100 + k * 200.0, 220}}, 1);
+        text(90 + k * 200.0, 170, QString::number(k * 20), 20);
+    }
+    line({{100, 300}, {900, 290}, {1000, 240}, {1200, 235}, {1300, 285}, {2100, 302}}, 2);
+    text(1020, 237, QStringLiteral("RZEKA"), 30);
+    for (const DPunkt c : {DPunkt{400, 340}, DPunkt{1800, 340}}) {
+        GElement e;
+        e.Reset();
+        e.Kind = ekEllipse;
+        e.Centre = c;
+        e.Radii = DPunkt{10, 10};
+        RebuildEllipseOutline(e);
+        e.FillStyle = fsClear;
+        e.FillColor = NoneColor;
+        e.LineWidth = 3;
+        e.UpdateBounds();
+        g.push_back(e);
+    }
+    return g;
+}
+
+bool Ink(QRgb c) { return qGray(c) < 160; }
+
+} // namespace
+
+// The crossing's profile and section on their pages read as the window shows
+// them: the texts are text, the lines as thin as at zoom 1 (a pixel, 0.235 mm,
+// per unit of width), the wells hollow rings, and the river's name is not
+// buried under the bed's line it stands on.
+TEST(ProfilePdf, TheCrossingReadsOnBothPagesAsInTheWindow)
+{
+    if (!HaveTools({"pdftoppm", "pdftotext", "pdffonts"}))
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    Document doc;
+    doc.Project.Background.HasVector = doc.Project.Background.VectorShown = true;
+    doc.Project.Background.Vector.Elements = ImportedCrossing();
+    doc.Project.DesignRods.push_back(PlacedRod(1, 1400, 150, 1600, 140));
+    doc.Project.DesignRods.push_back(PlacedRod(2, 1600, 140, 1800, 150));
+    GenerateProfile(doc, 200.0);
+    ASSERT_EQ(doc.Project.ProfileDrawing.Elements.size(), doc.Project.Background.Vector.Elements.size() + 3);
+
+    struct Case {
+        const char* name;
+        ViewPdfOutcome (*exportPage)(Document&, const QString&);
+    };
+    const Case cases[] = {{"profile", ExportProfilePdf}, {"section", ExportSectionPdf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        const ViewPdfOutcome out = c.exportPage(doc, file);
+        ASSERT_TRUE(out.Written);
+        KeepArtifact(file, QStringLiteral("crossing-%1.pdf").arg(QString::fromLatin1(c.name)));
+
+        // Every text is text in the narrow face, not drawn outlines.
+        QString text;
+        ASSERT_EQ(RunTool(QStringLiteral("pdffonts"), {file}, &text), 0);
+        EXPECT_TRUE(text.contains(QStringLiteral("LiberationSansNarrow"))) << text.toStdString();
+        ASSERT_EQ(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &text), 0);
+        for (int k = 0; k <= 10; ++k)
+            EXPECT_TRUE(text.contains(QStringLiteral(">%1<").arg(k * 20))) << k * 20;
+        const QRegularExpressionMatch river =
+            QRegularExpression(QStringLiteral(
+                "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">RZEKA<"))
+                .match(text);
+        ASSERT_TRUE(river.hasMatch()) << text.toStdString();
+
+        const QImage page = Render(file, dir.path());
+        ASSERT_FALSE(page.isNull());
+        // A line's ink across it: as many pixels as its width at zoom 1, give or take one.
+        auto inkAcross = [&](double x, double y) {
+            int n = 0;
+            for (int dy = -15; dy <= 15; ++dy)
+                n += Ink(At(page, x, y + dy));
+            return n;
+        };
+        EXPECT_LE(inkAcross(1550, 200), nearest(1 * DefaultSheetUnitsPerPixel) + 2); // the axis
+        EXPECT_GE(inkAcross(1550, 200), 1);
+        EXPECT_LE(inkAcross(1700, 293.5), nearest(2 * DefaultSheetUnitsPerPixel) + 2); // the terrain
+        EXPECT_GE(inkAcross(1700, 293.5), 3);
+        // The wells: a dark ring round a clear middle.
+        for (const DPunkt w : {DPunkt{400, 340}, DPunkt{1800, 340}}) {
+            EXPECT_TRUE(Ink(At(page, w.x + 10, w.y))) << w.x;
+            EXPECT_TRUE(Ink(At(page, w.x, w.y - 10))) << w.x;
+            for (const QPointF d : {QPointF(0, 0), QPointF(4, 0), QPointF(-4, 0), QPointF(0, 4), QPointF(0, -4)})
+                EXPECT_FALSE(Ink(At(page, w.x + d.x(), w.y + d.y()))) << w.x << " " << d.x() << " " << d.y();
+        }
+        // The river's name keeps its letters apart: the bed's line covers
+        // little of the word's box (a line of 0.6 mm per unit of width inked
+        // over half of it).
+        const double pxPerPt = 254.0 / 72.0;
+        const QRect box(QPoint(int(river.captured(1).toDouble() * pxPerPt), int(river.captured(2).toDouble() * pxPerPt)),
+                        QPoint(int(river.captured(3).toDouble() * pxPerPt), int(river.captured(4).toDouble() * pxPerPt)));
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += Ink(page.pixel(x, y));
+        EXPECT_LT(double(ink) / double(box.width() * box.height()), 0.4);
+    }
 }
 
 TEST(ProfileDxf, HandlesStartAt1300EveryTimeAndCadReadsTheFile)
