@@ -510,7 +510,7 @@ TEST_F(DrawingToolsWindow, AMovedEllipseAndItsPlacedCopyAreSavedWhereTheyAreDraw
     click(600, 120);
     ASSERT_EQ(background().size(), 2u);
 
-    // The moved original lies right of where it was drawn, its copy about the click.
+    // The moved element lies right of where it was drawn, its copy about the click.
     EXPECT_NEAR(background()[0].Points[0].x - at(360, 200).x, at(420, 0).x - at(300, 0).x, 1.0);
     EXPECT_NEAR((background()[1].Points[0].x + background()[1].Points[30].x) / 2, at(600, 120).x, 1.0);
 

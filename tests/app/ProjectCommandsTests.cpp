@@ -354,7 +354,7 @@ TEST_F(ProjectCommandsTest, OpenPaintsOnce)
 
 // A project whose rods lie at the ends of the coordinate range and whose
 // terrain reaches the file's limit opens and is painted fitted, zoomed in as
-// far as it goes and at the original zoom (under the sanitizers no sum of
+// far as it goes and at zoom 100 % (under the sanitizers no sum of
 // the painters overflows).
 TEST_F(ProjectCommandsTest, EdgesOfTheCoordinateRangeOpenAndPaint)
 {

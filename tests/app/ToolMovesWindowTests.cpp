@@ -42,7 +42,7 @@ protected:
         add(ekRectangle, {at(200, 100), at(300, 100), at(300, 150), at(200, 150)});
         d.Project.Background.HasVector = d.Project.Background.VectorShown = d.Project.Background.Shown = true;
         d.Project.Background.Vector.UstalMinMax();
-        original = d.Project.Background.Vector.Elements;
+        drawn = d.Project.Background.Vector.Elements;
         form->RedrawSectionView();
         real = form->SectionPainters().drawing;
         form->SectionPainters().drawing = [this](QPainter& p, const ViewPort& m, Document& doc, const GGrafika& g,
@@ -79,7 +79,7 @@ protected:
 
     int passes = 0;
     decltype(ViewPainters::drawing) real;
-    std::vector<GElement> original;
+    std::vector<GElement> drawn;
 };
 
 TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
@@ -128,7 +128,7 @@ TEST_F(ToolMovesWindow, EveryToolsMovesPaintOverTheKeptPicture)
         EXPECT_TRUE(shown == form->MAPA->Bitmap());
         // The next tool starts on the same drawing at the same view.
         CancelTools(*form);
-        doc().Project.Background.Vector.Elements = original;
+        doc().Project.Background.Vector.Elements = drawn;
         doc().Project.Background.HasVector = doc().Project.Background.VectorShown = true;
         doc().Section.Zoom = 1.0;
         doc().Section.ScrollX = doc().Section.ScrollY = 0;
@@ -235,7 +235,7 @@ TEST_F(ToolMovesWindow, ADragStepsOverWhatItMovesAndTheReleaseMakesUpBoundsAndEx
         begin();
         for (int k = 1; k <= 6; ++k)
             dragTo(430 + 40 * k, 260 - 30 * k);
-        EXPECT_NE(g.Elements[0].Points[1].x, original[0].Points[1].x);
+        EXPECT_NE(g.Elements[0].Points[1].x, drawn[0].Points[1].x);
         release(700, 80);
         GGrafika fresh = g;
         fresh.UpdateAllBounds();
@@ -248,7 +248,7 @@ TEST_F(ToolMovesWindow, ADragStepsOverWhatItMovesAndTheReleaseMakesUpBoundsAndEx
         EXPECT_EQ(shown.Height, doc().Section.Height);
         EXPECT_EQ(shown.MinX, doc().Section.MinX);
         CancelTools(*form);
-        g.Elements = original;
+        g.Elements = drawn;
         form->MAPA->ResetIndexes();
         form->RedrawSectionView();
     }
@@ -286,7 +286,7 @@ TEST_F(ToolMovesWindow, ZoomScrollAndFitEachPaintTheDrawingOnce)
         {"zoom in", [&] { run("MENU_Powiekszenie_Powieksz"); }},
         {"zoom out", [&] { run("MENU_Powiekszenie_Pomniejsz"); }},
         {"fit", [&] { run("MENU_Powiekszenie_Dopasuj"); }},
-        {"original size", [&] { run("MENU_Powiekszenie_Oryginalne"); }},
+        {"zoom 100 %", [&] { run("MENU_Powiekszenie_Oryginalne"); }},
         {"horizontal bar", [&] { form->MAPA_scbPoz->setValue(form->MAPA_scbPoz->value() + 100); }},
         {"vertical bar", [&] { form->MAPA_scbPio->setValue(form->MAPA_scbPio->value() - 100); }},
         {"wheel", [&] {

@@ -211,7 +211,7 @@ TEST_F(EditToolTest, CopiesFollowByTheirBoxCentreAndArePlacedSelectedPastGroup25
     EXPECT_DOUBLE_EQ(el(2).Points[0].x, 950);
     EXPECT_DOUBLE_EQ(el(2).Points[2].y, 2025);
     EXPECT_DOUBLE_EQ(el(1).Points[0].x, 300);  // group 44 stays
-    EXPECT_DOUBLE_EQ(el(0).Points[0].x, 0);    // the original stays
+    EXPECT_DOUBLE_EQ(el(0).Points[0].x, 0);    // the element copied stays
 
     // Placed with snapping on at the snap point.
     doc.Settings.SnapEnabled = true;
