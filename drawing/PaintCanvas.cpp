@@ -60,10 +60,15 @@ QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
     updateDeviceScale();
 }
 
-QPainterCanvas::~QPainterCanvas()
+QPainterCanvas::~QPainterCanvas() = default;
+
+void QPainterCanvas::End()
 {
+    if (m_ended)
+        return;
     while (m_depth > 0)
         restore();
+    m_ended = true;
     m_painter.restore();
 }
 
@@ -562,4 +567,14 @@ QRectF QPainterCanvas::reach() const
     if (!invertible)
         return {};
     return inv.mapRect(QRectF(0, 0, device->width(), device->height()));
+}
+
+// ---------------------------------------------------------------- DocumentPainter
+
+DocumentPainter::~DocumentPainter()
+{
+    // Only the engine's flag: QPainter's own destructor then ends the painter
+    // without the engine's end, the step that writes the document.
+    if (QPaintEngine* engine = m_painter.paintEngine(); engine && engine->isActive())
+        engine->setActive(false);
 }

@@ -247,7 +247,7 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
     const ReportTemplate* layoutOf = report.Pages.front().Template;
     writer.setPageLayout(ReportPageLayout(*layoutOf));
     const double dpi = writer.resolution();
-    QPainter painter;
+    DocumentPainter painter;
     if (!painter.begin(&writer))
         return false;
     for (int i = 0; i < report.PageCount(); ++i) {
@@ -259,9 +259,9 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
             }
             writer.newPage();
         }
-        PaintReportPage(painter, report, i, dpi);
+        PaintReportPage(painter.painter(), report, i, dpi);
     }
-    return painter.end();
+    return painter.End();
 }
 
 } // namespace
