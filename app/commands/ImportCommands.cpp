@@ -81,7 +81,8 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         wait->SetCancellable(false);
         wait->hide();
         QApplication::processEvents();
-        form.RedrawSectionView();
+        // The import's one redraw.
+        batch.End();
         return;
     }
     QApplication::processEvents();

@@ -176,6 +176,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
     RedrawBatch batch(form.Gate());
     const bool opened = ReadAndApplyProject(form, fileName);
     form.Panel_OtwPliku->hide();
+    batch.End();
     return opened;
 }
 
