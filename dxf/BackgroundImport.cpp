@@ -376,6 +376,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {
             Show(hooks, e.Message);
+        } catch (const std::bad_alloc&) {
+            Show(hooks, Msg(OutOfMemoryReadError));
         } catch (const std::exception&) {
             Show(hooks, Msg(kDxfError));
         }
@@ -449,6 +451,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {
         Show(hooks, e.OverBudget ? e.Message : Msg(kPdfGraphicsError));
+    } catch (const std::bad_alloc&) {
+        Show(hooks, Msg(OutOfMemoryReadError));
     } catch (const std::exception&) {
         Show(hooks, Msg(kPdfGraphicsError));
     }

@@ -27,18 +27,20 @@ void MENU_Edycja_EksportClick(TFORMA& form)
     if (!choice.fileName.isEmpty()) {
         QString error;
         bool written = false;
+        const char* message = Messages::WriteError;
         try {
             written = choice.kind == ExportFileKind::Dxf
                           ? ExportSelectionDxf(choice.fileName, d.ProgramDir, buffer, source, &error)
                           : ZapiszMGF(buffer, choice.fileName, &error);
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
+            message = Messages::WriteFailure(e);
         }
         if (written) {
             form.SetStatusText(0, FixedText(Messages::FileSaved));
         } else {
             qWarning("export %s: %s", qPrintable(choice.fileName), qPrintable(error));
-            form.desktop().ShowWarning(&form, Messages::WriteError);
+            form.desktop().ShowWarning(&form, message);
         }
     }
     form.FormPaint();

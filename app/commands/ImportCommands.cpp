@@ -58,7 +58,16 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
         hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
         hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
-        const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
+        // The import reports its own failures; what escapes it (the memory
+        // running out outside its reading) is reported here, and the panel goes.
+        BackgroundImportResult result = BackgroundImportResult::Failed;
+        try {
+            result = ImportBackground(d, fileName, hooks);
+        } catch (const std::exception& e) {
+            form.desktop().ShowInformation(&form, dynamic_cast<const std::bad_alloc*>(&e)
+                                                      ? Messages::OutOfMemoryImport
+                                                      : Messages::ReadError);
+        }
         // The fit and the ends of the tools redraw once, at the end.
         RedrawBatch batch(form.Gate());
         d.Section.ToolMode = TToolMode::None;
