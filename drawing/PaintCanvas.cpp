@@ -1,5 +1,6 @@
 #include "drawing/PaintCanvas.h"
 
+#include "drawing/DrawingTypes.h"
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -40,6 +42,15 @@ Qt::BrushStyle qtHatch(int hatch)
     static const Qt::BrushStyle styles[6] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     return styles[std::clamp(hatch, 0, 5)];
+}
+
+// Before Qt takes the memory of a shape of that many points unchecked, it is
+// asked for here and given back: a shortage comes out as std::bad_alloc.
+// (Called as functions, the two steps cannot be left out by the compiler.)
+void EnsureRoomForShape(int points)
+{
+    if (points >= QtShapePointsChecked)
+        ::operator delete(::operator new(std::size_t(points) * QtBytesPerShapePoint));
 }
 
 // Counter-clockwise angle in degrees of p around c, y upwards.
@@ -216,7 +227,15 @@ void QPainterCanvas::drawLines(const QLineF* lines, int count)
     if (count <= 0)
         return;
     applyPen();
-    m_painter.drawLines(lines, count);
+    // Solid lines look the same in pieces; a dash pattern runs on across the
+    // lines of one call, so they go whole.
+    const bool solid = m_pen.dashCount == 0 && m_pen.style == lsSolid;
+    const int piece = solid ? QtLinesPerCall : count;
+    for (int from = 0; from < count; from += piece) {
+        const int n = std::min(piece, count - from);
+        EnsureRoomForShape(2 * n);
+        m_painter.drawLines(lines + from, n);
+    }
 }
 
 void QPainterCanvas::drawPolyline(const QPointF* points, int count)
@@ -224,6 +243,7 @@ void QPainterCanvas::drawPolyline(const QPointF* points, int count)
     if (count < 2)
         return;
     applyPen();
+    EnsureRoomForShape(count);
     m_painter.drawPolyline(points, count);
 }
 
@@ -246,6 +266,7 @@ void QPainterCanvas::strokePolygon(const QPointF* points, int count)
     if (count < 2)
         return;
     applyPen();
+    EnsureRoomForShape(count);
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
     path.closeSubpath();
@@ -273,6 +294,7 @@ void QPainterCanvas::fillPolygon(const QPointF* points, int count)
     if (count < 3)
         return;
     applyBrush();
+    EnsureRoomForShape(count);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
@@ -570,6 +592,12 @@ QRectF QPainterCanvas::reach() const
 }
 
 // ---------------------------------------------------------------- DocumentPainter
+
+bool DocumentPainter::End()
+{
+    ::operator delete(::operator new(QtDocumentEndBytes));
+    return m_painter.end();
+}
 
 DocumentPainter::~DocumentPainter()
 {

@@ -219,7 +219,8 @@ public:
 
     bool begin(QPaintDevice* device) { return m_painter.begin(device); }
     // QPainter::end: false (or a throw) when the document could not be made.
-    bool End() { return m_painter.end(); }
+    // Out of memory, std::bad_alloc comes before Qt would crash on it.
+    bool End();
     QPainter& painter() { return m_painter; }
 
 private:

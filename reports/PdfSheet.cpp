@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <new>
 #include <string_view>
 
 namespace {
@@ -56,6 +57,13 @@ bool PdfFacesInstalled(const QString& family)
 
 PdfSheet::~PdfSheet() = default;
 
+void CheckPdfStreams(const QByteArray& document)
+{
+    // Compressed, even an empty content takes a few bytes.
+    if (document.contains("stream\n\nendstream"))
+        throw std::bad_alloc();
+}
+
 bool PdfSheet::finish(QByteArray& bytes)
 {
     if (m_ownCanvas)
@@ -65,6 +73,8 @@ bool PdfSheet::finish(QByteArray& bytes)
     if (m_buffer)
         m_buffer->close();
     bytes = m_bytes;
+    if (ended)
+        CheckPdfStreams(bytes);
     return ended && !bytes.isEmpty();
 }
 

@@ -89,6 +89,10 @@ private:
     std::unique_ptr<QPainterCanvas> m_ownCanvas;
 };
 
+// Qt's PDF writer leaves a stream empty when its compressor gets no memory,
+// and says so only on the log: such a document throws std::bad_alloc here.
+void CheckPdfStreams(const QByteArray& document);
+
 // The document with its one page for a view of widthPx x heightPx pixels;
 // null (with the problem) when a side would pass 5080 mm or a face is missing.
 // The page is exactly its computed size with no margins. `origin` is the

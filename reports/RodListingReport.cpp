@@ -262,7 +262,10 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
         }
         PaintReportPage(painter.painter(), report, i, dpi);
     }
-    return painter.End();
+    if (!painter.End())
+        return false;
+    CheckPdfStreams(bytes);
+    return true;
 }
 
 } // namespace
