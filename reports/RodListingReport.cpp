@@ -7,6 +7,7 @@
 #include "reports/PdfSheet.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -358,6 +359,7 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
     // The library prints its numbers (cell values, widths, margins) with
     // printf: under the user's locale a sheet would hold "104,3".
     const ThreadCLocale cNumbers;
+    ::operator delete(::operator new(ReportLimits::WorkbookStartBytes));
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
         throw std::bad_alloc(); // its only failure
@@ -448,9 +450,25 @@ bool WriteReportXlsx(const PreparedReport& report, const QString& fileName, QStr
     QByteArray bytes;
     bool made = false;
     if (!report.Pages.empty()) {
+        // The folder goes in a step of its own: QTemporaryDir's destructor
+        // would remove it inside a destructor, which out of memory fails. Its
+        // one file goes first, so that the folder need not be read.
         QTemporaryDir scratch;
+        scratch.setAutoRemove(false);
         const QString staged = scratch.filePath(QStringLiteral("zestawienie.xlsx"));
-        made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged)) && ReadWholeFile(staged, bytes, ReportLimits::WorkbookBytes);
+        auto removeScratch = [&] {
+            QFile::remove(staged);
+            if (!QDir().rmdir(scratch.path()))
+                scratch.remove();
+        };
+        try {
+            made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged))
+                && ReadWholeFile(staged, bytes, ReportLimits::WorkbookBytes);
+        } catch (...) {
+            removeScratch();
+            throw;
+        }
+        removeScratch();
     }
     return PlaceReportBytes(fileName, made, bytes, error);
 }
