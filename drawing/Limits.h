@@ -87,6 +87,9 @@ inline constexpr double MaxFontPixels = 512.0;
 inline constexpr int QtLinesPerCall = 256;
 inline constexpr std::size_t QtBytesPerShapePoint = 128;
 inline constexpr int QtShapePointsChecked = 16;
+// The same for the layout of a text (measured or painted), a character.
+inline constexpr std::size_t QtBytesPerTextChar = 256;
+inline constexpr int QtTextCharsChecked = 16;
 // The end of a PDF document embeds its fonts, which Qt does in blocks of up
 // to some hundred kilobytes taken unchecked: this much is asked for first.
 inline constexpr std::size_t QtDocumentEndBytes = std::size_t(2) << 20;

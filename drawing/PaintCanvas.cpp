@@ -44,15 +44,6 @@ Qt::BrushStyle qtHatch(int hatch)
     return styles[std::clamp(hatch, 0, 5)];
 }
 
-// Before Qt takes the memory of a shape of that many points unchecked, it is
-// asked for here and given back: a shortage comes out as std::bad_alloc.
-// (Called as functions, the two steps cannot be left out by the compiler.)
-void EnsureRoomForShape(int points)
-{
-    if (points >= QtShapePointsChecked)
-        ::operator delete(::operator new(std::size_t(points) * QtBytesPerShapePoint));
-}
-
 // Counter-clockwise angle in degrees of p around c, y upwards.
 double angleAround(const QPointF& c, const QPointF& p)
 {
@@ -60,6 +51,26 @@ double angleAround(const QPointF& c, const QPointF& p)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- room for Qt
+
+void EnsureRoomForQt(std::size_t bytes)
+{
+    // Called as functions, the two steps cannot be left out by the compiler.
+    ::operator delete(::operator new(bytes));
+}
+
+void EnsureRoomForShape(int points)
+{
+    if (points >= QtShapePointsChecked)
+        EnsureRoomForQt(std::size_t(points) * QtBytesPerShapePoint);
+}
+
+void EnsureRoomForText(const QString& text)
+{
+    if (text.size() >= QtTextCharsChecked)
+        EnsureRoomForQt(std::size_t(text.size()) * QtBytesPerTextChar);
+}
 
 // ---------------------------------------------------------------- QPainterCanvas
 
@@ -500,6 +511,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         m_painter.setBackgroundMode(Qt::OpaqueMode);
         m_painter.setBackground(QBrush(ColorToGdiPlusColor(t.backColor)));
     }
+    EnsureRoomForText(t.text);
     m_painter.drawText(QPointF(0, atBaseline ? 0.0 : m_fontAscent), t.text);
     if (t.opaque)
         m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -539,6 +551,7 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
             return *hit;
     }
     buildFont();
+    EnsureRoomForText(t.text);
     const double k = m_fontScale;
     const QFontMetricsF m(m_font);
     const double advance = m.horizontalAdvance(t.text) * k;
@@ -556,6 +569,9 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
     const int w = std::max(1, int(std::ceil(advance + margin)));
     const int h = std::max(1, int(std::ceil(cell)));
     QImage image(w, h, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // Out of memory the paint is left out; an empty picture must not be kept.
+    if (image.isNull())
+        throw std::bad_alloc();
     if (solid)
         image.fill(ColorToGdiPlusColor(t.backColor));
     else
@@ -595,7 +611,7 @@ QRectF QPainterCanvas::reach() const
 
 bool DocumentPainter::End()
 {
-    ::operator delete(::operator new(QtDocumentEndBytes));
+    EnsureRoomForQt(QtDocumentEndBytes);
     return m_painter.end();
 }
 

@@ -79,6 +79,14 @@ struct TextSpec {
     TColor backColor = 0xFFFFFF;
 };
 
+// Qt takes some of its memory unchecked (a failed allocation crashes it):
+// before a step of Qt that may take that many bytes, they are asked for here
+// and given back, so that a shortage comes out as std::bad_alloc. Shapes of
+// that many points and texts of that many characters ask what they may take.
+void EnsureRoomForQt(std::size_t bytes);
+void EnsureRoomForShape(int points);
+void EnsureRoomForText(const QString& text);
+
 class PaintCanvas {
 public:
     virtual ~PaintCanvas() = default;
