@@ -18,7 +18,14 @@ void MENU_Edycja_EksportClick(TFORMA& form)
     // The selection, its arcs, extents and handle seed all come from the
     // drawing the profile view shows, whose elements the user selects.
     GGrafika& source = d.Project.ProfileDrawing;
-    const GGrafika buffer = TakeSelectionForExport(source);
+    GGrafika buffer;
+    try {
+        buffer = TakeSelectionForExport(source);
+    } catch (const std::bad_alloc&) {
+        form.desktop().ShowWarning(&form, Messages::OutOfMemoryWrite);
+        form.FormPaint();
+        return;
+    }
     if (buffer.Elements.empty()) {
         form.desktop().ShowInformation(&form, Messages::NothingSelectedToExport);
         return;

@@ -77,7 +77,7 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
     if (LayerEmpty(context))
         return;
     // Until the file is chosen nothing is written: a failure there is the
-    // listing's; after it, the file's.
+    // listing's, unless the memory ran out; after it, the file's.
     bool writing = false;
     try {
         PreparedReport report;
@@ -105,8 +105,9 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
         context.Desk->OpenDocument(fileName);
     } catch (const std::exception& e) {
         HideWait(context);
-        context.Desk->ShowWarning(context.Parent,
-                                  writing ? FixedText(Messages::WriteFailure(e)) : FixedText(Messages::ListingFailed));
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        context.Desk->ShowWarning(context.Parent, writing || outOfMemory ? FixedText(Messages::WriteFailure(e))
+                                                                           : FixedText(Messages::ListingFailed));
     }
 }
 
