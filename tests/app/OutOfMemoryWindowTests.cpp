@@ -53,18 +53,6 @@ bool Painted(const QImage& picture)
     return false;
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 // What the document holds, in one number: every point of both drawings, the
 // rods, the settings a command might touch.
 std::uint64_t Fingerprint(const Document& d)
@@ -286,8 +274,8 @@ TEST_F(OutOfMemoryWindow, SavesAndExportsSayTheMemoryRanOutAndKeepTheOldFile)
         messages.clear();
         c.run();
         ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-        ASSERT_NE(Bytes(chosen), old);
-        ASSERT_TRUE(WriteBytes(chosen, old));
+        ASSERT_NE(FileContents(chosen), old);
+        ASSERT_TRUE(SetFileContents(chosen, old));
         const std::uint64_t before = Fingerprint(doc());
         int failed = 0;
         for (const std::size_t size : FailingSizes(1024, 4)) {
@@ -299,12 +287,12 @@ TEST_F(OutOfMemoryWindow, SavesAndExportsSayTheMemoryRanOutAndKeepTheOldFile)
             }
             EXPECT_EQ(Fingerprint(doc()), before);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(c.file)});
-            if (Bytes(chosen) == old) {
+            if (FileContents(chosen) == old) {
                 ++failed;
                 EXPECT_EQ(messages, QStringList{ok});
             } else {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-                ASSERT_TRUE(WriteBytes(chosen, old));
+                ASSERT_TRUE(SetFileContents(chosen, old));
             }
         }
         EXPECT_GT(failed, 0) << "no size failed the command";
@@ -326,7 +314,7 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
     }
     dxf += "0\nENDSEC\n0\nEOF\n";
     const QString file = dir.filePath(QStringLiteral("plan.dxf"));
-    ASSERT_TRUE(WriteBytes(file, dxf));
+    ASSERT_TRUE(SetFileContents(file, dxf));
     desktop().backgroundFile = [&](QWidget*) { return file; };
     const QString ok = FixedText(Messages::OutOfMemoryImport);
     int failed = 0;

@@ -21,12 +21,6 @@ constexpr long long SizeLimit = 1024;
 // so that the whole file would fit in one write buffer.
 constexpr qint64 LeastOutput = 1101;
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 } // namespace
 
 TEST(FailedSave, EveryWriterReportsItAndKeepsTheOldFile)
@@ -56,7 +50,7 @@ TEST(FailedSave, EveryWriterReportsItAndKeepsTheOldFile)
         });
         ASSERT_TRUE(end.Exited) << "signal " << end.Signal;
         EXPECT_EQ(end.Code, 0) << "1: saved, 2: another message";
-        EXPECT_EQ(Bytes(path), old);
+        EXPECT_EQ(FileContents(path), old);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(w.File)});
     }
 }

@@ -20,18 +20,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 bool IsPdf(const Writer& w) { return std::string(w.File).ends_with(".pdf"); }
 
 // A PDF or a workbook carries the time it was made: the same length, other digits.
@@ -83,7 +71,7 @@ protected:
                 threw = true;
             }
         }
-        const QByteArray now = Bytes(path);
+        const QByteArray now = FileContents(path);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QString::fromLatin1(w.File)});
         if (!saved) {
@@ -96,7 +84,7 @@ protected:
             EXPECT_EQ(now.size(), reference.size());
         else
             EXPECT_EQ(now, reference);
-        EXPECT_TRUE(WriteBytes(path, old));
+        EXPECT_TRUE(SetFileContents(path, old));
         return true;
     }
 
@@ -108,8 +96,8 @@ protected:
         const QString path = dir.filePath(QString::fromLatin1(w.File));
         QString error;
         ASSERT_TRUE(w.Save(path, &error)) << error.toStdString();
-        reference = Bytes(path);
-        ASSERT_TRUE(WriteBytes(path, old));
+        reference = FileContents(path);
+        ASSERT_TRUE(SetFileContents(path, old));
     }
 
     QTemporaryDir dir;
