@@ -131,9 +131,9 @@ public:
 // The painter's own state is saved on construction and restored by End(), so
 // the caller finds it as it left it; a canvas left without End() (a step
 // threw) leaves the painter as it is, for a painter out of memory may fail
-// again. On a raster target,
-// upright (and very large) texts are drawn from pictures kept in a bounded
-// process-wide cache, so repeated redraws do not lay them out again.
+// again. On a raster target, upright (and very large) texts are drawn from
+// pictures kept in a bounded process-wide cache, so repeated redraws do not
+// lay them out again.
 class QPainterCanvas : public PaintCanvas {
 public:
     explicit QPainterCanvas(QPainter& painter);

@@ -16,14 +16,24 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 bool IsPdf(const Writer& w) { return std::string(w.File).ends_with(".pdf"); }
+bool IsWorkbook(const Writer& w) { return std::string(w.File).ends_with(".xlsx"); }
 
-// A PDF or a workbook carries the time it was made: the same length, other digits.
-bool Dated(const Writer& w) { return IsPdf(w) || std::string(w.File).ends_with(".xlsx"); }
+// A PDF or a workbook carries the time it was made, compressed: a file as
+// whole as the reference has its beginning and its end, and about its size.
+bool WholeAsReference(const Writer& w, const QByteArray& now, const QByteArray& reference)
+{
+    if (!IsPdf(w) && !IsWorkbook(w))
+        return now == reference;
+    const bool ends = IsPdf(w) ? now.startsWith("%PDF-") && now.trimmed().endsWith("%%EOF")
+                               : now.startsWith("PK\x03\x04") && now.right(64).contains("PK\x05\x06");
+    return ends && std::abs(now.size() - reference.size()) <= reference.size() / 100 + 16;
+}
 
 // Qt's PDF writer takes some blocks unchecked (its fonts' tables and glyph
 // outlines), libxlsxwriter frees a half-made sheet wrongly: each crashes when
@@ -32,7 +42,7 @@ bool Dated(const Writer& w) { return IsPdf(w) || std::string(w.File).ends_with("
 // single failure in their midst.
 bool SurvivesAnySingleFailure(const Writer& w)
 {
-    return !IsPdf(w) && !std::string(w.File).ends_with(".xlsx");
+    return !IsPdf(w) && !IsWorkbook(w);
 }
 
 std::vector<int> WritersThat(bool (*which)(const Writer&))
@@ -80,10 +90,7 @@ protected:
             return false;
         }
         EXPECT_FALSE(threw);
-        if (Dated(w))
-            EXPECT_EQ(now.size(), reference.size());
-        else
-            EXPECT_EQ(now, reference);
+        EXPECT_TRUE(WholeAsReference(w, now, reference)) << now.size() << " bytes against " << reference.size();
         EXPECT_TRUE(SetFileContents(path, old));
         return true;
     }
