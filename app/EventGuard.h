@@ -8,15 +8,24 @@
 
 #include <exception>
 
+// The log line of a failure; out of memory, not even that.
+inline void LogFailure(const char* what, const char* why) noexcept
+{
+    try {
+        qWarning("%s: %s", what, why);
+    } catch (...) {
+    }
+}
+
 template <class Work>
 void RunGuarded(const char* what, Work&& work) noexcept
 {
     try {
         work();
     } catch (const std::exception& e) {
-        qWarning("%s: %s", what, e.what());
+        LogFailure(what, e.what());
     } catch (...) {
-        qWarning("%s: unknown error", what);
+        LogFailure(what, "unknown error");
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <new>
+
 namespace Messages {
 
 // ---- captions
@@ -20,6 +23,13 @@ inline constexpr const char* ManholeQuestionCaption = "KJW";         // question
 // ---- files
 inline constexpr const char* ReadError = "Błąd odczytu pliku!";
 inline constexpr const char* WriteError = FileWriteError;
+inline constexpr const char* OutOfMemoryWrite = OutOfMemoryWriteError;
+inline constexpr const char* OutOfMemoryImport = OutOfMemoryReadError;
+// The message of a save or an export that `failure` ended.
+inline const char* WriteFailure(const std::exception& failure)
+{
+    return dynamic_cast<const std::bad_alloc*>(&failure) ? OutOfMemoryWrite : WriteError;
+}
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";
 // New and Open before they drop a changed project.

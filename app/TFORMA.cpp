@@ -466,7 +466,7 @@ void TFORMA::closeEvent(QCloseEvent* e)
 bool TFORMA::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && !m_closing)
-        FormActivate();
+        RunGuarded("activate", [this] { FormActivate(); });
     return QMainWindow::event(e);
 }
 
@@ -475,8 +475,10 @@ void TFORMA::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     // Platforms without activation events still get the view pictures.
     if (!m_bitmapsCreated) {
-        FormResize();
-        FormActivate();
+        RunGuarded("show", [this] {
+            FormResize();
+            FormActivate();
+        });
     }
 }
 
@@ -506,7 +508,7 @@ bool TFORMA::eventFilter(QObject* watched, QEvent* e)
     }
     case QEvent::Resize:
         if (watched == m_client)
-            FormResize();
+            RunGuarded("resize", [this] { FormResize(); });
         break;
     case QEvent::Wheel: {
         // The wheel over a scroll bar, or over a list of the tool bar that is

@@ -171,9 +171,14 @@ ElementPainter::ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& 
     m_canvas.save();
 }
 
-ElementPainter::~ElementPainter()
+ElementPainter::~ElementPainter() = default;
+
+void ElementPainter::End()
 {
+    if (m_ended)
+        return;
     flush();
+    m_ended = true;
     m_canvas.restore();
 }
 
@@ -1168,12 +1173,26 @@ void ElementPainter::DrawSelectionFrame(const QPoint& start, const QPoint& end, 
 
 // ---------------------------------------------------------------- QPainter entry points
 
-void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
-                  double scale)
+namespace {
+
+// One session of an element painter on the painter, which finds its state as
+// it was when the painting went through.
+template <class Paint>
+void PaintSession(QPainter& painter, const ElementPaintSettings& s, Paint&& paint)
 {
     QPainterCanvas canvas(painter);
     ElementPainter p(canvas, s);
-    p.Paint(e, xOffset, yOffset, scale);
+    paint(p);
+    p.End();
+    canvas.End();
+}
+
+} // namespace
+
+void PaintElement(QPainter& painter, const GElement& e, const ElementPaintSettings& s, int xOffset, int yOffset,
+                  double scale)
+{
+    PaintSession(painter, s, [&](ElementPainter& p) { p.Paint(e, xOffset, yOffset, scale); });
 }
 
 namespace {
@@ -1215,81 +1234,86 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
         && dt.type() <= QTransform::TxScale && image->depth() == 32;
     QPainterCanvas canvas(painter);
     ElementPainter planner(canvas, s);
-    if (!bandable)
-        return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
-    // The view's threads, or this pass's own: started by its first
-    // spread-out step, ended with it.
-    std::optional<WorkCrew> own;
-    WorkCrew& crew = kept && kept->Crew ? *kept->Crew : own.emplace(threads - 1);
-    size_t start = 0;
-    PaintedElements painted = planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start, &crew);
-    const std::span<const GElement* const> items = std::span<const GElement* const>(planner.m_visible).subspan(start);
-    const QRectF clip = planner.fillClip(viewWidth, viewHeight);
-    if (items.size() < BandedFrom) {
-        planner.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom);
-        return painted;
-    }
-    // The picture in bands of whole rows, each painted by its own painter on
-    // its own image over the picture's memory; the threads take the bands in
-    // turn. Each band paints, in list order, the elements that reach it.
-    const int height = image->height();
-    const int bands = std::clamp(threads * 3, 1, std::max(1, height / BandRowUnit));
-    const int rows = (height + bands - 1) / bands;
-    const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
-    const int bandCount = (height + bandRows - 1) / bandRows;
-    std::vector<ElementPainter::BandRows> reach(items.size());
-    const CanvasMapping m{xOffset, yOffset, zoom};
-    constexpr int RowsPart = 8192;
-    const int rowParts = int((items.size() + RowsPart - 1) / RowsPart);
-    crew.run(rowParts, [&](int part) {
-        const size_t end = std::min(items.size(), size_t(part + 1) * RowsPart);
-        for (size_t k = size_t(part) * RowsPart; k < end; ++k) {
-            double top = 0, bottom = 0;
-            if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
-                reach[k] = {0, std::uint16_t(bandCount - 1)};
-                continue;
-            }
-            const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
-            const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
-            reach[k] = {std::uint16_t(a), std::uint16_t(b)};
+    // The sessions end after the pass, whichever way it returns.
+    PaintedElements result = [&]() -> PaintedElements {
+        if (!bandable)
+            return planner.NarysujWidoczne(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept);
+        // The view's threads, or this pass's own: started by its first
+        // spread-out step, ended with it.
+        std::optional<WorkCrew> own;
+        WorkCrew& crew = kept && kept->Crew ? *kept->Crew : own.emplace(threads - 1);
+        size_t start = 0;
+        PaintedElements painted =
+            planner.gather(g, xOffset, yOffset, viewWidth, viewHeight, zoom, kept, start, &crew);
+        const std::span<const GElement* const> items =
+            std::span<const GElement* const>(planner.m_visible).subspan(start);
+        const QRectF clip = planner.fillClip(viewWidth, viewHeight);
+        if (items.size() < BandedFrom) {
+            planner.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom);
+            return painted;
         }
-    });
-    // A picture shared elsewhere is copied by its first write; without the
-    // memory for that there is nothing to paint into.
-    uchar* bits = image->bits();
-    if (!bits)
+        // The picture in bands of whole rows, each painted by its own painter on
+        // its own image over the picture's memory; the threads take the bands in
+        // turn. Each band paints, in list order, the elements that reach it.
+        const int height = image->height();
+        const int bands = std::clamp(threads * 3, 1, std::max(1, height / BandRowUnit));
+        const int rows = (height + bands - 1) / bands;
+        const int bandRows = std::max(BandRowUnit, (rows + BandRowUnit - 1) / BandRowUnit * BandRowUnit);
+        const int bandCount = (height + bandRows - 1) / bandRows;
+        std::vector<ElementPainter::BandRows> reach(items.size());
+        const CanvasMapping m{xOffset, yOffset, zoom};
+        constexpr int RowsPart = 8192;
+        const int rowParts = int((items.size() + RowsPart - 1) / RowsPart);
+        crew.run(rowParts, [&](int part) {
+            const size_t end = std::min(items.size(), size_t(part + 1) * RowsPart);
+            for (size_t k = size_t(part) * RowsPart; k < end; ++k) {
+                double top = 0, bottom = 0;
+                if (!DeviceRows(*items[k], m, dt, planner.paintReach(*items[k], zoom), top, bottom)) {
+                    reach[k] = {0, std::uint16_t(bandCount - 1)};
+                    continue;
+                }
+                const double a = std::clamp(std::floor(top / bandRows), 0.0, double(bandCount - 1));
+                const double b = std::clamp(std::floor(bottom / bandRows), 0.0, double(bandCount - 1));
+                reach[k] = {std::uint16_t(a), std::uint16_t(b)};
+            }
+        });
+        // A picture shared elsewhere is copied by its first write; without the
+        // memory for that there is nothing to paint into.
+        uchar* bits = image->bits();
+        if (!bits)
+            return painted;
+        const qsizetype perLine = image->bytesPerLine();
+        const QImage::Format format = image->format();
+        const QPainter::RenderHints hints = painter.renderHints();
+        crew.run(bandCount, [&](int band) {
+            const int y0 = band * bandRows;
+            QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
+            QPainter p(&part);
+            p.setRenderHints(hints);
+            p.setTransform(dt * QTransform::fromTranslate(0, -y0));
+            QPainterCanvas bandCanvas(p);
+            ElementPainter bandPainter(bandCanvas, s);
+            bandPainter.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom, reach.data(), band);
+            bandPainter.End();
+            bandCanvas.End();
+        });
         return painted;
-    const qsizetype perLine = image->bytesPerLine();
-    const QImage::Format format = image->format();
-    const QPainter::RenderHints hints = painter.renderHints();
-    crew.run(bandCount, [&](int band) {
-        const int y0 = band * bandRows;
-        QImage part(bits + y0 * perLine, image->width(), std::min(bandRows, height - y0), perLine, format);
-        QPainter p(&part);
-        p.setRenderHints(hints);
-        p.setTransform(dt * QTransform::fromTranslate(0, -y0));
-        QPainterCanvas bandCanvas(p);
-        ElementPainter bandPainter(bandCanvas, s);
-        bandPainter.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom, reach.data(), band);
-    });
-    return painted;
+    }();
+    planner.End();
+    canvas.End();
+    return result;
 }
 
 void DrawMoveArrows(QPainter& painter, int x, int y)
 {
-    QPainterCanvas canvas(painter);
-    const ElementPaintSettings s;
-    ElementPainter p(canvas, s);
-    p.DrawMoveArrows(x, y);
+    PaintSession(painter, ElementPaintSettings{}, [&](ElementPainter& p) { p.DrawMoveArrows(x, y); });
 }
 
 void DrawSelectionFrame(QPainter& painter, const QPoint& start, const QPoint& end, int xOffset, int yOffset,
                         double scale)
 {
-    QPainterCanvas canvas(painter);
-    const ElementPaintSettings s;
-    ElementPainter p(canvas, s);
-    p.DrawSelectionFrame(start, end, xOffset, yOffset, scale);
+    PaintSession(painter, ElementPaintSettings{},
+                 [&](ElementPainter& p) { p.DrawSelectionFrame(start, end, xOffset, yOffset, scale); });
 }
 
 void DrawVectorText(PaintCanvas&, const QString&, const QPointF&, double, int) {}

@@ -132,13 +132,19 @@ int PageDashStyle(const GElement& e);
 
 // One painting session on a canvas. The canvas state (look of the last
 // element) carries over between the elements of one session; the canvas
-// itself is saved on construction and restored on destruction.
+// itself is saved on construction and restored by End(), which also draws
+// what is still queued. A session that ends without End() (a step threw)
+// leaves the canvas as it is: its destructor only frees memory, since a
+// canvas out of memory may fail again.
 class ElementPainter {
 public:
     ElementPainter(PaintCanvas& canvas, const ElementPaintSettings& settings);
     ~ElementPainter();
     ElementPainter(const ElementPainter&) = delete;
     ElementPainter& operator=(const ElementPainter&) = delete;
+
+    // Draws the queued segments and restores the canvas; once.
+    void End();
 
     // One element, anti-aliased, with its state's look and handles.
     void Paint(const GElement& e, int xOffset, int yOffset, double scale);
@@ -245,6 +251,7 @@ private:
     int m_state = 0;                    // the state it is painted in
     PenSpec m_batchPen;
     bool m_onPage = false;         // within DrawPage
+    bool m_ended = false;
 };
 
 // Convenience for callers holding a QPainter under the view's transform.

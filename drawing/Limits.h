@@ -77,3 +77,19 @@ inline constexpr std::ptrdiff_t TextCacheBytes = std::ptrdiff_t(64) * 1024 * 102
 inline constexpr std::ptrdiff_t MaxTextPictureBytes = TextCacheBytes / 8;
 // Largest font size the glyph renderer is trusted with.
 inline constexpr double MaxFontPixels = 512.0;
+
+// ---- shapes handed to Qt
+// Qt's painting code takes the memory of a shape's path and outline without
+// checking it (a failed allocation crashes there): shapes are handed over in
+// pieces of bounded memory where they may be cut (solid lines), and before a
+// larger shape the memory it may take, these many bytes a point, is asked for
+// here, where running out is told by std::bad_alloc.
+inline constexpr int QtLinesPerCall = 256;
+inline constexpr std::size_t QtBytesPerShapePoint = 128;
+inline constexpr int QtShapePointsChecked = 16;
+// The same for the layout of a text (measured or painted), a character.
+inline constexpr std::size_t QtBytesPerTextChar = 256;
+inline constexpr int QtTextCharsChecked = 16;
+// The end of a PDF document embeds its fonts, which Qt does in blocks of up
+// to some hundred kilobytes taken unchecked: this much is asked for first.
+inline constexpr std::size_t QtDocumentEndBytes = std::size_t(2) << 20;

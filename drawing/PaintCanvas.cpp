@@ -1,5 +1,6 @@
 #include "drawing/PaintCanvas.h"
 
+#include "drawing/DrawingTypes.h"
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextMetrics.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -50,6 +52,26 @@ double angleAround(const QPointF& c, const QPointF& p)
 
 } // namespace
 
+// ---------------------------------------------------------------- room for Qt
+
+void EnsureRoomForQt(std::size_t bytes)
+{
+    // Called as functions, the two steps cannot be left out by the compiler.
+    ::operator delete(::operator new(bytes));
+}
+
+void EnsureRoomForShape(int points)
+{
+    if (points >= QtShapePointsChecked)
+        EnsureRoomForQt(std::size_t(points) * QtBytesPerShapePoint);
+}
+
+void EnsureRoomForText(const QString& text)
+{
+    if (text.size() >= QtTextCharsChecked)
+        EnsureRoomForQt(std::size_t(text.size()) * QtBytesPerTextChar);
+}
+
 // ---------------------------------------------------------------- QPainterCanvas
 
 QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
@@ -60,10 +82,15 @@ QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
     updateDeviceScale();
 }
 
-QPainterCanvas::~QPainterCanvas()
+QPainterCanvas::~QPainterCanvas() = default;
+
+void QPainterCanvas::End()
 {
+    if (m_ended)
+        return;
     while (m_depth > 0)
         restore();
+    m_ended = true;
     m_painter.restore();
 }
 
@@ -211,7 +238,15 @@ void QPainterCanvas::drawLines(const QLineF* lines, int count)
     if (count <= 0)
         return;
     applyPen();
-    m_painter.drawLines(lines, count);
+    // Solid lines look the same in pieces; a dash pattern runs on across the
+    // lines of one call, so they go whole.
+    const bool solid = m_pen.dashCount == 0 && m_pen.style == lsSolid;
+    const int piece = solid ? QtLinesPerCall : count;
+    for (int from = 0; from < count; from += piece) {
+        const int n = std::min(piece, count - from);
+        EnsureRoomForShape(2 * n);
+        m_painter.drawLines(lines + from, n);
+    }
 }
 
 void QPainterCanvas::drawPolyline(const QPointF* points, int count)
@@ -219,6 +254,7 @@ void QPainterCanvas::drawPolyline(const QPointF* points, int count)
     if (count < 2)
         return;
     applyPen();
+    EnsureRoomForShape(count);
     m_painter.drawPolyline(points, count);
 }
 
@@ -241,6 +277,7 @@ void QPainterCanvas::strokePolygon(const QPointF* points, int count)
     if (count < 2)
         return;
     applyPen();
+    EnsureRoomForShape(count);
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
     path.closeSubpath();
@@ -268,6 +305,7 @@ void QPainterCanvas::fillPolygon(const QPointF* points, int count)
     if (count < 3)
         return;
     applyBrush();
+    EnsureRoomForShape(count);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
@@ -473,6 +511,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
         m_painter.setBackgroundMode(Qt::OpaqueMode);
         m_painter.setBackground(QBrush(ColorToGdiPlusColor(t.backColor)));
     }
+    EnsureRoomForText(t.text);
     m_painter.drawText(QPointF(0, atBaseline ? 0.0 : m_fontAscent), t.text);
     if (t.opaque)
         m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -512,6 +551,7 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
             return *hit;
     }
     buildFont();
+    EnsureRoomForText(t.text);
     const double k = m_fontScale;
     const QFontMetricsF m(m_font);
     const double advance = m.horizontalAdvance(t.text) * k;
@@ -529,6 +569,9 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
     const int w = std::max(1, int(std::ceil(advance + margin)));
     const int h = std::max(1, int(std::ceil(cell)));
     QImage image(w, h, solid ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // Out of memory the paint is left out; an empty picture must not be kept.
+    if (image.isNull())
+        throw std::bad_alloc();
     if (solid)
         image.fill(ColorToGdiPlusColor(t.backColor));
     else
@@ -562,4 +605,20 @@ QRectF QPainterCanvas::reach() const
     if (!invertible)
         return {};
     return inv.mapRect(QRectF(0, 0, device->width(), device->height()));
+}
+
+// ---------------------------------------------------------------- DocumentPainter
+
+bool DocumentPainter::End()
+{
+    EnsureRoomForQt(QtDocumentEndBytes);
+    return m_painter.end();
+}
+
+DocumentPainter::~DocumentPainter()
+{
+    // Only the engine's flag: QPainter's own destructor then ends the painter
+    // without the engine's end, the step that writes the document.
+    if (QPaintEngine* engine = m_painter.paintEngine(); engine && engine->isActive())
+        engine->setActive(false);
 }

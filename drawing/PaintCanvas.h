@@ -10,6 +10,7 @@
 #include "drawing/Colors.h"
 
 #include <QFont>
+#include <QPainter>
 #include <QPen>
 #include <QHash>
 #include <QImage>
@@ -78,6 +79,14 @@ struct TextSpec {
     TColor backColor = 0xFFFFFF;
 };
 
+// Qt takes some of its memory unchecked (a failed allocation crashes it):
+// before a step of Qt that may take that many bytes, they are asked for here
+// and given back, so that a shortage comes out as std::bad_alloc. Shapes of
+// that many points and texts of that many characters ask what they may take.
+void EnsureRoomForQt(std::size_t bytes);
+void EnsureRoomForShape(int points);
+void EnsureRoomForText(const QString& text);
+
 class PaintCanvas {
 public:
     virtual ~PaintCanvas() = default;
@@ -119,16 +128,21 @@ public:
 };
 
 // Draws on a QPainter whose transform maps canvas units to device pixels.
-// The painter's own state is saved on construction and restored on
-// destruction, so the caller finds it as it left it. On a raster target,
-// upright (and very large) texts are drawn from pictures kept in a bounded
-// process-wide cache, so repeated redraws do not lay them out again.
+// The painter's own state is saved on construction and restored by End(), so
+// the caller finds it as it left it; a canvas left without End() (a step
+// threw) leaves the painter as it is, for a painter out of memory may fail
+// again. On a raster target, upright (and very large) texts are drawn from
+// pictures kept in a bounded process-wide cache, so repeated redraws do not
+// lay them out again.
 class QPainterCanvas : public PaintCanvas {
 public:
     explicit QPainterCanvas(QPainter& painter);
     ~QPainterCanvas() override;
     QPainterCanvas(const QPainterCanvas&) = delete;
     QPainterCanvas& operator=(const QPainterCanvas&) = delete;
+
+    // Restores the painter's state as it was before the canvas; once.
+    void End();
 
     void save() override;
     void restore() override;
@@ -179,6 +193,7 @@ private:
     int m_penCacheNext = 0;
     bool m_brushDirty = true;
     int m_depth = 0;
+    bool m_ended = false;
     QHash<QString, double> m_cellRatio; // em size per cell height, by family
     struct FontKey {
         QString name;
@@ -197,4 +212,25 @@ private:
     bool m_fontValid = false;
     bool m_fontBuilt = false;
     bool m_rasterTarget = false;
+};
+
+// A painter on a document (a PDF writer): End() ends it, which writes the
+// document. One not ended (a step threw) is let go of unwritten: ending it
+// would write the document and, out of memory, fail again inside QPainter's
+// destructor. Its device then warns that it goes while painted.
+class DocumentPainter {
+public:
+    DocumentPainter() = default;
+    ~DocumentPainter();
+    DocumentPainter(const DocumentPainter&) = delete;
+    DocumentPainter& operator=(const DocumentPainter&) = delete;
+
+    bool begin(QPaintDevice* device) { return m_painter.begin(device); }
+    // QPainter::end: false (or a throw) when the document could not be made.
+    // Out of memory, std::bad_alloc comes before Qt would crash on it.
+    bool End();
+    QPainter& painter() { return m_painter; }
+
+private:
+    QPainter m_painter;
 };

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -243,32 +244,29 @@ bool SyncedToDisk(int fd)
 #endif
 }
 
-// The folder's entry of a file just put in place reaches the disk too, so a
-// power cut right after the save finds the new file under its name. Where the
-// folder cannot be opened, or its file system cannot sync it (EINVAL, EROFS),
-// that is left to the system; any other failure fails the save.
-bool FolderSynced(const QString& path)
-{
 #ifdef Q_OS_UNIX
-    // QSaveFile writes through a link to its target: that folder got the rename.
-    const QFileInfo file(path);
-    const QString target = file.canonicalFilePath();
-    const QFileInfo placed(target.isEmpty() ? file.absoluteFilePath() : target);
-    const QByteArray folder = QFile::encodeName(placed.absolutePath());
+int OpenRetried(const char* name, int flags, mode_t mode = 0)
+{
     int fd;
     do
-        fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd = ::open(name, flags, mode);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return true;
-    const bool synced = SyncedToDisk(fd);
-    ::close(fd);
-    return synced;
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
+    return fd;
 }
+
+bool WrittenWhole(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -279,6 +277,56 @@ bool ReadWholeFile(const QString& path, QByteArray& out, std::size_t maxBytes)
 
 bool SaveFileAtomically(const QString& path, std::string_view data)
 {
+#ifdef Q_OS_UNIX
+    // Every name is made before the new file exists, and from then on only
+    // calls of the system run, none of which takes memory: a save that runs
+    // out of it leaves the old file and nothing beside it. A link's target
+    // takes the bytes, and its folder the rename; the link stays a link.
+    // A link that leads nowhere yet is saved through too.
+    const QFileInfo file(path);
+    QString where = file.canonicalFilePath();
+    if (where.isEmpty())
+        where = file.isSymLink() ? file.symLinkTarget() : file.absoluteFilePath();
+    const QFileInfo placed(where);
+    const QByteArray target = QFile::encodeName(placed.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(placed.absolutePath());
+    QByteArray staged = target + QByteArrayLiteral(".XXXXXX");
+    char* name = staged.data();
+    char* suffix = name + staged.size() - 6;
+    struct stat old {};
+    const bool replaces = ::stat(target.constData(), &old) == 0;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (int i = 0; i < 6; ++i)
+            suffix[i] = Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        fd = OpenRetried(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    // Every byte reaches the disk before the new file takes the old one's
+    // place: a full disk or a file size limit fails the save here.
+    bool written = (!replaces || ::fchmod(fd, old.st_mode & 07777) == 0) && WrittenWhole(fd, data)
+                   && SyncedToDisk(fd);
+    written = ::close(fd) == 0 && written;
+    const int folderFd = written ? OpenRetried(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (!written || ::rename(name, target.constData()) != 0) {
+        ::unlink(name);
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return false;
+    }
+    // The folder's entry reaches the disk too, so a power cut right after
+    // the save finds the new file under its name. Where the folder cannot be
+    // opened, or its file system cannot sync it, that is left to the system.
+    if (folderFd < 0)
+        return true;
+    const bool synced = SyncedToDisk(folderFd);
+    ::close(folderFd);
+    return synced;
+#else
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -291,7 +339,8 @@ bool SaveFileAtomically(const QString& path, std::string_view data)
         f.cancelWriting();
         return false;
     }
-    return f.commit() && FolderSynced(path);
+    return f.commit();
+#endif
 }
 
 void LetOversizedWritesFail()

@@ -136,6 +136,10 @@ void LetOversizedWritesFail();
 // The message of every failed save or export, written here once.
 inline constexpr const char* FileWriteError = "Błąd zapisu do pliku!";
 inline QString FileWriteErrorText() { return QString::fromUtf8(FileWriteError); }
+// The same for a save or an export that ran out of memory (the old file stays).
+inline constexpr const char* OutOfMemoryWriteError = "Za mało pamięci: plik nie został zapisany!";
+// An import of a drawing that ran out of memory (the old drawing stays).
+inline constexpr const char* OutOfMemoryReadError = "Za mało pamięci do wczytania rysunku.";
 
 // Writes the bytes `make` gives through SaveFileAtomically. Content the format
 // cannot carry (a FileFormatError from make) or a failed write is reported in

@@ -1,6 +1,7 @@
 #include "drawing/TextMetrics.h"
 
 #include "drawing/Numbers.h"
+#include "drawing/PaintCanvas.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -94,6 +95,7 @@ int QtTextMeasurer::width(const QString& text, const QString& fontName, int heig
             metrics.clear();
         it = metrics.insert(key, std::make_shared<QFontMetricsF>(f));
     }
+    EnsureRoomForText(text);
     return nearest((*it)->horizontalAdvance(text));
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 
 #ifdef Q_OS_UNIX
@@ -164,17 +165,14 @@ std::size_t FolderBytes(const QString& folder)
     return bytes;
 }
 
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
-                const std::function<bool()>& cancelled, std::size_t maxFolderBytes)
+namespace {
+
+// One run of the program found at `exe`, its temporary files in `temp`.
+ToolRun RunFound(const QString& exe, const QStringList& args, const QString& workDir, const QTemporaryDir& temp,
+                 int timeoutMs, const std::function<bool()>& cancelled, std::size_t maxFolderBytes)
 {
     ToolRun r;
-    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
-    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
-        return r;
     r.Found = true;
-    // Temporary files of the program and of what it starts (Ghostscript
-    // writes its own): one folder of this run, removed with it.
-    QTemporaryDir temp(QDir(workDir.isEmpty() ? QDir::tempPath() : workDir).filePath(QStringLiteral("tmp-XXXXXX")));
     QProcess p;
     p.setProgram(exe);
     p.setArguments(args);
@@ -213,20 +211,38 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     });
     QTimer poll;
     poll.setInterval(40);
+    // No exception crosses the event loop: a look that fails (out of
+    // memory) ends the run, and the failure comes out below.
+    std::exception_ptr failure;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (maxFolderBytes != 0 && FolderBytes(workDir) > maxFolderBytes) {
-            overSize = true;
-            loop.quit();
-        } else if (cancelled && cancelled()) {
+        try {
+            if (maxFolderBytes != 0 && FolderBytes(workDir) > maxFolderBytes) {
+                overSize = true;
+                loop.quit();
+            } else if (cancelled && cancelled()) {
+                loop.quit();
+            }
+        } catch (...) {
+            failure = std::current_exception();
             loop.quit();
         }
     });
-    p.start();
-    deadline.start(std::max(0, timeoutMs));
-    if (cancelled || maxFolderBytes != 0)
-        poll.start();
-    if (p.state() != QProcess::NotRunning)
-        loop.exec();
+    try {
+        p.start();
+        deadline.start(std::max(0, timeoutMs));
+        if (cancelled || maxFolderBytes != 0)
+            poll.start();
+        if (p.state() != QProcess::NotRunning)
+            loop.exec();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // QProcess's destructor would end a program still running itself.
+        if (p.state() != QProcess::NotRunning)
+            EndProcessTree(p);
+        std::rethrow_exception(failure);
+    }
     if (p.error() == QProcess::FailedToStart)
         return r;
     r.Started = true;
@@ -241,6 +257,33 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     r.Finished = p.exitStatus() == QProcess::NormalExit;
     r.ExitCode = p.exitCode();
     r.Output = p.readAllStandardOutput();
+    return r;
+}
+
+} // namespace
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs,
+                const std::function<bool()>& cancelled, std::size_t maxFolderBytes)
+{
+    const QString exe = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        return {};
+    // Temporary files of the program and of what it starts (Ghostscript
+    // writes its own): one folder of this run, removed with it in a step of
+    // its own (QTemporaryDir's destructor would remove it inside a
+    // destructor, which out of memory fails).
+    QTemporaryDir temp(QDir(workDir.isEmpty() ? QDir::tempPath() : workDir).filePath(QStringLiteral("tmp-XXXXXX")));
+    temp.setAutoRemove(false);
+    ToolRun r;
+    try {
+        r = RunFound(exe, args, workDir, temp, timeoutMs, cancelled, maxFolderBytes);
+    } catch (...) {
+        if (temp.isValid())
+            temp.remove();
+        throw;
+    }
+    if (temp.isValid())
+        temp.remove();
     return r;
 }
 
@@ -299,30 +342,12 @@ std::optional<int> PdfPageCount(const QString& pdfFile, const QString& workDir, 
     return n;
 }
 
-std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
-                                           const ExternalTools& tools, PdfRouteFailure& failure)
+namespace {
+
+// The two programs of one page's conversion, from `pdfFile` through `ps` to `dxf`.
+std::optional<QString> ConvertPage(const QString& pdfFile, int page, const QString& workDir, const QString& ps,
+                                   const QString& dxf, const ExternalTools& tools, PdfRouteFailure& failure)
 {
-    const QDir dir(workDir);
-    const QString ps = dir.filePath(QStringLiteral("podklad.ps"));
-    dir.mkpath(QStringLiteral("SC"));
-    const QString dxf = dir.filePath(QStringLiteral("SC/out.dxf"));
-    if (!RemoveIfPresent(ps) || !RemoveIfPresent(dxf)) {
-        failure.Message = Msg(kPdfGraphicsError);
-        return std::nullopt;
-    }
-    // Whatever ends the route early takes the work files with it.
-    bool converted = false;
-    struct WorkFiles {
-        const QString& ps;
-        const QString& dxf;
-        const bool& keepDxf;
-        ~WorkFiles()
-        {
-            QFile::remove(ps);
-            if (!keepDxf)
-                QFile::remove(dxf);
-        }
-    } workFiles{ps, dxf, converted};
     auto failed = [&](const ToolRun& run, const QString& program, const char* package) -> std::optional<QString> {
         if (!run.Found)
             failure.Message = MissingToolMessage(program, QString::fromLatin1(package));
@@ -352,8 +377,36 @@ std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, con
                 workDir, timeLeft(), tools.Cancelled, maxFolder);
     if (!conv.Found || !conv.Finished || !LooksLikeCompleteDxf(dxf))
         return failed(conv, tools.PsToEdit, "pstoedit");
-    converted = true;
     return dxf;
+}
+
+} // namespace
+
+std::optional<QString> ConvertPdfPageToDxf(const QString& pdfFile, int page, const QString& workDir,
+                                           const ExternalTools& tools, PdfRouteFailure& failure)
+{
+    const QDir dir(workDir);
+    const QString ps = dir.filePath(QStringLiteral("podklad.ps"));
+    dir.mkpath(QStringLiteral("SC"));
+    const QString dxf = dir.filePath(QStringLiteral("SC/out.dxf"));
+    if (!RemoveIfPresent(ps) || !RemoveIfPresent(dxf)) {
+        failure.Message = Msg(kPdfGraphicsError);
+        return std::nullopt;
+    }
+    // Whatever ends the route early takes the work files with it, in steps
+    // of their own (out of memory a removal may fail too).
+    std::optional<QString> converted;
+    try {
+        converted = ConvertPage(pdfFile, page, workDir, ps, dxf, tools, failure);
+    } catch (...) {
+        QFile::remove(ps);
+        QFile::remove(dxf);
+        throw;
+    }
+    QFile::remove(ps);
+    if (!converted)
+        QFile::remove(dxf);
+    return converted;
 }
 
 BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, const BackgroundImportHooks& hooks)
@@ -381,6 +434,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             return BackgroundImportResult::Imported;
         } catch (const DxfImportError& e) {
             Show(hooks, e.Message);
+        } catch (const std::bad_alloc&) {
+            Show(hooks, Msg(OutOfMemoryReadError));
         } catch (const std::exception&) {
             Show(hooks, Msg(kDxfError));
         }
@@ -454,6 +509,8 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {
         Show(hooks, e.OverBudget ? e.Message : Msg(kPdfGraphicsError));
+    } catch (const std::bad_alloc&) {
+        Show(hooks, Msg(OutOfMemoryReadError));
     } catch (const std::exception&) {
         Show(hooks, Msg(kPdfGraphicsError));
     }

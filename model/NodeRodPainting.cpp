@@ -124,6 +124,7 @@ void NarysujWod(QPainter& painter, const TWezel& node, const ElementPaintSetting
 {
     QPainterCanvas canvas(painter);
     NarysujWod(canvas, node, s, xOffset, yOffset, zoom);
+    canvas.End();
 }
 
 void NarysujNajechane(QPainter& painter, const TWezel& node, const ElementPaintSettings& s, int xOffset,
@@ -131,6 +132,7 @@ void NarysujNajechane(QPainter& painter, const TWezel& node, const ElementPaintS
 {
     QPainterCanvas canvas(painter);
     NarysujNajechane(canvas, node, s, xOffset, yOffset, zoom);
+    canvas.End();
 }
 
 void NarysujWod(QPainter& painter, const TOdcinek& rod, const ElementPaintSettings& s, int xOffset, int yOffset,
@@ -138,4 +140,5 @@ void NarysujWod(QPainter& painter, const TOdcinek& rod, const ElementPaintSettin
 {
     QPainterCanvas canvas(painter);
     NarysujWod(canvas, rod, s, xOffset, yOffset, zoom);
+    canvas.End();
 }

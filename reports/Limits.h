@@ -9,6 +9,9 @@ namespace ReportLimits {
 constexpr std::size_t TemplateBytes = 1 << 20;
 // The workbook the XLSX writer makes in its scratch folder, read back whole.
 constexpr std::size_t WorkbookBytes = std::size_t(1) << 30;
+// libxlsxwriter crashes when an allocation fails while it makes a workbook
+// and its sheet: this much is asked for before, where a shortage is told.
+constexpr std::size_t WorkbookStartBytes = std::size_t(1) << 20;
 constexpr int Columns = 64;
 constexpr int RowsPerTable = 1000;
 constexpr int Tables = 16;

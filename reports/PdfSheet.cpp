@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <new>
 #include <string_view>
 
 namespace {
@@ -56,13 +57,24 @@ bool PdfFacesInstalled(const QString& family)
 
 PdfSheet::~PdfSheet() = default;
 
+void CheckPdfStreams(const QByteArray& document)
+{
+    // Compressed, even an empty content takes a few bytes.
+    if (document.contains("stream\n\nendstream"))
+        throw std::bad_alloc();
+}
+
 bool PdfSheet::finish(QByteArray& bytes)
 {
+    if (m_ownCanvas)
+        m_ownCanvas->End();
     m_ownCanvas.reset();
-    const bool ended = m_painter && m_painter->end();
+    const bool ended = m_painter && m_painter->End();
     if (m_buffer)
         m_buffer->close();
     bytes = m_bytes;
+    if (ended)
+        CheckPdfStreams(bytes);
     return ended && !bytes.isEmpty();
 }
 
@@ -86,23 +98,23 @@ std::unique_ptr<PdfSheet> CreatePdfSheet(int widthPx, int heightPx, PdfSheetProb
     // Exactly the computed size: a near standard size must not be taken for it.
     const QPageSize size(QSizeF(page.WidthPt, page.HeightPt), QPageSize::Point, QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF()));
-    sheet->m_painter = std::make_unique<QPainter>();
+    sheet->m_painter = std::make_unique<DocumentPainter>();
     if (!sheet->m_painter->begin(&writer)) {
         problem = PdfSheetProblem::WriterFailed;
         return nullptr;
     }
+    QPainter& painter = sheet->m_painter->painter();
     // Hatch patterns follow the brush's own transform, which spaces them as on
     // the screen; the writer would otherwise lay them in its device units
     // (1200 dpi), a grey of lines a fifth of a millimetre apart.
-    sheet->m_painter->setRenderHint(QPainter::NonCosmeticBrushPatterns);
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     // Sheet units (0.1 mm, y upwards from `origin`) to the writer's device
     // units (y downwards from the top of the page).
     const double perMm = writer.resolution() / MmPerInch;
     const double pageHeightMm = page.HeightPt * MmPerInch / PointsPerInch;
-    sheet->m_painter->setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm,
-                                              (PdfMarginMm - 0.1 * origin.x()) * perMm,
-                                              (pageHeightMm - PdfMarginMm + 0.1 * origin.y()) * perMm));
-    sheet->m_ownCanvas = std::make_unique<QPainterCanvas>(*sheet->m_painter);
+    painter.setTransform(QTransform(0.1 * perMm, 0, 0, -0.1 * perMm, (PdfMarginMm - 0.1 * origin.x()) * perMm,
+                                    (pageHeightMm - PdfMarginMm + 0.1 * origin.y()) * perMm));
+    sheet->m_ownCanvas = std::make_unique<QPainterCanvas>(painter);
     sheet->m_canvas = sheet->m_ownCanvas.get();
     return sheet;
 }
@@ -132,6 +144,7 @@ void DrawElementsToPdfPage(PdfSheet& sheet, const std::vector<GElement>& element
 {
     ElementPainter painter(sheet.Canvas(), settings);
     painter.DrawPage(elements);
+    painter.End();
 }
 
 bool SavePdfSheet(std::unique_ptr<PdfSheet> sheet, const QString& fileName)

@@ -23,7 +23,6 @@
 #include <vector>
 
 class QBuffer;
-class QPainter;
 class QPdfWriter;
 
 // The version every PDF of the program declares: the highest Qt's writer makes.
@@ -86,9 +85,13 @@ private:
     QByteArray m_bytes;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<DocumentPainter> m_painter;
     std::unique_ptr<QPainterCanvas> m_ownCanvas;
 };
+
+// Qt's PDF writer leaves a stream empty when its compressor gets no memory,
+// and says so only on the log: such a document throws std::bad_alloc here.
+void CheckPdfStreams(const QByteArray& document);
 
 // The document with its one page for a view of widthPx x heightPx pixels;
 // null (with the problem) when a side would pass 5080 mm or a face is missing.
@@ -109,5 +112,7 @@ void DrawElementsToPdfPage(PdfSheet& sheet, const std::vector<GElement>& element
 
 // Ends the document and writes it to the file in one safe step; false when
 // the document or the file could not be written (no file is left behind, an
-// old one stays as it was). A sheet on a caller's canvas writes nothing.
+// old one stays as it was). A sheet on a caller's canvas writes nothing. Out
+// of memory, std::bad_alloc comes out of the drawing steps and out of this
+// one; a sheet that goes unsaved writes nothing.
 bool SavePdfSheet(std::unique_ptr<PdfSheet> sheet, const QString& fileName);

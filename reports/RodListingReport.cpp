@@ -7,6 +7,7 @@
 #include "reports/PdfSheet.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <new>
 #include <tuple>
 
 namespace {
@@ -247,7 +249,7 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
     const ReportTemplate* layoutOf = report.Pages.front().Template;
     writer.setPageLayout(ReportPageLayout(*layoutOf));
     const double dpi = writer.resolution();
-    QPainter painter;
+    DocumentPainter painter;
     if (!painter.begin(&writer))
         return false;
     for (int i = 0; i < report.PageCount(); ++i) {
@@ -259,9 +261,12 @@ bool RenderPdf(const PreparedReport& report, QByteArray& bytes)
             }
             writer.newPage();
         }
-        PaintReportPage(painter, report, i, dpi);
+        PaintReportPage(painter.painter(), report, i, dpi);
     }
-    return painter.end();
+    if (!painter.End())
+        return false;
+    CheckPdfStreams(bytes);
+    return true;
 }
 
 } // namespace
@@ -288,6 +293,8 @@ public:
         if (found != m_formats.end())
             return found->second;
         lxw_format* f = workbook_add_format(m_workbook);
+        if (!f)
+            throw std::bad_alloc();
         format_set_font_name(f, m_font.constData());
         format_set_font_size(f, row.Points);
         if (row.Bold)
@@ -337,17 +344,43 @@ double RowHeightFromMm(double mm)
     return mm * 72.0 / 25.4;
 }
 
+// The library's own out-of-memory becomes ours, so that it is told as such.
+lxw_error Checked(lxw_error e)
+{
+    if (e == LXW_ERROR_MEMORY_MALLOC_FAILED)
+        throw std::bad_alloc();
+    return e;
+}
+
+bool FillWorkbook(lxw_workbook* workbook, const PreparedReport& report);
+
 bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
 {
     // The library prints its numbers (cell values, widths, margins) with
     // printf: under the user's locale a sheet would hold "104,3".
     const ThreadCLocale cNumbers;
+    ::operator delete(::operator new(ReportLimits::WorkbookStartBytes));
     lxw_workbook* workbook = workbook_new(path.constData());
     if (!workbook)
-        return false;
+        throw std::bad_alloc(); // its only failure
+    bool filled = false;
+    try {
+        filled = FillWorkbook(workbook, report);
+    } catch (...) {
+        lxw_workbook_free(workbook); // nothing written
+        throw;
+    }
+    const lxw_error closed = Checked(workbook_close(workbook));
+    return filled && closed == LXW_NO_ERROR;
+}
+
+bool FillWorkbook(lxw_workbook* workbook, const PreparedReport& report)
+{
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Zestawienie żerdzi");
+    if (!sheet)
+        throw std::bad_alloc(); // a valid name: only the memory can fail
     XlsxFormats formats(workbook, report.Pages.front().Template->FontName);
-    bool ok = sheet != nullptr;
+    bool ok = true;
 
     // Column widths from the widest table of the first page.
     const ReportTable* widest = nullptr;
@@ -356,8 +389,8 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
             widest = &table;
     if (ok && widest)
         for (std::size_t c = 0; c < widest->Columns.size(); ++c)
-            ok = ok && worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                                            ColumnWidthFromMm(widest->Columns[c]), nullptr) == LXW_NO_ERROR;
+            ok = ok && Checked(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                                                    ColumnWidthFromMm(widest->Columns[c]), nullptr)) == LXW_NO_ERROR;
 
     const int count = report.PageCount();
     lxw_row_t r = 0;
@@ -381,12 +414,12 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
                 if (empty)
                     continue; // empty lines are not exported
                 if (r >= LXW_ROW_MAX)
-                    return workbook_close(workbook), false;
+                    return false;
                 // Rows near the default height keep it: a height on each of
                 // thousands of rows only makes the sheet longer.
                 const double height = RowHeightFromMm(row.Height);
                 if (std::abs(height - LXW_DEF_ROW_HEIGHT) >= 1.0)
-                    ok = ok && worksheet_set_row(sheet, r, height, nullptr) == LXW_NO_ERROR;
+                    ok = ok && Checked(worksheet_set_row(sheet, r, height, nullptr)) == LXW_NO_ERROR;
                 for (std::size_t c = 0; ok && c < row.Cells.size(); ++c) {
                     const lxw_col_t col = lxw_col_t(c);
                     const int sole = row.Cells[c].SoleVariable();
@@ -399,14 +432,13 @@ bool WriteWorkbook(const PreparedReport& report, const QByteArray& path)
                                                    formats.get(row, ReportNumberFormat::Text));
                     else
                         e = worksheet_write_blank(sheet, r, col, formats.get(row, ReportNumberFormat::Text));
-                    ok = e == LXW_NO_ERROR;
+                    ok = Checked(e) == LXW_NO_ERROR;
                 }
                 ++r;
             }
         }
     }
-    const lxw_error closed = workbook_close(workbook);
-    return ok && closed == LXW_NO_ERROR;
+    return ok;
 }
 
 } // namespace
@@ -418,9 +450,25 @@ bool WriteReportXlsx(const PreparedReport& report, const QString& fileName, QStr
     QByteArray bytes;
     bool made = false;
     if (!report.Pages.empty()) {
+        // The folder goes in a step of its own: QTemporaryDir's destructor
+        // would remove it inside a destructor, which out of memory fails. Its
+        // one file goes first, so that the folder need not be read.
         QTemporaryDir scratch;
+        scratch.setAutoRemove(false);
         const QString staged = scratch.filePath(QStringLiteral("zestawienie.xlsx"));
-        made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged)) && ReadWholeFile(staged, bytes, ReportLimits::WorkbookBytes);
+        auto removeScratch = [&] {
+            QFile::remove(staged);
+            if (!QDir().rmdir(scratch.path()))
+                scratch.remove();
+        };
+        try {
+            made = scratch.isValid() && WriteWorkbook(report, QFile::encodeName(staged))
+                && ReadWholeFile(staged, bytes, ReportLimits::WorkbookBytes);
+        } catch (...) {
+            removeScratch();
+            throw;
+        }
+        removeScratch();
     }
     return PlaceReportBytes(fileName, made, bytes, error);
 }

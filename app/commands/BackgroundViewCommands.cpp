@@ -21,6 +21,7 @@ void Turn(TFORMA& form, QuarterTurn turn)
     // redraws once at its end.
     RedrawBatch batch(form.Gate());
     form.UpdateScrollBars();
+    batch.End();
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ void Menu_UkryjMapeClick(TFORMA& form)
     ShowBackgroundHiddenMark(form, ToggleBackgroundHidden(form.doc()));
     RedrawBatch batch(form.Gate());
     form.UpdateScrollBars();
+    batch.End();
 }
 
 void MenuObetnijPodkladClick(TFORMA& form)

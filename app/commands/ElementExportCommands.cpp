@@ -18,7 +18,14 @@ void MENU_Edycja_EksportClick(TFORMA& form)
     // The selection, its arcs, extents and handle seed all come from the
     // drawing the profile view shows, whose elements the user selects.
     GGrafika& source = d.Project.ProfileDrawing;
-    const GGrafika buffer = TakeSelectionForExport(source);
+    GGrafika buffer;
+    try {
+        buffer = TakeSelectionForExport(source);
+    } catch (const std::bad_alloc&) {
+        form.desktop().ShowWarning(&form, Messages::OutOfMemoryWrite);
+        form.FormPaint();
+        return;
+    }
     if (buffer.Elements.empty()) {
         form.desktop().ShowInformation(&form, Messages::NothingSelectedToExport);
         return;
@@ -27,18 +34,20 @@ void MENU_Edycja_EksportClick(TFORMA& form)
     if (!choice.fileName.isEmpty()) {
         QString error;
         bool written = false;
+        const char* message = Messages::WriteError;
         try {
             written = choice.kind == ExportFileKind::Dxf
                           ? ExportSelectionDxf(choice.fileName, d.ProgramDir, buffer, source, &error)
                           : ZapiszMGF(buffer, choice.fileName, &error);
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
+            message = Messages::WriteFailure(e);
         }
         if (written) {
             form.SetStatusText(0, FixedText(Messages::FileSaved));
         } else {
             qWarning("export %s: %s", qPrintable(choice.fileName), qPrintable(error));
-            form.desktop().ShowWarning(&form, Messages::WriteError);
+            form.desktop().ShowWarning(&form, message);
         }
     }
     form.FormPaint();

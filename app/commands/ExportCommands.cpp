@@ -34,8 +34,8 @@ void ExportPdf(TFORMA& form, ViewExport kind)
         Document& doc = form.doc();
         Finish(form, kind, kind == ViewExport::SectionPdf ? ExportSectionPdf(doc, fileName)
                                                            : ExportProfilePdf(doc, fileName));
-    } catch (const std::exception&) {
-        form.desktop().ShowWarning(&form, Messages::WriteError);
+    } catch (const std::exception& e) {
+        form.desktop().ShowWarning(&form, Messages::WriteFailure(e));
     }
 }
 
@@ -79,7 +79,7 @@ void Profil_EksportDXFClick(TFORMA& form)
         }
         form.SetStatusText(0, FixedText(Messages::DxfSavedHead) + fileName);
         form.FormPaint();
-    } catch (const std::exception&) {
-        form.desktop().ShowWarning(&form, Messages::WriteError);
+    } catch (const std::exception& e) {
+        form.desktop().ShowWarning(&form, Messages::WriteFailure(e));
     }
 }

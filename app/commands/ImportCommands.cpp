@@ -28,6 +28,30 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The import under the wait panel. The import reports its own failures; what
+// escapes it (the memory running out outside its reading) is reported here.
+BackgroundImportResult ImportUnderWaitPanel(TFORMA& form, WaitPanel* wait, const QString& fileName)
+{
+    try {
+        form.repaint();
+        BackgroundImportHooks hooks;
+        hooks.WorkDir = form.WorkDir();
+        hooks.Tools.Cancelled = [wait] { return wait->CancelRequested(); };
+        hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
+        hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
+        hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
+        return ImportBackground(form.doc(), fileName, hooks);
+    } catch (const std::exception& e) {
+        form.desktop().ShowInformation(&form, dynamic_cast<const std::bad_alloc*>(&e) ? Messages::OutOfMemoryImport
+                                                                                      : Messages::ReadError);
+        return BackgroundImportResult::Failed;
+    }
+}
+
+} // namespace
+
 void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
 {
     Document& d = form.doc();
@@ -47,41 +71,43 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         WaitPanel* wait = form.Panel_ImportDXF;
         wait->SetCancellable(false);
         wait->ShowCentred();
-        form.repaint();
         // The converters run while the window goes on: only the panel's
         // "Anuluj" takes the user's input meanwhile.
         const InputOnlyToPanel onlyThePanel(wait);
-
-        BackgroundImportHooks hooks;
-        hooks.WorkDir = form.WorkDir();
-        hooks.Tools.Cancelled = [wait] { return wait->CancelRequested(); };
-        hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
-        hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
-        hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
-        const BackgroundImportResult result = ImportBackground(d, fileName, hooks);
-        // The fit and the ends of the tools redraw once, at the end.
+        const BackgroundImportResult result = ImportUnderWaitPanel(form, wait, fileName);
+        auto hideWait = [wait] {
+            wait->SetCancellable(false);
+            wait->hide();
+        };
+        // The fit and the ends of the tools redraw once, at the end; the
+        // panel goes whatever happens.
         RedrawBatch batch(form.Gate());
-        d.Section.ToolMode = TToolMode::None;
-        if (result == BackgroundImportResult::Imported) {
-            // The drawing came in the first unit ("1 mm"); a refused import
-            // leaves the unit and the drawing as they were.
-            form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.Settings.BackgroundUnitFactor));
-            // Nothing of the drawing before may come back through an undo.
-            d.Session.BackgroundUndo.Inicjuj();
-            form.MAPA->ResetIndexes();
-            form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
-            ShowBackgroundHiddenMark(form, false);
-            d.Project.Background.Shown = true;
-            ComputeSectionExtents(d);
-            form.MAPA->UpdateBarRanges();
-            MENU_Powiekszenie_DopasujClick(form);
+        try {
+            d.Section.ToolMode = TToolMode::None;
+            if (result == BackgroundImportResult::Imported) {
+                // The drawing came in the first unit ("1 mm"); a refused import
+                // leaves the unit and the drawing as they were.
+                form.PanelOpcje->ShowUnitItem(BackgroundUnitItemOf(d.Settings.BackgroundUnitFactor));
+                // Nothing of the drawing before may come back through an undo.
+                d.Session.BackgroundUndo.Inicjuj();
+                form.MAPA->ResetIndexes();
+                form.setWindowTitle(FixedText(Messages::ImportedCaptionHead) + QFileInfo(fileName).fileName());
+                ShowBackgroundHiddenMark(form, false);
+                d.Project.Background.Shown = true;
+                ComputeSectionExtents(d);
+                form.MAPA->UpdateBarRanges();
+                MENU_Powiekszenie_DopasujClick(form);
+            }
+            CancelTools(form);
+            CloseDrawingToolbar(form);
+        } catch (...) {
+            hideWait();
+            throw;
         }
-        CancelTools(form);
-        CloseDrawingToolbar(form);
-        wait->SetCancellable(false);
-        wait->hide();
+        hideWait();
         QApplication::processEvents();
-        form.RedrawSectionView();
+        // The import's one redraw.
+        batch.End();
         return;
     }
     QApplication::processEvents();

@@ -176,6 +176,7 @@ bool OpenProjectFile(TFORMA& form, const QString& fileName)
     RedrawBatch batch(form.Gate());
     const bool opened = ReadAndApplyProject(form, fileName);
     form.Panel_OtwPliku->hide();
+    batch.End();
     return opened;
 }
 
@@ -196,14 +197,16 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
     Document& d = form.doc();
     QString error;
     bool written = false;
+    const char* message = Messages::WriteError;
     try {
         written = WriteProjectFile(d, fileName, &error);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
+        message = Messages::WriteFailure(e);
     }
     if (!written) {
         qWarning("project %s: %s", qPrintable(fileName), qPrintable(error));
-        form.desktop().ShowWarning(&form, Messages::WriteError);
+        form.desktop().ShowWarning(&form, message);
         return false;
     }
     d.ProjectFileName = fileName;

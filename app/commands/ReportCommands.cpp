@@ -18,15 +18,29 @@ void Call(const std::function<void()>& f)
         f();
 }
 
-// The pages of the current layer, prepared under the wait panel; false when
-// the layer is empty or a template failed (reported).
-bool Prepare(const RodListingCommandContext& context, RodListingOutput output, PreparedReport& report,
-             RodListingWaitShown& wait)
+// The wait panel shows while the pages are prepared and written; every way
+// out hides it, a failure before its message.
+void ShowWait(const RodListingCommandContext& context)
 {
+    if (context.WaitPanel)
+        context.WaitPanel->ShowCentred();
+}
+
+void HideWait(const RodListingCommandContext& context)
+{
+    if (context.WaitPanel)
+        context.WaitPanel->hide();
+}
+
+// The pages of the current layer, prepared under the wait panel; false when
+// the layer is empty or a template failed (reported, the panel hidden).
+bool Prepare(const RodListingCommandContext& context, RodListingOutput output, PreparedReport& report)
+{
+    ShowWait(context);
     const RodListingSource source = TakeRodListingSource(*context.Doc);
     QString error;
     if (!PrepareRodListing(source, output, context.TemplateFolder, report, &error)) {
-        wait.Hide();
+        HideWait(context);
         context.Desk->ShowWarning(context.Parent, error);
         return false;
     }
@@ -46,15 +60,14 @@ void ShowRodListingPreview(const RodListingCommandContext& context)
         return;
     try {
         PreparedReport report;
-        {
-            RodListingWaitShown wait(context.WaitPanel);
-            if (!Prepare(context, RodListingOutput::Sheet, report, wait))
-                return;
-            context.Desk->PreviewRodListing(report, context.Parent);
-        }
+        if (!Prepare(context, RodListingOutput::Sheet, report))
+            return;
+        context.Desk->PreviewRodListing(report, context.Parent);
+        HideWait(context);
         Call(context.RepaintForm);
         Call(context.RedrawSectionView);
     } catch (const std::exception&) {
+        HideWait(context);
         context.Desk->ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
     }
 }
@@ -63,14 +76,15 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
 {
     if (LayerEmpty(context))
         return;
+    // Until the file is chosen nothing is written: a failure there is the
+    // listing's, unless the memory ran out; after it, the file's.
+    bool writing = false;
     try {
         PreparedReport report;
-        {
-            RodListingWaitShown wait(context.WaitPanel);
-            if (!Prepare(context, kind == RodListingExport::Pdf ? RodListingOutput::Sheet : RodListingOutput::Workbook,
-                         report, wait))
-                return;
-        }
+        if (!Prepare(context, kind == RodListingExport::Pdf ? RodListingOutput::Sheet : RodListingOutput::Workbook,
+                     report))
+            return;
+        HideWait(context);
         Call(context.RepaintForm);
 
         const QString fileName = context.Desk->ChooseRodListingFile(context.Parent, kind);
@@ -78,20 +92,22 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
             return;
 
         QString error;
-        bool written;
-        {
-            // In place of an export filter's progress window.
-            RodListingWaitShown wait(context.WaitPanel);
-            written = kind == RodListingExport::Pdf ? WriteReportPdf(report, fileName, &error)
-                                                    : WriteReportXlsx(report, fileName, &error);
-        }
+        // In place of an export filter's progress window.
+        ShowWait(context);
+        writing = true;
+        const bool written = kind == RodListingExport::Pdf ? WriteReportPdf(report, fileName, &error)
+                                                            : WriteReportXlsx(report, fileName, &error);
+        HideWait(context);
         if (!written) {
             context.Desk->ShowWarning(context.Parent, error);
             return;
         }
         context.Desk->OpenDocument(fileName);
-    } catch (const std::exception&) {
-        context.Desk->ShowWarning(context.Parent, FixedText(Messages::ListingFailed));
+    } catch (const std::exception& e) {
+        HideWait(context);
+        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        context.Desk->ShowWarning(context.Parent, writing || outOfMemory ? FixedText(Messages::WriteFailure(e))
+                                                                           : FixedText(Messages::ListingFailed));
     }
 }
 

@@ -50,5 +50,6 @@ void ShowRodListingPreview(const RodListingCommandContext& context);
 // the panel is hidden and the form repainted, the export's own save dialog
 // asks for the file (Cancel: nothing written), the file is written under the
 // wait panel and opened through the desktop once complete. A failed write
-// shows "Błąd zapisu do pliku!" and leaves no file behind.
+// shows "Błąd zapisu do pliku!" (or, out of memory, that the memory ran out)
+// and leaves no file behind.
 void ExportRodListing(const RodListingCommandContext& context, RodListingExport kind);

@@ -59,6 +59,7 @@ void MENU_Powiekszenie_PowiekszClick(TFORMA& form)
     RedrawBatch batch(form.Gate());
     if (DrawingView* v = form.VisibleView())
         v->ZoomAboutCentre(ZoomInStep(v->State().Zoom), RangeOrder::First);
+    batch.End();
 }
 
 void MENU_Powiekszenie_PomniejszClick(TFORMA& form)
@@ -66,6 +67,7 @@ void MENU_Powiekszenie_PomniejszClick(TFORMA& form)
     RedrawBatch batch(form.Gate());
     if (DrawingView* v = form.VisibleView())
         v->ZoomAboutCentre(ZoomOutStep(v->State().Zoom, v->Port().smallestZoom()), RangeOrder::Last);
+    batch.End();
 }
 
 void MENU_Powiekszenie_DynamiczneClick(TFORMA& form)
@@ -115,6 +117,7 @@ void MENU_Powiekszenie_DopasujClick(TFORMA& form)
             form.MAPA->SetBars(DrawingView::OrderOfChange(old, d.Section.Zoom));
             form.ShowZoomText(d.Section.Zoom);
         }
+        batch.End();
     } else if (form.ProfileVisible()) {
         ComputeProfileExtents(d);
         // An empty profile: no redraw either.
@@ -125,6 +128,7 @@ void MENU_Powiekszenie_DopasujClick(TFORMA& form)
         const double old = d.Profile.Zoom;
         d.Profile.TakeZoomAndScroll(*fit);
         form.PROF->SetBars(DrawingView::OrderOfChange(old, d.Profile.Zoom));
+        batch.End();
     }
 }
 
@@ -139,6 +143,7 @@ void MENU_Powiekszenie_OryginalneClick(TFORMA& form)
         if (v->IsSection())
             form.ShowZoomText(1.0);
     }
+    batch.End();
 }
 
 void MENU_Powiekszenie_PoczatekClick(TFORMA& form)
@@ -156,6 +161,7 @@ bool ZoomByWheel(TFORMA& form, int delta)
     const double old = v->State().Zoom;
     const double z = WheelZoom(old, delta, v->Setup().fineZoomSteps);
     v->ZoomAboutCentre(z, DrawingView::OrderOfChange(old, z));
+    batch.End();
     return true;
 }
 
@@ -168,6 +174,7 @@ void TOLM_cmbZoomClick(TFORMA& form)
     s.TakeZoomAndScroll(form.MAPA->Port().zoomedAboutCentre(zoom));
     form.MAPA_scbPoz->setValue(-s.ScrollX);
     form.MAPA_scbPio->setValue(s.ScrollY);
+    batch.End();
 }
 
 namespace {

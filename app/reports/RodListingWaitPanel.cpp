@@ -19,20 +19,3 @@ RodListingWaitPanel::RodListingWaitPanel(QWidget* parent)
     label->setFont(font);
     layout()->addWidget(label);
 }
-
-RodListingWaitShown::RodListingWaitShown(RodListingWaitPanel* panel) : m_panel(panel)
-{
-    if (m_panel)
-        m_panel->ShowCentred();
-}
-
-RodListingWaitShown::~RodListingWaitShown()
-{
-    Hide();
-}
-
-void RodListingWaitShown::Hide()
-{
-    if (m_panel)
-        m_panel->hide();
-}

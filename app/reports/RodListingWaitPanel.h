@@ -10,19 +10,3 @@ public:
     // A hidden 284 x 68 panel on `parent` holding the label "Label_Zestawienie".
     explicit RodListingWaitPanel(QWidget* parent);
 };
-
-// Shows a wait panel for its lifetime and hides it whatever happens; a null
-// panel is allowed.
-class RodListingWaitShown {
-public:
-    explicit RodListingWaitShown(RodListingWaitPanel* panel);
-    ~RodListingWaitShown();
-    RodListingWaitShown(const RodListingWaitShown&) = delete;
-    RodListingWaitShown& operator=(const RodListingWaitShown&) = delete;
-
-    // Hides the panel now (before a dialog opens).
-    void Hide();
-
-private:
-    RodListingWaitPanel* m_panel;
-};

@@ -55,6 +55,15 @@ QRect CoveredRect(const QImage& picture)
 
 RedrawBatch::~RedrawBatch()
 {
+    if (m_open)
+        --m_gate.depth;
+}
+
+void RedrawBatch::End()
+{
+    if (!m_open)
+        return;
+    m_open = false;
     if (--m_gate.depth == 0 && m_gate.redrawVisible)
         m_gate.redrawVisible();
 }
@@ -279,6 +288,33 @@ void DrawingView::PrepareLiftedPicture(const ViewPort& port)
 }
 
 void DrawingView::Redraw(Picture kind)
+{
+    try {
+        Repaint(kind);
+    } catch (const std::bad_alloc&) {
+        LeaveOutPaint();
+    }
+}
+
+void DrawingView::LeaveOutPaint() noexcept
+{
+    m_drawingKey = DrawingKey{};
+    m_liftedPicture = LiftedPicture{};
+    m_overReachKnown = false;
+    m_input.Painted = PaintedElements{};
+    m_input.Marked.clear();
+    // A tool's move paints into the picture the box let go of: the box
+    // shows what was painted, not nothing.
+    if (m_box->showsNothing() && !m_bitmap.isNull()) {
+        try {
+            m_box->showPicture(m_bitmap);
+        } catch (const std::bad_alloc&) {
+            // Blank until the next redraw.
+        }
+    }
+}
+
+void DrawingView::Repaint(Picture kind)
 {
     // The batch redraws the visible view at its end; the tools' redraws
     // never wait.
@@ -536,6 +572,7 @@ void DrawingView::ZoomAboutCentre(double newZoom)
 {
     RedrawBatch batch(m_gate);
     ZoomAboutCentre(newZoom, OrderOfChange(State().Zoom, newZoom));
+    batch.End();
 }
 
 void DrawingView::PreviewZoomAboutCentre(double newZoom)
@@ -669,6 +706,7 @@ void DrawingView::MouseMove(int x, int y, unsigned shift)
         RedrawBatch batch(m_gate);
         m_horizontal->setValue(-State().ScrollX);
         m_vertical->setValue(State().ScrollY);
+        batch.End();
     }
     m_input.LastSheetX = m.pos.xs;
     m_input.LastSheetY = m.pos.ys;

@@ -43,6 +43,8 @@ struct RedrawGate {
     std::function<void()> redrawVisible;
 };
 
+// The outermost batch redraws at End(). A batch left without End() (its work
+// threw) only closes: no redraw runs inside a destructor.
 class RedrawBatch {
 public:
     explicit RedrawBatch(RedrawGate& gate) : m_gate(gate) { ++m_gate.depth; }
@@ -50,8 +52,12 @@ public:
     RedrawBatch(const RedrawBatch&) = delete;
     RedrawBatch& operator=(const RedrawBatch&) = delete;
 
+    // Closes the batch; the outermost one redraws the visible view.
+    void End();
+
 private:
     RedrawGate& m_gate;
+    bool m_open = true;
 };
 
 // What tells the two views apart.
@@ -120,7 +126,10 @@ public:
     // The picture shown again without the overlay drawn on the box.
     void ShowBitmapAgain();
     // Paints the layers into the picture and shows it; a full redraw waits
-    // for an open batch.
+    // for an open batch. Without the memory for it, the paint is left out as
+    // when its picture cannot be made: the box keeps what it shows (or what
+    // was painted of a tool's move), nothing counts as painted for the hit
+    // tests, and the next redraw paints the view whole.
     void Redraw(Picture kind = Picture::Full);
     // The picture in two parts, with the painter under the view mapping: the
     // drawing, painted again only by a full redraw or when the view or the
@@ -210,6 +219,10 @@ private:
     QImage* NextBitmap();
     static constexpr QImage::Format PictureFormat = QImage::Format_RGB32;
     QImage NewPicture(const QSize& size, QImage::Format format = PictureFormat) const;
+    // Redraw's work; it may run out of memory half way.
+    void Repaint(Picture kind);
+    // After a paint that ran out of memory: nothing painted may be taken for whole.
+    void LeaveOutPaint() noexcept;
     // The marks and the layers over the kept picture.
     void PaintOver(QPainter& p, const ViewPort& port, Picture kind);
     // Whether the lifted selection shows as its picture shifted, taking the

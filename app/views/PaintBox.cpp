@@ -1,6 +1,7 @@
 #include "app/views/PaintBox.h"
 
 #include "app/Cursors.h"
+#include "app/EventGuard.h"
 #include "app/views/PaintedReach.h"
 
 #include <QMouseEvent>
@@ -82,9 +83,12 @@ void PaintBox::paintInto(QPainter& p, const QRegion& region) const
 void PaintBox::paintEvent(QPaintEvent* e)
 {
     // Only the pixels asked for: a tool's move shows again only what it
-    // changed. The painter is clipped to them.
-    QPainter p(this);
-    paintInto(p, e->region());
+    // changed. The painter is clipped to them. Out of memory, the box stays
+    // as it was until its next paint.
+    RunGuarded("paint", [&] {
+        QPainter p(this);
+        paintInto(p, e->region());
+    });
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* e)

@@ -23,6 +23,8 @@ public:
     // Lets go of the picture without showing anything new, so that its owner
     // can paint into it without a copy; the next showPicture shows it.
     void letGoOfPicture() { m_picture = QImage(); }
+    // The box shows no picture (white): none yet, or let go of.
+    bool showsNothing() const { return m_picture.isNull(); }
     // The box shows that very picture (the same pixels, not a copy).
     bool shows(const QImage& picture) const
     {

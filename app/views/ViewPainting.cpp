@@ -20,6 +20,8 @@ void PaintListedElements(QPainter& p, const ViewPort& port, Document& d, const G
     ElementPainter painter(canvas, PaintSettingsOf(d));
     painter.PaintListed(g, indices, port.scrollX(), port.scrollY(), port.size().sheetWidth, port.size().sheetHeight,
                         port.zoom());
+    painter.End();
+    canvas.End();
 }
 
 void PaintSelectionFrame(QPainter& p, const ViewPort& port, Document& d)

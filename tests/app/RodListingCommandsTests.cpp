@@ -212,10 +212,6 @@ TEST_F(RodListingCommandsTest, WaitPanelCentredWithItsText)
     auto* label = panel->findChild<QLabel*>(QStringLiteral("Label_Zestawienie"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Proszę czekać, trwa generowanie zestawienia żerdzi."));
-    {
-        RodListingWaitShown shown(panel);
-    }
-    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(RodListingCommandsTest, PreviewWindowShowsThePagesAtHundredPercent)

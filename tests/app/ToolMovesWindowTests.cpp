@@ -369,7 +369,8 @@ TEST_F(ToolMovesWindow, TheDynamicZoomShowsThePictureScaledOnWhite)
 TEST_F(ToolMovesWindow, APassThatFailsLeavesNoPictureForTheMovesToReuse)
 {
     // The drawing's pass of a full redraw runs out of memory before it is
-    // done: the next move paints the drawing whole, as a full redraw does.
+    // done: the redraw leaves its paint out, and the next move paints the
+    // drawing whole, as a full redraw does.
     bool fail = false;
     form->SectionPainters().drawing = [this, &fail](QPainter& p, const ViewPort& m, Document& doc,
                                                     const GGrafika& g, KeptPictureRules* kept) {
@@ -384,7 +385,7 @@ TEST_F(ToolMovesWindow, APassThatFailsLeavesNoPictureForTheMovesToReuse)
     hover(600, 330);
     fail = true;
     passes = 0;
-    EXPECT_THROW(form->RedrawSectionView(), std::bad_alloc);
+    EXPECT_NO_THROW(form->RedrawSectionView());
     hover(610, 330);
     EXPECT_EQ(passes, 2) << "the move kept what the failed pass left";
     const QImage shown = form->MAPA->Bitmap().copy();

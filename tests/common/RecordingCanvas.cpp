@@ -1,21 +1,31 @@
 #include "common/RecordingCanvas.h"
 
 #include <algorithm>
+#include <new>
+
+void RecordingCanvas::step()
+{
+    if (++m_steps == FailAt)
+        throw std::bad_alloc();
+}
 
 void RecordingCanvas::save()
 {
+    step();
     ++m_depth;
     m_maxDepth = std::max(m_maxDepth, m_depth);
 }
 
 void RecordingCanvas::restore()
 {
+    step();
     if (m_depth > 0)
         --m_depth;
 }
 
 void RecordingCanvas::setPen(const PenSpec& pen)
 {
+    step();
     m_pen = pen;
     m_dashes.assign(pen.dashes, pen.dashes + std::max(0, pen.dashCount));
     m_pen.dashes = nullptr;
@@ -23,6 +33,7 @@ void RecordingCanvas::setPen(const PenSpec& pen)
 
 RecordingCanvas::Call& RecordingCanvas::add(Op op)
 {
+    step();
     calls.push_back(Call{op, {}, m_pen, m_dashes, m_brush, m_antialias, 0, 0, 0, {}});
     return calls.back();
 }

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-// Keeps every call, with the pen and brush in force.
+// Keeps every call, with the pen and brush in force. Every call counts as a
+// step, state calls too; the step numbered FailAt (from 1) throws
+// std::bad_alloc instead, as a canvas out of memory does.
 class RecordingCanvas : public PaintCanvas {
 public:
     enum class Op {
@@ -26,9 +28,17 @@ public:
 
     void save() override;
     void restore() override;
-    void setAntialiasing(bool on) override { m_antialias = on; }
+    void setAntialiasing(bool on) override
+    {
+        step();
+        m_antialias = on;
+    }
     void setPen(const PenSpec& pen) override;
-    void setBrush(const BrushSpec& brush) override { m_brush = brush; }
+    void setBrush(const BrushSpec& brush) override
+    {
+        step();
+        m_brush = brush;
+    }
     void drawLines(const QLineF* lines, int count) override;
     void drawPolyline(const QPointF* points, int count) override;
     void strokePolygon(const QPointF* points, int count) override;
@@ -45,12 +55,15 @@ public:
     void drawText(const TextSpec& text) override;
 
     std::vector<Call> calls;
+    int FailAt = 0;
+    int steps() const { return m_steps; }
     int saveDepth() const { return m_depth; }
     int maxSaveDepth() const { return m_maxDepth; }
     // Calls of one kind, in order.
     std::vector<const Call*> of(Op op) const;
 
 private:
+    void step();
     Call& add(Op op);
     PenSpec m_pen;
     std::vector<float> m_dashes;
@@ -58,4 +71,5 @@ private:
     bool m_antialias = false;
     int m_depth = 0;
     int m_maxDepth = 0;
+    int m_steps = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,11 @@ QString SourcePath(const QString& relative);
 // When KORVALINEX_TEST_ARTIFACTS names a folder, keeps a copy of a produced file there.
 void KeepArtifact(const QString& producedFile, const QString& tellingName);
 void KeepArtifactBytes(const std::string& bytes, const QString& tellingName);
+
+// A file's bytes; "(unreadable)" when it cannot be read.
+QByteArray FileContents(const QString& path);
+// Puts exactly these bytes in the file.
+bool SetFileContents(const QString& path, const QByteArray& bytes);
 
 // The lines of a file's bytes, split at CR LF.
 std::vector<std::string> SplitLines(const std::string& bytes);

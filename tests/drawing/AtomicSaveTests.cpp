@@ -19,12 +19,6 @@ namespace {
 
 constexpr long long SizeLimit = 1024;
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
 } // namespace
 
 TEST(AtomicSave, SavesPastTheSizeLimitFailAndKeepTheOldFile)
@@ -53,7 +47,7 @@ TEST(AtomicSave, SavesPastTheSizeLimitFailAndKeepTheOldFile)
         });
         ASSERT_TRUE(end.Exited) << "signal " << end.Signal;
         EXPECT_EQ(end.Code, c.saved ? 1 : 0);
-        EXPECT_EQ(Bytes(path).toStdString(), c.saved ? data : old);
+        EXPECT_EQ(FileContents(path).toStdString(), c.saved ? data : old);
         // Nothing of the failed save is left beside the file.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plik.kvx")});
     }
@@ -110,7 +104,7 @@ TEST(AtomicSave, SavesIntoTheFolderThatHoldsTheFile)
         SCOPED_TRACE(c.name.toStdString());
         for (const std::string data : {"pierwszy\r\n", "drugi, dłuższy zapis\r\n"}) {
             EXPECT_TRUE(SaveFileAtomically(c.name, data));
-            EXPECT_EQ(Bytes(c.placed).toStdString(), data);
+            EXPECT_EQ(FileContents(c.placed).toStdString(), data);
         }
     }
     QDir::setCurrent(before);

@@ -56,6 +56,7 @@ std::vector<RecordingCanvas::Call> record(F&& paint, const ElementPaintSettings&
     {
         ElementPainter p(canvas, s);
         paint(p);
+        p.End();
     }
     EXPECT_EQ(canvas.saveDepth(), 0) << "painter left the canvas state changed";
     return canvas.calls;
@@ -223,6 +224,8 @@ TEST(ElementPaintTest, EveryPainterOnlyReadsTheDrawing)
         painter.NarysujWszystko2(g, 0, 0, 1.0);
         painter.NarysujWidoczne2(g, 0, 0, 1000, 1000);
         painter.DrawPage(g.Elements);
+        painter.End();
+        canvas.End();
     }
     ASSERT_EQ(g.Elements.size(), before.Elements.size());
     for (size_t i = 0; i < g.Elements.size(); ++i)
@@ -1082,6 +1085,8 @@ int pixelsApart(GGrafika& g, PaintedElements& painted)
         QPainterCanvas canvas(p);
         ElementPainter painter(canvas, s);
         painter.NarysujWszystko(g, 0, 0, 1.0);
+        painter.End();
+        canvas.End();
     }
     int apart = 0;
     for (int y = 0; y < height; ++y)
@@ -1253,6 +1258,8 @@ TEST(PaintPixelTest, BandsOnSeveralThreadsPaintThePictureOfOnePass)
             QPainterCanvas canvas(p);
             ElementPainter painter(canvas, s);
             b = painter.NarysujWidoczne(g, 0, 0, nearest(w), nearest(h), 1.0, scene >= 4 ? &rulesB : nullptr);
+            painter.End();
+            canvas.End();
         }
         ASSERT_GT(a.size(), 4000u) << "enough elements for bands";
         EXPECT_EQ(a.Indices, b.Indices);

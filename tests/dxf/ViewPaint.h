@@ -35,6 +35,8 @@ inline QImage PaintView(GGrafika& g, int width, int height, double zoom, int scr
     ElementPainter painter(canvas, s);
     if (culled) {
         painter.NarysujWidoczne(g, scrollX, scrollY, port.size().sheetWidth, port.size().sheetHeight, zoom);
+        painter.End();
+        canvas.End();
         return img;
     }
     GGrafika shown;
@@ -46,6 +48,8 @@ inline QImage PaintView(GGrafika& g, int width, int height, double zoom, int scr
             shown.Elements.push_back(e);
     }
     painter.NarysujWszystko(shown, scrollX, scrollY, zoom);
+    painter.End();
+    canvas.End();
     return img;
 }
 
