@@ -118,7 +118,7 @@ protected:
     {
         run("MENU_Powiekszenie_Dopasuj");
         form->RedrawSectionView();
-        return box->grabPicture();
+        return box->grab().toImage();
     }
 
     void wheel(int delta)
@@ -180,7 +180,7 @@ TEST_F(OutOfMemoryWindow, ViewCommandsAndMovesLeaveTheirPaintOut)
     selectTool();
     fittedPicture();
     hover(310, 210);
-    const QImage reference = box->grabPicture();
+    const QImage reference = box->grab().toImage();
     const std::uint64_t before = Fingerprint(doc());
     std::size_t refused = 0;
     for (const std::size_t size : FailingSizes(1024, 2)) {
@@ -212,12 +212,12 @@ TEST_F(OutOfMemoryWindow, ViewCommandsAndMovesLeaveTheirPaintOut)
         // picture left half painted serves it.
         selectTool();
         hover(310, 210);
-        const QImage moved = box->grabPicture();
+        const QImage moved = box->grab().toImage();
         form->RedrawSectionView();
-        EXPECT_TRUE(box->grabPicture() == moved) << "a move took a picture left half painted";
+        EXPECT_TRUE(box->grab().toImage() == moved) << "a move took a picture left half painted";
         fittedPicture();
         hover(310, 210);
-        EXPECT_TRUE(box->grabPicture() == reference);
+        EXPECT_TRUE(box->grab().toImage() == reference);
     }
     EXPECT_GT(refused, 0u);
 }

@@ -317,6 +317,7 @@ protected:
                     painter.DrawPage({shown});
                 else
                     painter.Paint(shown, 0, 0, 1.0);
+                painter.End();
             }
             const QPointF pa(a.x, a.y), pb(b.x, b.y);
             bool found = false;
