@@ -423,11 +423,10 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             if (import.LeftOut != 0)
                 Show(hooks, LeftOutElementsMessage(import.LeftOut));
             // An empty drawing never takes the place of the user's one: a
-            // file that yields no element is refused. Where the read stopped,
-            // or left out all it made, its message above says why.
+            // file that yields no element is refused, and the user told that
+            // the background stays (after what the read said of the file).
             if (g.Elements.empty()) {
-                if (import.Warnings.isEmpty() && import.LeftOut == 0)
-                    Show(hooks, Msg(kDxfNoElements));
+                Show(hooks, Msg(kDxfNoElements));
                 return BackgroundImportResult::Failed;
             }
             PutInPlace(doc, std::move(g), fileName, import.Options.BackgroundUnitFactor);

@@ -222,10 +222,13 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
     const std::string entities = "0|SECTION|2|ENTITIES|";
     const std::string end = "0|ENDSEC|0|EOF";
     const QString readError = QString::fromUtf8("Błąd odczytu pliku .dxf!");
+    const QString noElements = QString::fromUtf8("Plik DXF nie zawiera żadnego elementu rysunku, który można "
+                                                 "zaimportować. Dotychczasowy podkład pozostaje bez zmian.");
     struct Refused {
         std::string what;
         QString file;
         QString message; // empty: the budget's
+        bool nothingRead = false; // the read went on but left nothing: the no-element message follows
     };
     std::vector<Refused> refused = {
         {"counting: no such file", dir.filePath(QStringLiteral("gone.dxf")),
@@ -235,10 +238,10 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
          QString::fromUtf8("Błąd odczytu grafiki DXF")},
         {"header: a decimal comma",
          write("header.dxf", DxfLines("0|SECTION|2|HEADER|9|$EXTMIN|10|1,5|20|0|0|ENDSEC|" + entities + line + line + end)),
-         readError},
+         readError, true},
         {"conversion: nothing the project file can hold",
          write("far.dxf", DxfLines(entities + "0|LINE|8|0|10|0|20|0|11|1e300|21|0|" + end)),
-         LeftOutElementsMessage(1)},
+         LeftOutElementsMessage(1), true},
         {"budget: an array of copies too large",
          write("array.dxf", DxfLines("0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|"
                                      "0|ENDSEC|" + entities + "0|INSERT|2|B|70|32767|71|32767|44|1|45|1|" + end)),
@@ -246,10 +249,8 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
     };
     // Valid drawings that yield no element: refused with their own message.
     for (const DrawingWithoutElements& e : DrawingsWithoutElements())
-        refused.push_back({std::string("no element: ") + e.what,
-                           write(e.fileName, QByteArray::fromStdString(e.bytes)),
-                           QString::fromUtf8("Plik DXF nie zawiera żadnego elementu rysunku, który można "
-                                             "zaimportować. Dotychczasowy podkład pozostaje bez zmian.")});
+        refused.push_back(
+            {std::string("no element: ") + e.what, write(e.fileName, QByteArray::fromStdString(e.bytes)), noElements});
     // Saved: a refused import leaves nothing to save, and what a save
     // writes is the project as it was.
     d.MarkProjectSaved();
@@ -259,7 +260,9 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
         messages.clear();
         choose(c.file);
         run();
-        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(messages.size(), c.nothingRead ? 2 : 1) << messages.join(QLatin1Char('|')).toStdString();
+        if (c.nothingRead)
+            EXPECT_EQ(messages[1], noElements);
         if (c.message.isEmpty())
             EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("Rysunek DXF jest zbyt duży")));
         else

@@ -433,13 +433,13 @@ TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
     const struct {
         const char* name;
         const char* cutBefore; // nullptr: the whole file
-        int elements;          // -1: refused
+        int elements;          // -1: refused by the read, -2: refused as it yields no element
         bool message;
     } cases[] = {
         {"whole file", nullptr, 5, false},
         {"in a block of the BLOCKS section", "|0|ARC|", -1, true},
-        {"as the ENTITIES section begins", "|0|LINE|8|A|10|100|", -1, true},
-        {"after the first entity's last value", "|0|CIRCLE|", -1, true},
+        {"as the ENTITIES section begins", "|0|LINE|8|A|10|100|", -2, true},
+        {"after the first entity's last value", "|0|CIRCLE|", -2, true},
         {"after the circle's last value", "|0|INSERT|", 1, true},
         {"after the insert's last value", "|0|LINE|8|A|10|400|", 2, true},
         {"just before the ENDSEC of the entities", "|0|ENDSEC|0|SECTION|2|OBJECTS|", 4, true},
@@ -457,7 +457,13 @@ TEST_F(ImportFixture, FileCutShortImportsWhatItHoldsWithTheReadMessage)
         const std::size_t elementsBefore = doc.Project.Background.Vector.Elements.size();
         const QString p = file(QString::fromUtf8(c.name) + QStringLiteral(".dxf"), whole.substr(0, at));
         const BackgroundImportResult result = ImportBackground(doc, p, hooks);
-        EXPECT_EQ(messages, c.message ? QStringList{readError} : QStringList{});
+        QStringList expected;
+        if (c.message)
+            expected << readError;
+        if (c.elements == -2) // and the background stays
+            expected << QString::fromUtf8("Plik DXF nie zawiera żadnego elementu rysunku, który można zaimportować. "
+                                          "Dotychczasowy podkład pozostaje bez zmian.");
+        EXPECT_EQ(messages, expected);
         if (c.elements < 0) {
             EXPECT_EQ(result, BackgroundImportResult::Failed);
             EXPECT_EQ(doc.BackgroundFileName, fileBefore);
