@@ -169,11 +169,30 @@ std::string StripMTextFormatting(std::string_view t)
     auto nextSemi = [&](std::size_t from) {
         return lastSemi == std::string_view::npos || from > lastSemi ? std::string_view::npos : t.find(';', from);
     };
+    // Where the next code or brace lies: plain text up to it goes over at once.
+    constexpr std::string_view specials = "{}\\";
+    std::size_t next[3];
+    for (int k = 0; k < 3; ++k)
+        next[k] = std::min(t.find(specials[k]), t.size());
+    auto special = [&](std::size_t from) {
+        std::size_t at = t.size();
+        for (int k = 0; k < 3; ++k) {
+            if (next[k] < from)
+                next[k] = std::min(t.find(specials[k], from), t.size());
+            at = std::min(at, next[k]);
+        }
+        return at;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
+        const std::size_t plain = special(i);
+        out.append(t.substr(i, plain - i));
+        i = plain;
+        if (i >= t.size())
+            break;
         const char ch = t[i];
         if (ch == '{' || ch == '}')
             continue; // grouping
-        if (ch != '\\' || i + 1 >= t.size()) {
+        if (i + 1 >= t.size()) {
             out.push_back(ch);
             continue;
         }

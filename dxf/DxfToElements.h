@@ -3,6 +3,7 @@
 
 #include "drawing/GElement.h"
 #include "drawing/GGrafika.h"
+#include "drawing/TextMetrics.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
 #include "dxf/Limits.h"
@@ -27,6 +28,9 @@ struct DxfConvertOptions {
     // Characters the conversion may measure in the text font; widths past
     // them are estimated.
     std::size_t MeasuredTextChars = DxfMeasuredTextChars;
+    // The import's text widths, which its take-over asks again; without it
+    // the conversion keeps its own of MeasuredTextChars.
+    TextWidthCache* TextWidths = nullptr;
 };
 
 // What the conversion had to simplify on its way, for the import's message.
@@ -71,9 +75,10 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
 // `width` gives the width of a piece of text as it is drawn; a frame of no
 // width cuts only at "\P". A line's width is the sum of its words' and
 // blanks' widths, taken whole where the sum is within `slack` a piece of the
-// frame.
+// frame. `widths`, when given, gets each line's width as `width` gives it
+// for the whole line.
 std::vector<std::string> SplitMTextLines(std::string_view text, double frameWidth,
                                          const std::function<double(std::string_view)>& width,
-                                         double slack = 1.0);
+                                         double slack = 1.0, std::vector<double>* widths = nullptr);
 // Rotation in tenths of a degree brought into 0..3599.
 int NormalizedTenths(double tenths);

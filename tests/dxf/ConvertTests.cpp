@@ -712,31 +712,41 @@ TEST(DxfConvert, MTextLinesAsTheLineMeasuredWholeInTheDrawnFont)
 }
 
 // The measuring of one conversion has one budget of characters for all its
-// texts (a file may hold many long texts, or place one many times); past it
-// the widths are estimated from those measured, and the lines still fit
-// their frames.
+// texts (a file may hold many long texts); past it the widths are estimated
+// from those measured, and the lines still fit their frames.
 TEST(DxfConvert, TextMeasuringHasOneBudgetForTheWholeFile)
 {
     ScopedFakeMeasurer measurer;
-    const std::string text = Words(3000, 11);
     DTempDxf b;
-    for (int i = 0; i < 30; ++i)
+    std::vector<QString> paras;
+    for (int i = 0; i < 30; ++i) {
+        const std::string text = Words(3000, 11 + unsigned(i));
+        paras.push_back(QString::fromLatin1(text.data(), qsizetype(text.size())));
         b.Entities.MTexts.push_back(LongMText(text, 10, 400));
+    }
     DxfConvertOptions o;
     o.MeasuredTextChars = 20000;
     const auto out = ConvertBuffer(b, o);
     EXPECT_LE(measurer.fake.chars, o.MeasuredTextChars);
     EXPECT_GT(measurer.fake.chars, o.MeasuredTextChars / 2);
     // The fake's widths are even multiples of the characters: the estimate
-    // from its average gives every copy the lines of the first.
-    ASSERT_EQ(out.size() % 30, 0u);
-    const std::size_t lines = out.size() / 30;
-    ASSERT_GT(lines, 5u);
-    for (std::size_t i = lines; i < out.size(); ++i) {
-        ASSERT_EQ(out[i].Text, out[i % lines].Text) << i;
-        EXPECT_NEAR(out[i].Points[2].x - out[i].Points[0].x, out[i % lines].Points[2].x - out[i % lines].Points[0].x,
-                    1e-9);
+    // from its average gives the texts past the budget the lines and boxes
+    // of their measured widths.
+    const int cell = nearest(0.7 * 10 * DefaultSheetUnitsPerPixel);
+    ASSERT_EQ(cell % 2, 0);
+    const auto fakeWidth = [cell](QStringView s) { return double(int(s.size()) * cell / 2); };
+    std::size_t at = 0;
+    for (const QString& para : paras) {
+        const std::vector<QString> lines = LinesMeasuredWhole(para, 400, fakeWidth);
+        ASSERT_GT(lines.size(), 5u);
+        ASSERT_LE(at + lines.size(), out.size());
+        for (const QString& line : lines) {
+            ASSERT_EQ(out[at].Text, line) << at;
+            EXPECT_NEAR(out[at].Points[2].x - out[at].Points[0].x, fakeWidth(line), 1e-9) << at;
+            ++at;
+        }
     }
+    EXPECT_EQ(at, out.size());
 }
 
 // A "\U+XXXX" escape that the file cuts between two chunks of an MTEXT
