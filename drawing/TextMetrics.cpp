@@ -122,7 +122,7 @@ int TextWidthInFont(const QString& text, const QString& fontName, int height, bo
                     int weight, int orientation)
 {
     if (TextWidthCache* widths = t_widths)
-        return nearest(widths->width(widths->font(fontName, height, italic, weight), text));
+        return nearest(widths->elementWidth(widths->font(fontName, height, italic, weight), text));
     return CurrentTextMeasurer().width(text, fontName, height, italic, weight, orientation);
 }
 
@@ -136,6 +136,10 @@ struct PieceHash {
 };
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// Qt shapes a text in items of at most this many letters, and kerning does
+// not reach from one item into the next: a longer text does not add up.
+constexpr std::size_t kLongestItem = 4096;
 
 // What a kept entry takes, about: its node and bucket, and its text where
 // that lives apart.
@@ -237,7 +241,7 @@ bool WordsShapeAlone(std::string_view s)
 // glyphs make no ligatures, so that it adds up from its characters.
 bool AddsUpByCharacter(std::string_view s)
 {
-    if (s.size() < 2)
+    if (s.size() < 2 || s.size() > kLongestItem)
         return false;
     for (const char ch : s) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -279,6 +283,7 @@ struct TextWidthCache::Fonts {
     std::vector<std::unique_ptr<Font>> All;
     QHash<QString, std::vector<Font*>> ByName; // by height and style within
     Font* Last = nullptr;
+    Font Other;   // any font once the tables are full, emptied for each next one
     Runs Scratch; // for a text summed alone
 };
 
@@ -297,16 +302,29 @@ TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, 
     // Texts of one entity share their font.
     if (fonts_->Last && same(fonts_->Last))
         return *fonts_->Last;
+    auto named = fonts_->ByName.find(fontName);
+    if (named != fonts_->ByName.end())
+        for (Font* f : *named)
+            if (same(f))
+                return *(fonts_->Last = f);
+    if (!keep(sizeof(Font) + kEntryBytes)) {
+        Font& other = fonts_->Other;
+        if (!same(&other)) {
+            other = Font();
+            other.Name = fontName;
+            other.Height = height;
+            other.Italic = italic;
+            other.Weight = weight;
+        }
+        fonts_->Last = nullptr;
+        return other;
+    }
     std::vector<Font*>& list = fonts_->ByName[fontName];
-    for (Font* f : list)
-        if (same(f))
-            return *(fonts_->Last = f);
     auto f = std::make_unique<Font>();
     f->Name = fontName;
     f->Height = height;
     f->Italic = italic;
     f->Weight = weight;
-    bytes_ += sizeof(Font) + kEntryBytes;
     list.push_back(f.get());
     fonts_->All.push_back(std::move(f));
     return *(fonts_->Last = fonts_->All.back().get());
@@ -408,6 +426,7 @@ bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string
     font_ = &font;
     text_ = text;
     starts_.clear();
+    units_.clear();
     pens_.clear();
     kerning_.clear();
     at_.assign(text.size() + 1, 0);
@@ -416,6 +435,7 @@ bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string
     // Words and runs of blanks in turn, with the kerning where each meets
     // the last.
     double pen = 0;
+    std::size_t units = 0;
     for (std::size_t i = 0; summed_ && i < text.size();) {
         const bool blank = text[i] == ' ';
         std::size_t j = i;
@@ -430,14 +450,17 @@ bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string
         }
         at_[i] = std::uint32_t(starts_.size() + 1);
         starts_.push_back(i);
+        units_.push_back(units);
         kerning_.push_back(*k);
         pen += *k;
         pens_.push_back(pen);
         pen += *advance;
+        units += blank ? j - i : Utf16Length(text.substr(i, j - i));
         i = j;
     }
     at_[text.size()] = std::uint32_t(starts_.size() + 1);
     starts_.push_back(text.size());
+    units_.push_back(units);
     kerning_.push_back(0);
     pens_.push_back(pen);
     return summed_;
@@ -449,7 +472,7 @@ std::optional<double> TextWidthCache::Runs::sum(std::string_view part) const
         return std::nullopt;
     const std::size_t from = std::size_t(part.data() - text_.data()), to = from + part.size();
     const std::uint32_t a = at_[from], b = at_[to];
-    if (a == 0 || b <= a)
+    if (a == 0 || b <= a || units_[b - 1] - units_[a - 1] > kLongestItem)
         return std::nullopt;
     // From where the first piece starts to where the last one ends, before
     // the kerning with the piece after it.
@@ -469,14 +492,14 @@ double TextWidthCache::width(Font& f, std::string_view text)
     // up, else measured whole.
     std::optional<double> a;
     Runs& runs = fonts_->Scratch;
-    if (text.find(' ') != std::string_view::npos && runs.assign(*this, f, text))
+    if (text.find(' ') != std::string_view::npos && Utf16Length(text) <= kLongestItem && runs.assign(*this, f, text))
         a = runs.sum(text);
     if (!a)
         a = piece(f, text);
     return a ? double(nearest(*a)) : estimate(Utf16Length(text), f.Height);
 }
 
-double TextWidthCache::width(Font& f, const QString& text)
+double TextWidthCache::elementWidth(Font& f, const QString& text)
 {
     if (auto it = f.Texts.constFind(text); it != f.Texts.cend())
         return *it;

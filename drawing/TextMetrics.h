@@ -69,8 +69,8 @@ public:
 
     // The width of a text (UTF-8) as TextWidthInFont gives it, or its estimate.
     double width(Font& font, std::string_view text);
-    // The same of a text given as it is held; element texts are kept whole.
-    double width(Font& font, const QString& text);
+    // The same of an element's text, which is kept whole.
+    double elementWidth(Font& font, const QString& text);
     // Keeps the width of an element's text, which its take-over asks for.
     void remember(Font& font, const QString& text, double width);
 
@@ -96,6 +96,7 @@ public:
         bool summed_ = false;
         std::vector<std::size_t> starts_; // where each piece starts, and the text's end
         std::vector<std::uint32_t> at_;   // by place in the text: 1 + the piece starting there, or 0
+        std::vector<std::size_t> units_;  // the letters before each piece, as QString counts them
         std::vector<double> pens_;        // the advance up to each, with the kerning where it meets the last
         std::vector<double> kerning_;     // that kerning
     };

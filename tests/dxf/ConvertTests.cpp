@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -747,6 +748,117 @@ TEST(DxfConvert, TextMeasuringHasOneBudgetForTheWholeFile)
         }
     }
     EXPECT_EQ(at, out.size());
+}
+
+// Whatever the measurer, the lines are those of the line measured whole and
+// each line's box is as wide as the measurer gives the whole line: in the
+// drawn font, and with a measurer whose advances add up and whose pairs
+// kern across blanks and digits (the lines then summed from their words).
+TEST(DxfConvert, MTextLinesAndBoxesAsTheLineMeasuredWhole)
+{
+    const char* texts[] = {
+        "AV To Ty? 11 1111 7. To  Ty. LT  yy AVAV Łódź 104.25 -0.30 AWAY Ty To. V: 777. ff f f.",
+        "Rura PE 110 SDR 11   wlot S-1   wylot K-2. Uwaga: kabel WN 7.11 To Ty AV ",
+        "   wiele   odstępów  między    słowami i  na końcu   ",
+    };
+    KerningTextMeasurer kerning;
+    for (TextMeasurer* measurer : {static_cast<TextMeasurer*>(nullptr), static_cast<TextMeasurer*>(&kerning)}) {
+        SetTextMeasurer(measurer);
+        const QString font = QString::fromLatin1(DefaultElementFontName);
+        for (const char* t : texts) {
+            const QString para = QString::fromUtf8(t);
+            for (const double height : {1.8, 3.5, 10.0}) {
+                const int cell = std::clamp(nearest(0.7 * height * DefaultSheetUnitsPerPixel), 0, 1 << 20);
+                const auto width = [&](QStringView s) {
+                    return double(CurrentTextMeasurer().width(s.toString(), font, cell, false, 0, 0));
+                };
+                const double whole = width(para);
+                for (int step = 1; step <= 40; ++step) {
+                    const double frame = whole * step / 32.0 + (step % 3);
+                    SCOPED_TRACE(::testing::Message() << (measurer ? "kerning fake: " : "drawn font: ") << t
+                                                      << " height " << height << " frame " << frame);
+                    DTempDxf b;
+                    b.Entities.MTexts.push_back(LongMText(t, height, frame));
+                    const auto out = ConvertBuffer(b);
+                    ASSERT_EQ(Texts(out), LinesMeasuredWhole(para, frame, width));
+                    for (const GElement& e : out)
+                        EXPECT_EQ(e.Points[2].x - e.Points[0].x, width(e.Text.str())) << e.Text.toStdString();
+                }
+            }
+        }
+    }
+    SetTextMeasurer(nullptr);
+}
+
+// The fake that counts how often it measured each text at each height.
+class CountingMeasurer : public FakeTextMeasurer {
+public:
+    int width(const QString& text, const QString& fontName, int height, bool italic, int weight,
+              int orientation) override
+    {
+        ++measured[{text, height, italic, weight}];
+        return FakeTextMeasurer::width(text, fontName, height, italic, weight, orientation);
+    }
+    std::map<std::tuple<QString, int, bool, int>, int> measured;
+};
+
+// A drawing's texts repeat a few words and labels: MTEXTs in frames and
+// without, TEXTs aligned and not.
+std::string RepeatedTextsDrawing()
+{
+    const char* words[] = {"Rura", "PE", "110", "SDR", "11", "AV", "To", "Ty.", "Łódź", "studnia",
+                           "S-1", "7.", "104.25", "kabel", "WN", "zasuwa", "wpust", "Ø110"};
+    const char* labels[] = {"104.25", "Rura PE 110", "S-1", "kabel WN", "104.30", "Łódź 7."};
+    unsigned r = 7;
+    auto next = [&](unsigned n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    std::string f = "0|SECTION|2|ENTITIES";
+    for (int i = 0; i < 120; ++i) {
+        std::string text;
+        for (unsigned w = 0, n = 4 + next(24); w < n; ++w)
+            text += std::string(w == 0 ? "" : next(5) == 0 ? "  " : " ") + words[next(std::size(words))];
+        f += "|0|MTEXT|8|0|10|" + std::to_string(i * 10) + "|20|0|40|2.5|41|" + std::to_string(next(3) * 25)
+             + "|71|" + std::to_string(1 + next(9)) + "|1|" + text;
+    }
+    for (int i = 0; i < 120; ++i) {
+        f += "|0|TEXT|8|0|10|" + std::to_string(i * 10) + "|20|500|40|" + (i % 3 == 0 ? "1.8" : "2.5") + "|1|"
+             + labels[next(std::size(labels))];
+        if (i % 2 == 0)
+            f += "|72|" + std::to_string(1 + next(2)) + "|11|" + std::to_string(i * 10 + 5) + "|21|500";
+    }
+    return f + "|0|ENDSEC|0|EOF";
+}
+
+// One import measures each word, label and line once in a font and height,
+// however many texts hold it, the take-over of the texts included; and the
+// boxes are as wide as the measurer gives the texts.
+TEST(DxfConvert, AnImportMeasuresEachTextOnce)
+{
+    KerningTextMeasurer kerning;
+    CountingMeasurer counting;
+    const struct {
+        const char* name;
+        TextMeasurer* measurer;
+        std::map<std::tuple<QString, int, bool, int>, int>* measured;
+    } cases[] = {{"advances add up", &kerning, &kerning.measured}, {"measured whole", &counting, &counting.measured}};
+    const std::string drawing = Dxf(RepeatedTextsDrawing());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTextMeasurer(c.measurer);
+        DxfImport im(ImportOptions());
+        const GGrafika g = ReadDxfDrawingData(drawing, im, true);
+        SetTextMeasurer(nullptr);
+        ASSERT_GT(g.Elements.size(), 240u);
+        ASSERT_FALSE(c.measured->empty());
+        for (const auto& [key, count] : *c.measured)
+            EXPECT_EQ(count, 1) << std::get<0>(key).toStdString() << " at " << std::get<1>(key);
+        for (const GElement& e : g.Elements)
+            EXPECT_NEAR(e.Points[2].x - e.Points[0].x,
+                        c.measurer->width(e.Text, e.FontName, e.TextHeight, e.Italic != 0, e.FontWeight, 0), 1e-6)
+                << e.Text.toStdString();
+    }
 }
 
 // A "\U+XXXX" escape that the file cuts between two chunks of an MTEXT
