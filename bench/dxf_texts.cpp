@@ -2,8 +2,9 @@
 // size: 200,000 small MTEXT labels of a surveyed plan (heights, point
 // numbers, short notes; about 18 MB) and 20,000 MTEXT notes of about 1 KB
 // each, cut into lines by their frames (words of a vocabulary of 5,000).
-// Each drawing is imported twice; prints both times and the ratio of the
-// texts to the lines.
+// Each drawing is imported three times; prints the best time of each (a
+// stray pause of the machine does not count) and the ratio of the texts to
+// the lines.
 //
 //     bench_dxf_texts                  writes the drawings to a temporary folder and times them
 //     bench_dxf_texts --write FOLDER   only writes the drawings into FOLDER
@@ -182,8 +183,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (writeTo.isEmpty())
-        std::printf("%-14s %6s %9s %17s %9s %17s %6s\n", "drawing", "MB", "elements", "texts s (2 runs)",
-                    "elements", "lines s (2 runs)", "ratio");
+        std::printf("%-14s %6s %9s %8s %9s %8s %6s\n", "drawing", "MB", "elements", "texts s", "elements",
+                    "lines s", "ratio");
     int failed = 0;
     for (const Case& c : kCases) {
         const QString textPath = dir + QStringLiteral("/%1.dxf").arg(QLatin1String(c.name));
@@ -202,10 +203,13 @@ int main(int argc, char** argv)
             continue;
         }
         std::size_t textElements = 0, lineElements = 0;
-        const double t1 = ImportSeconds(textPath, textElements), t2 = ImportSeconds(textPath, textElements);
-        const double l1 = ImportSeconds(linePath, lineElements), l2 = ImportSeconds(linePath, lineElements);
-        std::printf("%-14s %6.1f %9zu %8.3f %8.3f %9zu %8.3f %8.3f %6.1f\n", c.name, double(bytes) / (1 << 20),
-                    textElements, t1, t2, lineElements, l1, l2, std::min(t1, t2) / std::min(l1, l2));
+        double texts = 1e300, lines = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            texts = std::min(texts, ImportSeconds(textPath, textElements));
+            lines = std::min(lines, ImportSeconds(linePath, lineElements));
+        }
+        std::printf("%-14s %6.1f %9zu %8.3f %9zu %8.3f %6.1f\n", c.name, double(bytes) / (1 << 20), textElements,
+                    texts, lineElements, lines, texts / lines);
         std::fflush(stdout);
         failed += textElements == 0 || lineElements == 0;
     }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -130,22 +131,124 @@ int TextWidthInFont(const QString& text, const QString& fontName, int height, bo
 
 namespace {
 
-struct PieceHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 
 // Qt shapes a text in items of at most this many letters, and kerning does
 // not reach from one item into the next: a longer text does not add up.
 constexpr std::size_t kLongestItem = 4096;
 
-// What a kept entry takes, about: its node and bucket, and its text where
-// that lives apart.
+// What a kept entry takes, about: its slots (tables are kept at most half
+// full) and its text where that lives apart.
 constexpr std::size_t kEntryBytes = 64;
-std::size_t PieceBytes(std::string_view s) { return kEntryBytes + (s.size() > 15 ? s.size() + 1 : 0); }
+std::size_t PieceBytes(std::string_view s) { return kEntryBytes + s.size(); }
 std::size_t TextBytes(const QString& s) { return kEntryBytes + std::size_t(s.size()) * sizeof(QChar); }
+
+// Slots of an open table (at most half full, so that a search soon ends):
+// twice as many as needed, at least 64.
+std::size_t TableSize(std::size_t entries)
+{
+    std::size_t n = 64;
+    while (n < 2 * entries)
+        n *= 2;
+    return n;
+}
+
+// Texts (UTF-8) and their advances, the texts one after another in one
+// string: a look-up neither allocates nor divides.
+class PieceTable {
+public:
+    // A text's advance, and the kerning of a blank before and after it (NaN
+    // until asked).
+    struct Entry {
+        double Advance;
+        double Before = kUnknown, After = kUnknown;
+    };
+    Entry* find(std::string_view key)
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::uint64_t h = hash(key);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.Hash == 0)
+                return nullptr;
+            if (s.Hash == h && s.Length == key.size() && std::memcmp(keys_.data() + s.At, key.data(), key.size()) == 0)
+                return &s.Value;
+        }
+    }
+    const Entry* find(std::string_view key) const { return const_cast<PieceTable*>(this)->find(key); }
+    // Adds a text that is not in the table.
+    void add(std::string_view key, double value)
+    {
+        if (keys_.size() + key.size() > UINT32_MAX)
+            return;
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        place(Slot{hash(key), std::uint32_t(keys_.size()), std::uint32_t(key.size()), Entry{value}});
+        keys_.append(key);
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t Hash = 0; // 0: empty
+        std::uint32_t At = 0, Length = 0;
+        Entry Value{0};
+    };
+    static std::uint64_t hash(std::string_view s)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : s)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return (h ^ (h >> 29)) | 1;
+    }
+    void place(const Slot& slot)
+    {
+        std::size_t i = slot.Hash & (slots_.size() - 1);
+        while (slots_[i].Hash != 0)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old(TableSize(used_ + 1));
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.Hash != 0)
+                place(s);
+    }
+    std::vector<Slot> slots_;
+    std::string keys_;
+    std::size_t used_ = 0;
+};
+
+// Element texts and the widths given for them, in the order they were
+// kept: their take-over asks for them in that order (any other text between
+// them). Each text is held, so that no other text comes to lie where its
+// letters lie: a look-up neither reads the letters nor compares them.
+class HeldTexts {
+public:
+    const double* find(const QString& text)
+    {
+        for (std::size_t k = next_; k < held_.size() && k < next_ + kLookAhead; ++k)
+            if (held_[k].Text.constData() == text.constData() && held_[k].Text.size() == text.size()) {
+                next_ = k + 1;
+                return &held_[k].Width;
+            }
+        return nullptr;
+    }
+    void add(const QString& text, double width) { held_.push_back(Held{text, width}); }
+
+private:
+    // Texts kept and then left out of the drawing are passed over.
+    static constexpr std::size_t kLookAhead = 4;
+    struct Held {
+        QString Text;
+        double Width;
+    };
+    std::vector<Held> held_;
+    std::size_t next_ = 0;
+};
 
 // The next code point of valid UTF-8 at `i`, moving `i` past it; 0xFFFFFFFF
 // for a broken sequence.
@@ -199,8 +302,19 @@ bool AsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z
 // signs), no marks, controls, other spaces or letters beyond 16 bits.
 bool WordsShapeAlone(std::string_view s)
 {
-    QChar::Script script = QChar::Script_Common;
-    for (std::size_t i = 0; i < s.size();) {
+    // Printable ASCII, eight letters at a time, taken for Latin (a text that
+    // then turns Cyrillic is measured whole).
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, s.data() + i, 8);
+        const std::uint64_t del = v ^ (0x7F * ones);
+        if (((v | ((v - 0x20 * ones) & ~v) | ((del - ones) & ~del)) & highs) != 0)
+            break;
+    }
+    QChar::Script script = i > 0 ? QChar::Script_Latin : QChar::Script_Common;
+    for (; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             if (c < 0x20 || c == 0x7F)
@@ -266,17 +380,21 @@ struct TextWidthCache::Font {
     // Texts measured or added up (words, runs of blanks, single letters
     // and pairs): their advances, or their widths where the measurer's
     // advances do not add up.
-    std::unordered_map<std::string, double, PieceHash, std::equal_to<>> Pieces;
+    PieceTable Pieces;
     // Kerning of two letters (the first in the high half).
     std::unordered_map<std::uint64_t, double> Kerning;
     // Element texts, and the widths given for them.
-    QHash<QString, double> Texts;
-    // What a line asks for at every word, at hand (NaN until known): the
-    // advance of one blank, and the kerning of ASCII letters before and
-    // after a blank.
-    double Blank = kUnknown;
-    std::array<double, 128> BeforeBlank, AfterBlank;
-    Font() { BeforeBlank.fill(kUnknown); AfterBlank.fill(kUnknown); }
+    HeldTexts Texts;
+    // What lines and numbers ask for at every word, at hand (NaN until
+    // known): the advance of each ASCII letter (the blank among them), and
+    // their kerning before and after a blank.
+    std::array<double, 128> Ascii, BeforeBlank, AfterBlank;
+    Font()
+    {
+        Ascii.fill(kUnknown);
+        BeforeBlank.fill(kUnknown);
+        AfterBlank.fill(kUnknown);
+    }
 };
 
 struct TextWidthCache::Fonts {
@@ -346,13 +464,13 @@ double TextWidthCache::estimate(std::size_t chars, int height) const
 void TextWidthCache::keepPiece(Font& f, std::string_view text, double advance)
 {
     if (keep(PieceBytes(text)))
-        f.Pieces.emplace(text, advance);
+        f.Pieces.add(text, advance);
 }
 
 std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
 {
-    if (auto it = f.Pieces.find(text); it != f.Pieces.end())
-        return it->second;
+    if (const auto* e = f.Pieces.find(text))
+        return e->Advance;
     const QString q = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const std::size_t n = std::size_t(q.size());
     if (n > left_) {
@@ -378,10 +496,9 @@ std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
     const std::uint64_t key = (std::uint64_t(a) << 32) | b;
     if (auto it = f.Kerning.find(key); it != f.Kerning.end())
         return it->second;
-    const std::string first = Utf8Of(a), second = Utf8Of(b);
-    const auto pair = measured(f, first + second);
-    const auto one = pair ? measured(f, first) : std::nullopt;
-    const auto two = one ? measured(f, second) : std::nullopt;
+    const auto pair = measured(f, Utf8Of(a) + Utf8Of(b));
+    const auto one = pair ? letter(f, a) : std::nullopt;
+    const auto two = one ? letter(f, b) : std::nullopt;
     if (!two)
         return std::nullopt;
     const double k = *pair - *one - *two;
@@ -392,32 +509,73 @@ std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
     return k;
 }
 
+std::optional<double> TextWidthCache::letter(Font& f, char32_t c)
+{
+    if (c >= 128)
+        return measured(f, Utf8Of(c));
+    double& held = f.Ascii[c];
+    if (std::isnan(held)) {
+        const char ch = char(c);
+        const auto a = measured(f, std::string_view(&ch, 1));
+        if (!a)
+            return std::nullopt;
+        held = *a;
+    }
+    return held;
+}
+
 std::optional<double> TextWidthCache::piece(Font& f, std::string_view text)
 {
-    const bool blank = text.size() == 1 && text[0] == ' ';
-    if (blank && !std::isnan(f.Blank))
-        return f.Blank;
-    if (auto it = f.Pieces.find(text); it != f.Pieces.end())
-        return it->second;
-    if (blank) {
-        const auto a = measured(f, text);
-        if (a)
-            f.Blank = *a;
-        return a;
-    }
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 128)
+        return letter(f, char32_t(text[0]));
+    if (const auto* e = f.Pieces.find(text))
+        return e->Advance;
     if (!CurrentTextMeasurer().advancesAdd() || !AddsUpByCharacter(text))
         return measured(f, text);
-    // Each character, and the kerning of each with the next.
+    // Each character, and the kerning of each with the next: at hand, so
+    // that numbers, mostly each a new one, do not fill the tables.
     double sum = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = measured(f, text.substr(i, 1));
+        const auto c = letter(f, char32_t(text[i]));
         const auto k = i > 0 ? kerning(f, char32_t(text[i - 1]), char32_t(text[i])) : std::optional<double>(0.0);
         if (!c || !k)
             return std::nullopt;
         sum += *c + *k;
     }
-    keepPiece(f, text, sum);
     return sum;
+}
+
+std::optional<TextWidthCache::Word> TextWidthCache::word(Font& f, std::string_view text, bool before, bool after)
+{
+    const auto* e = f.Pieces.find(text);
+    if (e && !(before && std::isnan(e->Before)) && !(after && std::isnan(e->After)))
+        return Word{e->Advance, e->Before, e->After};
+    // What is not known yet; measuring may move the entries.
+    Word w{0, kUnknown, kUnknown};
+    if (e) {
+        w = Word{e->Advance, e->Before, e->After};
+    } else if (const auto a = piece(f, text)) {
+        w.Advance = *a;
+    } else {
+        return std::nullopt;
+    }
+    if (before && std::isnan(w.Before)) {
+        const auto k = kerning(f, U' ', FirstCodePoint(text));
+        if (!k)
+            return std::nullopt;
+        w.Before = *k;
+    }
+    if (after && std::isnan(w.After)) {
+        const auto k = kerning(f, LastCodePoint(text), U' ');
+        if (!k)
+            return std::nullopt;
+        w.After = *k;
+    }
+    if (auto* kept = f.Pieces.find(text)) {
+        kept->Before = w.Before;
+        kept->After = w.After;
+    }
+    return w;
 }
 
 bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string_view text)
@@ -425,44 +583,43 @@ bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string
     cache_ = &cache;
     font_ = &font;
     text_ = text;
-    starts_.clear();
-    units_.clear();
-    pens_.clear();
-    kerning_.clear();
+    pieces_.clear();
     at_.assign(text.size() + 1, 0);
     summed_ = text.find_first_not_of(' ') != std::string_view::npos && CurrentTextMeasurer().advancesAdd()
               && WordsShapeAlone(text);
     // Words and runs of blanks in turn, with the kerning where each meets
     // the last.
     double pen = 0;
-    std::size_t units = 0;
+    std::optional<double> after; // the kerning of the last word with a blank
     for (std::size_t i = 0; summed_ && i < text.size();) {
         const bool blank = text[i] == ' ';
         std::size_t j = i;
         while (j < text.size() && (text[j] == ' ') == blank)
             ++j;
-        const auto advance = cache.piece(font, text.substr(i, j - i));
-        const auto k = i == 0 ? std::optional<double>(0.0)
-                              : cache.kerning(font, LastCodePoint(text.substr(0, i)), FirstCodePoint(text.substr(i)));
+        const std::string_view part = text.substr(i, j - i);
+        std::optional<double> advance, k = 0.0;
+        if (blank) {
+            advance = cache.piece(font, part);
+            if (i > 0)
+                k = after;
+        } else if (const auto w = cache.word(font, part, i > 0, j < text.size())) {
+            advance = w->Advance;
+            if (i > 0)
+                k = w->Before;
+            after = w->After;
+        }
         if (!advance || !k) {
             summed_ = false;
             break;
         }
-        at_[i] = std::uint32_t(starts_.size() + 1);
-        starts_.push_back(i);
-        units_.push_back(units);
-        kerning_.push_back(*k);
+        at_[i] = std::uint32_t(pieces_.size() + 1);
         pen += *k;
-        pens_.push_back(pen);
+        pieces_.push_back(Piece{pen, *k});
         pen += *advance;
-        units += blank ? j - i : Utf16Length(text.substr(i, j - i));
         i = j;
     }
-    at_[text.size()] = std::uint32_t(starts_.size() + 1);
-    starts_.push_back(text.size());
-    units_.push_back(units);
-    kerning_.push_back(0);
-    pens_.push_back(pen);
+    at_[text.size()] = std::uint32_t(pieces_.size() + 1);
+    pieces_.push_back(Piece{pen, 0});
     return summed_;
 }
 
@@ -472,11 +629,11 @@ std::optional<double> TextWidthCache::Runs::sum(std::string_view part) const
         return std::nullopt;
     const std::size_t from = std::size_t(part.data() - text_.data()), to = from + part.size();
     const std::uint32_t a = at_[from], b = at_[to];
-    if (a == 0 || b <= a || units_[b - 1] - units_[a - 1] > kLongestItem)
+    if (a == 0 || b <= a || (part.size() > kLongestItem && Utf16Length(part) > kLongestItem))
         return std::nullopt;
     // From where the first piece starts to where the last one ends, before
     // the kerning with the piece after it.
-    return pens_[b - 1] - kerning_[b - 1] - pens_[a - 1];
+    return pieces_[b - 1].Pen - pieces_[b - 1].Kerning - pieces_[a - 1].Pen;
 }
 
 double TextWidthCache::Runs::width(std::string_view part)
@@ -501,8 +658,8 @@ double TextWidthCache::width(Font& f, std::string_view text)
 
 double TextWidthCache::elementWidth(Font& f, const QString& text)
 {
-    if (auto it = f.Texts.constFind(text); it != f.Texts.cend())
-        return *it;
+    if (const double* w = f.Texts.find(text))
+        return *w;
     const std::string utf8 = text.toStdString();
     const double w = width(f, std::string_view(utf8));
     remember(f, text, w);
@@ -511,8 +668,8 @@ double TextWidthCache::elementWidth(Font& f, const QString& text)
 
 void TextWidthCache::remember(Font& f, const QString& text, double width)
 {
-    if (!f.Texts.contains(text) && keep(TextBytes(text)))
-        f.Texts.insert(text, width);
+    if (keep(TextBytes(text)))
+        f.Texts.add(text, width);
 }
 
 TextWidthCache::Use::Use(TextWidthCache& cache) : previous_(t_widths) { t_widths = &cache; }

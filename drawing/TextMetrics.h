@@ -94,11 +94,13 @@ public:
         Font* font_ = nullptr;
         std::string_view text_;
         bool summed_ = false;
-        std::vector<std::size_t> starts_; // where each piece starts, and the text's end
-        std::vector<std::uint32_t> at_;   // by place in the text: 1 + the piece starting there, or 0
-        std::vector<std::size_t> units_;  // the letters before each piece, as QString counts them
-        std::vector<double> pens_;        // the advance up to each, with the kerning where it meets the last
-        std::vector<double> kerning_;     // that kerning
+        // Each piece, and the text's end: the advance up to it, with the
+        // kerning where it meets the last.
+        struct Piece {
+            double Pen, Kerning;
+        };
+        std::vector<Piece> pieces_;
+        std::vector<std::uint32_t> at_; // by place in the text: 1 + the piece starting there, or 0
     };
 
     // While it lives, TextWidthInFont on this thread answers through `cache`.
@@ -117,8 +119,15 @@ private:
     struct Fonts;
     void keepPiece(Font& font, std::string_view text, double advance);
     std::optional<double> measured(Font& font, std::string_view text);
+    std::optional<double> letter(Font& font, char32_t c);
     std::optional<double> piece(Font& font, std::string_view text);
     std::optional<double> kerning(Font& font, char32_t a, char32_t b);
+    // A word's advance, and its kerning with a blank before and after it
+    // where asked (NaN where not).
+    struct Word {
+        double Advance, Before, After;
+    };
+    std::optional<Word> word(Font& font, std::string_view text, bool before, bool after);
     double estimate(std::size_t chars, int height) const;
     bool keep(std::size_t bytes);
 

@@ -514,7 +514,7 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
     TextWidthCache::Font& font = meter.font(line);
     TextWidthCache::Runs& runs = meter.runs(font, T);
     std::vector<double> widths;
-    const std::vector<std::string> lines =
+    const std::vector<std::string_view> lines =
         SplitMTextLines(T, W, [&](std::string_view s) { return runs.width(s); }, slack, &widths);
     // Valid factors run from 0.25 to 4; one that is missing or out of its
     // mind falls back to single spacing.
@@ -552,6 +552,26 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
         }
         TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, w, h);
     }
+}
+
+// The elements the MTEXTs will likely make: their paragraphs, and the lines
+// their frames cut at a common letter width, a third of the drawn height (a
+// line holds a letter and a blank at least).
+std::size_t MTextLinesLikely(const DxfArray<DMText>& texts, const DxfConvertOptions& o)
+{
+    std::size_t lines = 0;
+    for (const DMText& t : texts) {
+        const std::string_view s = t.Text;
+        std::size_t paragraphs = 1;
+        for (std::size_t at = s.find("\\P"); at != std::string_view::npos; at = s.find("\\P", at + 2))
+            ++paragraphs;
+        const double cell = o.TextHeightFactor * t.Height * o.SheetUnitsPerPixel;
+        const double cut = double(s.size()) * cell / 3.0 / t.RectWidth;
+        if (std::isfinite(cut) && cut >= 1)
+            lines += std::min(s.size() / 2, std::size_t(cut));
+        lines += paragraphs;
+    }
+    return lines;
 }
 
 // ---- leaders
@@ -874,11 +894,11 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
     return out;
 }
 
-std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
-                                         const std::function<double(std::string_view)>& width, double slack,
-                                         std::vector<double>* widths)
+std::vector<std::string_view> SplitMTextLines(std::string_view T, double frameWidth,
+                                              const std::function<double(std::string_view)>& width, double slack,
+                                              std::vector<double>* widths)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     // Each line with its width: where the line was last measured whole, or
     // measured now.
     auto addLine = [&](std::string_view line, double whole) {
@@ -1116,7 +1136,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // are still at hand, and charged to the budget; the list keeps its order.
     std::size_t checked = out.size();
     // The list's own slots for one element per entity are charged up front.
-    const std::size_t reserved = out.size() + DxfElementSlots(buf);
+    std::size_t reserved = out.size() + DxfElementSlots(buf);
     bool fits = true;
     auto settle = [&] {
         std::size_t w = checked;
@@ -1303,6 +1323,19 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return settle();
         }))
         return false;
+    // An MTEXT makes an element of each line: room for about as many as its
+    // frame will cut, where the budget has it, spares moving the elements
+    // made so far again and again.
+    if (const std::size_t lines = MTextLinesLikely(E.MTexts, o); lines > E.MTexts.size()) {
+        const std::size_t more = lines - E.MTexts.size(); // one each has its slot
+        if (!budget || budget->fits(more * sizeof(GElement))) {
+            if (budget)
+                budget->take(more * sizeof(GElement));
+            reserved += more;
+            out.reserve(reserved);
+            DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
+        }
+    }
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, meter, o, out);
         if (!settle())

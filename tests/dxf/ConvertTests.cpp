@@ -548,7 +548,7 @@ TEST(DxfConvert, MTextLineCutting)
     struct Case {
         const char* text;
         double width;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
     };
     const Case cases[] = {
         {"aaaa bbbb cccc dddd eeee ffff", 100, {"aaaa bbbb cccc", "dddd eeee ffff"}},
