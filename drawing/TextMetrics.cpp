@@ -195,11 +195,20 @@ private:
         std::uint32_t At = 0, Length = 0;
         Entry Value{0};
     };
+    // Eight letters at a time: words are short.
     static std::uint64_t hash(std::string_view s)
     {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : s)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, s.data() + i, 8);
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::uint64_t v = 0;
+        std::memcpy(&v, s.data() + i, s.size() - i);
+        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
         return (h ^ (h >> 29)) | 1;
     }
     void place(const Slot& slot)

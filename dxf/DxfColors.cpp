@@ -272,7 +272,10 @@ void DMText::Konwertuj()
 {
     // Escapes first: the reader keeps them for the whole text.
     DecodeDxfUnicodeEscapesIn(Text);
-    Text = StripMTextFormatting(Text);
+    // Mostly plain text: no code to strip.
+    if (std::memchr(Text.data(), '\\', Text.size()) || std::memchr(Text.data(), '{', Text.size())
+        || std::memchr(Text.data(), '}', Text.size()))
+        Text = StripMTextFormatting(Text);
     Color = std::int32_t(AciToColor(Color));
     int a = 0;
     if (MTextDirectionAngle(Direction.x, Direction.y, a))

@@ -371,6 +371,97 @@ bool PolyfaceEdges(const DPolyline& e, Take&& take)
 
 // ---- texts
 
+// SplitMTextLines into `lines` (and `widths`), whose room serves text after
+// text.
+template <class Width>
+void SplitLines(std::string_view T, double frameWidth, Width&& width, double slack, std::vector<std::string_view>& lines,
+                std::vector<double>* widths)
+{
+    lines.clear();
+    if (widths)
+        widths->clear();
+    // Each line with its width: where the line was last measured whole, or
+    // measured now.
+    auto addLine = [&](std::string_view line, double whole) {
+        lines.emplace_back(line);
+        if (widths)
+            widths->push_back(whole >= 0 ? whole : width(line));
+    };
+    // Widths of runs of blanks by their length: mostly one blank.
+    std::unordered_map<std::size_t, double> blanks;
+    auto blanksWidth = [&](std::string_view run) {
+        auto it = blanks.find(run.size());
+        if (it == blanks.end())
+            it = blanks.emplace(run.size(), width(run)).first;
+        return it->second;
+    };
+    std::size_t s = 0;
+    while (true) {
+        // One paragraph: up to the next break ("\P", capital P only).
+        const std::size_t brk = T.find("\\P", s);
+        const std::string_view para = T.substr(s, brk == std::string_view::npos ? std::string_view::npos : brk - s);
+        if (frameWidth <= 0) {
+            addLine(para, -1.0);
+        } else {
+            // Whole words while the line fits the frame; the blanks where a
+            // line is cut are dropped, and a word wider than the frame stays
+            // whole on a line of its own. Measuring the line so far for every
+            // word would grow with the square of its length: each word and
+            // run of blanks is measured once and their widths add up. Kerning
+            // and the measurer's rounding make the sum differ from the whole
+            // line's width by up to `slack` a piece, so where the sum comes
+            // that near the frame the line is measured whole.
+            std::size_t start = 0, end = 0; // the line so far: para[start, end)
+            double lineWidth = 0;          // its width, as the sum of its pieces
+            std::size_t pieces = 0;        // pieces added since it was measured whole (0: it is its width)
+            for (std::size_t k = 0; k < para.size();) {
+                std::size_t w0 = k;
+                while (w0 < para.size() && para[w0] == ' ')
+                    ++w0;
+                std::size_t w1 = w0;
+                while (w1 < para.size() && para[w1] != ' ')
+                    ++w1;
+                if (w1 == w0) // blanks at the end
+                    break;
+                const std::string_view word = para.substr(w0, w1 - w0);
+                if (end == start) {
+                    // The paragraph's first word, with any blanks before it.
+                    lineWidth = width(para.substr(start, w1 - start));
+                    pieces = 0;
+                } else {
+                    const double before = pieces == 0 ? lineWidth : -1.0;
+                    const double wordWidth = width(word);
+                    const double sum = lineWidth + blanksWidth(para.substr(end, w0 - end)) + wordWidth;
+                    const double margin = slack * double(pieces + 3);
+                    bool over = sum - margin > frameWidth;
+                    if (!over && sum + margin > frameWidth) {
+                        const double whole = width(para.substr(start, w1 - start));
+                        over = whole > frameWidth;
+                        lineWidth = whole;
+                        pieces = 0;
+                    } else {
+                        lineWidth = sum;
+                        pieces += 2;
+                    }
+                    if (over) {
+                        addLine(para.substr(start, end - start), before);
+                        start = w0;
+                        lineWidth = wordWidth;
+                        pieces = 0;
+                    }
+                }
+                end = w1;
+                k = w1;
+            }
+            addLine(para.substr(start), pieces == 0 && end == para.size() && end > start ? lineWidth : -1.0);
+        }
+        if (brk == std::string_view::npos)
+            break;
+        s = brk + 2;
+    }
+}
+
+
 void TextBox(GElement& g, const DPunkt& p0, double width, double height)
 {
     g.Points = {DPunkt{p0.x, p0.y}, DPunkt{p0.x, p0.y + 1.3 * height},
@@ -428,6 +519,11 @@ public:
     {
         widths_->remember(font, text, width);
     }
+
+    // The lines of the MTEXT at hand and their widths, room kept from text
+    // to text.
+    std::vector<std::string_view> lines;
+    std::vector<double> widths;
 
 private:
     const DxfConvertOptions& o_;
@@ -493,7 +589,12 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
                   std::vector<GElement>& out)
 {
     t.Konwertuj();
-    const std::string T = ReplaceDxfTextCodes(t.Text);
+    std::string replaced;
+    std::string_view T = t.Text;
+    if (T.find("%%") != std::string_view::npos) {
+        replaced = ReplaceDxfTextCodes(T);
+        T = replaced;
+    }
     const double h = t.Height;
     GElement line;
     line.Kind = 11;
@@ -513,9 +614,9 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
     // The words are measured once, and a line summed from them at once.
     TextWidthCache::Font& font = meter.font(line);
     TextWidthCache::Runs& runs = meter.runs(font, T);
-    std::vector<double> widths;
-    const std::vector<std::string_view> lines =
-        SplitMTextLines(T, W, [&](std::string_view s) { return runs.width(s); }, slack, &widths);
+    std::vector<std::string_view>& lines = meter.lines;
+    std::vector<double>& widths = meter.widths;
+    SplitLines(T, W, [&](std::string_view s) { return runs.width(s); }, slack, lines, &widths);
     // Valid factors run from 0.25 to 4; one that is missing or out of its
     // mind falls back to single spacing.
     const double factor = std::isfinite(t.LineSpacing) && t.LineSpacing > 0 ? std::clamp(t.LineSpacing, 0.25, 4.0) : 1.0;
@@ -894,90 +995,12 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
     return out;
 }
 
-std::vector<std::string_view> SplitMTextLines(std::string_view T, double frameWidth,
+std::vector<std::string_view> SplitMTextLines(std::string_view text, double frameWidth,
                                               const std::function<double(std::string_view)>& width, double slack,
                                               std::vector<double>* widths)
 {
     std::vector<std::string_view> lines;
-    // Each line with its width: where the line was last measured whole, or
-    // measured now.
-    auto addLine = [&](std::string_view line, double whole) {
-        lines.emplace_back(line);
-        if (widths)
-            widths->push_back(whole >= 0 ? whole : width(line));
-    };
-    // Widths of runs of blanks by their length: mostly one blank.
-    std::unordered_map<std::size_t, double> blanks;
-    auto blanksWidth = [&](std::string_view run) {
-        auto it = blanks.find(run.size());
-        if (it == blanks.end())
-            it = blanks.emplace(run.size(), width(run)).first;
-        return it->second;
-    };
-    std::size_t s = 0;
-    while (true) {
-        // One paragraph: up to the next break ("\P", capital P only).
-        const std::size_t brk = T.find("\\P", s);
-        const std::string_view para = T.substr(s, brk == std::string_view::npos ? std::string_view::npos : brk - s);
-        if (frameWidth <= 0) {
-            addLine(para, -1.0);
-        } else {
-            // Whole words while the line fits the frame; the blanks where a
-            // line is cut are dropped, and a word wider than the frame stays
-            // whole on a line of its own. Measuring the line so far for every
-            // word would grow with the square of its length: each word and
-            // run of blanks is measured once and their widths add up. Kerning
-            // and the measurer's rounding make the sum differ from the whole
-            // line's width by up to `slack` a piece, so where the sum comes
-            // that near the frame the line is measured whole.
-            std::size_t start = 0, end = 0; // the line so far: para[start, end)
-            double lineWidth = 0;          // its width, as the sum of its pieces
-            std::size_t pieces = 0;        // pieces added since it was measured whole (0: it is its width)
-            for (std::size_t k = 0; k < para.size();) {
-                std::size_t w0 = k;
-                while (w0 < para.size() && para[w0] == ' ')
-                    ++w0;
-                std::size_t w1 = w0;
-                while (w1 < para.size() && para[w1] != ' ')
-                    ++w1;
-                if (w1 == w0) // blanks at the end
-                    break;
-                const std::string_view word = para.substr(w0, w1 - w0);
-                if (end == start) {
-                    // The paragraph's first word, with any blanks before it.
-                    lineWidth = width(para.substr(start, w1 - start));
-                    pieces = 0;
-                } else {
-                    const double before = pieces == 0 ? lineWidth : -1.0;
-                    const double wordWidth = width(word);
-                    const double sum = lineWidth + blanksWidth(para.substr(end, w0 - end)) + wordWidth;
-                    const double margin = slack * double(pieces + 3);
-                    bool over = sum - margin > frameWidth;
-                    if (!over && sum + margin > frameWidth) {
-                        const double whole = width(para.substr(start, w1 - start));
-                        over = whole > frameWidth;
-                        lineWidth = whole;
-                        pieces = 0;
-                    } else {
-                        lineWidth = sum;
-                        pieces += 2;
-                    }
-                    if (over) {
-                        addLine(para.substr(start, end - start), before);
-                        start = w0;
-                        lineWidth = wordWidth;
-                        pieces = 0;
-                    }
-                }
-                end = w1;
-                k = w1;
-            }
-            addLine(para.substr(start), pieces == 0 && end == para.size() && end > start ? lineWidth : -1.0);
-        }
-        if (brk == std::string_view::npos)
-            break;
-        s = brk + 2;
-    }
+    SplitLines(text, frameWidth, width, slack, lines, widths);
     return lines;
 }
 
