@@ -176,7 +176,6 @@ public:
                 return &s.Value;
         }
     }
-    const Entry* find(std::string_view key) const { return const_cast<PieceTable*>(this)->find(key); }
     // Adds a text that is not in the table.
     void add(std::string_view key, double value)
     {
@@ -207,7 +206,8 @@ private:
             h ^= h >> 32;
         }
         std::uint64_t v = 0;
-        std::memcpy(&v, s.data() + i, s.size() - i);
+        if (i < s.size())
+            std::memcpy(&v, s.data() + i, s.size() - i);
         h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
         return (h ^ (h >> 29)) | 1;
     }
@@ -379,13 +379,24 @@ std::string Utf8Of(char32_t cp)
     return QString::fromUcs4(&cp, 1).toStdString();
 }
 
-} // namespace
-
-struct TextWidthCache::Font {
+// What a font of the cache is known by.
+struct CachedFontKey {
     QString Name;
     int Height = 0;
     bool Italic = false;
     int Weight = 0;
+    bool operator==(const CachedFontKey&) const = default;
+};
+
+size_t qHash(const CachedFontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Name, k.Height, k.Italic, k.Weight);
+}
+
+} // namespace
+
+struct TextWidthCache::Font {
+    CachedFontKey Key;
     // Texts measured or added up (words, runs of blanks, single letters
     // and pairs): their advances, or their widths where the measurer's
     // advances do not add up.
@@ -408,7 +419,7 @@ struct TextWidthCache::Font {
 
 struct TextWidthCache::Fonts {
     std::vector<std::unique_ptr<Font>> All;
-    QHash<QString, std::vector<Font*>> ByName; // by height and style within
+    QHash<CachedFontKey, Font*> ByKey;
     Font* Last = nullptr;
     Font Other;   // any font once the tables are full, emptied for each next one
     Runs Scratch; // for a text summed alone
@@ -423,36 +434,27 @@ TextWidthCache::~TextWidthCache() = default;
 
 TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, bool italic, int weight)
 {
-    auto same = [&](const Font* f) {
-        return f->Height == height && f->Italic == italic && f->Weight == weight && f->Name == fontName;
+    const auto same = [&](const Font* f) {
+        return f->Key.Height == height && f->Key.Italic == italic && f->Key.Weight == weight && f->Key.Name == fontName;
     };
     // Texts of one entity share their font.
     if (fonts_->Last && same(fonts_->Last))
         return *fonts_->Last;
-    auto named = fonts_->ByName.find(fontName);
-    if (named != fonts_->ByName.end())
-        for (Font* f : *named)
-            if (same(f))
-                return *(fonts_->Last = f);
+    CachedFontKey key{fontName, height, italic, weight};
+    if (Font* f = fonts_->ByKey.value(key))
+        return *(fonts_->Last = f);
     if (!keep(sizeof(Font) + kEntryBytes)) {
         Font& other = fonts_->Other;
         if (!same(&other)) {
             other = Font();
-            other.Name = fontName;
-            other.Height = height;
-            other.Italic = italic;
-            other.Weight = weight;
+            other.Key = std::move(key);
         }
         fonts_->Last = nullptr;
         return other;
     }
-    std::vector<Font*>& list = fonts_->ByName[fontName];
     auto f = std::make_unique<Font>();
-    f->Name = fontName;
-    f->Height = height;
-    f->Italic = italic;
-    f->Weight = weight;
-    list.push_back(f.get());
+    f->Key = key;
+    fonts_->ByKey.insert(key, f.get());
     fonts_->All.push_back(std::move(f));
     return *(fonts_->Last = fonts_->All.back().get());
 }
@@ -489,10 +491,10 @@ std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
     left_ -= n;
     measuredChars_ += n;
     TextMeasurer& m = CurrentTextMeasurer();
-    const double a = m.advancesAdd() ? m.advance(q, f.Name, f.Height, f.Italic, f.Weight)
-                                     : m.width(q, f.Name, f.Height, f.Italic, f.Weight, 0);
+    const double a = m.advancesAdd() ? m.advance(q, f.Key.Name, f.Key.Height, f.Key.Italic, f.Key.Weight)
+                                     : m.width(q, f.Key.Name, f.Key.Height, f.Key.Italic, f.Key.Weight, 0);
     measured_ += nearest(a);
-    cells_ += double(n) * std::max(f.Height, 1);
+    cells_ += double(n) * std::max(f.Key.Height, 1);
     keepPiece(f, text, a);
     return a;
 }
@@ -662,7 +664,7 @@ double TextWidthCache::width(Font& f, std::string_view text)
         a = runs.sum(text);
     if (!a)
         a = piece(f, text);
-    return a ? double(nearest(*a)) : estimate(Utf16Length(text), f.Height);
+    return a ? double(nearest(*a)) : estimate(Utf16Length(text), f.Key.Height);
 }
 
 double TextWidthCache::elementWidth(Font& f, const QString& text)
@@ -670,9 +672,7 @@ double TextWidthCache::elementWidth(Font& f, const QString& text)
     if (const double* w = f.Texts.find(text))
         return *w;
     const std::string utf8 = text.toStdString();
-    const double w = width(f, std::string_view(utf8));
-    remember(f, text, w);
-    return w;
+    return width(f, std::string_view(utf8));
 }
 
 void TextWidthCache::remember(Font& f, const QString& text, double width)

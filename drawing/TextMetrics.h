@@ -69,9 +69,10 @@ public:
 
     // The width of a text (UTF-8) as TextWidthInFont gives it, or its estimate.
     double width(Font& font, std::string_view text);
-    // The same of an element's text, which is kept whole.
+    // The same of an element's text: the width kept for it, if any.
     double elementWidth(Font& font, const QString& text);
-    // Keeps the width of an element's text, which its take-over asks for.
+    // Keeps the width of an element's text for its take-over, which asks for
+    // the texts in the order they were kept.
     void remember(Font& font, const QString& text, double width);
 
     std::size_t measuredChars() const { return measuredChars_; }
