@@ -53,24 +53,6 @@ std::string MakeNestedSquareHatches(int hatches)
     return w.out;
 }
 
-bool Write(const QString& path, const std::string& data)
-{
-    std::ofstream out(path.toStdString(), std::ios::binary);
-    out.write(data.data(), std::streamsize(data.size()));
-    return bool(out);
-}
-
-double ImportSeconds(const QString& path, std::size_t& elements)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        DxfImport im;
-        const GGrafika g = ReadDxfDrawing(path, im, true);
-        elements = g.Elements.size();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,8 +72,8 @@ int main(int argc, char** argv)
         counts = {40, 160};
 
     QTemporaryDir tmp;
-    const QString dir = writeTo.isEmpty() ? tmp.path() : writeTo;
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    const QString dir = DrawingFolder(tmp, writeTo);
+    if (dir.isEmpty()) {
         std::fprintf(stderr, "no folder for the drawings\n");
         return 1;
     }
@@ -102,14 +84,10 @@ int main(int argc, char** argv)
     for (int n : counts) {
         const QString hatchPath = dir + QStringLiteral("/hatches-%1.dxf").arg(n);
         const QString linePath = dir + QStringLiteral("/lines-%1.dxf").arg(n);
-        std::size_t bytes = 0;
-        {
-            const std::string hatches = MakeNestedSquareHatches(n);
-            bytes = hatches.size();
-            if (!Write(hatchPath, hatches) || !Write(linePath, MakeOneKindDrawing(Mix::Lines, bytes))) {
-                std::fprintf(stderr, "cannot write the drawings\n");
-                return 1;
-            }
+        const std::size_t bytes = WriteWithLinesOfItsSize(hatchPath, linePath, MakeNestedSquareHatches(n));
+        if (bytes == 0) {
+            std::fprintf(stderr, "cannot write the drawings\n");
+            return 1;
         }
         if (!writeTo.isEmpty())
             continue;

@@ -131,24 +131,6 @@ std::string LongNotes(int count, std::size_t bytes)
     return w.out;
 }
 
-bool Write(const QString& path, const std::string& data)
-{
-    std::ofstream out(path.toStdString(), std::ios::binary);
-    out.write(data.data(), std::streamsize(data.size()));
-    return bool(out);
-}
-
-double ImportSeconds(const QString& path, std::size_t& elements)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        DxfImport im;
-        const GGrafika g = ReadDxfDrawing(path, im, true);
-        elements = g.Elements.size();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 struct Case {
     const char* name;
     std::string (*make)();
@@ -177,8 +159,8 @@ int main(int argc, char** argv)
         return 0;
     }
     QTemporaryDir tmp;
-    const QString dir = writeTo.isEmpty() ? tmp.path() : writeTo;
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    const QString dir = DrawingFolder(tmp, writeTo);
+    if (dir.isEmpty()) {
         std::fprintf(stderr, "no folder for the drawings\n");
         return 1;
     }
@@ -189,14 +171,10 @@ int main(int argc, char** argv)
     for (const Case& c : kCases) {
         const QString textPath = dir + QStringLiteral("/%1.dxf").arg(QLatin1String(c.name));
         const QString linePath = dir + QStringLiteral("/%1-lines.dxf").arg(QLatin1String(c.name));
-        std::size_t bytes = 0;
-        {
-            const std::string texts = c.make();
-            bytes = texts.size();
-            if (!Write(textPath, texts) || !Write(linePath, MakeOneKindDrawing(Mix::Lines, bytes))) {
-                std::fprintf(stderr, "cannot write the drawings\n");
-                return 1;
-            }
+        const std::size_t bytes = WriteWithLinesOfItsSize(textPath, linePath, c.make());
+        if (bytes == 0) {
+            std::fprintf(stderr, "cannot write the drawings\n");
+            return 1;
         }
         if (!writeTo.isEmpty()) {
             std::printf("%s\n%s\n", qPrintable(textPath), qPrintable(linePath));
