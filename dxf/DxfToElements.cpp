@@ -10,6 +10,7 @@
 #include "dxf/DxfSpline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -387,13 +388,17 @@ void SplitLines(std::string_view T, double frameWidth, Width&& width, double sla
         if (widths)
             widths->push_back(whole >= 0 ? whole : width(line));
     };
-    // Widths of runs of blanks by their length: mostly one blank.
-    std::unordered_map<std::size_t, double> blanks;
+    // Widths of runs of blanks by their length: mostly one blank, seldom
+    // many.
+    std::array<double, 8> blanks;
+    blanks.fill(-1.0);
     auto blanksWidth = [&](std::string_view run) {
-        auto it = blanks.find(run.size());
-        if (it == blanks.end())
-            it = blanks.emplace(run.size(), width(run)).first;
-        return it->second;
+        if (run.size() >= blanks.size())
+            return width(run);
+        double& w = blanks[run.size()];
+        if (w < 0)
+            w = width(run);
+        return w;
     };
     std::size_t s = 0;
     while (true) {
