@@ -2,8 +2,12 @@
 // The generated drawing and the bare baseline shared by the DXF benchmarks.
 
 #include "bench/BenchTiming.h"
+#include "drawing/GGrafika.h"
+#include "dxf/DxfImport.h"
 
+#include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -179,6 +183,48 @@ double BarePass(const std::string& path, std::size_t& numbers)
     return sum;
 }
 
+
+// The folder the drawings go to: `writeTo` when given, else `tmp`; empty
+// when there is none.
+inline QString DrawingFolder(const QTemporaryDir& tmp, const QString& writeTo)
+{
+    const QString dir = writeTo.isEmpty() ? tmp.path() : writeTo;
+    return !dir.isEmpty() && QDir().mkpath(dir) ? dir : QString();
+}
+
+// Writes a drawing's bytes to a file; false when it could not.
+inline bool WriteDrawing(const QString& path, const std::string& data)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(data.data(), std::streamsize(data.size()));
+    return bool(out);
+}
+
+// Writes `drawing` to `path` and a drawing of plain lines of its size to
+// `linesPath`, for a benchmark against lines; the size, or 0 when either
+// could not be written.
+inline std::size_t WriteWithLinesOfItsSize(const QString& path, const QString& linesPath, const std::string& drawing)
+{
+    return WriteDrawing(path, drawing) && WriteDrawing(linesPath, MakeOneKindDrawing(Mix::Lines, drawing.size()))
+               ? drawing.size()
+               : 0;
+}
+
+// The seconds one import of the file takes as the window's import runs it
+// (the drawing freed within); its elements go to `elements`, and what the
+// import says to `warnings` when given.
+inline double ImportSeconds(const QString& path, std::size_t& elements, QStringList* warnings = nullptr)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        DxfImport im;
+        const GGrafika g = ReadDxfDrawing(path, im, true);
+        elements = g.Elements.size();
+        if (warnings)
+            *warnings = im.Warnings;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 // A generated drawing of about `bytes` written to a temporary folder.
 struct BenchFile {

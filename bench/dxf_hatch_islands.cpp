@@ -98,26 +98,6 @@ std::string MakeParcelMap()
     return w.out;
 }
 
-bool Write(const QString& path, const std::string& data)
-{
-    std::ofstream out(path.toStdString(), std::ios::binary);
-    out.write(data.data(), std::streamsize(data.size()));
-    return bool(out);
-}
-
-double ImportSeconds(const QString& path, std::size_t& elements, QStringList* warnings = nullptr)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        DxfImport im;
-        const GGrafika g = ReadDxfDrawing(path, im, true);
-        elements = g.Elements.size();
-        if (warnings)
-            *warnings = im.Warnings;
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,8 +117,8 @@ int main(int argc, char** argv)
         counts = {40, 160};
 
     QTemporaryDir tmp;
-    const QString dir = writeTo.isEmpty() ? tmp.path() : writeTo;
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    const QString dir = DrawingFolder(tmp, writeTo);
+    if (dir.isEmpty()) {
         std::fprintf(stderr, "no folder for the drawings\n");
         return 1;
     }
@@ -149,14 +129,10 @@ int main(int argc, char** argv)
     for (int n : counts) {
         const QString hatchPath = dir + QStringLiteral("/hatches-%1.dxf").arg(n);
         const QString linePath = dir + QStringLiteral("/lines-%1.dxf").arg(n);
-        std::size_t bytes = 0;
-        {
-            const std::string hatches = MakeNestedSquareHatches(n);
-            bytes = hatches.size();
-            if (!Write(hatchPath, hatches) || !Write(linePath, MakeOneKindDrawing(Mix::Lines, bytes))) {
-                std::fprintf(stderr, "cannot write the drawings\n");
-                return 1;
-            }
+        const std::size_t bytes = WriteWithLinesOfItsSize(hatchPath, linePath, MakeNestedSquareHatches(n));
+        if (bytes == 0) {
+            std::fprintf(stderr, "cannot write the drawings\n");
+            return 1;
         }
         if (!writeTo.isEmpty())
             continue;
@@ -172,14 +148,10 @@ int main(int argc, char** argv)
     // The parcel map: one element a hatch when every hatch's islands were sought.
     const QString parcelPath = dir + QStringLiteral("/parcels.dxf");
     const QString parcelLinePath = dir + QStringLiteral("/parcel-lines.dxf");
-    std::size_t bytes = 0;
-    {
-        const std::string parcels = MakeParcelMap();
-        bytes = parcels.size();
-        if (!Write(parcelPath, parcels) || !Write(parcelLinePath, MakeOneKindDrawing(Mix::Lines, bytes))) {
-            std::fprintf(stderr, "cannot write the drawings\n");
-            return 1;
-        }
+    const std::size_t bytes = WriteWithLinesOfItsSize(parcelPath, parcelLinePath, MakeParcelMap());
+    if (bytes == 0) {
+        std::fprintf(stderr, "cannot write the drawings\n");
+        return 1;
     }
     if (!writeTo.isEmpty())
         return failed;

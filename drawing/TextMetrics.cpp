@@ -9,12 +9,21 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 TextMeasurer* g_measurer = nullptr;
+thread_local TextWidthCache* t_widths = nullptr;
 
 struct FontKey {
     QString family;
@@ -67,6 +76,11 @@ QString SubstituteFontFamily(const QString& fontName)
 int QtTextMeasurer::width(const QString& text, const QString& fontName, int height, bool italic,
                           int weight, int /*orientation*/)
 {
+    return nearest(advance(text, fontName, height, italic, weight));
+}
+
+double QtTextMeasurer::advance(const QString& text, const QString& fontName, int height, bool italic, int weight)
+{
     // Only these weight/italic pairs change the face; other weights are regular.
     const bool bold = weight == 800;
     const bool useItalic = italic && (weight == 800 || weight == 200);
@@ -74,7 +88,7 @@ int QtTextMeasurer::width(const QString& text, const QString& fontName, int heig
     if (cell == 0)
         cell = 16;
     if (!QGuiApplication::instance())
-        return nearest(0.5 * cell * double(text.size()));
+        return 0.5 * cell * double(text.size());
 
     static QHash<FontKey, std::shared_ptr<QFontMetricsF>> metrics;
     // Font objects must not outlive the application's font database.
@@ -96,7 +110,7 @@ int QtTextMeasurer::width(const QString& text, const QString& fontName, int heig
         it = metrics.insert(key, std::make_shared<QFontMetricsF>(f));
     }
     EnsureRoomForText(text);
-    return nearest((*it)->horizontalAdvance(text));
+    return (*it)->horizontalAdvance(text);
 }
 
 TextMeasurer& CurrentTextMeasurer()
@@ -110,5 +124,565 @@ void SetTextMeasurer(TextMeasurer* measurer) { g_measurer = measurer; }
 int TextWidthInFont(const QString& text, const QString& fontName, int height, bool italic,
                     int weight, int orientation)
 {
+    if (TextWidthCache* widths = t_widths)
+        return nearest(widths->elementWidth(widths->font(fontName, height, italic, weight), text));
     return CurrentTextMeasurer().width(text, fontName, height, italic, weight, orientation);
 }
+
+// ---- the widths of one import
+
+namespace {
+
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// Qt shapes a text in items of at most this many letters, and kerning does
+// not reach from one item into the next: a longer text does not add up.
+constexpr std::size_t kLongestItem = 4096;
+
+// What a kept entry takes, about: its slots (tables are kept at most half
+// full) and its text where that lives apart.
+constexpr std::size_t kEntryBytes = 64;
+std::size_t PieceBytes(std::string_view s) { return kEntryBytes + s.size(); }
+std::size_t TextBytes(const QString& s) { return kEntryBytes + std::size_t(s.size()) * sizeof(QChar); }
+
+// Slots of an open table (at most half full, so that a search soon ends):
+// twice as many as needed, at least 64.
+std::size_t TableSize(std::size_t entries)
+{
+    std::size_t n = 64;
+    while (n < 2 * entries)
+        n *= 2;
+    return n;
+}
+
+// Texts (UTF-8) and their advances, the texts one after another in one
+// string: a look-up neither allocates nor divides.
+class PieceTable {
+public:
+    // A text's advance, and the kerning of a blank before and after it (NaN
+    // until asked).
+    struct Entry {
+        double Advance;
+        double Before = kUnknown, After = kUnknown;
+    };
+    Entry* find(std::string_view key)
+    {
+        if (slots_.empty())
+            return nullptr;
+        const std::uint64_t h = hash(key);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.Hash == 0)
+                return nullptr;
+            if (s.Hash == h && s.Length == key.size() && std::memcmp(keys_.data() + s.At, key.data(), key.size()) == 0)
+                return &s.Value;
+        }
+    }
+    // Adds a text that is not in the table.
+    void add(std::string_view key, double value)
+    {
+        if (keys_.size() + key.size() > UINT32_MAX)
+            return;
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        place(Slot{hash(key), std::uint32_t(keys_.size()), std::uint32_t(key.size()), Entry{value}});
+        keys_.append(key);
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t Hash = 0; // 0: empty
+        std::uint32_t At = 0, Length = 0;
+        Entry Value{0};
+    };
+    // Eight letters at a time: words are short.
+    static std::uint64_t hash(std::string_view s)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, s.data() + i, 8);
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::uint64_t v = 0;
+        if (i < s.size())
+            std::memcpy(&v, s.data() + i, s.size() - i);
+        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+        return (h ^ (h >> 29)) | 1;
+    }
+    void place(const Slot& slot)
+    {
+        std::size_t i = slot.Hash & (slots_.size() - 1);
+        while (slots_[i].Hash != 0)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+    void grow()
+    {
+        std::vector<Slot> old(TableSize(used_ + 1));
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.Hash != 0)
+                place(s);
+    }
+    std::vector<Slot> slots_;
+    std::string keys_;
+    std::size_t used_ = 0;
+};
+
+// Element texts and the widths given for them, in the order they were
+// kept: their take-over asks for them in that order (any other text between
+// them). Each text is held, so that no other text comes to lie where its
+// letters lie: a look-up neither reads the letters nor compares them.
+class HeldTexts {
+public:
+    const double* find(const QString& text)
+    {
+        for (std::size_t k = next_; k < held_.size() && k < next_ + kLookAhead; ++k)
+            if (held_[k].Text.constData() == text.constData() && held_[k].Text.size() == text.size()) {
+                next_ = k + 1;
+                return &held_[k].Width;
+            }
+        return nullptr;
+    }
+    void add(const QString& text, double width) { held_.push_back(Held{text, width}); }
+
+private:
+    // Texts kept and then left out of the drawing are passed over.
+    static constexpr std::size_t kLookAhead = 4;
+    struct Held {
+        QString Text;
+        double Width;
+    };
+    std::vector<Held> held_;
+    std::size_t next_ = 0;
+};
+
+// The next code point of valid UTF-8 at `i`, moving `i` past it; 0xFFFFFFFF
+// for a broken sequence.
+char32_t NextCodePoint(std::string_view s, std::size_t& i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80)
+        return c;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (more < 0 || c > 0xF4)
+        return 0xFFFFFFFF;
+    char32_t cp = c & (0x3F >> more);
+    for (; more > 0; --more) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return 0xFFFFFFFF;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+char32_t FirstCodePoint(std::string_view s)
+{
+    std::size_t i = 0;
+    return NextCodePoint(s, i);
+}
+
+char32_t LastCodePoint(std::string_view s)
+{
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        --i;
+    return NextCodePoint(s, i);
+}
+
+// The letters of a UTF-8 text as QString counts them.
+std::size_t Utf16Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        n += (c & 0xC0) != 0x80;
+        n += c >= 0xF0;
+    }
+    return n;
+}
+
+bool AsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Whether shaping keeps to the words of the text: letters of one of the
+// scripts whose fonts kern in pairs only (besides digits, punctuation and
+// signs), no marks, controls, other spaces or letters beyond 16 bits.
+bool WordsShapeAlone(std::string_view s)
+{
+    // Printable ASCII, eight letters at a time, taken for Latin (a text that
+    // then turns Cyrillic is measured whole).
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, s.data() + i, 8);
+        const std::uint64_t del = v ^ (0x7F * ones);
+        if (((v | ((v - 0x20 * ones) & ~v) | ((del - ones) & ~del)) & highs) != 0)
+            break;
+    }
+    QChar::Script script = i > 0 ? QChar::Script_Latin : QChar::Script_Common;
+    for (; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F)
+                return false;
+            ++i;
+            if (AsciiLetter(c)) {
+                if (script != QChar::Script_Common && script != QChar::Script_Latin)
+                    return false;
+                script = QChar::Script_Latin;
+            }
+            continue;
+        }
+        const char32_t cp = NextCodePoint(s, i);
+        if (cp > 0xFFFF)
+            return false;
+        switch (QChar::category(cp)) {
+        case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
+        case QChar::Separator_Space: case QChar::Separator_Line: case QChar::Separator_Paragraph:
+        case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse: case QChar::Other_NotAssigned:
+            return false;
+        default:
+            break;
+        }
+        const QChar::Script own = QChar::script(cp);
+        if (own == QChar::Script_Common)
+            continue;
+        if (own != QChar::Script_Latin && own != QChar::Script_Greek && own != QChar::Script_Cyrillic)
+            return false;
+        if (script != QChar::Script_Common && script != own)
+            return false;
+        script = own;
+    }
+    return true;
+}
+
+// A number or a sign: a word of digits, punctuation and signs of ASCII, whose
+// glyphs make no ligatures, so that it adds up from its characters.
+bool AddsUpByCharacter(std::string_view s)
+{
+    if (s.size() < 2 || s.size() > kLongestItem)
+        return false;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7F || AsciiLetter(c))
+            return false;
+    }
+    return true;
+}
+
+std::string Utf8Of(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1).toStdString();
+}
+
+// What a font of the cache is known by.
+struct CachedFontKey {
+    QString Name;
+    int Height = 0;
+    bool Italic = false;
+    int Weight = 0;
+    bool operator==(const CachedFontKey&) const = default;
+};
+
+size_t qHash(const CachedFontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.Name, k.Height, k.Italic, k.Weight);
+}
+
+} // namespace
+
+struct TextWidthCache::Font {
+    CachedFontKey Key;
+    // Texts measured or added up (words, runs of blanks, single letters
+    // and pairs): their advances, or their widths where the measurer's
+    // advances do not add up.
+    PieceTable Pieces;
+    // Kerning of two letters (the first in the high half).
+    std::unordered_map<std::uint64_t, double> Kerning;
+    // Element texts, and the widths given for them.
+    HeldTexts Texts;
+    // What lines and numbers ask for at every word, at hand (NaN until
+    // known): the advance of each ASCII letter (the blank among them), and
+    // their kerning before and after a blank.
+    std::array<double, 128> Ascii, BeforeBlank, AfterBlank;
+    Font()
+    {
+        Ascii.fill(kUnknown);
+        BeforeBlank.fill(kUnknown);
+        AfterBlank.fill(kUnknown);
+    }
+};
+
+struct TextWidthCache::Fonts {
+    std::vector<std::unique_ptr<Font>> All;
+    QHash<CachedFontKey, Font*> ByKey;
+    Font* Last = nullptr;
+    Font Other;   // any font once the tables are full, emptied for each next one
+    Runs Scratch; // for a text summed alone
+};
+
+TextWidthCache::TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes)
+    : fonts_(std::make_unique<Fonts>()), left_(measuredChars), memoryBytes_(memoryBytes)
+{
+}
+
+TextWidthCache::~TextWidthCache() = default;
+
+TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, bool italic, int weight)
+{
+    const auto same = [&](const Font* f) {
+        return f->Key.Height == height && f->Key.Italic == italic && f->Key.Weight == weight && f->Key.Name == fontName;
+    };
+    // Texts of one entity share their font.
+    if (fonts_->Last && same(fonts_->Last))
+        return *fonts_->Last;
+    CachedFontKey key{fontName, height, italic, weight};
+    if (Font* f = fonts_->ByKey.value(key))
+        return *(fonts_->Last = f);
+    if (!keep(sizeof(Font) + kEntryBytes)) {
+        Font& other = fonts_->Other;
+        if (!same(&other)) {
+            other = Font();
+            other.Key = std::move(key);
+        }
+        fonts_->Last = nullptr;
+        return other;
+    }
+    auto f = std::make_unique<Font>();
+    f->Key = key;
+    fonts_->ByKey.insert(key, f.get());
+    fonts_->All.push_back(std::move(f));
+    return *(fonts_->Last = fonts_->All.back().get());
+}
+
+bool TextWidthCache::keep(std::size_t bytes)
+{
+    if (bytes > memoryBytes_ || bytes_ > memoryBytes_ - bytes)
+        return false;
+    bytes_ += bytes;
+    return true;
+}
+
+double TextWidthCache::estimate(std::size_t chars, int height) const
+{
+    return double(chars) * std::max(height, 1) * (cells_ > 0 ? measured_ / cells_ : 0.5);
+}
+
+void TextWidthCache::keepPiece(Font& f, std::string_view text, double advance)
+{
+    if (keep(PieceBytes(text)))
+        f.Pieces.add(text, advance);
+}
+
+std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
+{
+    if (const auto* e = f.Pieces.find(text))
+        return e->Advance;
+    const QString q = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const std::size_t n = std::size_t(q.size());
+    if (n > left_) {
+        left_ = 0;
+        return std::nullopt;
+    }
+    left_ -= n;
+    measuredChars_ += n;
+    TextMeasurer& m = CurrentTextMeasurer();
+    const double a = m.advancesAdd() ? m.advance(q, f.Key.Name, f.Key.Height, f.Key.Italic, f.Key.Weight)
+                                     : m.width(q, f.Key.Name, f.Key.Height, f.Key.Italic, f.Key.Weight, 0);
+    measured_ += nearest(a);
+    cells_ += double(n) * std::max(f.Key.Height, 1);
+    keepPiece(f, text, a);
+    return a;
+}
+
+std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
+{
+    double* held = b == U' ' && a < 128 ? &f.BeforeBlank[a] : a == U' ' && b < 128 ? &f.AfterBlank[b] : nullptr;
+    if (held && !std::isnan(*held))
+        return *held;
+    const std::uint64_t key = (std::uint64_t(a) << 32) | b;
+    if (auto it = f.Kerning.find(key); it != f.Kerning.end())
+        return it->second;
+    const auto pair = measured(f, Utf8Of(a) + Utf8Of(b));
+    const auto one = pair ? letter(f, a) : std::nullopt;
+    const auto two = one ? letter(f, b) : std::nullopt;
+    if (!two)
+        return std::nullopt;
+    const double k = *pair - *one - *two;
+    if (held)
+        *held = k;
+    else if (keep(kEntryBytes))
+        f.Kerning.emplace(key, k);
+    return k;
+}
+
+std::optional<double> TextWidthCache::letter(Font& f, char32_t c)
+{
+    if (c >= 128)
+        return measured(f, Utf8Of(c));
+    double& held = f.Ascii[c];
+    if (std::isnan(held)) {
+        const char ch = char(c);
+        const auto a = measured(f, std::string_view(&ch, 1));
+        if (!a)
+            return std::nullopt;
+        held = *a;
+    }
+    return held;
+}
+
+std::optional<double> TextWidthCache::piece(Font& f, std::string_view text)
+{
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 128)
+        return letter(f, char32_t(text[0]));
+    if (const auto* e = f.Pieces.find(text))
+        return e->Advance;
+    if (!CurrentTextMeasurer().advancesAdd() || !AddsUpByCharacter(text))
+        return measured(f, text);
+    // Each character, and the kerning of each with the next: at hand, so
+    // that numbers, mostly each a new one, do not fill the tables.
+    double sum = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = letter(f, char32_t(text[i]));
+        const auto k = i > 0 ? kerning(f, char32_t(text[i - 1]), char32_t(text[i])) : std::optional<double>(0.0);
+        if (!c || !k)
+            return std::nullopt;
+        sum += *c + *k;
+    }
+    return sum;
+}
+
+std::optional<TextWidthCache::Word> TextWidthCache::word(Font& f, std::string_view text, bool before, bool after)
+{
+    const auto* e = f.Pieces.find(text);
+    if (e && !(before && std::isnan(e->Before)) && !(after && std::isnan(e->After)))
+        return Word{e->Advance, e->Before, e->After};
+    // What is not known yet; measuring may move the entries.
+    Word w{0, kUnknown, kUnknown};
+    if (e) {
+        w = Word{e->Advance, e->Before, e->After};
+    } else if (const auto a = piece(f, text)) {
+        w.Advance = *a;
+    } else {
+        return std::nullopt;
+    }
+    if (before && std::isnan(w.Before)) {
+        const auto k = kerning(f, U' ', FirstCodePoint(text));
+        if (!k)
+            return std::nullopt;
+        w.Before = *k;
+    }
+    if (after && std::isnan(w.After)) {
+        const auto k = kerning(f, LastCodePoint(text), U' ');
+        if (!k)
+            return std::nullopt;
+        w.After = *k;
+    }
+    if (auto* kept = f.Pieces.find(text)) {
+        kept->Before = w.Before;
+        kept->After = w.After;
+    }
+    return w;
+}
+
+bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string_view text)
+{
+    cache_ = &cache;
+    font_ = &font;
+    text_ = text;
+    pieces_.clear();
+    at_.assign(text.size() + 1, 0);
+    summed_ = text.find_first_not_of(' ') != std::string_view::npos && CurrentTextMeasurer().advancesAdd()
+              && WordsShapeAlone(text);
+    // Words and runs of blanks in turn, with the kerning where each meets
+    // the last.
+    double pen = 0;
+    std::optional<double> after; // the kerning of the last word with a blank
+    for (std::size_t i = 0; summed_ && i < text.size();) {
+        const bool blank = text[i] == ' ';
+        std::size_t j = i;
+        while (j < text.size() && (text[j] == ' ') == blank)
+            ++j;
+        const std::string_view part = text.substr(i, j - i);
+        std::optional<double> advance, k = 0.0;
+        if (blank) {
+            advance = cache.piece(font, part);
+            if (i > 0)
+                k = after;
+        } else if (const auto w = cache.word(font, part, i > 0, j < text.size())) {
+            advance = w->Advance;
+            if (i > 0)
+                k = w->Before;
+            after = w->After;
+        }
+        if (!advance || !k) {
+            summed_ = false;
+            break;
+        }
+        at_[i] = std::uint32_t(pieces_.size() + 1);
+        pen += *k;
+        pieces_.push_back(Piece{pen, *k});
+        pen += *advance;
+        i = j;
+    }
+    at_[text.size()] = std::uint32_t(pieces_.size() + 1);
+    pieces_.push_back(Piece{pen, 0});
+    return summed_;
+}
+
+std::optional<double> TextWidthCache::Runs::sum(std::string_view part) const
+{
+    if (!summed_ || part.data() < text_.data() || part.data() + part.size() > text_.data() + text_.size())
+        return std::nullopt;
+    const std::size_t from = std::size_t(part.data() - text_.data()), to = from + part.size();
+    const std::uint32_t a = at_[from], b = at_[to];
+    if (a == 0 || b <= a || (part.size() > kLongestItem && Utf16Length(part) > kLongestItem))
+        return std::nullopt;
+    // From where the first piece starts to where the last one ends, before
+    // the kerning with the piece after it.
+    return pieces_[b - 1].Pen - pieces_[b - 1].Kerning - pieces_[a - 1].Pen;
+}
+
+double TextWidthCache::Runs::width(std::string_view part)
+{
+    if (const auto s = sum(part))
+        return double(nearest(*s));
+    return cache_->width(*font_, part);
+}
+
+double TextWidthCache::width(Font& f, std::string_view text)
+{
+    // A text of several words is summed from them where their advances add
+    // up, else measured whole.
+    std::optional<double> a;
+    Runs& runs = fonts_->Scratch;
+    if (text.find(' ') != std::string_view::npos && Utf16Length(text) <= kLongestItem && runs.assign(*this, f, text))
+        a = runs.sum(text);
+    if (!a)
+        a = piece(f, text);
+    return a ? double(nearest(*a)) : estimate(Utf16Length(text), f.Key.Height);
+}
+
+double TextWidthCache::elementWidth(Font& f, const QString& text)
+{
+    if (const double* w = f.Texts.find(text))
+        return *w;
+    const std::string utf8 = text.toStdString();
+    return width(f, std::string_view(utf8));
+}
+
+void TextWidthCache::remember(Font& f, const QString& text, double width)
+{
+    if (keep(TextBytes(text)))
+        f.Texts.add(text, width);
+}
+
+TextWidthCache::Use::Use(TextWidthCache& cache) : previous_(t_widths) { t_widths = &cache; }
+
+TextWidthCache::Use::~Use() { t_widths = previous_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 std::int32_t LayerColor(std::string_view layerName, const DTempDxf& buffer)
 {
@@ -165,15 +166,39 @@ std::string StripMTextFormatting(std::string_view t)
     std::string out;
     out.reserve(t.size());
     // Searches for ';' stop at the last one, so that codes without an end stay linear.
-    const std::size_t lastSemi = t.rfind(';');
+    const void* semi = memrchr(t.data(), ';', t.size());
+    const std::size_t lastSemi = semi ? std::size_t(static_cast<const char*>(semi) - t.data()) : std::string_view::npos;
     auto nextSemi = [&](std::size_t from) {
         return lastSemi == std::string_view::npos || from > lastSemi ? std::string_view::npos : t.find(';', from);
     };
+    // Where the next code or brace lies: plain text up to it goes over at once.
+    constexpr char specials[] = {'{', '}', '\\'};
+    auto find = [&](char c, std::size_t from) {
+        const void* p = std::memchr(t.data() + from, c, t.size() - from);
+        return p ? std::size_t(static_cast<const char*>(p) - t.data()) : t.size();
+    };
+    std::size_t next[3];
+    for (int k = 0; k < 3; ++k)
+        next[k] = find(specials[k], 0);
+    auto special = [&](std::size_t from) {
+        std::size_t at = t.size();
+        for (int k = 0; k < 3; ++k) {
+            if (next[k] < from)
+                next[k] = find(specials[k], from);
+            at = std::min(at, next[k]);
+        }
+        return at;
+    };
     for (std::size_t i = 0; i < t.size(); ++i) {
+        const std::size_t plain = special(i);
+        out.append(t.substr(i, plain - i));
+        i = plain;
+        if (i >= t.size())
+            break;
         const char ch = t[i];
         if (ch == '{' || ch == '}')
             continue; // grouping
-        if (ch != '\\' || i + 1 >= t.size()) {
+        if (i + 1 >= t.size()) {
             out.push_back(ch);
             continue;
         }
@@ -247,7 +272,10 @@ void DMText::Konwertuj()
 {
     // Escapes first: the reader keeps them for the whole text.
     DecodeDxfUnicodeEscapesIn(Text);
-    Text = StripMTextFormatting(Text);
+    // Mostly plain text: no code to strip.
+    if (std::memchr(Text.data(), '\\', Text.size()) || std::memchr(Text.data(), '{', Text.size())
+        || std::memchr(Text.data(), '}', Text.size()))
+        Text = StripMTextFormatting(Text);
     Color = std::int32_t(AciToColor(Color));
     int a = 0;
     if (MTextDirectionAngle(Direction.x, Direction.y, a))

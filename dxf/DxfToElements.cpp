@@ -11,10 +11,12 @@
 #include "dxf/DxfSpline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -398,6 +400,101 @@ bool PolyfaceEdges(const DPolyline& e, Take&& take)
 
 // ---- texts
 
+// SplitMTextLines into `lines` (and `widths`), whose room serves text after
+// text.
+template <class Width>
+void SplitLines(std::string_view T, double frameWidth, Width&& width, double slack, std::vector<std::string_view>& lines,
+                std::vector<double>* widths)
+{
+    lines.clear();
+    if (widths)
+        widths->clear();
+    // Each line with its width: where the line was last measured whole, or
+    // measured now.
+    auto addLine = [&](std::string_view line, double whole) {
+        lines.emplace_back(line);
+        if (widths)
+            widths->push_back(whole >= 0 ? whole : width(line));
+    };
+    // Widths of runs of blanks by their length: mostly one blank, seldom
+    // many.
+    std::array<double, 8> blanks;
+    blanks.fill(-1.0);
+    auto blanksWidth = [&](std::string_view run) {
+        if (run.size() >= blanks.size())
+            return width(run);
+        double& w = blanks[run.size()];
+        if (w < 0)
+            w = width(run);
+        return w;
+    };
+    std::size_t s = 0;
+    while (true) {
+        // One paragraph: up to the next break ("\P", capital P only).
+        const std::size_t brk = T.find("\\P", s);
+        const std::string_view para = T.substr(s, brk == std::string_view::npos ? std::string_view::npos : brk - s);
+        if (frameWidth <= 0) {
+            addLine(para, -1.0);
+        } else {
+            // Whole words while the line fits the frame; the blanks where a
+            // line is cut are dropped, and a word wider than the frame stays
+            // whole on a line of its own. Measuring the line so far for every
+            // word would grow with the square of its length: each word and
+            // run of blanks is measured once and their widths add up. Kerning
+            // and the measurer's rounding make the sum differ from the whole
+            // line's width by up to `slack` a piece, so where the sum comes
+            // that near the frame the line is measured whole.
+            std::size_t start = 0, end = 0; // the line so far: para[start, end)
+            double lineWidth = 0;          // its width, as the sum of its pieces
+            std::size_t pieces = 0;        // pieces added since it was measured whole (0: it is its width)
+            for (std::size_t k = 0; k < para.size();) {
+                std::size_t w0 = k;
+                while (w0 < para.size() && para[w0] == ' ')
+                    ++w0;
+                std::size_t w1 = w0;
+                while (w1 < para.size() && para[w1] != ' ')
+                    ++w1;
+                if (w1 == w0) // blanks at the end
+                    break;
+                const std::string_view word = para.substr(w0, w1 - w0);
+                if (end == start) {
+                    // The paragraph's first word, with any blanks before it.
+                    lineWidth = width(para.substr(start, w1 - start));
+                    pieces = 0;
+                } else {
+                    const double before = pieces == 0 ? lineWidth : -1.0;
+                    const double wordWidth = width(word);
+                    const double sum = lineWidth + blanksWidth(para.substr(end, w0 - end)) + wordWidth;
+                    const double margin = slack * double(pieces + 3);
+                    bool over = sum - margin > frameWidth;
+                    if (!over && sum + margin > frameWidth) {
+                        const double whole = width(para.substr(start, w1 - start));
+                        over = whole > frameWidth;
+                        lineWidth = whole;
+                        pieces = 0;
+                    } else {
+                        lineWidth = sum;
+                        pieces += 2;
+                    }
+                    if (over) {
+                        addLine(para.substr(start, end - start), before);
+                        start = w0;
+                        lineWidth = wordWidth;
+                        pieces = 0;
+                    }
+                }
+                end = w1;
+                k = w1;
+            }
+            addLine(para.substr(start), pieces == 0 && end == para.size() && end > start ? lineWidth : -1.0);
+        }
+        if (brk == std::string_view::npos)
+            break;
+        s = brk + 2;
+    }
+}
+
+
 void TextBox(GElement& g, const DPunkt& p0, double width, double height)
 {
     g.Points = {DPunkt{p0.x, p0.y}, DPunkt{p0.x, p0.y + 1.3 * height},
@@ -413,48 +510,65 @@ void TextHeight(GElement& g, double height, double factor)
     g.TextHeight = nearest(g.TextHeightReal);
 }
 
-// The widths of the texts of one conversion. Measuring a text takes time
-// that grows with its length, and a file may hold many long texts or place
-// one many times: the characters measured are charged to one budget, past
-// which widths are estimated from the average width of what was measured.
+// The widths of the texts of one conversion, in the drawing's font at each
+// element's height and style: the import's widths, or its own.
 class TextMeter {
 public:
-    explicit TextMeter(const DxfConvertOptions& o) : o_(o), left_(o.MeasuredTextChars) {}
+    explicit TextMeter(const DxfConvertOptions& o) : o_(o)
+    {
+        if (!o.TextWidths)
+            own_.emplace(o.MeasuredTextChars, DxfTextWidthCacheBytes);
+        widths_ = o.TextWidths ? o.TextWidths : &*own_;
+    }
 
     // The drawn height of the text element `g`.
     int cell(const GElement& g) const
     {
         return std::clamp(nearest(g.TextHeightReal * o_.SheetUnitsPerPixel), 0, 1 << 20);
     }
-    // The width (sheet units) of a text as the text element `g` draws it: in
-    // the drawing's font at the element's height and style.
-    double width(const QString& text, const GElement& g)
+    // The widths of the text element `g`: its height and style in the font.
+    TextWidthCache::Font& font(const GElement& g)
     {
-        static const QString font = QString::fromLatin1(DefaultElementFontName);
-        const int h = cell(g);
-        const std::size_t n = std::size_t(text.size());
-        const double cells = double(n) * std::max(h, 1);
-        if (n > left_) {
-            left_ = 0;
-            return cells * (cells_ > 0 ? measured_ / cells_ : 0.5);
-        }
-        left_ -= n;
-        const double w = TextWidthInFont(text, font, h, g.Italic != 0, g.FontWeight, 0);
-        measured_ += w;
-        cells_ += cells;
+        static const QString name = QString::fromLatin1(DefaultElementFontName);
+        return widths_->font(name, cell(g), g.Italic != 0, g.FontWeight);
+    }
+    // The words of a text (UTF-8) whose parts are measured in `font`.
+    TextWidthCache::Runs& runs(TextWidthCache::Font& font, std::string_view text)
+    {
+        runs_.assign(*widths_, font, text);
+        return runs_;
+    }
+    // The width (sheet units) of the text of `g`, given in UTF-8, as `g`
+    // draws it; kept for the element's take-over.
+    double elementWidth(std::string_view text, const GElement& g)
+    {
+        TextWidthCache::Font& f = font(g);
+        const double w = widths_->width(f, text);
+        remember(f, g.Text, w);
         return w;
     }
+    // Keeps the width of an element's text for its take-over.
+    void remember(TextWidthCache::Font& font, const QString& text, double width)
+    {
+        widths_->remember(font, text, width);
+    }
+
+    // The lines of the MTEXT at hand and their widths, room kept from text
+    // to text.
+    std::vector<std::string_view> lines;
+    std::vector<double> widths;
 
 private:
     const DxfConvertOptions& o_;
-    std::size_t left_;                  // characters that may still be measured
-    double measured_ = 0, cells_ = 0;  // widths measured, and their characters times their heights
+    std::optional<TextWidthCache> own_;
+    TextWidthCache* widths_ = nullptr;
+    TextWidthCache::Runs runs_;
 };
 
 // The left end of a TEXT's baseline. An aligned text (72/73 not both 0)
 // hangs from its alignment point as CAD places it: the width is the one the
 // text will be drawn with, the heights follow the cap height.
-DPunkt TextBaselineStart(const DText& t, const GElement& g, TextMeter& meter)
+DPunkt TextBaselineStart(const DText& t, const GElement& g, std::string_view text, TextMeter& meter)
 {
     const int h = t.HorizontalAlign, v = t.VerticalAlign;
     if ((h == 0 && v == 0) || h == 3 || h == 5 || h < 0 || h > 5 || v < 0 || v > 3)
@@ -462,7 +576,7 @@ DPunkt TextBaselineStart(const DText& t, const GElement& g, TextMeter& meter)
     const double H = t.Height;
     double dx = 0, dy = 0;
     if (h == 1 || h == 2 || h == 4) {
-        const double w = meter.width(g.Text, g);
+        const double w = meter.elementWidth(text, g);
         dx = h == 2 ? -w : -w / 2;
     }
     constexpr double descender = 0.333; // of the cap height, as CAD's text font
@@ -486,7 +600,8 @@ void ConvertText(const DText& t, Lookups& look, TextMeter& meter, const DxfConve
     g.Kind = 11;
     g.LineWidth = 1;
     g.LineColor = look.color(t.Color, t.Layer);
-    g.Text = Utf8(ReplaceDxfTextCodes(t.Text));
+    const std::string text = ReplaceDxfTextCodes(t.Text);
+    g.Text = Utf8(text);
     g.Escapement = g.Orientation = NormalizedTenths(t.Rotation);
     TextHeight(g, t.Height, o.TextHeightFactor);
     g.LayerName = look.layerName(t.Layer);
@@ -500,14 +615,19 @@ void ConvertText(const DText& t, Lookups& look, TextMeter& meter, const DxfConve
     } else {
         g.FontWeight = 200;
     }
-    TextBox(g, TextBaselineStart(t, g, meter), double(t.Text.size()) * t.Height, t.Height);
+    TextBox(g, TextBaselineStart(t, g, text, meter), double(t.Text.size()) * t.Height, t.Height);
 }
 
 void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOptions& o,
                   std::vector<GElement>& out)
 {
     t.Konwertuj();
-    const std::string T = ReplaceDxfTextCodes(t.Text);
+    std::string replaced;
+    std::string_view T = t.Text;
+    if (T.find("%%") != std::string_view::npos) {
+        replaced = ReplaceDxfTextCodes(T);
+        T = replaced;
+    }
     const double h = t.Height;
     GElement line;
     line.Kind = 11;
@@ -524,8 +644,12 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
     // measurer's rounding and by kerning between a word and a blank: less
     // than a twentieth of the height in the drawn font, twice that allowed.
     const double slack = 1.0 + 0.1 * meter.cell(line);
-    const std::vector<std::string> lines =
-        SplitMTextLines(T, W, [&](std::string_view s) { return meter.width(Utf8(s), line); }, slack);
+    // The words are measured once, and a line summed from them at once.
+    TextWidthCache::Font& font = meter.font(line);
+    TextWidthCache::Runs& runs = meter.runs(font, T);
+    std::vector<std::string_view>& lines = meter.lines;
+    std::vector<double>& widths = meter.widths;
+    SplitLines(T, W, [&](std::string_view s) { return runs.width(s); }, slack, lines, &widths);
     // Valid factors run from 0.25 to 4; one that is missing or out of its
     // mind falls back to single spacing.
     const double factor = std::isfinite(t.LineSpacing) && t.LineSpacing > 0 ? std::clamp(t.LineSpacing, 0.25, 4.0) : 1.0;
@@ -536,7 +660,8 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
         // The line's place in the text's own frame: lines below one
         // another, shifted by the attachment as wide as the line is drawn;
         // turned with the text.
-        const double w = meter.width(g.Text, g);
+        const double w = widths[i];
+        meter.remember(font, g.Text, w);
         // Baselines stand CAD's pitch apart, 5/3 of the height times the
         // text's spacing factor; the attachment holds the whole block: the
         // top of the first line, the middle between it and the last
@@ -561,6 +686,26 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
         }
         TextBox(g, DPunkt{t.Position.x + d.x, t.Position.y + d.y}, w, h);
     }
+}
+
+// The elements the MTEXTs will likely make: their paragraphs, and the lines
+// their frames cut at a common letter width, a third of the drawn height (a
+// line holds a letter and a blank at least).
+std::size_t MTextLinesLikely(const DxfArray<DMText>& texts, const DxfConvertOptions& o)
+{
+    std::size_t lines = 0;
+    for (const DMText& t : texts) {
+        const std::string_view s = t.Text;
+        std::size_t paragraphs = 1;
+        for (std::size_t at = s.find("\\P"); at != std::string_view::npos; at = s.find("\\P", at + 2))
+            ++paragraphs;
+        const double cell = o.TextHeightFactor * t.Height * o.SheetUnitsPerPixel;
+        const double cut = double(s.size()) * cell / 3.0 / t.RectWidth;
+        if (std::isfinite(cut) && cut >= 1)
+            lines += std::min(s.size() / 2, std::size_t(cut));
+        lines += paragraphs;
+    }
+    return lines;
 }
 
 // ---- leaders
@@ -969,81 +1114,12 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
     return out;
 }
 
-std::vector<std::string> SplitMTextLines(std::string_view T, double frameWidth,
-                                         const std::function<double(std::string_view)>& width, double slack)
+std::vector<std::string_view> SplitMTextLines(std::string_view text, double frameWidth,
+                                              const std::function<double(std::string_view)>& width, double slack,
+                                              std::vector<double>* widths)
 {
-    std::vector<std::string> lines;
-    // Widths of runs of blanks by their length: mostly one blank.
-    std::unordered_map<std::size_t, double> blanks;
-    auto blanksWidth = [&](std::string_view run) {
-        auto it = blanks.find(run.size());
-        if (it == blanks.end())
-            it = blanks.emplace(run.size(), width(run)).first;
-        return it->second;
-    };
-    std::size_t s = 0;
-    while (true) {
-        // One paragraph: up to the next break ("\P", capital P only).
-        const std::size_t brk = T.find("\\P", s);
-        const std::string_view para = T.substr(s, brk == std::string_view::npos ? std::string_view::npos : brk - s);
-        if (frameWidth <= 0) {
-            lines.emplace_back(para);
-        } else {
-            // Whole words while the line fits the frame; the blanks where a
-            // line is cut are dropped, and a word wider than the frame stays
-            // whole on a line of its own. Measuring the line so far for every
-            // word would grow with the square of its length: each word and
-            // run of blanks is measured once and their widths add up. Kerning
-            // and the measurer's rounding make the sum differ from the whole
-            // line's width by up to `slack` a piece, so where the sum comes
-            // that near the frame the line is measured whole.
-            std::size_t start = 0, end = 0; // the line so far: para[start, end)
-            double lineWidth = 0;          // its width, as the sum of its pieces
-            std::size_t pieces = 0;        // pieces added since it was measured whole
-            for (std::size_t k = 0; k < para.size();) {
-                std::size_t w0 = k;
-                while (w0 < para.size() && para[w0] == ' ')
-                    ++w0;
-                std::size_t w1 = w0;
-                while (w1 < para.size() && para[w1] != ' ')
-                    ++w1;
-                if (w1 == w0) // blanks at the end
-                    break;
-                const std::string_view word = para.substr(w0, w1 - w0);
-                if (end == start) {
-                    // The paragraph's first word, with any blanks before it.
-                    lineWidth = width(para.substr(start, w1 - start));
-                    pieces = 0;
-                } else {
-                    const double wordWidth = width(word);
-                    const double sum = lineWidth + blanksWidth(para.substr(end, w0 - end)) + wordWidth;
-                    const double margin = slack * double(pieces + 3);
-                    bool over = sum - margin > frameWidth;
-                    if (!over && sum + margin > frameWidth) {
-                        const double whole = width(para.substr(start, w1 - start));
-                        over = whole > frameWidth;
-                        lineWidth = whole;
-                        pieces = 0;
-                    } else {
-                        lineWidth = sum;
-                        pieces += 2;
-                    }
-                    if (over) {
-                        lines.emplace_back(para.substr(start, end - start));
-                        start = w0;
-                        lineWidth = wordWidth;
-                        pieces = 0;
-                    }
-                }
-                end = w1;
-                k = w1;
-            }
-            lines.emplace_back(para.substr(start));
-        }
-        if (brk == std::string_view::npos)
-            break;
-        s = brk + 2;
-    }
+    std::vector<std::string_view> lines;
+    SplitLines(text, frameWidth, width, slack, lines, widths);
     return lines;
 }
 
@@ -1221,7 +1297,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // are still at hand, and charged to the budget; the list keeps its order.
     std::size_t checked = out.size();
     // The list's own slots for one element per entity are charged up front.
-    const std::size_t reserved = out.size() + DxfElementSlots(buf);
+    std::size_t reserved = out.size() + DxfElementSlots(buf);
     bool fits = true;
     auto settle = [&] {
         std::size_t w = checked;
@@ -1448,6 +1524,19 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return settle();
         }))
         return false;
+    // An MTEXT makes an element of each line: room for about as many as its
+    // frame will cut, where the budget has it, spares moving the elements
+    // made so far again and again.
+    if (const std::size_t lines = MTextLinesLikely(E.MTexts, o); lines > E.MTexts.size()) {
+        const std::size_t more = lines - E.MTexts.size(); // one each has its slot
+        if (!budget || budget->fits(more * sizeof(GElement))) {
+            if (budget)
+                budget->take(more * sizeof(GElement));
+            reserved += more;
+            out.reserve(reserved);
+            DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
+        }
+    }
     for (DMText& e : E.MTexts) {
         ConvertMText(e, look, meter, o, out);
         if (!settle())

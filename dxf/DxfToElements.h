@@ -3,6 +3,7 @@
 
 #include "drawing/GElement.h"
 #include "drawing/GGrafika.h"
+#include "drawing/TextMetrics.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfLinetypes.h"
 #include "dxf/Limits.h"
@@ -29,6 +30,9 @@ struct DxfConvertOptions {
     std::size_t MeasuredTextChars = DxfMeasuredTextChars;
     // Work the island search of the file's hatches may take.
     std::size_t HatchIslandWork = DxfMaxHatchIslandWork;
+    // The import's text widths, which its take-over asks again; without it
+    // the conversion keeps its own of MeasuredTextChars.
+    TextWidthCache* TextWidths = nullptr;
 };
 
 // What the conversion had to simplify on its way, for the import's message.
@@ -74,14 +78,16 @@ bool ConvertDxfEntities(DTempDxf& buffer, DxfLinetypes& linetypes, std::vector<G
 // Pieces of the conversion, for tests.
 // Points of a polyline's vertices with bulged segments replaced by 12 chords.
 std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
-// The lines of an MTEXT after the format codes are gone: cut at "\P" and
-// between words where a line would pass the frame width.
+// The lines of an MTEXT after the format codes are gone (views into
+// `text`): cut at "\P" and between words where a line would pass the frame
+// width.
 // `width` gives the width of a piece of text as it is drawn; a frame of no
 // width cuts only at "\P". A line's width is the sum of its words' and
 // blanks' widths, taken whole where the sum is within `slack` a piece of the
-// frame.
-std::vector<std::string> SplitMTextLines(std::string_view text, double frameWidth,
-                                         const std::function<double(std::string_view)>& width,
-                                         double slack = 1.0);
+// frame. `widths`, when given, gets each line's width as `width` gives it
+// for the whole line.
+std::vector<std::string_view> SplitMTextLines(std::string_view text, double frameWidth,
+                                              const std::function<double(std::string_view)>& width,
+                                              double slack = 1.0, std::vector<double>* widths = nullptr);
 // Rotation in tenths of a degree brought into 0..3599.
 int NormalizedTenths(double tenths);

@@ -65,6 +65,9 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
     o.TextHeightFactor = im.Options.TextHeightFactor;
     o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
     o.ReleaseConverted = true;
+    // The take-over measures the texts again: it finds their widths there.
+    TextWidthCache widths(o.MeasuredTextChars, DxfTextWidthCacheBytes);
+    o.TextWidths = &widths;
     const DPunkt extMin = im.Buffer->ExtMin;
     std::size_t hatches = 0;
     DxfConvertNotes notes;
@@ -80,6 +83,7 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
         throw overBudget();
     if (takeOver) {
         im.Buffer.reset();
+        const TextWidthCache::Use use(widths);
         g.PrzepiszDXF(extMin, im.Options.SheetUnitsPerPixel, crew);
     }
 }

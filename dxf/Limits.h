@@ -85,6 +85,10 @@ inline constexpr std::size_t DxfMaxHatchPatternLines = 8;
 // work); the widths of any more are estimated.
 inline constexpr std::size_t DxfMeasuredTextChars = std::size_t(32) << 20;
 
+// What the widths one import keeps of its texts (words, labels, lines) may
+// take; past it widths are worked out without being kept.
+inline constexpr std::size_t DxfTextWidthCacheBytes = std::size_t(64) << 20;
+
 // Pairs of the header looked at for the version and the code page.
 inline constexpr int DxfHeaderScanPairs = 20000;
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -548,7 +549,7 @@ TEST(DxfConvert, MTextLineCutting)
     struct Case {
         const char* text;
         double width;
-        std::vector<std::string> lines;
+        std::vector<std::string_view> lines;
     };
     const Case cases[] = {
         {"aaaa bbbb cccc dddd eeee ffff", 100, {"aaaa bbbb cccc", "dddd eeee ffff"}},
@@ -713,30 +714,151 @@ TEST(DxfConvert, MTextLinesAsTheLineMeasuredWholeInTheDrawnFont)
 }
 
 // The measuring of one conversion has one budget of characters for all its
-// texts (a file may hold many long texts, or place one many times); past it
-// the widths are estimated from those measured, and the lines still fit
-// their frames.
+// texts (a file may hold many long texts); past it the widths are estimated
+// from those measured, and the lines still fit their frames.
 TEST(DxfConvert, TextMeasuringHasOneBudgetForTheWholeFile)
 {
     ScopedFakeMeasurer measurer;
-    const std::string text = Words(3000, 11);
     DTempDxf b;
-    for (int i = 0; i < 30; ++i)
+    std::vector<QString> paras;
+    for (int i = 0; i < 30; ++i) {
+        const std::string text = Words(3000, 11 + unsigned(i));
+        paras.push_back(QString::fromLatin1(text.data(), qsizetype(text.size())));
         b.Entities.MTexts.push_back(LongMText(text, 10, 400));
+    }
     DxfConvertOptions o;
     o.MeasuredTextChars = 20000;
     const auto out = ConvertBuffer(b, o);
     EXPECT_LE(measurer.fake.chars, o.MeasuredTextChars);
     EXPECT_GT(measurer.fake.chars, o.MeasuredTextChars / 2);
     // The fake's widths are even multiples of the characters: the estimate
-    // from its average gives every copy the lines of the first.
-    ASSERT_EQ(out.size() % 30, 0u);
-    const std::size_t lines = out.size() / 30;
-    ASSERT_GT(lines, 5u);
-    for (std::size_t i = lines; i < out.size(); ++i) {
-        ASSERT_EQ(out[i].Text, out[i % lines].Text) << i;
-        EXPECT_NEAR(out[i].Points[2].x - out[i].Points[0].x, out[i % lines].Points[2].x - out[i % lines].Points[0].x,
-                    1e-9);
+    // from its average gives the texts past the budget the lines and boxes
+    // of their measured widths.
+    const int cell = nearest(0.7 * 10 * DefaultSheetUnitsPerPixel);
+    ASSERT_EQ(cell % 2, 0);
+    const auto fakeWidth = [cell](QStringView s) { return double(int(s.size()) * cell / 2); };
+    std::size_t at = 0;
+    for (const QString& para : paras) {
+        const std::vector<QString> lines = LinesMeasuredWhole(para, 400, fakeWidth);
+        ASSERT_GT(lines.size(), 5u);
+        ASSERT_LE(at + lines.size(), out.size());
+        for (const QString& line : lines) {
+            ASSERT_EQ(out[at].Text, line) << at;
+            EXPECT_NEAR(out[at].Points[2].x - out[at].Points[0].x, fakeWidth(line), 1e-9) << at;
+            ++at;
+        }
+    }
+    EXPECT_EQ(at, out.size());
+}
+
+// Whatever the measurer, the lines are those of the line measured whole and
+// each line's box is as wide as the measurer gives the whole line: in the
+// drawn font, and with a measurer whose advances add up and whose pairs
+// kern across blanks and digits (the lines then summed from their words).
+TEST(DxfConvert, MTextLinesAndBoxesAsTheLineMeasuredWhole)
+{
+    const char* texts[] = {
+        "AV To Ty? 11 1111 7. To  Ty. LT  yy AVAV Łódź 104.25 -0.30 AWAY Ty To. V: 777. ff f f.",
+        "Rura PE 110 SDR 11   wlot S-1   wylot K-2. Uwaga: kabel WN 7.11 To Ty AV ",
+        "   wiele   odstępów  między    słowami i  na końcu   ",
+    };
+    KerningTextMeasurer kerning;
+    for (TextMeasurer* measurer : {static_cast<TextMeasurer*>(nullptr), static_cast<TextMeasurer*>(&kerning)}) {
+        SetTextMeasurer(measurer);
+        const QString font = QString::fromLatin1(DefaultElementFontName);
+        for (const char* t : texts) {
+            const QString para = QString::fromUtf8(t);
+            for (const double height : {1.8, 3.5, 10.0}) {
+                const int cell = std::clamp(nearest(0.7 * height * DefaultSheetUnitsPerPixel), 0, 1 << 20);
+                const auto width = [&](QStringView s) {
+                    return double(CurrentTextMeasurer().width(s.toString(), font, cell, false, 0, 0));
+                };
+                const double whole = width(para);
+                for (int step = 1; step <= 40; ++step) {
+                    const double frame = whole * step / 32.0 + (step % 3);
+                    SCOPED_TRACE(::testing::Message() << (measurer ? "kerning fake: " : "drawn font: ") << t
+                                                      << " height " << height << " frame " << frame);
+                    DTempDxf b;
+                    b.Entities.MTexts.push_back(LongMText(t, height, frame));
+                    const auto out = ConvertBuffer(b);
+                    ASSERT_EQ(Texts(out), LinesMeasuredWhole(para, frame, width));
+                    for (const GElement& e : out)
+                        EXPECT_EQ(e.Points[2].x - e.Points[0].x, width(e.Text.str())) << e.Text.toStdString();
+                }
+            }
+        }
+    }
+    SetTextMeasurer(nullptr);
+}
+
+// The fake that counts how often it measured each text at each height.
+class CountingMeasurer : public FakeTextMeasurer {
+public:
+    int width(const QString& text, const QString& fontName, int height, bool italic, int weight,
+              int orientation) override
+    {
+        ++measured[{text, height, italic, weight}];
+        return FakeTextMeasurer::width(text, fontName, height, italic, weight, orientation);
+    }
+    std::map<std::tuple<QString, int, bool, int>, int> measured;
+};
+
+// A drawing's texts repeat a few words and labels: MTEXTs in frames and
+// without, TEXTs aligned and not.
+std::string RepeatedTextsDrawing()
+{
+    const char* words[] = {"Rura", "PE", "110", "SDR", "11", "AV", "To", "Ty.", "Łódź", "studnia",
+                           "S-1", "7.", "104.25", "kabel", "WN", "zasuwa", "wpust", "Ø110"};
+    const char* labels[] = {"104.25", "Rura PE 110", "S-1", "kabel WN", "104.30", "Łódź 7."};
+    unsigned r = 7;
+    auto next = [&](unsigned n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 8) % n;
+    };
+    std::string f = "0|SECTION|2|ENTITIES";
+    for (int i = 0; i < 120; ++i) {
+        std::string text;
+        for (unsigned w = 0, n = 4 + next(24); w < n; ++w)
+            text += std::string(w == 0 ? "" : next(5) == 0 ? "  " : " ") + words[next(std::size(words))];
+        f += "|0|MTEXT|8|0|10|" + std::to_string(i * 10) + "|20|0|40|2.5|41|" + std::to_string(next(3) * 25)
+             + "|71|" + std::to_string(1 + next(9)) + "|1|" + text;
+    }
+    for (int i = 0; i < 120; ++i) {
+        f += "|0|TEXT|8|0|10|" + std::to_string(i * 10) + "|20|500|40|" + (i % 3 == 0 ? "1.8" : "2.5") + "|1|"
+             + labels[next(std::size(labels))];
+        if (i % 2 == 0)
+            f += "|72|" + std::to_string(1 + next(2)) + "|11|" + std::to_string(i * 10 + 5) + "|21|500";
+    }
+    return f + "|0|ENDSEC|0|EOF";
+}
+
+// One import measures each word, label and line once in a font and height,
+// however many texts hold it, the take-over of the texts included; and the
+// boxes are as wide as the measurer gives the texts.
+TEST(DxfConvert, AnImportMeasuresEachTextOnce)
+{
+    KerningTextMeasurer kerning;
+    CountingMeasurer counting;
+    const struct {
+        const char* name;
+        TextMeasurer* measurer;
+        std::map<std::tuple<QString, int, bool, int>, int>* measured;
+    } cases[] = {{"advances add up", &kerning, &kerning.measured}, {"measured whole", &counting, &counting.measured}};
+    const std::string drawing = Dxf(RepeatedTextsDrawing());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTextMeasurer(c.measurer);
+        DxfImport im(ImportOptions());
+        const GGrafika g = ReadDxfDrawingData(drawing, im, true);
+        SetTextMeasurer(nullptr);
+        ASSERT_GT(g.Elements.size(), 240u);
+        ASSERT_FALSE(c.measured->empty());
+        for (const auto& [key, count] : *c.measured)
+            EXPECT_EQ(count, 1) << std::get<0>(key).toStdString() << " at " << std::get<1>(key);
+        for (const GElement& e : g.Elements)
+            EXPECT_NEAR(e.Points[2].x - e.Points[0].x,
+                        c.measurer->width(e.Text, e.FontName, e.TextHeight, e.Italic != 0, e.FontWeight, 0), 1e-6)
+                << e.Text.toStdString();
     }
 }
 

@@ -1,0 +1,236 @@
+// The text widths of one import: summed from words and letters only where
+// that gives what the whole text measures, each text measured once, the
+// tables bounded, and TextWidthInFont answered while the cache is in use.
+
+#include "FakeTextMeasurer.h"
+
+#include "drawing/Numbers.h"
+#include "drawing/TextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kFont = QStringLiteral("Arial Narrow");
+
+// Texts where shaping could reach across words or letters: kerning pairs
+// with blanks, digits and stops, Polish and Cyrillic letters, scripts mixed
+// in one text, runs of blanks at either end, controls, marks, letters beyond
+// 16 bits, signs the font may lack.
+const char* const kTexts[] = {
+    "AV To Ty? WAWA 'Yo' \"Tw\" LT Ly P. F, Y. V: 11 1111 ff fi fl -- AWAY yy.",
+    "Przewiert sterowany pod drogą krajową nr 7, rura PE 400 SDR 11 - długość 120,5 m.",
+    "Łódź Żółw ŁÓDŹ źdźbło  Ćma   Ąę",
+    "  Wlot: studnia S-1 (rzędna 104,25),  ",
+    "дом мир Жук ТУТ Ёж Явь",
+    "rura φ110 PE",
+    "Rura дом Y. AV",
+    "°C ±0,5 ×2 € → ✓ Ω µ §1",
+    "104.25 -0.30 +12,5% 1/2 1:500 7. 11.11",
+    "tab\there", "soft\u00adhyphen x", "e\u0301 accent A\u0301V", "nbsp\u00a0A V", "emoji \U0001F600 A",
+    "A", " ", "   ", "77", "L.T", "V",
+};
+
+// Lines of words (kerning letters, digits and stops) with single and
+// longer runs of blanks.
+std::vector<std::string> Lines(unsigned seed, int count, int maxWords)
+{
+    static const char letters[] = "AVTYWLPFyvwatoe.,'1179";
+    std::mt19937 rng(seed);
+    std::vector<std::string> lines;
+    for (int n = 0; n < count; ++n) {
+        std::string s;
+        const int words = 1 + int(rng() % unsigned(maxWords));
+        for (int w = 0; w < words; ++w) {
+            if (w > 0 || rng() % 5 == 0)
+                s.append(rng() % 6 == 0 ? 1 + rng() % 3 : 1, ' ');
+            for (unsigned k = 0, len = 1 + rng() % 8; k < len; ++k)
+                s += letters[rng() % (sizeof letters - 1)];
+        }
+        lines.push_back(s);
+    }
+    return lines;
+}
+
+struct Face {
+    bool italic;
+    int weight;
+};
+const Face kFaces[] = {{false, 200}, {false, 800}, {true, 200}, {true, 800}};
+
+// Every text, and every part of a paragraph from the start of a word to the
+// end of a later one, is as wide as the measurer gives the whole: in the
+// drawn font, and with a measurer whose pairs kern across blanks and
+// digits. Lines longer than the items Qt shapes at once are measured whole.
+TEST(TextWidthCache, GivesWhatTheWholeTextMeasures)
+{
+    KerningTextMeasurer kerning;
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    for (const std::string& s : Lines(5, 60, 14))
+        texts.push_back(s);
+    const std::string paragraph = Lines(9, 1, 40)[0];
+    for (const std::size_t length : {4090, 4096, 4097, 4200, 9000}) {
+        std::string s;
+        for (const std::string& l : Lines(unsigned(length), 400, 12))
+            s += l + ' ';
+        s.resize(length);
+        texts.push_back(s);
+    }
+    // A kerning pair where Qt starts its second item.
+    std::string pairs;
+    while (pairs.size() < 4200)
+        pairs += "AV ";
+    texts.push_back(pairs);
+    for (TextMeasurer* measurer : {static_cast<TextMeasurer*>(nullptr), static_cast<TextMeasurer*>(&kerning)}) {
+        SetTextMeasurer(measurer);
+        TextMeasurer& m = CurrentTextMeasurer();
+        for (const Face& face : kFaces) {
+            for (const int height : {4, 16, 41, 100}) {
+                SCOPED_TRACE(::testing::Message() << (measurer ? "kerning fake" : "drawn font") << ", height "
+                                                  << height << ", italic " << face.italic << ", weight "
+                                                  << face.weight);
+                TextWidthCache cache(std::size_t(1) << 30, std::size_t(1) << 30);
+                TextWidthCache::Font& f = cache.font(kFont, height, face.italic, face.weight);
+                auto whole = [&](std::string_view s) {
+                    return double(m.width(QString::fromUtf8(s.data(), qsizetype(s.size())), kFont, height,
+                                          face.italic, face.weight, 0));
+                };
+                for (const std::string& s : texts)
+                    EXPECT_EQ(cache.width(f, s), whole(s)) << s.substr(0, 80);
+                TextWidthCache::Runs runs;
+                ASSERT_TRUE(runs.assign(cache, f, paragraph));
+                std::vector<std::size_t> starts, ends;
+                for (std::size_t i = 0; i < paragraph.size(); ++i) {
+                    if (paragraph[i] != ' ' && (i == 0 || paragraph[i - 1] == ' '))
+                        starts.push_back(i);
+                    if (paragraph[i] != ' ' && (i + 1 == paragraph.size() || paragraph[i + 1] == ' '))
+                        ends.push_back(i + 1);
+                }
+                for (std::size_t a = 0; a < starts.size(); ++a)
+                    for (std::size_t b = a; b < ends.size() && b < a + 6; ++b) {
+                        const std::string_view part = std::string_view(paragraph).substr(starts[a], ends[b] - starts[a]);
+                        EXPECT_EQ(runs.width(part), whole(part)) << part;
+                    }
+                EXPECT_EQ(runs.width(paragraph), whole(paragraph));
+            }
+        }
+    }
+    SetTextMeasurer(nullptr);
+}
+
+// A word, a blank, a letter or a pair is measured once in each font and
+// height however many lines hold it, a line of words never whole; another
+// height is measured apart.
+TEST(TextWidthCache, MeasuresEachTextOnce)
+{
+    ScopedKerningMeasurer m;
+    TextWidthCache cache(std::size_t(1) << 20, std::size_t(1) << 20);
+    TextWidthCache::Font& f = cache.font(kFont, 16, false, 200);
+    const char* const lines[] = {"Rura PE 110 SDR 11", "Rura PE 160 SDR 17", "Rura  PE 110", " Studnia S-1 Rura",
+                                 "104.25", "104.25", "Rura"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* line : lines)
+            EXPECT_EQ(cache.width(f, line), nearest(KerningTextMeasurer::whole(QString::fromUtf8(line), 16))) << line;
+    ASSERT_FALSE(m.fake.measured.empty());
+    for (const auto& [key, count] : m.fake.measured) {
+        const QString& text = std::get<0>(key);
+        EXPECT_EQ(count, 1) << text.toStdString();
+        EXPECT_TRUE(text.size() <= 2 || !text.contains(QLatin1Char(' '))) << text.toStdString();
+    }
+    EXPECT_EQ(m.fake.measured.count({QStringLiteral("Rura"), 16, false, 200}), 1u);
+    TextWidthCache::Font& g = cache.font(kFont, 17, false, 200);
+    EXPECT_EQ(cache.width(g, "Rura"), nearest(KerningTextMeasurer::whole(QStringLiteral("Rura"), 17)));
+    EXPECT_EQ(m.fake.measured.at({QStringLiteral("Rura"), 17, false, 200}), 1);
+}
+
+// A hostile file of ever new words, heights, element texts or lines does
+// not grow the tables past their memory; the widths stay what the measurer
+// gives.
+TEST(TextWidthCache, KeepsWithinItsMemory)
+{
+    ScopedKerningMeasurer m;
+    constexpr std::size_t cap = 64 << 10;
+    auto word = [](int i) { return "w" + std::to_string(i * 7919); };
+    auto expect = [](double width, const std::string& text, int height) {
+        EXPECT_EQ(width, nearest(KerningTextMeasurer::whole(QString::fromStdString(text), height))) << text;
+    };
+    const struct {
+        const char* what;
+        std::function<void(TextWidthCache&, int)> ask;
+    } cases[] = {
+        {"words", [&](TextWidthCache& c, int i) { expect(c.width(c.font(kFont, 16, false, 200), word(i)), word(i), 16); }},
+        {"heights",
+         [&](TextWidthCache& c, int i) {
+             expect(c.width(c.font(kFont, 5 + i, i % 2 == 0, 200), "Rura PE 110"), "Rura PE 110", 5 + i);
+         }},
+        {"lines",
+         [&](TextWidthCache& c, int i) {
+             const std::string line = word(i) + " " + word(i + 1) + "  Rura";
+             expect(c.width(c.font(kFont, 16, false, 200), line), line, 16);
+         }},
+        {"element texts",
+         [&](TextWidthCache& c, int i) {
+             TextWidthCache::Font& f = c.font(kFont, 16, false, 200);
+             const QString text = QString::fromStdString(word(i) + " Rura");
+             c.remember(f, text, 5.0 + i);
+             const double w = c.elementWidth(f, text);
+             if (w != 5.0 + i) // not kept: measured
+                 expect(w, text.toStdString(), 16);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextWidthCache cache(std::size_t(1) << 40, cap);
+        for (int i = 0; i < 40000; ++i) {
+            c.ask(cache, i);
+            ASSERT_LE(cache.bytes(), cap) << i;
+        }
+        EXPECT_GT(cache.bytes(), cap / 2);
+    }
+}
+
+// The characters measured are charged to the budget; past it widths are
+// estimated from the average of those measured, and what is kept still
+// serves.
+TEST(TextWidthCache, MeasuresWithinItsBudgetThenEstimates)
+{
+    ScopedFakeMeasurer m; // each letter half the height wide
+    TextWidthCache cache(40, std::size_t(1) << 20);
+    TextWidthCache::Font& f = cache.font(kFont, 16, false, 200);
+    EXPECT_EQ(cache.width(f, "abcdefghij"), 80);
+    EXPECT_EQ(cache.width(f, "abcdefghij abcdefghij"), 168);
+    EXPECT_EQ(m.fake.chars, 31u);
+    EXPECT_EQ(cache.width(f, "klmnopqrstuvwxyz"), 16 * 16 * 0.5); // past the budget: estimated
+    EXPECT_EQ(cache.width(f, "abcdefghij"), 80);                  // kept
+    EXPECT_EQ(m.fake.chars, 31u);
+    EXPECT_EQ(cache.measuredChars(), 31u);
+}
+
+// While the cache is in use, TextWidthInFont (the take-over's measuring)
+// gives the widths kept for element texts and keeps what it measures; the
+// orientation does not change a width. Afterwards it measures again.
+TEST(TextWidthCache, AnswersTextWidthInFontWhileInUse)
+{
+    ScopedKerningMeasurer m;
+    TextWidthCache cache(std::size_t(1) << 20, std::size_t(1) << 20);
+    const QString kept = QStringLiteral("Linia 1"), other = QStringLiteral("Linia 2");
+    cache.remember(cache.font(kFont, 16, false, 200), kept, 123);
+    const int otherWidth = nearest(KerningTextMeasurer::whole(other, 16));
+    {
+        const TextWidthCache::Use use(cache);
+        EXPECT_EQ(TextWidthInFont(kept, kFont, 16, false, 200, 900), 123);
+        EXPECT_EQ(TextWidthInFont(kept, kFont, 17, false, 200, 0), nearest(KerningTextMeasurer::whole(kept, 17)));
+        EXPECT_EQ(TextWidthInFont(other, kFont, 16, false, 200, 0), otherWidth);
+        m.fake.measured.clear();
+        EXPECT_EQ(TextWidthInFont(other, kFont, 16, false, 200, 0), otherWidth);
+        EXPECT_TRUE(m.fake.measured.empty());
+    }
+    EXPECT_EQ(TextWidthInFont(kept, kFont, 16, false, 200, 0), nearest(KerningTextMeasurer::whole(kept, 16)));
+}
+
+} // namespace
