@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -156,7 +157,8 @@ std::size_t TableSize(std::size_t entries)
 }
 
 // Texts (UTF-8) and their advances, the texts one after another in one
-// string: a look-up neither allocates nor divides.
+// string: a look-up neither allocates nor divides. The slots are small, so
+// that the words a drawing repeats stay at hand in the cache.
 class PieceTable {
 public:
     // A text's advance, and the kerning of a blank before and after it (NaN
@@ -165,37 +167,46 @@ public:
         double Advance;
         double Before = kUnknown, After = kUnknown;
     };
+    // The entry of `key`, valid until the next add.
     Entry* find(std::string_view key)
     {
         if (slots_.empty())
             return nullptr;
         const std::uint64_t h = hash(key);
+        const std::uint32_t tag = Tag(h);
         for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            Slot& s = slots_[i];
-            if (s.Hash == 0)
+            const Slot s = slots_[i];
+            if (s.Tag == 0)
                 return nullptr;
-            if (s.Hash == h && s.Length == key.size() && std::memcmp(keys_.data() + s.At, key.data(), key.size()) == 0)
-                return &s.Value;
+            if (s.Tag != tag)
+                continue;
+            Stored& e = entries_[s.Index];
+            if (e.Length == key.size() && std::memcmp(keys_.data() + e.At, key.data(), key.size()) == 0)
+                return &e.Value;
         }
     }
     // Adds a text that is not in the table.
     void add(std::string_view key, double value)
     {
-        if (keys_.size() + key.size() > UINT32_MAX)
+        if (keys_.size() + key.size() > UINT32_MAX || entries_.size() >= UINT32_MAX)
             return;
-        if (2 * (used_ + 1) > slots_.size())
+        if (2 * (entries_.size() + 1) > slots_.size())
             grow();
-        place(Slot{hash(key), std::uint32_t(keys_.size()), std::uint32_t(key.size()), Entry{value}});
+        place(Slot{Tag(hash(key)), std::uint32_t(entries_.size())}, hash(key));
+        entries_.push_back(Stored{std::uint32_t(keys_.size()), std::uint32_t(key.size()), Entry{value}});
         keys_.append(key);
-        ++used_;
     }
 
 private:
     struct Slot {
-        std::uint64_t Hash = 0; // 0: empty
-        std::uint32_t At = 0, Length = 0;
-        Entry Value{0};
+        std::uint32_t Tag = 0; // high half of the hash, never 0; 0: empty
+        std::uint32_t Index = 0;
     };
+    struct Stored {
+        std::uint32_t At, Length;
+        Entry Value;
+    };
+    static std::uint32_t Tag(std::uint64_t h) { return std::uint32_t(h >> 32) | 1u; }
     // Eight letters at a time: words are short.
     static std::uint64_t hash(std::string_view s)
     {
@@ -211,26 +222,27 @@ private:
         if (i < s.size())
             std::memcpy(&v, s.data() + i, s.size() - i);
         h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
-        return (h ^ (h >> 29)) | 1;
+        return h ^ (h >> 29);
     }
-    void place(const Slot& slot)
+    void place(const Slot& slot, std::uint64_t h)
     {
-        std::size_t i = slot.Hash & (slots_.size() - 1);
-        while (slots_[i].Hash != 0)
+        std::size_t i = h & (slots_.size() - 1);
+        while (slots_[i].Tag != 0)
             i = (i + 1) & (slots_.size() - 1);
         slots_[i] = slot;
     }
     void grow()
     {
-        std::vector<Slot> old(TableSize(used_ + 1));
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.Hash != 0)
-                place(s);
+        slots_.assign(TableSize(entries_.size() + 1), Slot{});
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            const Stored& e = entries_[k];
+            const std::uint64_t h = hash(std::string_view(keys_.data() + e.At, e.Length));
+            place(Slot{Tag(h), std::uint32_t(k)}, h);
+        }
     }
     std::vector<Slot> slots_;
+    std::vector<Stored> entries_;
     std::string keys_;
-    std::size_t used_ = 0;
 };
 
 // Element texts and the widths given for them, in the order they were
@@ -257,7 +269,8 @@ private:
         QString Text;
         double Width;
     };
-    std::vector<Held> held_;
+    // Grows without moving what it holds: an import keeps one a line.
+    std::deque<Held> held_;
     std::size_t next_ = 0;
 };
 
@@ -381,6 +394,9 @@ std::string Utf8Of(char32_t cp)
     return QString::fromUcs4(&cp, 1).toStdString();
 }
 
+// Kerning of two printable ASCII letters other than the blank.
+using AsciiPairTable = std::array<double, 94 * 94>;
+
 // What a font of the cache is known by.
 struct CachedFontKey {
     QString Name;
@@ -405,6 +421,7 @@ struct TextWidthCache::Font {
     PieceTable Pieces;
     // Kerning of two letters (the first in the high half).
     std::unordered_map<std::uint64_t, double> Kerning;
+    std::unique_ptr<AsciiPairTable> AsciiPairs;
     // Element texts, and the widths given for them.
     HeldTexts Texts;
     // What lines and numbers ask for at every word, at hand (NaN until
@@ -501,9 +518,24 @@ std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
     return a;
 }
 
+bool TextWidthCache::byCharacter(std::string_view text) const
+{
+    return AddsUpByCharacter(text) && CurrentTextMeasurer().advancesAdd();
+}
+
 std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
 {
     double* held = b == U' ' && a < 128 ? &f.BeforeBlank[a] : a == U' ' && b < 128 ? &f.AfterBlank[b] : nullptr;
+    // Pairs of printable ASCII (numbers are summed from them) in a table of
+    // their own, made at the first such pair.
+    if (!held && a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) {
+        if (!f.AsciiPairs && keep(sizeof(AsciiPairTable))) {
+            f.AsciiPairs = std::make_unique<AsciiPairTable>();
+            f.AsciiPairs->fill(kUnknown);
+        }
+        if (f.AsciiPairs)
+            held = &(*f.AsciiPairs)[(a - 0x21) * 94 + (b - 0x21)];
+    }
     if (held && !std::isnan(*held))
         return *held;
     const std::uint64_t key = (std::uint64_t(a) << 32) | b;
@@ -537,13 +569,13 @@ std::optional<double> TextWidthCache::letter(Font& f, char32_t c)
     return held;
 }
 
-std::optional<double> TextWidthCache::piece(Font& f, std::string_view text)
+std::optional<double> TextWidthCache::piece(Font& f, std::string_view text, bool sought)
 {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 128)
         return letter(f, char32_t(text[0]));
-    if (const auto* e = f.Pieces.find(text))
+    if (const auto* e = sought ? nullptr : f.Pieces.find(text))
         return e->Advance;
-    if (!CurrentTextMeasurer().advancesAdd() || !AddsUpByCharacter(text))
+    if (!byCharacter(text))
         return measured(f, text);
     // Each character, and the kerning of each with the next: at hand, so
     // that numbers, mostly each a new one, do not fill the tables.
@@ -567,7 +599,7 @@ std::optional<TextWidthCache::Word> TextWidthCache::word(Font& f, std::string_vi
     Word w{0, kUnknown, kUnknown};
     if (e) {
         w = Word{e->Advance, e->Before, e->After};
-    } else if (const auto a = piece(f, text)) {
+    } else if (const auto a = piece(f, text, true)) {
         w.Advance = *a;
     } else {
         return std::nullopt;
@@ -584,7 +616,8 @@ std::optional<TextWidthCache::Word> TextWidthCache::word(Font& f, std::string_vi
             return std::nullopt;
         w.After = *k;
     }
-    if (auto* kept = f.Pieces.find(text)) {
+    // A number summed from its characters is not kept.
+    if (auto* kept = e || !byCharacter(text) ? f.Pieces.find(text) : nullptr) {
         kept->Before = w.Before;
         kept->After = w.After;
     }

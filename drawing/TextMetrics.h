@@ -122,7 +122,10 @@ private:
     void keepPiece(Font& font, std::string_view text, double advance);
     std::optional<double> measured(Font& font, std::string_view text);
     std::optional<double> letter(Font& font, char32_t c);
-    std::optional<double> piece(Font& font, std::string_view text);
+    // `sought`: the piece is known not to be in the font's table.
+    std::optional<double> piece(Font& font, std::string_view text, bool sought = false);
+    // Whether a piece is summed from its characters rather than measured.
+    bool byCharacter(std::string_view text) const;
     std::optional<double> kerning(Font& font, char32_t a, char32_t b);
     // A word's advance, and its kerning with a blank before and after it
     // where asked (NaN where not).
