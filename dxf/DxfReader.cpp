@@ -291,6 +291,16 @@ void hMTextPart(DxfReadContext& c, const DxfValue& v)
         m.Text += kept;
 }
 
+// Group 1, the last part: the text gives back the room its growth left,
+// which a drawing of many long texts would otherwise hold twice over.
+void hMTextLast(DxfReadContext& c, const DxfValue& v)
+{
+    hMTextPart(c, v);
+    auto& m = obj<DMText>(c);
+    if (m.Text.capacity() - m.Text.size() > m.Text.size() / 8)
+        m.Text.shrink_to_fit();
+}
+
 // Group 67 = 1: the object belongs to paper space.
 void hPaperSpace(DxfReadContext& c, const DxfValue& v)
 {
@@ -634,7 +644,7 @@ HandlerTable::HandlerTable()
 
     // Texts and names.
     add(1, dxText, &hShownText<DText, &DText::Text>);
-    add(1, dxMText, &hMTextPart);
+    add(1, dxMText, &hMTextLast);
     add(3, dxMText, &hMTextPart);
     add(3, dxLeader, &hStr<DLeader, &DLeader::DimStyle>);
     add(1, dxDimension, &hShownText<DDimension, &DDimension::Text>, Out, No);
