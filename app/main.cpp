@@ -1,4 +1,5 @@
 #include "app/TFORMA.h"
+#include "drawing/HeapPages.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    RestartWithHugeHeapPages(argv);
     LetOversizedWritesFail();
     QApplication app(argc, argv);
     // Screen numbers use the system's decimal separator.
