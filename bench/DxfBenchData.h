@@ -184,12 +184,15 @@ double BarePass(const std::string& path, std::size_t& numbers)
 }
 
 
-// The folder the drawings go to: `writeTo` when given, else `tmp`; empty
-// when there is none.
+// The folder the drawings go to: `writeTo` when given, else `tmp`; empty,
+// and said, when there is none.
 inline QString DrawingFolder(const QTemporaryDir& tmp, const QString& writeTo)
 {
     const QString dir = writeTo.isEmpty() ? tmp.path() : writeTo;
-    return !dir.isEmpty() && QDir().mkpath(dir) ? dir : QString();
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        return dir;
+    std::fprintf(stderr, "no folder for the drawings\n");
+    return QString();
 }
 
 // Writes a drawing's bytes to a file; false when it could not.

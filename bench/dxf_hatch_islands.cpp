@@ -118,10 +118,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir tmp;
     const QString dir = DrawingFolder(tmp, writeTo);
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "no folder for the drawings\n");
+    if (dir.isEmpty())
         return 1;
-    }
     if (writeTo.isEmpty())
         std::printf("%8s %7s %9s %18s %9s %18s %7s\n", "hatches", "MB", "elements", "hatches s (2 runs)",
                     "elements", "lines s (2 runs)", "ratio");

@@ -164,10 +164,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir tmp;
     const QString dir = DrawingFolder(tmp, writeTo);
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "no folder for the drawings\n");
+    if (dir.isEmpty())
         return 1;
-    }
     if (writeTo.isEmpty())
         std::printf("%-14s %6s %9s %8s %9s %8s %6s\n", "drawing", "MB", "elements", "texts s", "elements",
                     "lines s", "ratio");
