@@ -192,7 +192,8 @@ public:
             return;
         if (2 * (entries_.size() + 1) > slots_.size())
             grow();
-        place(Slot{Tag(hash(key)), std::uint32_t(entries_.size())}, hash(key));
+        const std::uint64_t h = hash(key);
+        place(Slot{Tag(h), std::uint32_t(entries_.size())}, h);
         entries_.push_back(Stored{std::uint32_t(keys_.size()), std::uint32_t(key.size()), Entry{value}});
         keys_.append(key);
     }
