@@ -29,9 +29,14 @@ std::optional<std::string> HugeHeapTunables(const char* tunables, std::string_vi
 
 void RestartWithHugeHeapPages(char** argv)
 {
-#ifdef __linux__
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
     const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RestartWithHugeHeapPages(argv, modes);
+}
+
+void RestartWithHugeHeapPages(char** argv, std::string_view modes)
+{
+#ifdef __linux__
     const char* before = std::getenv("GLIBC_TUNABLES");
     const auto tunables = HugeHeapTunables(before, modes);
     if (!tunables || !argv || !argv[0])
@@ -47,5 +52,6 @@ void RestartWithHugeHeapPages(char** argv)
         ::unsetenv("GLIBC_TUNABLES");
 #else
     (void)argv;
+    (void)modes;
 #endif
 }

@@ -19,3 +19,5 @@ std::optional<std::string> HugeHeapTunables(const char* tunables, std::string_vi
 // Starts the program again in its own process with that tunable, where it
 // pays; returns where it is not needed or the new start fails.
 void RestartWithHugeHeapPages(char** argv);
+// The same for the given modes.
+void RestartWithHugeHeapPages(char** argv, std::string_view modes);

@@ -44,33 +44,34 @@ TEST(HeapPages, TunableOnlyWhereHugePagesComeOnRequest)
     }
 }
 
-// Run by the test below in the started-again process: writes the tunables
-// it was started with to the file named by the environment.
-TEST(HeapPages, ReportTheTunablesOfThisStart)
-{
+namespace {
+
+// In the test binary started again by the test below: writes the tunables
+// it was started with to the file named by the environment, and ends
+// before any test runs.
+[[maybe_unused]] const bool g_reported = [] {
     const char* to = std::getenv("KORVALINEX_TEST_REPORT_TUNABLES");
     if (!to)
-        GTEST_SKIP() << "only run within HeapPages.TheProgramStartsAgainWithTheTunable";
+        return false;
     std::ofstream(to) << (std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "(none)");
-}
+    std::_Exit(0);
+}();
+
+} // namespace
 
 TEST(HeapPages, TheProgramStartsAgainWithTheTunable)
 {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    const std::string modes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (modes.find("[madvise]") == std::string::npos)
-        GTEST_SKIP() << "huge pages are not given on request here";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string report = dir.filePath(QStringLiteral("tunables")).toStdString();
-    std::string self = "self", filter = "--gtest_filter=HeapPages.ReportTheTunablesOfThisStart";
+    std::string self = "self", filter = "--gtest_filter=None";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::setenv("KORVALINEX_TEST_REPORT_TUNABLES", report.c_str(), 1);
         ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=4", 1);
         char* argv[] = {self.data(), filter.data(), nullptr};
-        RestartWithHugeHeapPages(argv);
+        RestartWithHugeHeapPages(argv, "always [madvise] never\n");
         _exit(3); // not started again
     }
     int status = 0;
