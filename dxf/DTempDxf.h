@@ -527,6 +527,8 @@ public:
         std::vector<HatchEdgeRun> Edges; // where each edge of an edge path lies in its outline
         DSpline Spline;               // spline edge
     } Hatch;
+    // The MTEXT being read was cut at its byte cap: later parts are dropped.
+    bool MTextCut = false;
 
     bool BadValue = false; // a value that does not fit once scaled
     bool Fatal = false;

@@ -283,22 +283,14 @@ void hMTextPart(DxfReadContext& c, const DxfValue& v)
 {
     auto& m = obj<DMText>(c);
     const std::size_t room = MaxTextBytes - std::min(m.Text.size(), MaxTextBytes);
-    if (room == 0)
+    if (room == 0 || c.MTextCut)
         return;
     const std::string part = decodeCodePage(c, v.text.substr(0, room + 1));
     const std::string_view kept = Utf8Prefix(part, room);
+    // Past a cut the text stays a prefix of the file's.
+    c.MTextCut = kept.size() < part.size();
     if (charge(c, kept.size()))
         m.Text += kept;
-}
-
-// Group 1, the last part: the text gives back the room its growth left,
-// which a drawing of many long texts would otherwise hold twice over.
-void hMTextLast(DxfReadContext& c, const DxfValue& v)
-{
-    hMTextPart(c, v);
-    auto& m = obj<DMText>(c);
-    if (m.Text.capacity() - m.Text.size() > m.Text.size() / 8)
-        m.Text.shrink_to_fit();
 }
 
 // Group 67 = 1: the object belongs to paper space.
@@ -644,7 +636,7 @@ HandlerTable::HandlerTable()
 
     // Texts and names.
     add(1, dxText, &hShownText<DText, &DText::Text>);
-    add(1, dxMText, &hMTextLast);
+    add(1, dxMText, &hMTextPart);
     add(3, dxMText, &hMTextPart);
     add(3, dxLeader, &hStr<DLeader, &DLeader::DimStyle>);
     add(1, dxDimension, &hShownText<DDimension, &DDimension::Text>, Out, No);
@@ -893,6 +885,13 @@ void finishObject(DxfReadContext& c)
     } else if (c.DxfEntityType == dxSpline) {
         auto& s = obj<DSpline>(c);
         s.FitPointCount = std::clamp<std::int32_t>(s.FitPointCount, 0, std::int32_t(s.FitPoints.size()));
+    } else if (c.DxfEntityType == dxMText) {
+        // The text read whole gives back the room its growth left, which a
+        // drawing of many long texts would otherwise hold twice over.
+        auto& m = obj<DMText>(c);
+        if (m.Text.capacity() - m.Text.size() > m.Text.size() / 8)
+            m.Text.shrink_to_fit();
+        c.MTextCut = false;
     }
 }
 
@@ -1287,6 +1286,7 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     c.Current = nullptr;
     c.OpenType = dxIgnored;
     c.Hatch = DxfReadContext::HatchState{};
+    c.MTextCut = false;
     c.Ocs = DxfReadContext::Extrusion{};
     c.Planes.clear();
 

@@ -82,3 +82,24 @@ TEST(HeapPages, TheProgramStartsAgainWithTheTunable)
     const std::string tunables((std::istreambuf_iterator<char>(got)), std::istreambuf_iterator<char>());
     EXPECT_EQ(tunables, "glibc.malloc.arena_max=4:glibc.malloc.hugetlb=1");
 }
+
+// The process started again does not start a third time, whatever its
+// tunables: the mark of the new start is taken and gone.
+TEST(HeapPages, AStartAgainIsNeverRepeated)
+{
+    std::string self = "self", filter = "--gtest_filter=None";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("KORVALINEX_STARTED_AGAIN", "1", 1);
+        ::unsetenv("GLIBC_TUNABLES");
+        ::unsetenv("KORVALINEX_TEST_REPORT_TUNABLES");
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        RestartWithHugeHeapPages(argv, "always [madvise] never\n");
+        _exit(std::getenv("KORVALINEX_STARTED_AGAIN") || std::getenv("GLIBC_TUNABLES") ? 4 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}

@@ -218,16 +218,20 @@ TEST_F(ImportFixture, AnIslandWithoutBoundaryEntitiesGetsNoFrame)
 
 // A text of a megabyte keeps MaxTextBytes, cut between two characters, in a
 // TEXT, in the chunks of an MTEXT and in a UTF-8 file whose characters take
-// two bytes; the rest of the drawing is imported as it is.
+// two bytes; the rest of the drawing is imported as it is. An MTEXT cut
+// with a byte of room left takes no later part into it: it stays the
+// start of the file's text.
 TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
 {
     const std::string megabyte(std::size_t(1) << 20, 'a');
     std::string zet; // "ż" is two bytes in UTF-8
     for (int i = 0; i < 40000; ++i)
         zet += "\xC5\xBC";
-    std::string chunks;
+    std::string chunks, zetChunks;
     for (int i = 0; i < 4000; ++i)
         chunks += "3|" + std::string(250, 'b') + "|";
+    for (int i = 0; i < 300; ++i)
+        zetChunks += "3|" + zet.substr(0, 250) + "|";
     const std::string line = "0|LINE|10|0|20|0|11|10|21|10|";
     const struct {
         const char* name;
@@ -242,6 +246,10 @@ TEST_F(ImportFixture, LongTextsAreCutBetweenCharacters)
          zet.substr(0, MaxTextBytes - 1)},
         {"mtext.dxf", "0|SECTION|2|ENTITIES|" + line + "0|MTEXT|10|0|20|0|40|2|" + chunks + "1|c|0|ENDSEC|0|EOF",
          std::string(MaxTextBytes, 'b')},
+        {"mtext-utf8.dxf",
+         "0|SECTION|2|HEADER|9|$ACADVER|1|AC1021|0|ENDSEC|0|SECTION|2|ENTITIES|" + line + "0|MTEXT|10|0|20|0|40|2|"
+             + zetChunks + "1|c|0|ENDSEC|0|EOF",
+         zet.substr(0, MaxTextBytes - 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
