@@ -529,6 +529,8 @@ public:
     } Hatch;
     // The MTEXT being read was cut at its byte cap: later parts are dropped.
     bool MTextCut = false;
+    // Edges the chaining of hatch edges may still look at in this file.
+    std::size_t HatchChainWorkLeft = DxfMaxHatchChainWork;
 
     bool BadValue = false; // a value that does not fit once scaled
     bool Fatal = false;

@@ -460,7 +460,7 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
         finishHatchEdge(c, *path);
         // Edges stored out of order or reversed (as some programs write
         // them), and the loops of the path.
-        path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges);
+        path->LoopStarts = ChainHatchEdges(path->Outline, c.Hatch.Edges, DxfHatchJoinTolerance, &c.HatchChainWorkLeft);
         charge(c, path->LoopStarts.size() * sizeof(std::size_t));
     }
     c.Hatch.Edges.clear();
@@ -1556,6 +1556,9 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
         return fail(ctx.Error);
     if (!buf->OdczytajObiekty(ctx) && ctx.Fatal)
         return fail(ctx.Error);
+    if (ctx.HatchChainWorkLeft == 0)
+        ctx.Warnings << QString::fromUtf8("Krawędzie niektórych obrysów kreskowań zapisano w zbyt złożonym porządku, "
+                                          "by ułożyć je w pętle: wypełniono je w kolejności zapisu.");
     if (!buf->ToDrawingPlane(ctx.Planes, ctx.Budget))
         return fail(DxfBudgetMessage(ctx.Budget.Limit));
     dropPaperSpace(*buf, ctx.PaperSpace);

@@ -511,7 +511,7 @@ private:
 } // namespace
 
 std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
-                                         double tolerance)
+                                         double tolerance, std::size_t* workLeft)
 {
     const std::size_t n = edges.size();
     for (const HatchEdgeRun& e : edges)
@@ -570,6 +570,11 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
             std::size_t found = kNone;
             bool reversed = false;
             for (std::size_t t = 1; t < n && found == kNone; ++t) {
+                if (workLeft) {
+                    if (*workLeft == 0)
+                        return stored;
+                    --*workLeft;
+                }
                 const std::size_t k = (last + t) % n;
                 if (used[k])
                     continue;

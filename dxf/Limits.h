@@ -77,6 +77,9 @@ inline constexpr std::size_t DxfMaxStrungHatchPoints = 16 * DxfMaxElementPoints;
 // into its grid and met by its rays, points walked to join islands); past
 // it, the paths of the hatches left are filled one by one.
 inline constexpr std::size_t DxfMaxHatchIslandWork = std::size_t(256) << 20;
+// Edges looked at while chaining the edges of hatch paths stored out of
+// order, in one file: the chaining looks at every edge for every step.
+inline constexpr std::size_t DxfMaxHatchChainWork = std::size_t(64) << 20;
 
 // Pattern lines of a hatch whose directions are kept (they choose its fill).
 inline constexpr std::size_t DxfMaxHatchPatternLines = 8;

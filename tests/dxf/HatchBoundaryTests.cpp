@@ -171,6 +171,31 @@ TEST(HatchEdges, EveryStoredOrderGivesTheLoops)
     EXPECT_EQ(failed, 0);
 }
 
+// The chaining draws on the file's work: a square's edges stored reversed
+// and out of order are chained while the work lasts, stay as stored once it
+// is spent, and the work taken is what was looked at.
+TEST(HatchEdges, ChainingStopsWhenTheFilesWorkIsSpent)
+{
+    const std::vector<Points> stored = {{b, a}, {c, d}, {c, b}, {d, a}};
+    std::vector<HatchEdgeRun> runs;
+    const Points laid = Lay(stored, runs);
+    for (const std::size_t work : {std::size_t(0), std::size_t(2), std::size_t(1000)}) {
+        SCOPED_TRACE(work);
+        Points p = laid;
+        std::size_t left = work;
+        ChainHatchEdges(p, runs, DxfHatchJoinTolerance, &left);
+        if (work < 1000) {
+            EXPECT_EQ(left, 0u);
+            EXPECT_EQ(p, laid); // as stored
+        } else {
+            EXPECT_LT(left, work);
+            EXPECT_NE(p, laid);
+            EXPECT_EQ(LoopsOf(p, {}).size(), 1u);
+            EXPECT_EQ(p.front(), p.back());
+        }
+    }
+}
+
 // An edge path as a DXF stores it, the edges in any order and direction.
 std::string EdgePath(const std::vector<std::array<int, 4>>& lines)
 {
