@@ -39,8 +39,7 @@ struct DxfConvertOptions {
 struct DxfConvertNotes {
     // Hatches with islands filled whole: filled path by path, their islands
     // not sought, because the island search's work for the file was spent
-    // or a hatch passed the paths or points it searches; or with islands
-    // past the points one element holds.
+    // or a hatch passed the paths or points it searches.
     std::size_t HatchesWithoutIslands = 0;
     // Shapes of more points than one element holds: lines split into
     // consecutive elements, closed outlines and fills simplified (within
