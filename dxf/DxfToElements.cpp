@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <optional>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -854,7 +853,6 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out
             SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); });
         break;
     }
-        break;
     default:
         break;
     }
