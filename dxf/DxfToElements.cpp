@@ -988,15 +988,16 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             g.LineStyle = outlined ? lsSolid : lsClear;
             g.FillStyle = HatchElementFillStyle(h);
             g.LineColor = lineColors[path];
-            g.Points = pts;
             // A path joined with its islands may pass what one element holds:
             // simplified, the walks between them kept as they are (nothing is
             // left out when even that does not fit).
+            const std::vector<DPunkt>* points = &pts;
             if (pts.size() > kMaxPoints) {
                 const std::vector<char> walks = RepeatedPoints(pts);
                 if (simplify(pts, &walks))
-                    g.Points = fitted;
+                    points = &fitted;
             }
+            g.Points = *points;
             out.push_back(std::move(g));
             return settle();
         };
