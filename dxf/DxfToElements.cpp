@@ -399,8 +399,8 @@ bool PolyfaceEdges(const DPolyline& e, Take&& take)
 
 // ---- texts
 
-// SplitMTextLines into `lines` (and `widths`), whose room serves text after
-// text.
+// SplitMTextLines into `lines`, whose room serves text after text; `widths`,
+// when given, gets each line's width as `width` gives it for the whole line.
 template <class Width>
 void SplitLines(std::string_view T, double frameWidth, Width&& width, double slack, std::vector<std::string_view>& lines,
                 std::vector<double>* widths)
@@ -1114,11 +1114,10 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& v)
 }
 
 std::vector<std::string_view> SplitMTextLines(std::string_view text, double frameWidth,
-                                              const std::function<double(std::string_view)>& width, double slack,
-                                              std::vector<double>* widths)
+                                              const std::function<double(std::string_view)>& width, double slack)
 {
     std::vector<std::string_view> lines;
-    SplitLines(text, frameWidth, width, slack, lines, widths);
+    SplitLines(text, frameWidth, width, slack, lines, nullptr);
     return lines;
 }
 

@@ -83,10 +83,9 @@ std::vector<DPunkt> PolylineOutline(const std::vector<DVertex>& vertices);
 // `width` gives the width of a piece of text as it is drawn; a frame of no
 // width cuts only at "\P". A line's width is the sum of its words' and
 // blanks' widths, taken whole where the sum is within `slack` a piece of the
-// frame. `widths`, when given, gets each line's width as `width` gives it
-// for the whole line.
+// frame.
 std::vector<std::string_view> SplitMTextLines(std::string_view text, double frameWidth,
                                               const std::function<double(std::string_view)>& width,
-                                              double slack = 1.0, std::vector<double>* widths = nullptr);
+                                              double slack = 1.0);
 // Rotation in tenths of a degree brought into 0..3599.
 int NormalizedTenths(double tenths);
