@@ -376,7 +376,7 @@ void appendEdge(DxfReadContext& c, DGranica& path, std::vector<DPunkt>& pts, boo
             from = 1;
     }
     const std::size_t begin = path.Outline.size() - from;
-    path.Outline.insert(path.Outline.end(), pts.begin() + std::ptrdiff_t(std::min(from, pts.size())), pts.end());
+    path.Outline.insert(path.Outline.end(), pts.begin() + std::ptrdiff_t(from), pts.end());
     if (!pts.empty())
         edges.push_back(HatchEdgeRun{begin, path.Outline.size()});
 }
