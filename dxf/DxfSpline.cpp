@@ -112,11 +112,13 @@ DPunkt SplinePointAt(const DSpline& s, double t)
     return p;
 }
 
+std::size_t SplineFitPoints(const DSpline& sp) { return std::size_t(fitCount(sp)); }
+
 namespace {
 
 template <class Put> void fitSpline(DSpline& sp, const Put& put)
 {
-    const std::int32_t n = std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size()));
+    const std::int32_t n = fitCount(sp);
     if (n <= 0)
         return;
     // Through one or two points the curve is that point or the straight

@@ -14,6 +14,8 @@ void InterpolateSpline(DSpline& spline);
 void ExtendSplineEnds(DSpline& spline);
 // The point of the curve at t in [0, 1] (z 0).
 DPunkt SplinePointAt(const DSpline& spline, double t);
+// The fit points the curve goes through: its count of them, within those it holds.
+std::size_t SplineFitPoints(const DSpline& spline);
 // DxfSplineDensity points per fit point of the curve (and one more)
 // appended to out, or handed to `put`; two fit points give the straight
 // segment, one the point, none nothing.

@@ -317,10 +317,6 @@ void ArcElement(const DArc& e, GElement& g)
     g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
 }
 
-std::size_t SplineFitPoints(const DSpline& sp)
-{
-    return std::size_t(std::clamp<std::int32_t>(sp.FitPointCount, 0, std::int32_t(sp.FitPoints.size())));
-}
 // The curve of a spline as CAD shows it: the B-spline of its control points
 // and knots when it has them (fit points are then only what it was made
 // from), else the curve through its fit points.
