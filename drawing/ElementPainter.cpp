@@ -1291,11 +1291,9 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
             QPainter p(&part);
             p.setRenderHints(hints);
             p.setTransform(dt * QTransform::fromTranslate(0, -y0));
-            QPainterCanvas bandCanvas(p);
-            ElementPainter bandPainter(bandCanvas, s);
-            bandPainter.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom, reach.data(), band);
-            bandPainter.End();
-            bandCanvas.End();
+            PaintSession(p, s, [&](ElementPainter& bandPainter) {
+                bandPainter.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom, reach.data(), band);
+            });
         });
         return painted;
     }();

@@ -574,10 +574,11 @@ std::optional<double> TextWidthCache::piece(Font& f, std::string_view text, bool
 {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 128)
         return letter(f, char32_t(text[0]));
-    if (const auto* e = sought ? nullptr : f.Pieces.find(text))
-        return e->Advance;
+    // A text measured whole is looked up by measured() itself.
     if (!byCharacter(text))
         return measured(f, text);
+    if (const auto* e = sought ? nullptr : f.Pieces.find(text))
+        return e->Advance;
     // Each character, and the kerning of each with the next: at hand, so
     // that numbers, mostly each a new one, do not fill the tables.
     double sum = 0;

@@ -387,7 +387,7 @@ bool FillWorkbook(lxw_workbook* workbook, const PreparedReport& report)
     for (const ReportTable& table : report.Pages.front().Template->Tables)
         if (!widest || table.Columns.size() > widest->Columns.size())
             widest = &table;
-    if (ok && widest)
+    if (widest)
         for (std::size_t c = 0; c < widest->Columns.size(); ++c)
             ok = ok && Checked(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
                                                     ColumnWidthFromMm(widest->Columns[c]), nullptr)) == LXW_NO_ERROR;
