@@ -25,10 +25,20 @@ inline constexpr const char* ReadError = "Błąd odczytu pliku!";
 inline constexpr const char* WriteError = FileWriteError;
 inline constexpr const char* OutOfMemoryWrite = OutOfMemoryWriteError;
 inline constexpr const char* OutOfMemoryImport = OutOfMemoryReadError;
+// Whether `failure` is the memory running out.
+inline bool OutOfMemory(const std::exception& failure)
+{
+    return dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
+}
 // The message of a save or an export that `failure` ended.
 inline const char* WriteFailure(const std::exception& failure)
 {
-    return dynamic_cast<const std::bad_alloc*>(&failure) ? OutOfMemoryWrite : WriteError;
+    return OutOfMemory(failure) ? OutOfMemoryWrite : WriteError;
+}
+// The message of an import that `failure` ended.
+inline const char* ReadFailure(const std::exception& failure)
+{
+    return OutOfMemory(failure) ? OutOfMemoryImport : ReadError;
 }
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";

@@ -51,6 +51,32 @@ void WriteHeader(Writer& w)
     w.pair(0, "SECTION"); w.pair(2, "TABLES");
 }
 
+// A header naming the version alone, then the start of the entities section.
+inline void WriteBareHead(Writer& w)
+{
+    w.pair(0, "SECTION"); w.pair(2, "HEADER");
+    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
+    w.pair(0, "ENDSEC");
+    w.pair(0, "SECTION"); w.pair(2, "ENTITIES");
+}
+
+// The end of the entities section and of the file.
+inline void WriteTail(Writer& w)
+{
+    w.pair(0, "ENDSEC");
+    w.pair(0, "EOF");
+}
+
+// An MTEXT's text in chunks of 250 as CAD writes them: code 3 for each full
+// chunk, code 1 for the rest.
+inline void WriteMTextValue(Writer& w, const std::string& text)
+{
+    std::size_t at = 0;
+    for (; text.size() - at > 250; at += 250)
+        w.pair(3, text.substr(at, 250));
+    w.pair(1, text.substr(at));
+}
+
 std::string MakeDrawing(std::size_t targetBytes)
 {
     Writer w;
@@ -107,8 +133,7 @@ std::string MakeDrawing(std::size_t targetBytes)
             break;
         }
     }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
+    WriteTail(w);
     return w.out;
 }
 
@@ -158,8 +183,7 @@ std::string MakeOneKindDrawing(Mix kind, std::size_t targetBytes)
             break;
         }
     }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
+    WriteTail(w);
     return w.out;
 }
 

@@ -52,8 +52,7 @@ std::string MakeNestedSquareHatches(int hatches)
         }
         w.pair(75, "0"); w.pair(76, "1"); w.pair(98, "0");
     }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
+    WriteTail(w);
     return w.out;
 }
 
@@ -93,8 +92,7 @@ std::string MakeParcelMap()
         }
         w.pair(75, "0"); w.pair(76, "1"); w.pair(98, "0");
     }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
+    WriteTail(w);
     return w.out;
 }
 

@@ -51,22 +51,15 @@ std::string Paragraph(std::size_t bytes, unsigned seed)
 std::string MTextDrawing(int count, std::size_t bytes, double frame)
 {
     Writer w;
-    w.pair(0, "SECTION"); w.pair(2, "HEADER");
-    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
-    w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "ENTITIES");
+    WriteBareHead(w);
     for (int i = 0; i < count; ++i) {
         const std::string text = Paragraph(bytes, unsigned(i + 1));
         w.pair(0, "MTEXT"); w.pair(8, "0");
         w.real(10, 0); w.real(20, 1000.0 * i); w.real(30, 0);
         w.real(40, 2.5); w.real(41, frame); w.pair(71, "1");
-        std::size_t at = 0;
-        for (; text.size() - at > 250; at += 250)
-            w.pair(3, text.substr(at, 250));
-        w.pair(1, text.substr(at));
+        WriteMTextValue(w, text);
     }
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
+    WriteTail(w);
     return w.out;
 }
 

@@ -39,20 +39,6 @@ const char* const kNotes[] = {
     "ogr.", "bud. mur.", "drzewo", "krzew", "studnia", "zasuwa", "wpust", "kraw\\U+0119\\U+017Cnik", "asf.",
 };
 
-void Head(Writer& w)
-{
-    w.pair(0, "SECTION"); w.pair(2, "HEADER");
-    w.pair(9, "$ACADVER"); w.pair(1, "AC1015");
-    w.pair(0, "ENDSEC");
-    w.pair(0, "SECTION"); w.pair(2, "ENTITIES");
-}
-
-void Tail(Writer& w)
-{
-    w.pair(0, "ENDSEC");
-    w.pair(0, "EOF");
-}
-
 // A surveyed plan's labels: heights beside their points, the points'
 // numbers, and short notes, some with a font code, in national-grid
 // coordinates, 1.0 high in frames of 8.
@@ -62,7 +48,7 @@ std::string SmallLabels(int count)
     std::uniform_int_distribution<int> kind(0, 19), note(0, int(std::size(kNotes)) - 1), step(-15, 15);
     Writer w;
     w.out.reserve(std::size_t(count) * 100);
-    Head(w);
+    WriteBareHead(w);
     int height = 10425; // centimetres
     char buf[64];
     for (int i = 0; i < count; ++i) {
@@ -84,7 +70,7 @@ std::string SmallLabels(int count)
         w.real(40, 1.0); w.real(41, 8.0); w.pair(71, "1");
         w.pair(1, label);
     }
-    Tail(w);
+    WriteTail(w);
     return w.out;
 }
 
@@ -107,7 +93,7 @@ std::string LongNotes(int count, std::size_t bytes)
     std::uniform_int_distribution<int> value(1, 99999);
     Writer w;
     w.out.reserve(std::size_t(count) * (bytes + 200));
-    Head(w);
+    WriteBareHead(w);
     std::string text;
     for (int i = 0; i < count; ++i) {
         text.clear();
@@ -124,12 +110,9 @@ std::string LongNotes(int count, std::size_t bytes)
         w.pair(0, "MTEXT"); w.pair(8, "OPISY");
         w.real(10, 0); w.real(20, 100.0 * i); w.real(30, 0);
         w.real(40, 2.5); w.real(41, 150.0); w.pair(71, "1");
-        std::size_t at = 0;
-        for (; text.size() - at > 250; at += 250)
-            w.pair(3, text.substr(at, 250));
-        w.pair(1, text.substr(at));
+        WriteMTextValue(w, text);
     }
-    Tail(w);
+    WriteTail(w);
     return w.out;
 }
 

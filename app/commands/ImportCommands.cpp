@@ -44,8 +44,7 @@ BackgroundImportResult ImportUnderWaitPanel(TFORMA& form, WaitPanel* wait, const
         hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
         return ImportBackground(form.doc(), fileName, hooks);
     } catch (const std::exception& e) {
-        form.desktop().ShowInformation(&form, dynamic_cast<const std::bad_alloc*>(&e) ? Messages::OutOfMemoryImport
-                                                                                      : Messages::ReadError);
+        form.desktop().ShowInformation(&form, Messages::ReadFailure(e));
         return BackgroundImportResult::Failed;
     }
 }

@@ -105,9 +105,9 @@ void ExportRodListing(const RodListingCommandContext& context, RodListingExport 
         context.Desk->OpenDocument(fileName);
     } catch (const std::exception& e) {
         HideWait(context);
-        const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-        context.Desk->ShowWarning(context.Parent, writing || outOfMemory ? FixedText(Messages::WriteFailure(e))
-                                                                           : FixedText(Messages::ListingFailed));
+        context.Desk->ShowWarning(context.Parent, writing || Messages::OutOfMemory(e)
+                                                      ? FixedText(Messages::WriteFailure(e))
+                                                      : FixedText(Messages::ListingFailed));
     }
 }
 

@@ -15,7 +15,7 @@ void RodDrawTool::press(ToolContext& c, const ViewMouse& m)
         c.NotANumber(in.imposedSlopeText);
         return;
     }
-    m_lastMove.reset();
+    m_followed = false;
     switch (RodToolPress(c.Doc(), c.Input(), m_stroke, in)) {
     case RodPressResult::Ignored:
         return;
@@ -38,7 +38,7 @@ void RodDrawTool::hover(ToolContext& c, const ViewMouse& m)
     // Only with no modifier key at all.
     if (m.shift != 0)
         return;
-    m_lastMove = m;
+    m_followed = true;
     const RodMoveFeedback fb = RodToolMove(c.Doc(), c.Input(), m_stroke, input(m));
     // Moves change the stroke and the hovered node, never the drawing.
     if (fb.hover) {
@@ -67,13 +67,10 @@ void RodDrawTool::showAgain(ToolContext& c)
 {
     // Only a stroke that has followed the cursor: right after the first
     // press there is nothing to lay yet.
-    if (c.Input().ClickCount != 1 || !m_lastMove)
+    if (c.Input().ClickCount != 1 || !m_followed)
         return;
-    ViewMouse m = *m_lastMove;
-    m.x = c.Input().CursorX;
-    m.y = c.Input().CursorY;
-    m.pos = c.Port().fromPixel(m.x, m.y);
-    hover(c, m);
+    const int x = c.Input().CursorX, y = c.Input().CursorY;
+    hover(c, ViewMouse{x, y, Qt::NoButton, 0, c.Port().fromPixel(x, y)});
 }
 
 bool RodDrawTool::dropWork(ToolContext& c, bool)

@@ -8,7 +8,6 @@
 #include "model/RodTool.h"
 
 #include <functional>
-#include <optional>
 
 class RodDrawTool : public ViewTool {
 public:
@@ -36,5 +35,5 @@ private:
 
     std::function<Options()> m_options;
     RodStroke m_stroke;
-    std::optional<ViewMouse> m_lastMove;  // of the open stroke
+    bool m_followed = false;  // the open stroke has followed the cursor
 };
