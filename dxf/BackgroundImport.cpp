@@ -446,33 +446,31 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
 
     // PDF route: a work copy in the private folder, its page count, the page.
     const QString work = QDir(hooks.WorkDir).filePath(QStringLiteral("podklad.pdf"));
+    // Removed on every way out; the name is encoded beforehand, so that the
+    // removal itself allocates nothing and cannot fail.
     struct Cleanup {
-        QString path;
-        ~Cleanup() { QFile::remove(path); }
-    } cleanup{work};
+        QByteArray path;
+        ~Cleanup() { ::unlink(path.constData()); }
+    } cleanup{QFile::encodeName(work)};
     RemoveIfPresent(work);
     if (!CopyRegularFile(fileName, work, PdfMaxFileBytes)) {
         Show(hooks, Msg(kPdfFileError));
         return BackgroundImportResult::Failed;
     }
-    struct ConvertersRunning {
-        const BackgroundImportHooks& hooks;
-        explicit ConvertersRunning(const BackgroundImportHooks& h) : hooks(h) { tell(true); }
-        ~ConvertersRunning() { tell(false); }
-        void tell(bool on) const
-        {
-            if (hooks.ConvertersRunning)
-                hooks.ConvertersRunning(on);
-        }
+    // The window lets the user cancel while the converters run. Said on each
+    // way out of them; a failure that throws ends the wait panel as a whole.
+    auto convertersRunning = [&](bool on) {
+        if (hooks.ConvertersRunning)
+            hooks.ConvertersRunning(on);
     };
-    std::optional<ConvertersRunning> converters(std::in_place, hooks);
+    convertersRunning(true);
     PdfRouteFailure failure;
     // The conversion's programs share one time limit; the page choice between
     // them is the user's time, not theirs.
     ExternalTools tools = hooks.Tools;
     QElapsedTimer clock;
     auto failed = [&] {
-        converters.reset();
+        convertersRunning(false);
         if (failure.Cancelled)
             return BackgroundImportResult::Cancelled;
         Show(hooks, failure.Message);
@@ -486,14 +484,16 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
     int page = 1;
     if (*pages >= 2) {
         const std::optional<int> chosen = hooks.ChoosePage ? hooks.ChoosePage(*pages) : std::optional<int>(1);
-        if (!chosen)
+        if (!chosen) {
+            convertersRunning(false);
             return BackgroundImportResult::Cancelled;
+        }
         page = std::clamp(*chosen, 1, *pages);
     }
     const std::optional<QString> dxf = ConvertPdfPageToDxf(work, page, hooks.WorkDir, tools, failure);
     if (!dxf)
         return failed();
-    converters.reset();
+    convertersRunning(false);
     try {
         // The converter's drawing: no line types of an earlier import.
         DxfImport import(ImportOptions(doc, false));

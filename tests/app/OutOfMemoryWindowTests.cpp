@@ -320,7 +320,7 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
     int failed = 0;
     // The import paints the window itself (its wait panel comes on the
     // screen at once), and Qt paints widgets with clip and span buffers of
-    // tens of kilobytes taken unchecked: from 64 KB on, as the export.
+    // tens of kilobytes taken unchecked: from 64 KB on, as for the PDF export.
     for (const std::size_t size : FailingSizes(std::size_t(64) << 10, 2)) {
         SCOPED_TRACE(size);
         const std::uint64_t before = Fingerprint(doc());
