@@ -200,7 +200,7 @@ struct DocumentSession {
     // The layer the execution table compares with (TRodLayer code, Projekt or
     // Korekta), chosen at its first opening and at the entry row; -1 before.
     // The as-built rows are placed against it, so it stays while the project
-    // is open.
+    // is open; after Open the table finds it again from the log's entry node.
     int AsBuiltComparedLayer = -1;
 };
 

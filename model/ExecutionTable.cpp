@@ -83,6 +83,41 @@ double comparedStartY(const Document& doc, int layer)
     return layer == 1 ? doc.Settings.CorrectionStartY : doc.Settings.DesignStartY;
 }
 
+// The first opening's choice: Korekta where it has an entry point.
+int firstOpeningLayer(const Document& doc)
+{
+    return rodNumbered(doc.Project.CorrectionRods, 1) ? 1 : 0;
+}
+
+// Whether Enter at the entry row, compared with `layer`, would have placed
+// the log's entry node where it is: x at the start of the layer's rod 1, y
+// from the entry levels. The project file keeps node positions as integers
+// and reals to the last bit, so only the rounding of y to a whole sheet unit
+// needs room (and a little for the arithmetic).
+bool givesEntryNode(const Document& doc, int layer, const TWezel& entry)
+{
+    const TOdcinek* first = rodNumbered(doc.Rods(layer), 1);
+    if (!first)
+        return false;
+    const double y = (entry.EntryElevation - comparedEntryElevation(doc, layer)) / (doc.Settings.VerticalScale / 10000.0)
+        + comparedStartY(doc, layer);
+    return first->StartNode.X == entry.X && std::fabs(y - double(entry.Y)) <= 0.5 + 1e-6;
+}
+
+// The layer a log without a choice in this run is compared with: the one
+// whose rod 1 gives its entry node; the first opening's choice where both
+// or neither do (both: the as-built chain is the same either way).
+int layerOfTheLog(const Document& doc)
+{
+    const RodLayer& rods = doc.Project.AsBuiltRods;
+    if (rods.empty())
+        return firstOpeningLayer(doc);
+    const TWezel& entry = rods[0]->StartNode;
+    const bool projekt = givesEntryNode(doc, 0, entry);
+    const bool korekta = givesEntryNode(doc, 1, entry);
+    return projekt == korekta ? firstOpeningLayer(doc) : (korekta ? 1 : 0);
+}
+
 // The five readings of a node, in field order.
 struct NodeReadings {
     std::array<double, 5> v{};
@@ -301,12 +336,14 @@ RealStep ExecutionTable::Open(Document& doc)
     if (doc.Project.DesignRods.empty() && doc.Project.CorrectionRods.empty())
         return refused(RealNoRodsMessage());
 
-    // The compared layer is chosen before anything is taken from it: at the
-    // first opening Korekta where it has an entry point, and from then on the
-    // one chosen at the entry row, which the logged rows were placed against.
+    // The compared layer is chosen before anything is taken from it: the one
+    // chosen in this run at the entry row, which the logged rows were placed
+    // against; without a choice (the program started, New, Open) the one the
+    // log's entry node was placed against, or for an empty log Korekta where
+    // it has an entry point.
     int& kept = doc.Session.AsBuiltComparedLayer;
     if (kept != 0 && kept != 1)
-        kept = rodNumbered(doc.Project.CorrectionRods, 1) ? 1 : 0;
+        kept = layerOfTheLog(doc);
     compared_ = kept;
     // Whatever the last session left, the shown inclination is an entered one.
     nachColor_ = RealNachColor;

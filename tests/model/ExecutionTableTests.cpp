@@ -541,7 +541,8 @@ TEST_F(ExecutionLog, RodRowsGoOnWhenTheComparedLayerLosesItsRodOne)
     EXPECT_EQ(doc.Project.AsBuiltRods[0]->EndNode.Position(), (IntPoint{1091, 4770}));
 }
 
-// New and Open start afresh: the first opening after them chooses again.
+// The layer chosen in this run is the log's until New or Open: after New
+// the first opening chooses again, after Open the log's entry node tells.
 TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
 {
     addDesign(doc.Project.CorrectionRods, {40, 20});
@@ -552,11 +553,12 @@ TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
     enterRow1();
     ASSERT_TRUE(table.Close().done);
 
-    // Read back from the file: Korekta has rod 1 and is taken.
+    // Read back from the file: logged against Projekt, though Korekta has rod 1.
     saveAndReopen(QStringLiteral("execution_log_projekt_chosen.kvx"), true);
-    EXPECT_EQ(table.ComparedLayer(), 1);
+    EXPECT_EQ(table.ComparedLayer(), 0);
+    EXPECT_EQ(doc.Session.AsBuiltComparedLayer, 0);
     EXPECT_EQ(text(F::Punkt), "1");
-    ASSERT_TRUE(table.SelectComparedLayer(doc, 0) == false);  // a rod row: locked
+    ASSERT_TRUE(table.SelectComparedLayer(doc, 1) == false);  // a rod row: locked
 
     // New: the design drawn again, Korekta first.
     ASSERT_TRUE(table.Close().done);
@@ -568,6 +570,192 @@ TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
     ASSERT_TRUE(table.Open(doc).done);
     EXPECT_EQ(table.ComparedLayer(), 1);
     EXPECT_EQ(text(F::Punkt), "Wejście");
+}
+
+// A log read back from its file, or the table opened again in the same run,
+// compares with the layer the log was entered against, and the rows entered
+// after it get every value of the same readings entered straight through.
+// Only where both layers have the log's entry point (the as-built chain is
+// then the same) does the first opening's rule take Korekta. The layers:
+// Projekt entering at (1000, 4850) rightwards; Korekta entering at the same
+// point with other slopes, or at (1040, 4870) leftwards.
+TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
+{
+    enum class Korekta { None, SameRodOne, OtherRodOne };
+    const struct {
+        const char* name;
+        bool projekt;
+        Korekta korekta;
+        int chosen;         // at the entry row
+        int afterOpen;      // what the table compares with after Open
+    } layers[] = {
+        {"Projekt only", true, Korekta::None, 0, 0},
+        {"Korekta only", false, Korekta::OtherRodOne, 1, 1},
+        {"same rod 1, Projekt chosen", true, Korekta::SameRodOne, 0, 1},
+        {"same rod 1, Korekta chosen", true, Korekta::SameRodOne, 1, 1},
+        {"other rod 1, Projekt chosen", true, Korekta::OtherRodOne, 0, 0},
+        {"other rod 1, Korekta chosen", true, Korekta::OtherRodOne, 1, 1},
+    };
+    enum class Reopen { Panel, SaveAndOpen, NewAndOpen };
+    const struct {
+        const char* name;
+        Reopen how;
+    } reopenings[] = {
+        {"panel closed and opened", Reopen::Panel},
+        {"Save and Open", Reopen::SaveAndOpen},
+        {"New, another log, Open", Reopen::NewAndOpen},
+    };
+
+    auto drawLayers = [&](const auto& layer) {
+        doc.Project.DesignRods.clear();
+        doc.Project.CorrectionRods.clear();
+        if (layer.projekt)
+            addDesign(doc.Project.DesignRods, {0, 0});
+        if (layer.korekta == Korekta::OtherRodOne) {
+            addDesign(doc.Project.CorrectionRods, {40, 20}, true);
+        } else if (layer.korekta == Korekta::SameRodOne) {
+            doc.Project.CorrectionRods.push_back(MakeLoggedRod(1, 8.0, {1000, 4850}, {1092, 4813}, 98.5, 98.6));
+            doc.Project.CorrectionRods.push_back(MakeLoggedRod(2, 2.0, {1092, 4813}, {1184, 4804}, 98.6, 98.4));
+        }
+        RecalcRodChain(doc);
+    };
+    // The log's entry row entered against `compared`.
+    auto startLog = [&](const auto& layer, int compared) {
+        doc.Project.AsBuiltRods.clear();
+        doc.Session = {};
+        drawLayers(layer);
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+        ASSERT_TRUE(table.SelectComparedLayer(doc, compared));
+        type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0,30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}});
+        ASSERT_TRUE(table.Enter(doc).done);
+    };
+    auto asBuilt = [&] {
+        std::vector<std::string> nodes;
+        for (const auto& rod : doc.Project.AsBuiltRods)
+            nodes.push_back(std::to_string(rod->StartNode.X) + "," + std::to_string(rod->StartNode.Y) + " "
+                            + std::to_string(rod->EndNode.X) + "," + std::to_string(rod->EndNode.Y) + " "
+                            + FormatFloat("0.000000", rod->Slope).toStdString() + " "
+                            + FormatFloat("0.000000", rod->EndNode.Distance).toStdString());
+        return nodes;
+    };
+    struct Snapshot {
+        std::vector<std::string> texts, nodes;
+    };
+    auto snapshot = [&] { return Snapshot{computedTexts(), asBuilt()}; };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("log.kvx"));
+    auto save = [&] {
+        QString error;
+        ASSERT_TRUE(WriteProjectFile(doc, file, &error)) << error.toStdString();
+    };
+    auto open = [&] {
+        Document read;
+        ASSERT_TRUE(ReadProjectFile(file, read).ok());
+        RecalcRodChain(read);
+        doc = std::move(read);
+    };
+
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        for (const auto& r : reopenings) {
+            SCOPED_TRACE(r.name);
+            const int expected = r.how == Reopen::Panel ? layer.chosen : layer.afterOpen;
+            // The same readings straight through, against the expected layer.
+            startLog(layer, expected);
+            enterRow1();
+            const Snapshot straight1 = snapshot();
+            enterRow2();
+            const Snapshot straight2 = snapshot();
+
+            for (bool afterRow1 : {false, true}) {
+                SCOPED_TRACE(afterRow1 ? "left after row 1" : "left after the entry row");
+                startLog(layer, layer.chosen);
+                if (afterRow1)
+                    enterRow1();
+                ASSERT_TRUE(table.Close().done);
+                if (r.how != Reopen::Panel) {
+                    save();
+                    KeepArtifact(file, QStringLiteral("execution_log_reopened.kvx"));
+                }
+                if (r.how == Reopen::NewAndOpen) {
+                    // Another log of this run, against the other layer where
+                    // it can be.
+                    doc.ResetToNewProject();
+                    drawLayers(layer);
+                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
+                                                                                       : layer.chosen;
+                    ASSERT_TRUE(table.Open(doc).done);
+                    ASSERT_TRUE(table.SelectComparedLayer(doc, other));
+                    type({{F::Celowa, "101.00"}, {F::Lata, "1.00"}});
+                    ASSERT_TRUE(table.Enter(doc).done);
+                    ASSERT_TRUE(table.Close().done);
+                }
+                if (r.how != Reopen::Panel)
+                    open();
+
+                ASSERT_TRUE(table.Open(doc).done);
+                EXPECT_EQ(table.ComparedLayer(), expected);
+                EXPECT_EQ(doc.Session.AsBuiltComparedLayer, expected);
+                if (!afterRow1) {
+                    enterRow1();
+                    EXPECT_EQ(computedTexts(), straight1.texts);
+                    EXPECT_EQ(asBuilt(), straight1.nodes);
+                }
+                enterRow2();
+                EXPECT_EQ(computedTexts(), straight2.texts);
+                EXPECT_EQ(asBuilt(), straight2.nodes);
+            }
+        }
+    }
+}
+
+// The entry node's y counts too: a layer whose rod 1 starts at the entry's x
+// but whose entry level would have put the entry elsewhere did not give it.
+// Where neither layer gives it, the first opening's rule decides.
+TEST_F(ExecutionLog, EntryNodeYAndXBothTellTheLayer)
+{
+    const struct {
+        const char* name;
+        int korektaShiftX;         // sheet units, Korekta's rod 1 moved after the log
+        double korektaLevelShift;  // m, added to the layers' entry levels
+        double projektLevelShift;
+        int compared;
+    } cases[] = {
+        {"both give it", 0, 0.0, 0.0, 1},
+        {"Korekta's level 0.02 m off", 0, 0.02, 0.0, 0},
+        {"Korekta's level 0.004 m off, within the rounding", 0, 0.004, 0.0, 1},
+        {"Korekta's level 0.004 m off the other way", 0, -0.004, 0.0, 1},
+        {"Korekta moved one unit", 1, 0.0, 0.0, 0},
+        {"Korekta moved, Projekt's level off: neither", 1, 0.0, -0.02, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.Project.DesignRods.clear();
+        doc.Project.CorrectionRods.clear();
+        doc.Project.AsBuiltRods.clear();
+        doc.Session = {};
+        addDesign(doc.Project.DesignRods, {0, 0});
+        addDesign(doc.Project.CorrectionRods, {0, 0});
+        RecalcRodChain(doc);
+        table = ExecutionTable();
+        enterEntryRow();
+        enterRow1();
+        ASSERT_TRUE(table.Close().done);
+
+        for (auto& rod : doc.Project.CorrectionRods) {
+            rod->StartNode.Przesun(c.korektaShiftX, 0);
+            rod->EndNode.Przesun(c.korektaShiftX, 0);
+        }
+        RecalcRodChain(doc);
+        doc.Settings.CorrectionEntryElevation += c.korektaLevelShift;
+        doc.Settings.DesignEntryElevation += c.projektLevelShift;
+        doc.Session = {};  // as in a later run
+        table = ExecutionTable();
+        ASSERT_TRUE(table.Open(doc).done);
+        EXPECT_EQ(table.ComparedLayer(), c.compared);
+    }
 }
 
 TEST_F(ExecutionLog, OpeningWithoutDesignOrCorrectionRodsOnlyShowsTheMessage)
