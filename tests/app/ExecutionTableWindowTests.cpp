@@ -9,6 +9,7 @@
 #include "common/SiteLogDesign.h"
 #include "common/TestSupport.h"
 #include "common/WindowFixture.h"
+#include "drawing/Numbers.h"
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
 #include "reports/RodListing.h"
@@ -489,7 +490,8 @@ TEST_F(ExecutionTableWindow, DifferencesOnlyAgainstARodOfTheComparedLayer)
 // chosen at the entry row, stays while the program runs: the panel closed
 // (either way) at every kind of row and opened again keeps it, and the
 // site's readings go on to the texts and nodes of a log typed straight
-// through. New and Open choose afresh: Korekta only where it has rod 1.
+// through. New chooses afresh: Korekta only where it has rod 1; Open takes
+// the layer the log's entry node was placed against.
 // Korekta lies 40 units right of and 20 above Projekt.
 TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
 {
@@ -598,7 +600,8 @@ TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
     }
 
     // Saved with Projekt chosen over Korekta: opened again, the table takes
-    // Korekta, which has rod 1; so does New with both layers drawn again.
+    // Projekt, which gave the log its entry; New with both layers drawn
+    // again takes Korekta, which has rod 1.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("projekt.kvx"));
@@ -610,7 +613,7 @@ TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
     ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
     ASSERT_FALSE(panel->isVisible());
     run("MenuRealizacja");
-    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Projekt"));
     EXPECT_EQ(text(F::Punkt), "1");
     run("MENU_Plik_NowyProjekt");
     addDesign(d.Project.DesignRods);
@@ -619,6 +622,152 @@ TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
     run("MenuRealizacja");
     EXPECT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
     EXPECT_EQ(text(F::Punkt), "Wejście");
+}
+
+// A log saved in the evening and opened the next morning (Save and Open,
+// or New, another log and Open) compares with the layer it was entered
+// against, as the panel closed and opened again does, and the rows typed
+// after it get every text and node of the same readings typed straight
+// through. Only where both layers have the log's entry point does the
+// first opening's rule take Korekta; the as-built chain is then the same.
+// Projekt enters at (200, 350) rightwards; Korekta at the same point with
+// other slopes, or at (240, 370) leftwards.
+TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
+{
+    enum class Korekta { None, SameRodOne, OtherRodOne };
+    const struct {
+        const char* name;
+        bool projekt;
+        Korekta korekta;
+        int chosen;     // at the entry row
+        int afterOpen;  // what the table compares with after Open
+    } layers[] = {
+        {"Projekt only", true, Korekta::None, 0, 0},
+        {"Korekta only", false, Korekta::OtherRodOne, 1, 1},
+        {"same rod 1, Projekt chosen", true, Korekta::SameRodOne, 0, 1},
+        {"same rod 1, Korekta chosen", true, Korekta::SameRodOne, 1, 1},
+        {"other rod 1, Projekt chosen", true, Korekta::OtherRodOne, 0, 0},
+        {"other rod 1, Korekta chosen", true, Korekta::OtherRodOne, 1, 1},
+    };
+    enum class Reopen { Panel, SaveAndOpen, NewAndOpen };
+    const struct {
+        const char* name;
+        Reopen how;
+    } reopenings[] = {
+        {"panel closed and opened", Reopen::Panel},
+        {"Save and Open", Reopen::SaveAndOpen},
+        {"New, another log, Open", Reopen::NewAndOpen},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
+    answer = QMessageBox::No;  // New and Open drop the other log unsaved
+    Document& d = doc();
+
+    // A new project with the layers drawn and the table opened on it.
+    auto drawAndOpenTable = [&](const auto& layer, int compared) {
+        run("MENU_Plik_NowyProjekt");
+        ASSERT_TRUE(d.Project.AsBuiltRods.empty());
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 500.0;
+        if (layer.projekt)
+            addDesign(d.Project.DesignRods);
+        if (layer.korekta == Korekta::OtherRodOne) {
+            AddSiteLogDesign(d.Project.CorrectionRods, {240, 370}, true);
+        } else if (layer.korekta == Korekta::SameRodOne) {
+            d.Project.CorrectionRods.push_back(MakeLoggedRod(1, 8.0, {200, 350}, {292, 313}, 98.5, 98.6));
+            d.Project.CorrectionRods.push_back(MakeLoggedRod(2, 2.0, {292, 313}, {384, 304}, 98.6, 98.4));
+        }
+        RecalcRodChain(d);
+        messages.clear();
+        run("MenuRealizacja");
+        ASSERT_TRUE(panel->isVisible());
+        clickCombo();
+        panel->ComparedLayer()->setCurrentIndex(compared);
+        ASSERT_EQ(panel->ComparedLayer()->currentIndex(), compared);
+        field(F::Celowa)->setFocus();
+    };
+    auto startLog = [&](const auto& layer, int compared) {
+        drawAndOpenTable(layer, compared);
+        type("100.00\r1.50\r0,30\r0.10\r0\r\r");  // entry row, Enter on "Wprowadź"
+    };
+    const char* row1 = "\r\r1.45\r0.85\r\r\r\r";  // "Następna", row 1 on the keyboard
+    const char* row2 = "\r\r1.60\r1.20\r\r\r\r";
+    auto nodes = [&] {
+        std::vector<std::string> n;
+        for (const auto& rod : d.Project.AsBuiltRods)
+            n.push_back(std::to_string(rod->StartNode.X) + "," + std::to_string(rod->StartNode.Y) + " "
+                        + std::to_string(rod->EndNode.X) + "," + std::to_string(rod->EndNode.Y) + " "
+                        + FormatFloat("0.000000", rod->Slope).toStdString() + " "
+                        + FormatFloat("0.000000", rod->EndNode.Distance).toStdString());
+        return n;
+    };
+    // What the table computed (the readings show as typed or as stored).
+    auto texts = [&] {
+        std::vector<std::string> t;
+        for (int i = 0; i < RealFieldCount; ++i)
+            if (!IsRealReading(F(i)))
+                t.push_back(RealFieldName(F(i)) + std::string("=") + text(F(i)));
+        return t;
+    };
+
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        for (const auto& r : reopenings) {
+            SCOPED_TRACE(r.name);
+            const int expected = r.how == Reopen::Panel ? layer.chosen : layer.afterOpen;
+            // The same readings straight through, against the expected layer.
+            startLog(layer, expected);
+            type(row1);
+            const std::vector<std::string> straightTexts1 = texts(), straightNodes1 = nodes();
+            type(row2);
+            ASSERT_EQ(d.Project.AsBuiltRods.size(), 2u);
+            ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            const std::vector<std::string> straightTexts2 = texts(), straightNodes2 = nodes();
+
+            for (bool afterRow1 : {false, true}) {
+                SCOPED_TRACE(afterRow1 ? "left after row 1" : "left after the entry row");
+                startLog(layer, layer.chosen);
+                if (afterRow1)
+                    type(row1);
+                panel->ZamknijButton()->click();
+                if (r.how != Reopen::Panel) {
+                    run("MENU_Plik_ZapiszJako");
+                    ASSERT_FALSE(d.ProjectChanged());
+                }
+                if (r.how == Reopen::NewAndOpen) {
+                    // Another log of this run, against the other layer where
+                    // it can be.
+                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
+                                                                                       : layer.chosen;
+                    drawAndOpenTable(layer, other);
+                    type("101.00\r1.00\r\r\r\r\r");
+                    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+                    panel->ZamknijButton()->click();
+                }
+                if (r.how != Reopen::Panel) {
+                    run("MENU_Plik_OtworzProjekt");
+                    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+                    ASSERT_EQ(d.Project.AsBuiltRods[0]->StartNode.SightLine, 100.0);
+                    messages.clear();  // the question before the other log is dropped
+                }
+
+                run("MenuRealizacja");
+                EXPECT_EQ(panel->ComparedLayer()->currentIndex(), expected);
+                panel->NastepnyButton()->setFocus();
+                if (!afterRow1) {
+                    type(row1);
+                    EXPECT_EQ(texts(), straightTexts1);
+                    EXPECT_EQ(nodes(), straightNodes1);
+                }
+                type(row2);
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(texts(), straightTexts2);
+                EXPECT_EQ(nodes(), straightNodes2);
+            }
+        }
+    }
 }
 
 TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
