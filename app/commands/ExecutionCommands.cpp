@@ -117,6 +117,9 @@ void InstallExecutionTable(TFORMA& form)
     ConnectGuarded(panel.CofnijButton(), form, "PanelReal_CofnijClick", PanelReal_CofnijClick);
     ConnectGuarded(panel.ZamknijButton(), form, "PanelReal_ZamknijClick", PanelReal_ZamknijClick);
     panel.onClose = [&form] { PanelReal_Pasek_ZamknijClick(form); };
+    panel.OnReadingEdited = [&form](RealField field, const QString& text) {
+        form.PanelReal->Table().SetReading(field, text);
+    };
     panel.OnWprowadzKey = [&form] { PanelReal_WprowadzKeyPress(form); };
     panel.OnNastepnyKey = [&form] { PanelReal_NastepnyKeyPress(form); };
     panel.OnComparedLayerClick = [&form] { return RealPorownDoClick(form); };

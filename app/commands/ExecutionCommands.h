@@ -5,7 +5,8 @@
 
 class TFORMA;
 
-// Wires the panel's buttons, keys and compared-layer list to the commands.
+// Wires the panel's readings, buttons, keys and compared-layer list to the
+// presenter and the commands.
 void InstallExecutionTable(TFORMA& form);
 
 // ---- the command (menu item)

@@ -154,8 +154,12 @@ ExecutionPanel::ExecutionPanel(QWidget* parent)
         InstallNumericKeyFilter(field, NumericFieldForm::Signed, next);
         if (i + 1 < std::size(order))
             setTabOrder(field, Field(order[i + 1]));
-        connect(field, &QLineEdit::textEdited, this,
-                [this, f = order[i]](const QString& text) { m_table.SetReading(f, text); });
+        connect(field, &QLineEdit::textEdited, this, [this, f = order[i]](const QString& text) {
+            RunGuarded(RealFieldName(f), [&] {
+                if (OnReadingEdited)
+                    OnReadingEdited(f, text);
+            });
+        });
     }
     connect(m_compared, &QComboBox::currentIndexChanged, this, [this] {
         RunGuarded("RealPorownDoChange", [this] {

@@ -2,8 +2,9 @@
 // "Tabela Realizacja" (PanelReal): the site log. The panel holds the table's
 // presenter (model/ExecutionTable) and only mirrors it: every field text, the
 // colour and weight of Real_Nach, the button states and the compared layer.
-// The typed readings go to the presenter as they are edited; the steps are
-// the commands of app/commands/ExecutionCommands, wired by their installer.
+// The typed readings go to the presenter as they are edited, and the steps
+// are the commands of app/commands/ExecutionCommands, both wired by their
+// installer.
 
 #include "app/panels/FloatingPanel.h"
 #include "model/ExecutionTable.h"
@@ -34,9 +35,10 @@ public:
     QPushButton* CofnijButton() const { return m_cofnij; }
     QPushButton* ZamknijButton() const { return m_zamknij; }
 
-    // Reactions the installer sets. Enter on the focused "Wprowadź" or
-    // "Następna"; a click on RealPorownDo (false keeps the list closed and
-    // its item); a new item chosen in RealPorownDo.
+    // Reactions the installer sets. A reading edited by the user; Enter on
+    // the focused "Wprowadź" or "Następna"; a click on RealPorownDo (false
+    // keeps the list closed and its item); a new item chosen in RealPorownDo.
+    std::function<void(RealField, const QString&)> OnReadingEdited;
     std::function<void()> OnWprowadzKey;
     std::function<void()> OnNastepnyKey;
     std::function<bool()> OnComparedLayerClick;

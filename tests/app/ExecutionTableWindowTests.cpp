@@ -24,7 +24,11 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -768,6 +772,81 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
             }
         }
     }
+}
+
+namespace {
+
+// Warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { previous_ = qInstallMessageHandler(&LoggedWarnings::note); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+    QStringList& lines() { return lines_; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines_ << text;
+    }
+    static inline QStringList lines_;
+    QtMessageHandler previous_;
+};
+
+} // namespace
+
+// A typed reading whose way to the table fails, whatever is thrown, ends
+// neither the program nor the key's event: the failure stays in the field's
+// slot and is logged with the field's name, the field keeps what was typed,
+// and with the way back the whole row is entered from the fields.
+TEST_F(ExecutionTableWindow, AReadingThatFailsStaysInItsSlot)
+{
+    run("MenuRealizacja");
+    ASSERT_TRUE(panel->isVisible());
+    const auto real = panel->OnReadingEdited;
+    ASSERT_TRUE(bool(real));
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+    } failures[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }},
+        {"a standard exception", [] { throw std::runtime_error("reading lost"); }},
+        {"something else", [] { throw 7; }},
+    };
+    const std::pair<F, const char*> readings[] = {
+        {F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0.30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}};
+    LoggedWarnings warnings;
+    for (const auto& [reading, value] : readings) {
+        SCOPED_TRACE(RealFieldName(reading));
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(failure.name);
+            field(reading)->clear();
+            field(reading)->setFocus();
+            warnings.lines().clear();
+            panel->OnReadingEdited = [&](F, const QString&) { failure.fail(); };
+            EXPECT_NO_THROW(type(value));
+            EXPECT_EQ(text(reading), value);
+            EXPECT_EQ(focused(), field(reading));
+            ASSERT_EQ(warnings.lines().size(), qsizetype(std::strlen(value)));
+            EXPECT_TRUE(warnings.lines().front().startsWith(QString::fromLatin1(RealFieldName(reading))))
+                << warnings.lines().front().toStdString();
+        }
+    }
+    // With the way back, the row typed again is entered.
+    panel->OnReadingEdited = real;
+    warnings.lines().clear();
+    for (const auto& [reading, value] : readings) {
+        field(reading)->clear();
+        field(reading)->setFocus();
+        type(value);
+    }
+    EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join(QLatin1Char('|')).toStdString();
+    panel->WprowadzButton()->click();
+    expectTexts({{F::RzedTer, "98.50"}, {F::RzZerdzi, "98.20"}, {F::GlOdWej, "0.30"}}, "entry row");
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 1u);
+    EXPECT_EQ(doc().Project.AsBuiltRods[0]->StartNode.DeviationRight, 0.10);
 }
 
 TEST_F(ExecutionTableWindow, LogSavedAndReopenedWithTheProject)
