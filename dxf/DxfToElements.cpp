@@ -736,6 +736,7 @@ void LeaderArrow(const DLeader& e, const GElement& line, Lookups& look, std::vec
 struct SourceRef {
     int Type;
     std::size_t Index;
+    std::size_t Id; // the entity's place among all boundary sources
 };
 
 class HandleIndex {
@@ -753,6 +754,8 @@ public:
         auto it = map_.find(h);
         return it == map_.end() ? nullptr : &it->second;
     }
+    // How many entities have a handle (each has one Id below that).
+    std::size_t size() const { return count_; }
 
 private:
     template <class V>
@@ -760,18 +763,21 @@ private:
     {
         for (std::size_t i = 0; i < v.size(); ++i)
             if (!v[i].Handle.empty())
-                map_[v[i].Handle].push_back(SourceRef{type, i});
+                map_[v[i].Handle].push_back(SourceRef{type, i, count_++});
     }
     std::unordered_map<DxfStr, std::vector<SourceRef>> map_;
+    std::size_t count_ = 0;
 };
 
 // The outline a path strings from its boundary entities, up to its limit.
 struct Strung {
     std::vector<DPunkt>& Points;
     std::size_t Limit;
-    bool Cut = false; // points were left out at the limit
+    bool Cut = false;        // points were left out at the limit
+    std::size_t Offered = 0; // points worked out for it, kept or not
     void add(double x, double y)
     {
+        ++Offered;
         if (Points.size() < Limit)
             Points.push_back(DPunkt{x, y});
         else
@@ -779,16 +785,42 @@ struct Strung {
     }
 };
 
-// The colour of one boundary source, and its points added to `out` when given.
-void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out, TColor& color)
+// The colour of one boundary source.
+TColor SourceColor(const DEntities& ents, const SourceRef& r, Lookups& look)
 {
+    TColor color = 0;
     withKind(r.Type, [&](auto k) {
         const auto& e = ents.of<k>()[r.Index];
         color = look.color(e.Color, e.Layer);
     });
-    if (!out)
-        return;
-    Strung& pts = *out;
+    return color;
+}
+
+// The most points SourcePoints gives of one boundary source.
+std::size_t SourcePointsBound(const DEntities& ents, const SourceRef& r)
+{
+    switch (r.Type) {
+    case dxLine:
+        return 2;
+    case dxPolyline:
+        return ents.Polylines[r.Index].Points.size();
+    case dxLWPolyline:
+        return ents.LWPolylines[r.Index].Points.size();
+    case dxCircle:
+    case dxEllipse:
+        return 62;
+    case dxArc:
+        return 64;
+    case dxSpline:
+        return SplineCurveBound(ents.Splines[r.Index]);
+    default:
+        return 0;
+    }
+}
+
+// The points of one boundary source added to `pts`.
+void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
+{
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
@@ -843,10 +875,13 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out
     }
     case dxSpline: {
         DSpline& e = ents.Splines[r.Index];
-        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size())
+        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size()) {
+            const std::size_t before = pts.Points.size();
             SplinePoints(e, pts.Points);
-        else
+            pts.Offered += pts.Points.size() - before;
+        } else {
             SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); });
+        }
         break;
     }
     default:
@@ -854,27 +889,127 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out
     }
 }
 
+// The points of the boundary entities that more than one hatch path names,
+// each worked out once per import (a large spline named by every path of a
+// hatch would else be worked out for each) and charged once to the budget.
+// Each keeps as many points as the path that works it out may take, which
+// no later path passes; it is let go once the last path naming it took them.
+class WorkedSources {
+public:
+    WorkedSources(const DTempDxf& buf, const HandleIndex& index, DxfBudget* budget) : budget_(budget)
+    {
+        uses_.assign(index.size(), 0);
+        for (const DHatch& h : buf.Entities.Hatches) {
+            const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
+            for (std::size_t p = 0; p < paths; ++p)
+                if (h.Paths[p].Outline.empty())
+                    ForSources(index, h.Paths[p], [&](const SourceRef& r) {
+                        uses_[r.Id] += uses_[r.Id] < kManyUses ? 1 : 0;
+                        return true;
+                    });
+        }
+        for (std::size_t i = 0; i < uses_.size(); ++i)
+            if (uses_[i] > 1)
+                worked_[i].Left = uses_[i];
+    }
+
+    // `f` with each entity the path names, in the order named, at most
+    // DxfMaxHatchPathSources of them, while it returns true; how many it took.
+    template <class F> static std::size_t ForSources(const HandleIndex& index, const DGranica& path, F&& f)
+    {
+        const std::size_t sources =
+            std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
+        std::size_t taken = 0;
+        for (std::size_t j = 0; j < sources; ++j) {
+            const auto* refs = index.find(path.SourceHandles[j]);
+            if (!refs)
+                continue;
+            for (const SourceRef& r : *refs) {
+                if (taken >= DxfMaxHatchPathSources || !f(r))
+                    return taken;
+                ++taken;
+            }
+        }
+        return taken;
+    }
+
+    // The source's points added to `pts`, worked out now unless kept from
+    // before; false when the budget has no room for keeping them.
+    bool add(DEntities& ents, const SourceRef& r, Strung& pts, DxfConvertNotes& notes)
+    {
+        const auto it = uses_[r.Id] > 1 ? worked_.find(r.Id) : worked_.end();
+        if (it == worked_.end()) {
+            SourcePoints(ents, r, pts);
+            notes.BoundaryPointsWorkedOut += pts.Offered;
+            pts.Offered = 0;
+            return true;
+        }
+        Worked& w = it->second;
+        if (!w.Made) {
+            // No later path takes more than this one may.
+            const std::size_t keep = std::min(SourcePointsBound(ents, r), pts.Limit);
+            if (budget_ && !budget_->take(keep * sizeof(DPunkt)))
+                return false;
+            w.Points.reserve(keep);
+            Strung own{w.Points, keep};
+            SourcePoints(ents, r, own);
+            w.More = own.Cut;
+            w.Made = true;
+            notes.BoundaryPointsWorkedOut += own.Offered;
+        }
+        const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
+        const std::size_t n = std::min(room, w.Points.size());
+        pts.Points.insert(pts.Points.end(), w.Points.begin(), w.Points.begin() + std::ptrdiff_t(n));
+        pts.Cut = pts.Cut || n < w.Points.size() || w.More;
+        return true;
+    }
+    // The path is strung: the sources it names that no path after it
+    // names are let go.
+    void done(const HandleIndex& index, const DGranica& path)
+    {
+        if (worked_.empty())
+            return;
+        ForSources(index, path, [&](const SourceRef& r) {
+            const auto it = uses_[r.Id] > 1 && uses_[r.Id] < kManyUses ? worked_.find(r.Id) : worked_.end();
+            if (it != worked_.end() && --it->second.Left == 0)
+                worked_.erase(it);
+            return true;
+        });
+    }
+
+private:
+    // Uses counted up to this many; a source of so many is kept to the end.
+    static constexpr std::uint32_t kManyUses = 0xFFFFFFFFu;
+    struct Worked {
+        std::vector<DPunkt> Points;
+        std::uint32_t Left = 0; // paths still to take them
+        bool Made = false;
+        bool More = false; // the source has points beyond those kept
+    };
+    DxfBudget* budget_;
+    std::vector<std::uint32_t> uses_; // paths naming each source
+    std::unordered_map<std::size_t, Worked> worked_; // by Id, the sources named twice or more
+};
+
 // The entities a path names (at most DxfMaxHatchPathSources of them): the
 // colour of the last one found, and, when `pts` is given, their points
 // strung together in the order named (at most `pts->Limit` points); true
-// when any was found.
+// when any was found. False in `charged` when the budget had no room for
+// the points of a source kept for other paths.
 bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, Strung* pts,
-                      TColor& color)
+                      TColor& color, WorkedSources* worked = nullptr, DxfConvertNotes* notes = nullptr,
+                      bool* charged = nullptr)
 {
-    const std::size_t sources =
-        std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
-    std::size_t taken = 0;
-    for (std::size_t j = 0; j < sources; ++j) {
-        const auto* refs = index.find(path.SourceHandles[j]);
-        if (!refs)
-            continue;
-        for (const SourceRef& r : *refs) {
-            if (taken >= DxfMaxHatchPathSources || (pts && pts->Cut))
-                return true;
-            HatchSource(buf.Entities, r, look, pts, color);
-            ++taken;
+    const std::size_t taken = WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
+        if (pts && pts->Cut)
+            return false;
+        color = SourceColor(buf.Entities, r, look);
+        if (pts && !worked->add(buf.Entities, r, *pts, *notes)) {
+            *charged = false;
+            return false;
         }
-    }
+        return true;
+    });
     return taken > 0;
 }
 
@@ -894,12 +1029,16 @@ void NoteSimplified(const DxfSimplified& s, double tolerance, DxfConvertNotes& n
             std::max(notes.CoarsestSimplificationPixels, s.Tolerance / tolerance * DxfSimplifyPixels);
 }
 
-void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
-                    double tolerance, std::size_t islandWork, DxfConvertNotes& notes)
+// False when the budget had no room for the points of the boundary sources
+// kept for the paths that name them.
+bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
+                    double tolerance, std::size_t islandWork, DxfBudget* budget, DxfConvertNotes& notes)
 {
     if (buf.Entities.Hatches.empty())
-        return;
+        return true;
     const HandleIndex index(buf.Entities);
+    WorkedSources worked(buf, index, budget);
+    bool charged = true;
     // Each closed loop of the hatch's paths, and the path it belongs to.
     struct Loop {
         const std::vector<DPunkt>* Points;
@@ -948,7 +1087,8 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             if (path.Outline.empty()) {
                 std::vector<DPunkt>& pts = made.emplace_back();
                 Strung sources{pts, kMaxPoints + strungLeft};
-                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p]);
+                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p], &worked, &notes, &charged);
+                worked.done(index, path);
                 strungLeft -= pts.size() - std::min(pts.size(), kMaxPoints);
                 notes.HatchPathsCut += sources.Cut ? 1 : 0;
                 add(&pts);
@@ -998,8 +1138,10 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             return settle();
         };
         std::size_t gathered = 0, held = 0;
-        while (gathered < paths && held <= kMaxHeldHatchPoints)
+        while (gathered < paths && held <= kMaxHeldHatchPoints && charged)
             held += gather(gathered++);
+        if (!charged)
+            return false;
         if (held <= kMaxHeldHatchPoints) {
             // A loop inside another is filled with it, as CAD fills an island.
             outlines.clear();
@@ -1015,7 +1157,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 const bool placed = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
                                                            : place(*outlines[group.Paths[0]], first, outlined);
                 if (!placed)
-                    return;
+                    return true;
             }
             continue;
         }
@@ -1023,14 +1165,17 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         for (std::size_t p = gathered;; ++p) {
             for (const Loop& l : loops)
                 if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
-                    return;
+                    return true;
             loops.clear();
             made.clear();
             if (p >= paths)
                 break;
             gather(p);
+            if (!charged)
+                return false;
         }
     }
+    return true;
 }
 
 // The read part of a large entity array handed back to the kernel while its
@@ -1537,8 +1682,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, noted);
-    const bool settled = settle();
+    const bool settled = ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, budget, noted) && settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;
     return settled;
