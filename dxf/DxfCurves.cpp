@@ -122,7 +122,7 @@ namespace {
 
 template <class Put>
 bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knotsIn,
-                   const std::vector<double>& weightsIn, const Put& put)
+                   const std::vector<double>& weightsIn, const Put& put, std::size_t most = std::size_t(-1))
 {
     const std::size_t n = P.size();
     if (n == 0)
@@ -130,7 +130,7 @@ bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<d
     int p = degree <= 0 ? 3 : degree;
     p = int(std::min<std::size_t>(std::size_t(p), n - 1));
     if (p < 1 || p > DxfMaxSplineDegree) {
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n && i < most; ++i)
             put(P[i]);
         return true;
     }
@@ -155,7 +155,7 @@ bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<d
     const std::size_t m = SplinePointsBound(n) - 1;
     std::vector<double> dx(std::size_t(p) + 1), dy(std::size_t(p) + 1), dw(std::size_t(p) + 1);
     std::size_t k = std::size_t(p); // knot span, walked forward as u grows
-    for (std::size_t j = 0; j <= m; ++j) {
+    for (std::size_t j = 0; j <= m && j < most; ++j) {
         const double u = j == m ? u1 : u0 + (u1 - u0) * double(j) / double(m);
         while (k + 1 < n && U[k + 1] <= u)
             ++k;
@@ -194,9 +194,9 @@ bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::ve
 }
 
 bool ForControlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knots,
-                      const std::vector<double>& weights, const DxfPointSink& put)
+                      const std::vector<double>& weights, const DxfPointSink& put, std::size_t most)
 {
-    return controlSpline(P, degree, knots, weights, put);
+    return controlSpline(P, degree, knots, weights, put, most);
 }
 
 std::size_t SplinePointsBound(std::size_t points)

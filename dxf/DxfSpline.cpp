@@ -116,7 +116,7 @@ std::size_t SplineFitPoints(const DSpline& sp) { return std::size_t(fitCount(sp)
 
 namespace {
 
-template <class Put> void fitSpline(DSpline& sp, const Put& put)
+template <class Put> void fitSpline(DSpline& sp, const Put& put, std::size_t most = std::size_t(-1))
 {
     const std::int32_t n = fitCount(sp);
     if (n <= 0)
@@ -124,7 +124,7 @@ template <class Put> void fitSpline(DSpline& sp, const Put& put)
     // Through one or two points the curve is that point or the straight
     // segment; the uniform B-spline needs three to pass through its ends.
     if (n <= 2) {
-        for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t i = 0; i < n && std::size_t(i) < most; ++i)
             put(DPunkt{sp.FitPoints[std::size_t(i)].x, sp.FitPoints[std::size_t(i)].y});
         return;
     }
@@ -132,7 +132,7 @@ template <class Put> void fitSpline(DSpline& sp, const Put& put)
     sp.FitPointCount = n;
     PrepareSpline(sp);
     const std::size_t m = SplinePointsBound(std::size_t(n)) - 1;
-    for (std::size_t k = 0; k <= m; ++k) {
+    for (std::size_t k = 0; k <= m && k < most; ++k) {
         const DPunkt p = SplinePointAt(sp, double(k) / double(m));
         put(DPunkt{p.x, p.y});
     }
@@ -146,4 +146,4 @@ void AppendFitSpline(DSpline& sp, std::vector<DPunkt>& out)
     fitSpline(sp, [&](const DPunkt& p) { out.push_back(p); });
 }
 
-void ForFitSpline(DSpline& sp, const DxfPointSink& put) { fitSpline(sp, put); }
+void ForFitSpline(DSpline& sp, const DxfPointSink& put, std::size_t most) { fitSpline(sp, put, most); }

@@ -20,4 +20,5 @@ std::size_t SplineFitPoints(const DSpline& spline);
 // appended to out, or handed to `put`; two fit points give the straight
 // segment, one the point, none nothing.
 void AppendFitSpline(DSpline& spline, std::vector<DPunkt>& out);
-void ForFitSpline(DSpline& spline, const DxfPointSink& put);
+// `put` gets at most `most` points: the first of the curve.
+void ForFitSpline(DSpline& spline, const DxfPointSink& put, std::size_t most = std::size_t(-1));

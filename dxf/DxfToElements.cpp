@@ -327,12 +327,12 @@ void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
     else if (SplineFitPoints(sp) > 0)
         AppendFitSpline(sp, out);
 }
-void SplinePoints(DSpline& sp, const DxfPointSink& put)
+void SplinePoints(DSpline& sp, const DxfPointSink& put, std::size_t most = std::size_t(-1))
 {
     if (!sp.ControlPoints.empty())
-        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put);
+        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put, most);
     else if (SplineFitPoints(sp) > 0)
-        ForFitSpline(sp, put);
+        ForFitSpline(sp, put, most);
 }
 // The most points of that curve.
 std::size_t SplineCurveBound(const DSpline& sp)
@@ -880,7 +880,9 @@ void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
             SplinePoints(e, pts.Points);
             pts.Offered += pts.Points.size() - before;
         } else {
-            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); });
+            // One point past the room tells that the curve was cut.
+            const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
+            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); }, room + 1);
         }
         break;
     }
