@@ -174,10 +174,13 @@ bool charge(DxfReadContext& c, std::size_t bytes)
     return false;
 }
 
-// Appends to a list that the file makes grow, within the budget.
+// Appends to a list that the file makes grow, within the budget. A full
+// list doubles its room: the room it adds is charged as it is taken (the
+// list holds it, used or not).
 template <class V, class X> bool grow(DxfReadContext& c, V& list, X&& value)
 {
-    if (!charge(c, sizeof(typename V::value_type)))
+    const std::size_t more = list.size() < list.capacity() ? 0 : std::max<std::size_t>(list.capacity(), 1);
+    if (!charge(c, more * sizeof(typename V::value_type)))
         return false;
     list.push_back(std::forward<X>(value));
     return true;

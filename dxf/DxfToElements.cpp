@@ -756,6 +756,23 @@ public:
     }
     // How many entities have a handle (each has one Id below that).
     std::size_t size() const { return count_; }
+    // What the index of these entities takes, and the uses the hatches
+    // count for each (WorkedSources), known before either is made.
+    static std::size_t bytesFor(const DEntities& e)
+    {
+        std::size_t handled = 0;
+        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
+            withKind(kind, [&](auto k) {
+                for (const auto& x : e.of<k>())
+                    handled += x.Handle.empty() ? 0 : 1;
+            });
+        // A map node with its list (each a heap block with its header), two
+        // bucket slots, and the count of uses.
+        constexpr std::size_t heap = 2 * sizeof(void*);
+        constexpr std::size_t each = sizeof(std::pair<const DxfStr, std::vector<SourceRef>>) + 2 * sizeof(void*) + heap
+                                     + sizeof(SourceRef) + heap + 2 * sizeof(void*) + sizeof(std::uint32_t);
+        return handled * each;
+    }
 
 private:
     template <class V>
@@ -939,6 +956,9 @@ public:
     // before; false when the budget has no room for keeping them.
     bool add(DEntities& ents, const SourceRef& r, Strung& pts, DxfConvertNotes& notes)
     {
+        if (r.Type == dxSpline && budget_
+            && !budget_->scratch(DxfBudget::CurveWork, SplineWorkBytes(ents.Splines[r.Index])))
+            return false;
         const auto it = uses_[r.Id] > 1 ? worked_.find(r.Id) : worked_.end();
         if (it == worked_.end()) {
             SourcePoints(ents, r, pts);
@@ -1038,6 +1058,8 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
 {
     if (buf.Entities.Hatches.empty())
         return true;
+    if (budget && !budget->take(HandleIndex::bytesFor(buf.Entities)))
+        return false;
     const HandleIndex index(buf.Entities);
     WorkedSources worked(buf, index, budget);
     bool charged = true;
@@ -1054,6 +1076,15 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<char> bounded;
     std::vector<DPunkt> fitted;
     std::size_t strungLeft = DxfMaxStrungHatchPoints;
+    // The points the loops of the hatch at hand hold (strung, copied or
+    // simplified), charged at the largest a hatch holds.
+    std::size_t heldBytes = 0;
+    auto hold = [&](std::size_t points) {
+        heldBytes += points * sizeof(DPunkt);
+        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes))
+            charged = false;
+        return charged;
+    };
     // The outline simplified into `fitted` to fit one element; false when it
     // cannot be, its fixed points being too many.
     auto simplify = [&](const std::vector<DPunkt>& whole, const std::vector<char>* fixed) {
@@ -1068,6 +1099,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         const TColor fill = look.color(h.Color, h.Layer);
         loops.clear();
         made.clear();
+        heldBytes = 0;
         lineColors.assign(paths, 0);
         bounded.assign(paths, 0);
         // The loops of path p, the colour of its lines, and whether it found
@@ -1080,6 +1112,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 if (loop->size() > kMaxPoints && simplify(*loop, nullptr)) {
                     made.emplace_back().swap(fitted);
                     loop = &made.back();
+                    hold(loop->size());
                 }
                 loops.push_back(Loop{loop, p});
             };
@@ -1087,8 +1120,18 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             // associative hatch) give it only its lines. A path of nothing
             // but handles strings the entities' points together.
             if (path.Outline.empty()) {
+                // Room for the most the path strings, charged first.
+                const std::size_t limit = kMaxPoints + strungLeft;
+                std::size_t most = 0;
+                WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
+                    most = std::min(limit, most + std::min(limit, SourcePointsBound(buf.Entities, r)));
+                    return most < limit;
+                });
+                if (!hold(most))
+                    return std::size_t(0);
                 std::vector<DPunkt>& pts = made.emplace_back();
-                Strung sources{pts, kMaxPoints + strungLeft};
+                pts.reserve(most);
+                Strung sources{pts, limit};
                 bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p], &worked, &notes, &charged);
                 worked.done(index, path);
                 strungLeft -= pts.size() - std::min(pts.size(), kMaxPoints);
@@ -1106,6 +1149,8 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             std::size_t begin = 0;
             for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
                 const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
+                if (!hold(end - begin))
+                    return std::size_t(0);
                 made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
                                   path.Outline.begin() + std::ptrdiff_t(end));
                 add(&made.back());
@@ -1170,6 +1215,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                     return true;
             loops.clear();
             made.clear();
+            heldBytes = 0;
             if (p >= paths)
                 break;
             gather(p);
@@ -1638,6 +1684,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     }
     done(E.Ellipses);
     for (DSpline& e : E.Splines) {
+        if (budget && !budget->scratch(DxfBudget::CurveWork, SplineWorkBytes(e)))
+            return false;
         LineElement(out, 3, e, look);
         if (!shapeOf(Shape::Line, SplineCurveBound(e), [&](const DxfPointSink& put) { SplinePoints(e, put); }))
             return false;
