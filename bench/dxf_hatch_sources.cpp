@@ -80,7 +80,8 @@ void ResetPeak()
 }
 
 // One import of the file, in this process.
-int MeasureOne(int argc, char** argv, const char* name, const char* file, const char* secondsTo)
+int MeasureOne(int argc, char** argv, const char* name, const char* file, const char* secondsTo,
+               std::size_t budget = 0)
 {
     QGuiApplication app(argc, argv);
     ResetPeak();
@@ -89,7 +90,9 @@ int MeasureOne(int argc, char** argv, const char* name, const char* file, const 
     QString refused;
     const auto t0 = std::chrono::steady_clock::now();
     {
-        DxfImport im;
+        DxfImportOptions o;
+        o.BudgetBytes = budget;
+        DxfImport im(o);
         try {
             const GGrafika g = ReadDxfDrawing(QString::fromLocal8Bit(file), im, true);
             elements = g.Elements.size();
@@ -132,6 +135,9 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--one") == 0)
         return MeasureOne(argc, argv, argv[2], argv[3], argv[4]);
+    // One import under a budget of that many MB.
+    if (argc == 6 && std::strcmp(argv[1], "--one") == 0)
+        return MeasureOne(argc, argv, argv[2], argv[3], argv[4], std::size_t(std::atol(argv[5])) << 20);
     QString writeTo;
     int at = 1;
     if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {

@@ -411,10 +411,11 @@ public:
     }
     bool over() const { return Over; }
     // Working memory of one kind that is let go before the next of its kind
-    // is taken (a curve's solver, a hatch's strung loops): charged at its
+    // is taken (a curve's solver, a hatch's strung loops, a growing list's
+    // old room while it moves): charged at its
     // largest, not at each use. False, and the budget is spent, when it
     // does not fit.
-    enum Scratch { CurveWork, HatchLoops, ScratchKinds };
+    enum Scratch { CurveWork, HatchLoops, ListMove, ScratchKinds };
     bool scratch(Scratch kind, std::size_t bytes)
     {
         std::size_t& high = ScratchHigh[kind];

@@ -429,12 +429,18 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
             charge(c, bytes);
             break;
         }
+        pts.reserve(SplinePointsBound(std::max(st.Spline.ControlPoints.size(), st.Spline.FitPoints.size())));
         if (!st.Spline.ControlPoints.empty()) {
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
         } else {
             // Through the fit points it holds: its own count (group 97) is
             // not told apart from the path's count of sources that follows.
             st.Spline.FitPointCount = std::int32_t(st.Spline.FitPoints.size());
+            if (!c.Budget.scratch(DxfBudget::CurveWork, SplineWorkBytes(st.Spline))) {
+                c.Fatal = true;
+                c.Error = DxfBudgetMessage(c.Budget.Limit);
+                break;
+            }
             AppendFitSpline(st.Spline, pts);
         }
         appendEdge(c, path, pts, false, st.Edges);
@@ -457,8 +463,12 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
     }
     if (c.Hatch.PolylinePath) {
         const std::vector<DVertex>& v = c.Hatch.Vertices;
-        if (charge(c, BulgedOutlineBound(v.data(), v.size(), c.Hatch.Closed) * sizeof(DPunkt)))
+        // The room charged is the room taken: no doubling past it.
+        const std::size_t bound = BulgedOutlineBound(v.data(), v.size(), c.Hatch.Closed);
+        if (charge(c, bound * sizeof(DPunkt))) {
+            path->Outline.reserve(path->Outline.size() + bound);
             AppendBulgedOutline(v.data(), v.size(), c.Hatch.Closed, path->Outline);
+        }
     } else {
         finishHatchEdge(c, *path);
         // Edges stored out of order or reversed (as some programs write

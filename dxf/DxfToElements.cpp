@@ -1093,6 +1093,17 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             NoteSimplified(s, tolerance, notes);
         return s.Fits;
     };
+    // Joining a path with its islands copies their loops and grows the
+    // outline it walks (room doubling as it fills): four times their points
+    // and the walks' bound it, charged before with the loops held.
+    auto holdJoined = [&](const std::vector<const std::vector<DPunkt>*>& rings, const HatchRingGroup& group) {
+        std::size_t points = 0;
+        for (const std::size_t m : group.Paths)
+            points += rings[m]->size() + 3;
+        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes + 4 * points * sizeof(DPunkt)))
+            charged = false;
+        return charged;
+    };
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
@@ -1198,6 +1209,8 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
             notes.HatchesWithoutIslands += !sought;
             for (const HatchRingGroup& group : groups) {
+                if (group.Paths.size() > 1 && !holdJoined(outlines, group))
+                    return false;
                 const std::size_t first = loops[group.Paths[0]].Path;
                 const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),
                                                   [&](std::size_t l) { return bounded[loops[l].Path] != 0; });
@@ -1503,6 +1516,12 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         out.erase(out.begin() + std::ptrdiff_t(w), out.end());
         checked = w;
         if (budget && !budget->take(bytes))
+            fits = false;
+        // A full list moves when the next element comes: for a moment its
+        // elements are held twice (the pages of the room beyond them are
+        // not touched until elements come, which are charged then).
+        if (fits && out.size() == out.capacity() && budget
+            && !budget->scratch(DxfBudget::ListMove, out.size() * sizeof(GElement)))
             fits = false;
         return fits;
     };
