@@ -4,12 +4,14 @@
 // HATCH, about 21 MB. Each file is imported twice, each import in a process
 // of its own; prints per import the time, the elements or the refusal, the
 // memory the import's budget names (its limit, and what it had taken), and
-// the process's peak resident size above its size before the import
-// (VmHWM, reset at the start), so that a refusal can be set against the figure its message
-// names; then the ratio of the best time to that of the lines.
+// the process's peak resident size above its size before the import (the
+// kernel's VmHWM, reset at the start: getrusage would keep the peak of the
+// process that started it), so that a refusal can be set against the figure
+// its message names; then the ratio of the best time to that of the lines.
 //
 //     bench_dxf_hatch_sources [control points] [paths]
 //     bench_dxf_hatch_sources --write DIR [control points] [paths]   writes the files only
+//     bench_dxf_hatch_sources --one NAME FILE SECONDS_TO [BUDGET_MB]  one import of a file
 
 #include "bench/BenchProcess.h"
 #include "bench/DxfBenchData.h"
