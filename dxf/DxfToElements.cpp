@@ -1192,6 +1192,13 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                     points = &fitted;
             }
             g.Points = *points;
+            // Most hatch elements come beyond the list's room of one an
+            // entity: a move of the full list is charged before it.
+            if (out.size() == out.capacity() && budget
+                && !budget->scratch(DxfBudget::ListMove, out.size() * sizeof(GElement))) {
+                charged = false;
+                return false;
+            }
             out.push_back(std::move(g));
             return settle();
         };
@@ -1217,7 +1224,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 const bool placed = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
                                                            : place(*outlines[group.Paths[0]], first, outlined);
                 if (!placed)
-                    return true;
+                    return charged;
             }
             continue;
         }
@@ -1225,7 +1232,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         for (std::size_t p = gathered;; ++p) {
             for (const Loop& l : loops)
                 if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
-                    return true;
+                    return charged;
             loops.clear();
             made.clear();
             heldBytes = 0;
@@ -1499,7 +1506,9 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // The list's own slots for one element per entity are charged up front.
     std::size_t reserved = out.size() + DxfElementSlots(buf);
     bool fits = true;
+    std::size_t listRoom = 0; // the list's room when last settled
     auto settle = [&] {
+        const std::size_t settled = checked;
         std::size_t w = checked;
         std::size_t bytes = 0;
         for (std::size_t r = checked; r < out.size(); ++r) {
@@ -1517,17 +1526,20 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         checked = w;
         if (budget && !budget->take(bytes))
             fits = false;
-        // A full list moves when the next element comes: for a moment its
-        // elements are held twice (the pages of the room beyond them are
-        // not touched until elements come, which are charged then).
-        if (fits && out.size() == out.capacity() && budget
-            && !budget->scratch(DxfBudget::ListMove, out.size() * sizeof(GElement)))
-            fits = false;
+        // A list that moved as it grew held the elements it had twice for a
+        // moment (the pages of its room beyond them are not touched until
+        // elements come, which are charged then).
+        if (out.capacity() != listRoom) {
+            if (budget && !budget->scratch(DxfBudget::ListMove, settled * sizeof(GElement)))
+                fits = false;
+            listRoom = out.capacity();
+        }
         return fits;
     };
     if (budget && !budget->take((reserved - out.size()) * sizeof(GElement)))
         return false;
     out.reserve(reserved);
+    listRoom = out.capacity();
     DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     // Once a kind is converted its entities are not read again, unless
     // hatches look their boundaries up among them: their memory then serves
@@ -1742,6 +1754,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
                 budget->take(more * sizeof(GElement));
             reserved += more;
             out.reserve(reserved);
+            listRoom = out.capacity();
             DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
         }
     }
