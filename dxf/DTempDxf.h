@@ -410,8 +410,25 @@ public:
         Over = true;
     }
     bool over() const { return Over; }
+    // Working memory of one kind that is let go before the next of its kind
+    // is taken (a curve's solver, a hatch's strung loops, a growing list's
+    // old room while it moves): charged at its
+    // largest, not at each use. False, and the budget is spent, when it
+    // does not fit.
+    enum Scratch { CurveWork, HatchLoops, ListMove, ScratchKinds };
+    bool scratch(Scratch kind, std::size_t bytes)
+    {
+        std::size_t& high = ScratchHigh[kind];
+        if (bytes <= high)
+            return !Over;
+        if (!take(bytes - high))
+            return false;
+        high = bytes;
+        return true;
+    }
 
     std::size_t Limit = 0, Used = 0;
+    std::size_t ScratchHigh[ScratchKinds] = {};
     bool Over = false;
 };
 

@@ -122,7 +122,7 @@ namespace {
 
 template <class Put>
 bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knotsIn,
-                   const std::vector<double>& weightsIn, const Put& put)
+                   const std::vector<double>& weightsIn, const Put& put, std::size_t most = std::size_t(-1))
 {
     const std::size_t n = P.size();
     if (n == 0)
@@ -130,34 +130,31 @@ bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<d
     int p = degree <= 0 ? 3 : degree;
     p = int(std::min<std::size_t>(std::size_t(p), n - 1));
     if (p < 1 || p > DxfMaxSplineDegree) {
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n && i < most; ++i)
             put(P[i]);
         return true;
     }
-    // Knots: n + p + 1 of them, never falling, with a span to walk.
-    std::vector<double> U;
+    // Knots: n + p + 1 of them, never falling, with a span to walk; else
+    // the open uniform ones, worked out where read (no copy of either).
     bool knotsOk = knotsIn.size() == n + std::size_t(p) + 1;
     for (std::size_t i = 1; knotsOk && i < knotsIn.size(); ++i)
         knotsOk = std::isfinite(knotsIn[i]) && knotsIn[i] >= knotsIn[i - 1];
     knotsOk = knotsOk && std::isfinite(knotsIn.front()) && knotsIn[std::size_t(p)] < knotsIn[n];
-    if (knotsOk) {
-        U = knotsIn;
-    } else {
-        U.reserve(n + std::size_t(p) + 1);
-        for (std::size_t i = 0; i < n + std::size_t(p) + 1; ++i)
-            U.push_back(double(std::clamp<std::ptrdiff_t>(std::ptrdiff_t(i) - p, 0, std::ptrdiff_t(n) - p)));
-    }
+    const auto U = [&](std::size_t i) {
+        return knotsOk ? knotsIn[i]
+                       : double(std::clamp<std::ptrdiff_t>(std::ptrdiff_t(i) - p, 0, std::ptrdiff_t(n) - p));
+    };
     bool weighted = weightsIn.size() == n;
     for (std::size_t i = 0; weighted && i < n; ++i)
         weighted = std::isfinite(weightsIn[i]) && weightsIn[i] > 0;
 
-    const double u0 = U[std::size_t(p)], u1 = U[n];
+    const double u0 = U(std::size_t(p)), u1 = U(n);
     const std::size_t m = SplinePointsBound(n) - 1;
     std::vector<double> dx(std::size_t(p) + 1), dy(std::size_t(p) + 1), dw(std::size_t(p) + 1);
     std::size_t k = std::size_t(p); // knot span, walked forward as u grows
-    for (std::size_t j = 0; j <= m; ++j) {
+    for (std::size_t j = 0; j <= m && j < most; ++j) {
         const double u = j == m ? u1 : u0 + (u1 - u0) * double(j) / double(m);
-        while (k + 1 < n && U[k + 1] <= u)
+        while (k + 1 < n && U(k + 1) <= u)
             ++k;
         // de Boor on homogeneous points.
         for (int i = 0; i <= p; ++i) {
@@ -170,8 +167,8 @@ bool controlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<d
         for (int r = 1; r <= p; ++r)
             for (int i = p; i >= r; --i) {
                 const std::size_t idx = k - std::size_t(p) + std::size_t(i);
-                const double den = U[idx + std::size_t(p) + 1 - std::size_t(r)] - U[idx];
-                const double a = den > 0 ? (u - U[idx]) / den : 0.0;
+                const double den = U(idx + std::size_t(p) + 1 - std::size_t(r)) - U(idx);
+                const double a = den > 0 ? (u - U(idx)) / den : 0.0;
                 const std::size_t ii = std::size_t(i);
                 dx[ii] = (1 - a) * dx[ii - 1] + a * dx[ii];
                 dy[ii] = (1 - a) * dy[ii - 1] + a * dy[ii];
@@ -194,9 +191,9 @@ bool AppendControlSpline(const std::vector<DPunkt>& P, int degree, const std::ve
 }
 
 bool ForControlSpline(const std::vector<DPunkt>& P, int degree, const std::vector<double>& knots,
-                      const std::vector<double>& weights, const DxfPointSink& put)
+                      const std::vector<double>& weights, const DxfPointSink& put, std::size_t most)
 {
-    return controlSpline(P, degree, knots, weights, put);
+    return controlSpline(P, degree, knots, weights, put, most);
 }
 
 std::size_t SplinePointsBound(std::size_t points)

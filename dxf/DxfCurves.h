@@ -39,7 +39,9 @@ double EllipseSweep(double startParam, double endParam);
 // vector and equal weights; false when there are no control points.
 bool AppendControlSpline(const std::vector<DPunkt>& controlPoints, int degree, const std::vector<double>& knots,
                          const std::vector<double>& weights, std::vector<DPunkt>& out);
+// `put` gets at most `most` points: the first of the curve.
 bool ForControlSpline(const std::vector<DPunkt>& controlPoints, int degree, const std::vector<double>& knots,
-                      const std::vector<double>& weights, const DxfPointSink& put);
+                      const std::vector<double>& weights, const DxfPointSink& put,
+                      std::size_t most = std::size_t(-1));
 // The most points a curve of that many control or fit points has.
 std::size_t SplinePointsBound(std::size_t points);

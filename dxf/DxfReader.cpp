@@ -174,10 +174,13 @@ bool charge(DxfReadContext& c, std::size_t bytes)
     return false;
 }
 
-// Appends to a list that the file makes grow, within the budget.
+// Appends to a list that the file makes grow, within the budget. A full
+// list doubles its room: the room it adds is charged as it is taken (the
+// list holds it, used or not).
 template <class V, class X> bool grow(DxfReadContext& c, V& list, X&& value)
 {
-    if (!charge(c, sizeof(typename V::value_type)))
+    const std::size_t more = list.size() < list.capacity() ? 0 : std::max<std::size_t>(list.capacity(), 1);
+    if (!charge(c, more * sizeof(typename V::value_type)))
         return false;
     list.push_back(std::forward<X>(value));
     return true;
@@ -426,12 +429,18 @@ void finishHatchEdge(DxfReadContext& c, DGranica& path)
             charge(c, bytes);
             break;
         }
+        pts.reserve(SplinePointsBound(std::max(st.Spline.ControlPoints.size(), st.Spline.FitPoints.size())));
         if (!st.Spline.ControlPoints.empty()) {
             AppendControlSpline(st.Spline.ControlPoints, st.Spline.Degree, st.Spline.Knots, st.Spline.Weights, pts);
         } else {
             // Through the fit points it holds: its own count (group 97) is
             // not told apart from the path's count of sources that follows.
             st.Spline.FitPointCount = std::int32_t(st.Spline.FitPoints.size());
+            if (!c.Budget.scratch(DxfBudget::CurveWork, SplineWorkBytes(st.Spline))) {
+                c.Fatal = true;
+                c.Error = DxfBudgetMessage(c.Budget.Limit);
+                break;
+            }
             AppendFitSpline(st.Spline, pts);
         }
         appendEdge(c, path, pts, false, st.Edges);
@@ -454,8 +463,12 @@ void finishHatchPath(DxfReadContext& c, DHatch& h)
     }
     if (c.Hatch.PolylinePath) {
         const std::vector<DVertex>& v = c.Hatch.Vertices;
-        if (charge(c, BulgedOutlineBound(v.data(), v.size(), c.Hatch.Closed) * sizeof(DPunkt)))
+        // The room charged is the room taken: no doubling past it.
+        const std::size_t bound = BulgedOutlineBound(v.data(), v.size(), c.Hatch.Closed);
+        if (charge(c, bound * sizeof(DPunkt))) {
+            path->Outline.reserve(path->Outline.size() + bound);
             AppendBulgedOutline(v.data(), v.size(), c.Hatch.Closed, path->Outline);
+        }
     } else {
         finishHatchEdge(c, *path);
         // Edges stored out of order or reversed (as some programs write

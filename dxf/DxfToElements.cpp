@@ -327,12 +327,12 @@ void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
     else if (SplineFitPoints(sp) > 0)
         AppendFitSpline(sp, out);
 }
-void SplinePoints(DSpline& sp, const DxfPointSink& put)
+void SplinePoints(DSpline& sp, const DxfPointSink& put, std::size_t most = std::size_t(-1))
 {
     if (!sp.ControlPoints.empty())
-        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put);
+        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put, most);
     else if (SplineFitPoints(sp) > 0)
-        ForFitSpline(sp, put);
+        ForFitSpline(sp, put, most);
 }
 // The most points of that curve.
 std::size_t SplineCurveBound(const DSpline& sp)
@@ -736,6 +736,7 @@ void LeaderArrow(const DLeader& e, const GElement& line, Lookups& look, std::vec
 struct SourceRef {
     int Type;
     std::size_t Index;
+    std::size_t Id; // the entity's place among all boundary sources
 };
 
 class HandleIndex {
@@ -753,6 +754,25 @@ public:
         auto it = map_.find(h);
         return it == map_.end() ? nullptr : &it->second;
     }
+    // How many entities have a handle (each has one Id below that).
+    std::size_t size() const { return count_; }
+    // What the index of these entities takes, and the uses the hatches
+    // count for each (WorkedSources), known before either is made.
+    static std::size_t bytesFor(const DEntities& e)
+    {
+        std::size_t handled = 0;
+        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
+            withKind(kind, [&](auto k) {
+                for (const auto& x : e.of<k>())
+                    handled += x.Handle.empty() ? 0 : 1;
+            });
+        // A map node with its list (each a heap block with its header), two
+        // bucket slots, and the count of uses.
+        constexpr std::size_t heap = 2 * sizeof(void*);
+        constexpr std::size_t each = sizeof(std::pair<const DxfStr, std::vector<SourceRef>>) + 2 * sizeof(void*) + heap
+                                     + sizeof(SourceRef) + heap + 2 * sizeof(void*) + sizeof(std::uint32_t);
+        return handled * each;
+    }
 
 private:
     template <class V>
@@ -760,18 +780,21 @@ private:
     {
         for (std::size_t i = 0; i < v.size(); ++i)
             if (!v[i].Handle.empty())
-                map_[v[i].Handle].push_back(SourceRef{type, i});
+                map_[v[i].Handle].push_back(SourceRef{type, i, count_++});
     }
     std::unordered_map<DxfStr, std::vector<SourceRef>> map_;
+    std::size_t count_ = 0;
 };
 
 // The outline a path strings from its boundary entities, up to its limit.
 struct Strung {
     std::vector<DPunkt>& Points;
     std::size_t Limit;
-    bool Cut = false; // points were left out at the limit
+    bool Cut = false;        // points were left out at the limit
+    std::size_t Offered = 0; // points worked out for it, kept or not
     void add(double x, double y)
     {
+        ++Offered;
         if (Points.size() < Limit)
             Points.push_back(DPunkt{x, y});
         else
@@ -779,16 +802,42 @@ struct Strung {
     }
 };
 
-// The colour of one boundary source, and its points added to `out` when given.
-void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out, TColor& color)
+// The colour of one boundary source.
+TColor SourceColor(const DEntities& ents, const SourceRef& r, Lookups& look)
 {
+    TColor color = 0;
     withKind(r.Type, [&](auto k) {
         const auto& e = ents.of<k>()[r.Index];
         color = look.color(e.Color, e.Layer);
     });
-    if (!out)
-        return;
-    Strung& pts = *out;
+    return color;
+}
+
+// The most points SourcePoints gives of one boundary source.
+std::size_t SourcePointsBound(const DEntities& ents, const SourceRef& r)
+{
+    switch (r.Type) {
+    case dxLine:
+        return 2;
+    case dxPolyline:
+        return ents.Polylines[r.Index].Points.size();
+    case dxLWPolyline:
+        return ents.LWPolylines[r.Index].Points.size();
+    case dxCircle:
+    case dxEllipse:
+        return 62;
+    case dxArc:
+        return 64;
+    case dxSpline:
+        return SplineCurveBound(ents.Splines[r.Index]);
+    default:
+        return 0;
+    }
+}
+
+// The points of one boundary source added to `pts`.
+void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
+{
     switch (r.Type) {
     case dxLine: {
         const DLine& e = ents.Lines[r.Index];
@@ -843,10 +892,15 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out
     }
     case dxSpline: {
         DSpline& e = ents.Splines[r.Index];
-        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size())
+        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size()) {
+            const std::size_t before = pts.Points.size();
             SplinePoints(e, pts.Points);
-        else
-            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); });
+            pts.Offered += pts.Points.size() - before;
+        } else {
+            // One point past the room tells that the curve was cut.
+            const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
+            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); }, room + 1);
+        }
         break;
     }
     default:
@@ -854,27 +908,130 @@ void HatchSource(DEntities& ents, const SourceRef& r, Lookups& look, Strung* out
     }
 }
 
+// The points of the boundary entities that more than one hatch path names,
+// each worked out once per import (a large spline named by every path of a
+// hatch would else be worked out for each) and charged once to the budget.
+// Each keeps as many points as the path that works it out may take, which
+// no later path passes; it is let go once the last path naming it took them.
+class WorkedSources {
+public:
+    WorkedSources(const DTempDxf& buf, const HandleIndex& index, DxfBudget* budget) : budget_(budget)
+    {
+        uses_.assign(index.size(), 0);
+        for (const DHatch& h : buf.Entities.Hatches) {
+            const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
+            for (std::size_t p = 0; p < paths; ++p)
+                if (h.Paths[p].Outline.empty())
+                    ForSources(index, h.Paths[p], [&](const SourceRef& r) {
+                        uses_[r.Id] += uses_[r.Id] < kManyUses ? 1 : 0;
+                        return true;
+                    });
+        }
+        for (std::size_t i = 0; i < uses_.size(); ++i)
+            if (uses_[i] > 1)
+                worked_[i].Left = uses_[i];
+    }
+
+    // `f` with each entity the path names, in the order named, at most
+    // DxfMaxHatchPathSources of them, while it returns true; how many it took.
+    template <class F> static std::size_t ForSources(const HandleIndex& index, const DGranica& path, F&& f)
+    {
+        const std::size_t sources =
+            std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
+        std::size_t taken = 0;
+        for (std::size_t j = 0; j < sources; ++j) {
+            const auto* refs = index.find(path.SourceHandles[j]);
+            if (!refs)
+                continue;
+            for (const SourceRef& r : *refs) {
+                if (taken >= DxfMaxHatchPathSources || !f(r))
+                    return taken;
+                ++taken;
+            }
+        }
+        return taken;
+    }
+
+    // The source's points added to `pts`, worked out now unless kept from
+    // before; false when the budget has no room for keeping them.
+    bool add(DEntities& ents, const SourceRef& r, Strung& pts, DxfConvertNotes& notes)
+    {
+        if (r.Type == dxSpline && budget_
+            && !budget_->scratch(DxfBudget::CurveWork, SplineWorkBytes(ents.Splines[r.Index])))
+            return false;
+        const auto it = uses_[r.Id] > 1 ? worked_.find(r.Id) : worked_.end();
+        if (it == worked_.end()) {
+            SourcePoints(ents, r, pts);
+            notes.BoundaryPointsWorkedOut += pts.Offered;
+            pts.Offered = 0;
+            return true;
+        }
+        Worked& w = it->second;
+        if (!w.Made) {
+            // No later path takes more than this one may.
+            const std::size_t keep = std::min(SourcePointsBound(ents, r), pts.Limit);
+            if (budget_ && !budget_->take(keep * sizeof(DPunkt)))
+                return false;
+            w.Points.reserve(keep);
+            Strung own{w.Points, keep};
+            SourcePoints(ents, r, own);
+            w.More = own.Cut;
+            w.Made = true;
+            notes.BoundaryPointsWorkedOut += own.Offered;
+        }
+        const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
+        const std::size_t n = std::min(room, w.Points.size());
+        pts.Points.insert(pts.Points.end(), w.Points.begin(), w.Points.begin() + std::ptrdiff_t(n));
+        pts.Cut = pts.Cut || n < w.Points.size() || w.More;
+        return true;
+    }
+    // The path is strung: the sources it names that no path after it
+    // names are let go.
+    void done(const HandleIndex& index, const DGranica& path)
+    {
+        if (worked_.empty())
+            return;
+        ForSources(index, path, [&](const SourceRef& r) {
+            const auto it = uses_[r.Id] > 1 && uses_[r.Id] < kManyUses ? worked_.find(r.Id) : worked_.end();
+            if (it != worked_.end() && --it->second.Left == 0)
+                worked_.erase(it);
+            return true;
+        });
+    }
+
+private:
+    // Uses counted up to this many; a source of so many is kept to the end.
+    static constexpr std::uint32_t kManyUses = 0xFFFFFFFFu;
+    struct Worked {
+        std::vector<DPunkt> Points;
+        std::uint32_t Left = 0; // paths still to take them
+        bool Made = false;
+        bool More = false; // the source has points beyond those kept
+    };
+    DxfBudget* budget_;
+    std::vector<std::uint32_t> uses_; // paths naming each source
+    std::unordered_map<std::size_t, Worked> worked_; // by Id, the sources named twice or more
+};
+
 // The entities a path names (at most DxfMaxHatchPathSources of them): the
 // colour of the last one found, and, when `pts` is given, their points
 // strung together in the order named (at most `pts->Limit` points); true
-// when any was found.
+// when any was found. False in `charged` when the budget had no room for
+// the points of a source kept for other paths.
 bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, Strung* pts,
-                      TColor& color)
+                      TColor& color, WorkedSources* worked = nullptr, DxfConvertNotes* notes = nullptr,
+                      bool* charged = nullptr)
 {
-    const std::size_t sources =
-        std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
-    std::size_t taken = 0;
-    for (std::size_t j = 0; j < sources; ++j) {
-        const auto* refs = index.find(path.SourceHandles[j]);
-        if (!refs)
-            continue;
-        for (const SourceRef& r : *refs) {
-            if (taken >= DxfMaxHatchPathSources || (pts && pts->Cut))
-                return true;
-            HatchSource(buf.Entities, r, look, pts, color);
-            ++taken;
+    const std::size_t taken = WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
+        if (pts && pts->Cut)
+            return false;
+        color = SourceColor(buf.Entities, r, look);
+        if (pts && !worked->add(buf.Entities, r, *pts, *notes)) {
+            *charged = false;
+            return false;
         }
-    }
+        return true;
+    });
     return taken > 0;
 }
 
@@ -894,12 +1051,18 @@ void NoteSimplified(const DxfSimplified& s, double tolerance, DxfConvertNotes& n
             std::max(notes.CoarsestSimplificationPixels, s.Tolerance / tolerance * DxfSimplifyPixels);
 }
 
-void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
-                    double tolerance, std::size_t islandWork, DxfConvertNotes& notes)
+// False when the budget had no room for the points of the boundary sources
+// kept for the paths that name them.
+bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
+                    double tolerance, std::size_t islandWork, DxfBudget* budget, DxfConvertNotes& notes)
 {
     if (buf.Entities.Hatches.empty())
-        return;
+        return true;
+    if (budget && !budget->take(HandleIndex::bytesFor(buf.Entities)))
+        return false;
     const HandleIndex index(buf.Entities);
+    WorkedSources worked(buf, index, budget);
+    bool charged = true;
     // Each closed loop of the hatch's paths, and the path it belongs to.
     struct Loop {
         const std::vector<DPunkt>* Points;
@@ -913,6 +1076,15 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<char> bounded;
     std::vector<DPunkt> fitted;
     std::size_t strungLeft = DxfMaxStrungHatchPoints;
+    // The points the loops of the hatch at hand hold (strung, copied or
+    // simplified), charged at the largest a hatch holds.
+    std::size_t heldBytes = 0;
+    auto hold = [&](std::size_t points) {
+        heldBytes += points * sizeof(DPunkt);
+        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes))
+            charged = false;
+        return charged;
+    };
     // The outline simplified into `fitted` to fit one element; false when it
     // cannot be, its fixed points being too many.
     auto simplify = [&](const std::vector<DPunkt>& whole, const std::vector<char>* fixed) {
@@ -921,12 +1093,24 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             NoteSimplified(s, tolerance, notes);
         return s.Fits;
     };
+    // Joining a path with its islands copies their loops and grows the
+    // outline it walks (room doubling as it fills): four times their points
+    // and the walks' bound it, charged before with the loops held.
+    auto holdJoined = [&](const std::vector<const std::vector<DPunkt>*>& rings, const HatchRingGroup& group) {
+        std::size_t points = 0;
+        for (const std::size_t m : group.Paths)
+            points += rings[m]->size() + 3;
+        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes + 4 * points * sizeof(DPunkt)))
+            charged = false;
+        return charged;
+    };
     for (DHatch& h : buf.Entities.Hatches) {
         h.Konwertuj();
         const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
         const TColor fill = look.color(h.Color, h.Layer);
         loops.clear();
         made.clear();
+        heldBytes = 0;
         lineColors.assign(paths, 0);
         bounded.assign(paths, 0);
         // The loops of path p, the colour of its lines, and whether it found
@@ -939,6 +1123,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 if (loop->size() > kMaxPoints && simplify(*loop, nullptr)) {
                     made.emplace_back().swap(fitted);
                     loop = &made.back();
+                    hold(loop->size());
                 }
                 loops.push_back(Loop{loop, p});
             };
@@ -946,9 +1131,20 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             // associative hatch) give it only its lines. A path of nothing
             // but handles strings the entities' points together.
             if (path.Outline.empty()) {
+                // Room for the most the path strings, charged first.
+                const std::size_t limit = kMaxPoints + strungLeft;
+                std::size_t most = 0;
+                WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
+                    most = std::min(limit, most + std::min(limit, SourcePointsBound(buf.Entities, r)));
+                    return most < limit;
+                });
+                if (!hold(most))
+                    return std::size_t(0);
                 std::vector<DPunkt>& pts = made.emplace_back();
-                Strung sources{pts, kMaxPoints + strungLeft};
-                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p]);
+                pts.reserve(most);
+                Strung sources{pts, limit};
+                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p], &worked, &notes, &charged);
+                worked.done(index, path);
                 strungLeft -= pts.size() - std::min(pts.size(), kMaxPoints);
                 notes.HatchPathsCut += sources.Cut ? 1 : 0;
                 add(&pts);
@@ -964,6 +1160,8 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             std::size_t begin = 0;
             for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
                 const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
+                if (!hold(end - begin))
+                    return std::size_t(0);
                 made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
                                   path.Outline.begin() + std::ptrdiff_t(end));
                 add(&made.back());
@@ -994,12 +1192,21 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                     points = &fitted;
             }
             g.Points = *points;
+            // Most hatch elements come beyond the list's room of one an
+            // entity: a move of the full list is charged before it.
+            if (out.size() == out.capacity() && budget
+                && !budget->scratch(DxfBudget::ListMove, out.size() * sizeof(GElement))) {
+                charged = false;
+                return false;
+            }
             out.push_back(std::move(g));
             return settle();
         };
         std::size_t gathered = 0, held = 0;
-        while (gathered < paths && held <= kMaxHeldHatchPoints)
+        while (gathered < paths && held <= kMaxHeldHatchPoints && charged)
             held += gather(gathered++);
+        if (!charged)
+            return false;
         if (held <= kMaxHeldHatchPoints) {
             // A loop inside another is filled with it, as CAD fills an island.
             outlines.clear();
@@ -1009,13 +1216,15 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
             notes.HatchesWithoutIslands += !sought;
             for (const HatchRingGroup& group : groups) {
+                if (group.Paths.size() > 1 && !holdJoined(outlines, group))
+                    return false;
                 const std::size_t first = loops[group.Paths[0]].Path;
                 const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),
                                                   [&](std::size_t l) { return bounded[loops[l].Path] != 0; });
                 const bool placed = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
                                                            : place(*outlines[group.Paths[0]], first, outlined);
                 if (!placed)
-                    return;
+                    return charged;
             }
             continue;
         }
@@ -1023,14 +1232,18 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
         for (std::size_t p = gathered;; ++p) {
             for (const Loop& l : loops)
                 if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
-                    return;
+                    return charged;
             loops.clear();
             made.clear();
+            heldBytes = 0;
             if (p >= paths)
                 break;
             gather(p);
+            if (!charged)
+                return false;
         }
     }
+    return true;
 }
 
 // The read part of a large entity array handed back to the kernel while its
@@ -1293,7 +1506,9 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     // The list's own slots for one element per entity are charged up front.
     std::size_t reserved = out.size() + DxfElementSlots(buf);
     bool fits = true;
+    std::size_t listRoom = 0; // the list's room when last settled
     auto settle = [&] {
+        const std::size_t settled = checked;
         std::size_t w = checked;
         std::size_t bytes = 0;
         for (std::size_t r = checked; r < out.size(); ++r) {
@@ -1311,11 +1526,20 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         checked = w;
         if (budget && !budget->take(bytes))
             fits = false;
+        // A list that moved as it grew held the elements it had twice for a
+        // moment (the pages of its room beyond them are not touched until
+        // elements come, which are charged then).
+        if (out.capacity() != listRoom) {
+            if (budget && !budget->scratch(DxfBudget::ListMove, settled * sizeof(GElement)))
+                fits = false;
+            listRoom = out.capacity();
+        }
         return fits;
     };
     if (budget && !budget->take((reserved - out.size()) * sizeof(GElement)))
         return false;
     out.reserve(reserved);
+    listRoom = out.capacity();
     DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
     // Once a kind is converted its entities are not read again, unless
     // hatches look their boundaries up among them: their memory then serves
@@ -1491,6 +1715,8 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     }
     done(E.Ellipses);
     for (DSpline& e : E.Splines) {
+        if (budget && !budget->scratch(DxfBudget::CurveWork, SplineWorkBytes(e)))
+            return false;
         LineElement(out, 3, e, look);
         if (!shapeOf(Shape::Line, SplineCurveBound(e), [&](const DxfPointSink& put) { SplinePoints(e, put); }))
             return false;
@@ -1528,6 +1754,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
                 budget->take(more * sizeof(GElement));
             reserved += more;
             out.reserve(reserved);
+            listRoom = out.capacity();
             DxfAdviseHugePages(out.data() + out.size(), (out.capacity() - out.size()) * sizeof(GElement));
         }
     }
@@ -1537,8 +1764,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, noted);
-    const bool settled = settle();
+    const bool settled = ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, budget, noted) && settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;
     return settled;

@@ -41,6 +41,9 @@ struct DxfConvertNotes {
     // not sought, because the island search's work for the file was spent
     // or a hatch passed the paths or points it searches.
     std::size_t HatchesWithoutIslands = 0;
+    // Points of boundary entities worked out for the hatch paths that name
+    // them, kept or not (an entity named by several paths is worked out once).
+    std::size_t BoundaryPointsWorkedOut = 0;
     // Shapes of more points than one element holds: lines split into
     // consecutive elements, closed outlines and fills simplified (within
     // DxfSimplifyTolerance unless told below).

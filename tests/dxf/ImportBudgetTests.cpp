@@ -6,12 +6,15 @@
 
 #include "drawing/MachineMemory.h"
 #include "dxf/DxfImport.h"
+#include "dxf/DxfSpline.h"
 #include "dxf/Limits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -90,3 +93,78 @@ TEST(ImportBudget, BareRecordsAreRefusedBeforeTheirMemoryIsTaken)
 }
 
 } // namespace
+
+// What the import holds beyond the elements it makes is charged too, so
+// that a refused drawing never took more than its message names: each case
+// is a drawing and its twin without that memory (the same size, the same
+// elements), and the budget an import of the drawing takes passes its
+// twin's by at least that memory; one byte less refuses the drawing with
+// the message naming the budget, and nothing the import took passed it.
+TEST(ImportBudget, WorkingMemoryIsChargedAndARefusalStaysWithinItsMessage)
+{
+    // Numbers of one width, so that twins are the same size.
+    auto num = [](int v) { return std::to_string(100000 + v); };
+    auto spline = [&](bool fit, int points) {
+        std::string s = "0|SECTION|2|ENTITIES|0|SPLINE|8|0|70|8|71|3|" + std::string(fit ? "74|" : "73|") + num(points);
+        for (int k = 0; k < points; ++k)
+            s += std::string(fit ? "|11|" : "|10|") + num(k) + (fit ? "|21|" : "|20|") + num(k * k % 977);
+        return s + "|0|ENDSEC|0|EOF";
+    };
+    auto splineEdge = [&](bool fit, int points) {
+        std::string s = "0|SECTION|2|ENTITIES|0|HATCH|8|0|2|SOLID|70|1|71|0|91|1|92|1|93|1|72|4|94|3|73|0|74|0|95|0|"
+                        "96|" + num(fit ? 0 : points);
+        if (fit)
+            s += "|97|" + num(points);
+        for (int k = 0; k < points; ++k)
+            s += std::string(fit ? "|11|" : "|10|") + num(k) + (fit ? "|21|" : "|20|") + num(k * k % 977);
+        return s + "|97|0|75|0|76|1|98|0|0|ENDSEC|0|EOF";
+    };
+    // A polyline, and a hatch whose path strings it (its twin names nothing).
+    auto strung = [&](bool named, int vertices) {
+        std::string s = "0|SECTION|2|ENTITIES|0|LWPOLYLINE|5|2A|8|0|70|1|90|" + num(vertices);
+        for (int k = 0; k < vertices; ++k)
+            s += "|10|" + num(k) + "|20|" + num(k % 2 ? 500 : 0);
+        return s + "|0|HATCH|8|0|2|SOLID|70|1|71|1|91|1|92|1|93|0|97|1|330|" + (named ? "2A" : "2B") +
+               "|75|0|76|1|98|0|0|ENDSEC|0|EOF";
+    };
+    constexpr int n = 30000;
+    struct Case {
+        const char* name;
+        std::string drawing, twin;
+        std::size_t atLeast; // what the drawing holds beyond its twin
+    };
+    DSpline fitSpline;
+    fitSpline.FitPoints.resize(n);
+    fitSpline.FitPointCount = n;
+    const std::size_t solver = SplineWorkBytes(fitSpline);
+    const Case cases[] = {
+        {"a spline through fit points solves for its curve", spline(true, n), spline(false, n), solver},
+        {"a hatch edge through fit points solves for its curve", splineEdge(true, n), splineEdge(false, n), solver},
+        {"a hatch path holds the loop it strings from an entity", strung(true, n), strung(false, n),
+         2 * n * sizeof(DPunkt)},
+        // Twins of one control point apart: the list of the first doubled its room.
+        {"a list of points doubles its room", spline(false, 16385), spline(false, 16384), 16384 * sizeof(DPunkt)},
+    };
+    auto import = [](const std::string& drawing, std::size_t budget, DxfImport& im) {
+        DxfImportOptions o = ImportOptions(1.0);
+        o.BudgetBytes = budget;
+        im = DxfImport(o);
+        try {
+            ReadDxfDrawingData(Dxf(drawing), im, true);
+            return QString();
+        } catch (const DxfImportError& e) {
+            return e.Message;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfImport im, twin;
+        ASSERT_EQ(import(c.drawing, 1024 * MB, im), QString());
+        ASSERT_EQ(import(c.twin, 1024 * MB, twin), QString());
+        EXPECT_GE(im.Budget.Used, twin.Budget.Used + c.atLeast);
+        const std::size_t limit = im.Budget.Used - 1;
+        DxfImport refused;
+        EXPECT_EQ(import(c.drawing, limit, refused), DxfBudgetMessage(limit));
+        EXPECT_EQ(import(c.drawing, im.Budget.Used, im), QString());
+    }
+}
