@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-// Beyond this, a path's edges stay as they are drawn: the chaining grows
-// with the square of the count (a file may hold a hatch of a million edges).
-constexpr std::size_t kMaxChainedEdges = 8192;
 // Cells of the island search's grid, at most, along either side, and the
 // places of edges in its cells.
 constexpr std::size_t kMaxGridSide = 1024;
@@ -508,6 +507,66 @@ private:
     std::vector<Box> boxes_; // of the points under each node, at the node's place
 };
 
+// The ends of a path's edges by the cell of a grid that they lie in, cells
+// as wide as the join tolerance: the ends near a point lie in the cells
+// round its own. Ends that are not numbers lie in no cell (they meet nothing).
+class EdgeEndGrid {
+public:
+    EdgeEndGrid(const std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges, double tolerance)
+        : cell_(tolerance > 0 && std::isfinite(tolerance) ? tolerance : 1.0)
+    {
+        entries_.reserve(2 * edges.size());
+        for (std::size_t k = 0; k < edges.size(); ++k)
+            for (const bool atEnd : {false, true}) {
+                const DPunkt& p = atEnd ? outline[edges[k].End - 1] : outline[edges[k].Begin];
+                if (std::isfinite(p.x) && std::isfinite(p.y))
+                    entries_.push_back(Entry{column(p.x), column(p.y), k, atEnd});
+            }
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.cx, a.cy, a.edge, a.atEnd) < std::tie(b.cx, b.cy, b.edge, b.atEnd);
+        });
+    }
+
+    // Calls `f(edge, atEnd)` for every end in the cells round q's; the
+    // count of ends and cells looked at.
+    template <class F>
+    std::size_t visit(const DPunkt& q, F f) const
+    {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            return 1;
+        const std::int64_t x = column(q.x), y = column(q.y);
+        std::size_t looked = 0;
+        for (std::int64_t cx = x - 1; cx <= x + 1; ++cx)
+            for (std::int64_t cy = y - 1; cy <= y + 1; ++cy) {
+                ++looked;
+                auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair(cx, cy),
+                                           [](const Entry& e, const std::pair<std::int64_t, std::int64_t>& c) {
+                                               return std::tie(e.cx, e.cy) < std::tie(c.first, c.second);
+                                           });
+                for (; it != entries_.end() && it->cx == cx && it->cy == cy; ++it, ++looked)
+                    f(it->edge, it->atEnd);
+            }
+        return looked;
+    }
+
+private:
+    struct Entry {
+        std::int64_t cx, cy;
+        std::size_t edge;
+        bool atEnd;
+    };
+    // Cells far out share the outermost ones (their ends are still compared
+    // one by one).
+    std::int64_t column(double v) const
+    {
+        constexpr double far = 0x1p60;
+        return std::int64_t(std::clamp(std::floor(v / cell_), -far, far));
+    }
+
+    double cell_;
+    std::vector<Entry> entries_;
+};
+
 } // namespace
 
 std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
@@ -539,13 +598,28 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
         if (k < n)
             stored.push_back(edges[k].Begin), loopFirst = k;
     }
-    if (inOrder || allClosed || n > kMaxChainedEdges)
+    if (inOrder || allClosed)
         return stored;
 
     // Each loop from its first unused edge on: the next edge is the first
     // (in stored order after the last one taken) that starts or ends where
     // the chain ends. A loop closes where it comes back to its start, unless
-    // the edge stored next goes on from exactly there.
+    // the edge stored next goes on from exactly there. The edge ends are
+    // found through a grid of cells as wide as the tolerance, so that a step
+    // looks only at the ends near the chain's end.
+    auto charge = [&](std::size_t units) {
+        if (!workLeft)
+            return true;
+        if (units > *workLeft) {
+            *workLeft = 0;
+            return false;
+        }
+        *workLeft -= units;
+        return true;
+    };
+    if (!charge(2 * n))
+        return stored;
+    const EdgeEndGrid ends(outline, edges, tolerance);
     std::vector<char> used(n, 0);
     std::vector<std::pair<std::size_t, bool>> order;
     order.reserve(n);
@@ -567,22 +641,18 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
             const bool goesOn = !used[next] && Near(end, startOf(next, false), 0);
             if (points >= 3 && !goesOn && Near(end, first, tolerance))
                 break;
-            std::size_t found = kNone;
+            // The nearest after `last` in stored order; of one edge, its start first.
+            std::size_t found = kNone, after = kNone;
             bool reversed = false;
-            for (std::size_t t = 1; t < n && found == kNone; ++t) {
-                if (workLeft) {
-                    if (*workLeft == 0)
-                        return stored;
-                    --*workLeft;
-                }
-                const std::size_t k = (last + t) % n;
-                if (used[k])
-                    continue;
-                if (Near(end, startOf(k, false), tolerance))
-                    found = k;
-                else if (Near(end, startOf(k, true), tolerance))
-                    found = k, reversed = true;
-            }
+            const std::size_t looked = ends.visit(end, [&](std::size_t k, bool atEnd) {
+                if (used[k] || !Near(end, startOf(k, atEnd), tolerance))
+                    return;
+                const std::size_t d = (k + n - last) % n;
+                if (d < after || (d == after && !atEnd))
+                    found = k, after = d, reversed = atEnd;
+            });
+            if (!charge(looked + 1))
+                return stored;
             if (found == kNone)
                 return stored; // a loop that does not close: as stored
             used[found] = 1;

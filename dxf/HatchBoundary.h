@@ -28,9 +28,11 @@ struct HatchEdgeRun {
 // otherwise they stay in stored order, and a loop ends only where an edge
 // does not start at the end of the one before and the loop has come back to
 // its start (a gap within a loop is bridged straight). The result: where
-// each loop after the first begins in the outline (none: one loop). Each
-// edge looked at while chaining is taken from `workLeft` when given; when
-// it runs out, the edges stay in stored order.
+// each loop after the first begins in the outline (none: one loop). Paths
+// of any number of edges are chained alike: each step looks only at the
+// edge ends near the chain's end. The work (two units an edge to sort its
+// ends, and a unit for each end and cell looked at) is taken from `workLeft`
+// when given; when it runs out, the edges stay in stored order.
 std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
                                          double tolerance = DxfHatchJoinTolerance, std::size_t* workLeft = nullptr);
 

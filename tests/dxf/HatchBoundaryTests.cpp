@@ -196,6 +196,56 @@ TEST(HatchEdges, ChainingStopsWhenTheFilesWorkIsSpent)
     }
 }
 
+// Long edge paths are chained as short ones are: a polygon of as many edges
+// as just below, at and above a count that once stood as a cap, and far
+// more, stored in order, backwards (each edge reversed too) or shuffled with
+// some edges reversed, comes out one closed loop taking every edge once,
+// well within the work of one file.
+TEST(HatchEdges, LongPathsAreChainedInAnyOrder)
+{
+    enum Order { InOrder, Backwards, Shuffled };
+    for (const std::size_t n : {std::size_t(8191), std::size_t(8192), std::size_t(8193), std::size_t(40000)}) {
+        // Points on a circle whose edges are far longer than the tolerance.
+        Points corner(n);
+        double perimeter = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            corner[k] = DPunkt{double(n) * std::cos(2 * M_PI * double(k) / double(n)),
+                               double(n) * std::sin(2 * M_PI * double(k) / double(n))};
+        for (std::size_t k = 0; k < n; ++k)
+            perimeter += std::hypot(corner[(k + 1) % n].x - corner[k].x, corner[(k + 1) % n].y - corner[k].y);
+        for (const Order order : {InOrder, Backwards, Shuffled}) {
+            SCOPED_TRACE(::testing::Message() << n << " edges, order " << int(order));
+            std::vector<Points> stored;
+            for (std::size_t k = 0; k < n; ++k)
+                stored.push_back({corner[k], corner[(k + 1) % n]});
+            std::mt19937 random{unsigned(n)};
+            if (order == Backwards) {
+                std::reverse(stored.begin(), stored.end());
+                for (Points& e : stored)
+                    std::reverse(e.begin(), e.end());
+            } else if (order == Shuffled) {
+                std::shuffle(stored.begin(), stored.end(), random);
+                for (Points& e : stored)
+                    if (random() % 3 == 0)
+                        std::reverse(e.begin(), e.end());
+            }
+            std::vector<HatchEdgeRun> runs;
+            Points p = Lay(stored, runs);
+            std::size_t left = DxfMaxHatchChainWork;
+            const std::vector<std::size_t> loops = ChainHatchEdges(p, runs, DxfHatchJoinTolerance, &left);
+            EXPECT_TRUE(loops.empty());
+            EXPECT_GT(left, DxfMaxHatchChainWork / 2);
+            ASSERT_EQ(p.size(), n + 1);
+            ExpectClosedLoop(p, perimeter);
+            // Each edge of the polygon once, one after the other.
+            std::set<std::pair<double, double>> seen;
+            for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                seen.insert({p[i].x, p[i].y});
+            EXPECT_EQ(seen.size(), n);
+        }
+    }
+}
+
 // An edge path as a DXF stores it, the edges in any order and direction.
 std::string EdgePath(const std::vector<std::array<int, 4>>& lines)
 {
@@ -204,6 +254,34 @@ std::string EdgePath(const std::vector<std::array<int, 4>>& lines)
         s += "|72|1|10|" + std::to_string(l[0]) + "|20|" + std::to_string(l[1]) + "|11|" + std::to_string(l[2])
              + "|21|" + std::to_string(l[3]);
     return s + "|97|0";
+}
+
+// The reader chains a path of many edges stored out of order, and the
+// import says nothing of edges left in their stored order.
+TEST(HatchEdges, ReaderChainsLongShuffledPaths)
+{
+    constexpr int n = 9000;
+    std::vector<std::array<int, 4>> lines;
+    for (int k = 0; k < n; ++k) // a staircase of n / 2 steps and the way back along the bottom
+        lines.push_back(k < n - 2 ? std::array<int, 4>{k / 2 * 10 + (k % 2) * 10, k / 2 * 10, k / 2 * 10 + 10,
+                                                       k / 2 * 10 + (k % 2) * 10}
+                                  : std::array<int, 4>{});
+    // The staircase: right then up, n - 2 edges; back down to the start in two edges.
+    const int top = (n - 2) / 2 * 10;
+    lines[n - 2] = {top, top, top, 0};
+    lines[n - 1] = {top, 0, 0, 0};
+    std::mt19937 random(7);
+    std::shuffle(lines.begin(), lines.end(), random);
+    for (auto& l : lines)
+        if (random() % 2)
+            l = {l[2], l[3], l[0], l[1]};
+    auto r = ReadFields("0|SECTION|2|ENTITIES|0|HATCH|2|SOLID|70|1|71|0|91|1" + EdgePath(lines)
+                        + "|75|0|76|1|98|0|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_TRUE(r.Warnings.isEmpty()) << r.Warnings.join(QLatin1Char('\n')).toStdString();
+    const DGranica& path = r.Buffer->Entities.Hatches.at(0).Paths.at(0);
+    EXPECT_TRUE(path.LoopStarts.empty());
+    ExpectClosedLoop(path.Outline, 4.0 * top);
 }
 
 // The reader chains an edge path written out of order, keeps a path that
