@@ -912,6 +912,7 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
     std::vector<DPunkt> fitted;
+    HatchRegions regions;
     std::size_t strungLeft = DxfMaxStrungHatchPoints;
     // The outline simplified into `fitted` to fit one element; false when it
     // cannot be, its fixed points being too many.
@@ -1007,7 +1008,27 @@ void ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 outlines.push_back(l.Points);
             bool sought = true;
             const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
-            notes.HatchesWithoutIslands += !sought;
+            // Paths that cross are filled by the area the style gives them,
+            // outlined anew.
+            const HatchRegionsResult crossing = sought ? RedrawCrossingHatchRings(outlines, h.Style, groups, regions,
+                                                                                  islandWork)
+                                                       : HatchRegionsResult::AsGrouped;
+            notes.HatchesWithoutIslands += !sought || crossing == HatchRegionsResult::NotWorkedOut;
+            if (crossing == HatchRegionsResult::Redrawn) {
+                std::vector<const std::vector<DPunkt>*> rings;
+                for (const std::vector<DPunkt>& r : regions.Rings)
+                    rings.push_back(&r);
+                const bool outlined = std::all_of(loops.begin(), loops.end(),
+                                                  [&](const Loop& l) { return bounded[l.Path] != 0; });
+                for (const HatchRingGroup& group : regions.Groups) {
+                    const bool placed = group.Paths.size() > 1
+                                            ? place(JoinHatchRings(rings, group), loops[0].Path, outlined)
+                                            : place(*rings[group.Paths[0]], loops[0].Path, outlined);
+                    if (!placed)
+                        return;
+                }
+                continue;
+            }
             for (const HatchRingGroup& group : groups) {
                 const std::size_t first = loops[group.Paths[0]].Path;
                 const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),

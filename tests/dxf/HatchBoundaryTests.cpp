@@ -553,8 +553,18 @@ void ExpectStrokedAsItsPaths(const std::vector<const Points*>& paths, const Hatc
     }
 }
 
+// Whether paths that touch (and never cross) keep their groups.
+HatchRegionsResult Regrouped(const std::vector<const Points*>& paths, int style,
+                             const std::vector<HatchRingGroup>& groups)
+{
+    HatchRegions regions;
+    std::size_t work = DxfMaxHatchIslandWork;
+    return RedrawCrossingHatchRings(paths, style, groups, regions, work);
+}
+
 // Islands touching the path round them, or one another, at a point or along
-// an edge: the nesting, the groups and the fill are the same whichever point
+// an edge: they keep their groups (nothing is worked out anew); the nesting,
+// the groups and the fill are the same whichever point
 // each path starts at, whichever way the paths run, and for each quarter turn
 // of the drawing and its mirror image; no bridge to an island is stroked.
 TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
@@ -623,6 +633,7 @@ TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
                         for (const Points& p : drawn)
                             paths.push_back(&p);
                         const auto groups = Group(paths, c.style);
+                        ASSERT_EQ(Regrouped(paths, c.style, groups), HatchRegionsResult::AsGrouped);
                         ASSERT_EQ(groups.size(), c.groups.size());
                         for (std::size_t g = 0; g < groups.size(); ++g)
                             ASSERT_EQ(groups[g].Paths, c.groups[g]) << g;
@@ -743,6 +754,7 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
         }
         SCOPED_TRACE(scene.str());
         const auto groups = Group(paths, style);
+        ASSERT_EQ(Regrouped(paths, style, groups), HatchRegionsResult::AsGrouped);
         ASSERT_EQ(groups.size(), expected.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
             ASSERT_EQ(groups[g].Paths, expected[g]) << g;
@@ -756,6 +768,202 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
                 ASSERT_EQ(Filled(outlines, Laid(sample(i, j), way)), filled) << i << " " << j;
             }
     }
+}
+
+// The outlines a hatch's paths are filled by: their groups, or the areas
+// worked out anew where the paths cross, as the conversion takes them.
+std::vector<Points> FilledOutlines(const std::vector<const Points*>& paths, int style,
+                                   HatchRegionsResult* result = nullptr)
+{
+    const auto groups = Group(paths, style);
+    HatchRegions regions;
+    std::size_t work = DxfMaxHatchIslandWork;
+    const HatchRegionsResult r = RedrawCrossingHatchRings(paths, style, groups, regions, work);
+    if (result)
+        *result = r;
+    if (r != HatchRegionsResult::Redrawn)
+        return Outlines(paths, groups);
+    std::vector<const Points*> rings;
+    for (const Points& ring : regions.Rings)
+        rings.push_back(&ring);
+    return Outlines(rings, regions.Groups);
+}
+
+// What the style fills at q, from the paths themselves: k of them hold q
+// (each by the parity of its own crossings), and normal fills odd k, outer
+// k = 1, ignore k >= 1.
+bool StyleFills(const std::vector<const Points*>& paths, int style, const DPunkt& q)
+{
+    int k = 0;
+    for (const Points* p : paths)
+        k += WindingNumber(*p, q) % 2 != 0;
+    return style == 0 ? k % 2 == 1 : style == 1 ? k == 1 : k >= 1;
+}
+
+// Paths that cross one another or themselves, or lie on one another: what
+// is filled is what the style gives by the paths round each point, whichever
+// point each path starts at, whichever way the paths run, for each quarter
+// turn of the drawing and its mirror image; no outline winds twice round a
+// point, and a stroke draws no bridge to a hole.
+TEST(HatchIslands, CrossingPathsAreFilledByTheirCount)
+{
+    const Points parcel = Box(0, 0, 100, 100);
+    const Points bowTie = {{0, 0}, {100, 100}, {100, 0}, {0, 100}}; // lobes left and right, crossing at (50, 50)
+    Points star; // a pentagram: its middle is inside twice
+    for (int k = 0; k < 5; ++k)
+        star.push_back(DPunkt{50 + 50 * std::cos(M_PI / 2 + k * 4 * M_PI / 5), 50 + 50 * std::sin(M_PI / 2 + k * 4 * M_PI / 5)});
+    struct Case {
+        const char* name;
+        std::vector<Points> paths;
+    };
+    const Case cases[] = {
+        {"building across the parcel's edge", {parcel, Box(80, 40, 120, 60)}},
+        {"building across the parcel's corner", {parcel, Box(90, 90, 110, 110)}},
+        {"two outer paths overlapping", {parcel, Box(50, 50, 150, 150)}},
+        {"island across another", {parcel, Box(20, 20, 60, 60), Box(40, 40, 80, 80)}},
+        {"three paths overlapping", {Box(0, 0, 60, 60), Box(40, 0, 100, 60), Box(20, 40, 80, 100)}},
+        {"self-crossing outer path, an island in one lobe", {bowTie, Box(75, 45, 90, 55)}},
+        {"self-crossing outer path, an island in the other lobe", {bowTie, Box(10, 45, 25, 55)}},
+        {"a pentagram", {star}},
+        {"a pentagram in a box", {Box(-10, -10, 110, 110), star}},
+        {"two alike paths", {parcel, parcel}},
+        {"two alike paths, an island in them", {parcel, parcel, Box(40, 40, 60, 60)}},
+        {"a path along half of another", {parcel, Box(0, 0, 100, 50)}},
+        {"a path over the other's side", {parcel, Box(50, 0, 150, 100)}},
+    };
+    // Sample points off every edge and diagonal of the cases.
+    std::vector<DPunkt> samples;
+    for (double y = -18.7; y < 160; y += 6.1)
+        for (double x = -17.3; x < 160; x += 5.3)
+            samples.push_back(DPunkt{x, y});
+    for (const Case& c : cases) {
+        for (int style = 0; style < 3; ++style) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", style " << style);
+            for (int way = 0; way < 8; ++way) {
+                std::vector<Points> laid = c.paths;
+                for (Points& p : laid)
+                    for (DPunkt& q : p)
+                        q = Laid(q, way);
+                for (bool reversed : {false, true}) {
+                    for (std::size_t turned = 0; turned < laid.size(); ++turned) {
+                        for (std::size_t start = 0; start < laid[turned].size(); ++start) {
+                            SCOPED_TRACE(::testing::Message() << "way " << way << (reversed ? ", reversed" : "")
+                                                              << ", path " << turned << " from point " << start);
+                            std::vector<Points> drawn = laid;
+                            std::rotate(drawn[turned].begin(), drawn[turned].begin() + std::ptrdiff_t(start),
+                                        drawn[turned].end());
+                            if (reversed)
+                                std::reverse(drawn[turned].begin(), drawn[turned].end());
+                            std::vector<const Points*> paths;
+                            for (const Points& p : drawn)
+                                paths.push_back(&p);
+                            HatchRegionsResult result;
+                            const std::vector<Points> outlines = FilledOutlines(paths, style, &result);
+                            ASSERT_NE(result, HatchRegionsResult::NotWorkedOut);
+                            for (const Points& o : outlines) {
+                                std::vector<std::uint8_t> skip(o.size(), 0);
+                                OutlineBridgeScratch scratch;
+                                FindOutlineBridges(o.data(), int(o.size()), skip, scratch);
+                                // A stroked edge lies along an edge of some path.
+                                for (std::size_t k = 0; k < o.size(); ++k) {
+                                    if (skip[k])
+                                        continue;
+                                    const DPunkt a = o[k], b = o[(k + 1) % o.size()];
+                                    bool along = false;
+                                    for (const Points& p : drawn)
+                                        for (std::size_t i = 0; i < p.size() && !along; ++i) {
+                                            const DPunkt u = p[i], v = p[(i + 1) % p.size()];
+                                            auto off = [&](DPunkt q) {
+                                                return std::fabs((v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x))
+                                                       / std::hypot(v.x - u.x, v.y - u.y);
+                                            };
+                                            along = off(a) < 1e-6 && off(b) < 1e-6;
+                                        }
+                                    ASSERT_TRUE(along) << a.x << " " << a.y << " - " << b.x << " " << b.y;
+                                }
+                            }
+                            for (const DPunkt& q0 : samples) {
+                                const DPunkt q = Laid(q0, way);
+                                ASSERT_EQ(Filled(outlines, q), StyleFills(paths, style, q)) << q.x << " " << q.y;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Random drawings of boxes, diamonds, right triangles and bow ties on a
+// grid of whole units, crossing, touching and lying on one another in every
+// way: what is filled is what the style gives by the paths round each point.
+TEST(HatchIslands, RandomCrossingDrawingsAreFilledByTheirCount)
+{
+    constexpr int kSide = 8, kSamples = 4 * kSide;
+    // Off every line through two points of the grid of slope up to 8.
+    auto sample = [](int i, int j) { return DPunkt{i / 4.0 + 0.12373, j / 4.0 + 0.06151}; };
+    std::mt19937 random(54);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto shape = [&]() -> Points {
+        switch (pick(0, 3)) {
+        case 0: {
+            const int x = pick(0, kSide - 1), y = pick(0, kSide - 1);
+            return Box(x, y, pick(x + 1, kSide), pick(y + 1, kSide));
+        }
+        case 1: {
+            const int r = pick(1, kSide / 2);
+            return Diamond(pick(r, kSide - r), pick(r, kSide - r), r);
+        }
+        case 2: {
+            const int a = pick(1, kSide), x = pick(0, kSide - a), y = pick(0, kSide - a);
+            Points t = {{0, 0}, {double(a), 0}, {0, double(a)}};
+            const int corner = pick(0, 3);
+            for (DPunkt& q : t)
+                q = DPunkt{x + (corner & 1 ? a - q.x : q.x), y + (corner & 2 ? a - q.y : q.y)};
+            return t;
+        }
+        default: {
+            const int x = pick(0, kSide - 2), y = pick(0, kSide - 2);
+            const double x1 = pick(x + 2, kSide), y1 = pick(y + 2, kSide);
+            return {{double(x), double(y)}, {x1, y1}, {x1, double(y)}, {double(x), y1}};
+        }
+        }
+    };
+    int crossing = 0;
+    for (int drawing = 0; drawing < 1500; ++drawing) {
+        std::vector<Points> drawn(std::size_t(pick(1, 5)));
+        for (Points& p : drawn)
+            p = shape();
+        const int style = pick(0, 2), way = pick(0, 7);
+        std::vector<const Points*> paths;
+        for (Points& p : drawn) {
+            for (DPunkt& q : p)
+                q = Laid(q, way);
+            std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
+            if (pick(0, 1))
+                std::reverse(p.begin(), p.end());
+            paths.push_back(&p);
+        }
+        std::ostringstream scene;
+        scene << "style " << style << ", way " << way;
+        for (const Points& p : drawn) {
+            scene << "\n ";
+            for (const DPunkt& q : p)
+                scene << " (" << q.x << ", " << q.y << ")";
+        }
+        SCOPED_TRACE(scene.str());
+        HatchRegionsResult result;
+        const std::vector<Points> outlines = FilledOutlines(paths, style, &result);
+        ASSERT_NE(result, HatchRegionsResult::NotWorkedOut);
+        crossing += result == HatchRegionsResult::Redrawn;
+        for (int i = 0; i < kSamples; ++i)
+            for (int j = 0; j < kSamples; ++j) {
+                const DPunkt q = Laid(sample(i, j), way);
+                ASSERT_EQ(Filled(outlines, q), StyleFills(paths, style, q)) << i << " " << j;
+            }
+    }
+    // Most drawings have paths that cross.
+    EXPECT_GT(crossing, 500);
 }
 
 // A hatch far wider than it is high: an edge so steep against the grid's
