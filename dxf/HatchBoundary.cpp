@@ -984,6 +984,20 @@ public:
             // The edge before the point (from the point before) and the one after.
             const std::uint32_t before = (v.index + m - 1) % m, after = v.index;
             const bool endsBefore = LexLess(ring[before], v.at), endsAfter = LexLess(ring[(v.index + 1) % m], v.at);
+            if (endsBefore != endsAfter) {
+                // The path goes on through the point: the edge after it
+                // takes the place of the one before (an edge between them
+                // would pass through the point, and meet the new one).
+                const std::uint32_t done = endsBefore ? before : after, next = endsBefore ? after : before;
+                const auto at = places_[first_[v.ring] + done];
+                at->index = next;
+                places_[first_[v.ring] + next] = at;
+                if (at != status.begin() && meet(*std::prev(at), *at))
+                    return true;
+                if (std::next(at) != status.end() && meet(*at, *std::next(at)))
+                    return true;
+                continue;
+            }
             for (const auto& [edge, ends] : {std::pair(before, endsBefore), std::pair(after, endsAfter)}) {
                 if (!ends)
                     continue;
@@ -1020,7 +1034,10 @@ private:
     };
     // Edge `index` of a ring: from its point `index` to the next.
     struct Edge {
-        std::uint32_t ring = 0, index = 0;
+        std::uint32_t ring = 0;
+        // The next edge of a path takes the place of the one before it in
+        // the sweep's order, which it keeps.
+        mutable std::uint32_t index = 0;
     };
     // The ends of an edge, the one first by x then y first.
     std::pair<GridPoint, GridPoint> ends(const Edge& e) const
