@@ -1047,8 +1047,9 @@ TEST(HatchIslands, OneElementForAPathAndItsIslands)
 
 // A hatch whose islands are filled whole (its paths filled one by one, the
 // island search's work for the file spent, or the hatch past the paths or
-// the points it searches; or an island past the points of one element) is
-// counted, and the import says so.
+// the points it searches; or an island past the points of one element; or
+// crossing paths past the work of their area) is counted, and the import
+// says so.
 TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
 {
     std::vector<Points> island = {Box(0, 0, 100, 100), Box(20, 20, 80, 80)};
@@ -1071,6 +1072,18 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         GroupHatchRings(paths, 0, oneSearch);
         oneSearch = DxfMaxHatchIslandWork - oneSearch;
     }
+    // A building across its parcel's edge: the work of its island search
+    // alone leaves none for its area, and its groups stand.
+    const std::vector<Points> across = {Box(0, 0, 100, 100), Box(80, 40, 120, 60)};
+    std::size_t acrossSearch = DxfMaxHatchIslandWork;
+    std::size_t acrossGroups = 0;
+    {
+        std::vector<const Points*> paths;
+        for (const Points& p : across)
+            paths.push_back(&p);
+        acrossGroups = GroupHatchRings(paths, 0, acrossSearch).size();
+        acrossSearch = DxfMaxHatchIslandWork - acrossSearch;
+    }
     struct Case {
         const char* name;
         std::vector<std::vector<Points>> hatches;
@@ -1088,6 +1101,8 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         {"past the points strung for a hatch", {heavy, island}, DxfMaxHatchIslandWork, 1, 2 * heavy.size() + 1,
          true},
         {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 0, 2, false, 1},
+        {"crossing paths past the work", {across}, acrossSearch, 1, acrossGroups},
+        {"crossing paths within the work", {across}, DxfMaxHatchIslandWork, 0, 1}, // the strip meets the rest at corners
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
