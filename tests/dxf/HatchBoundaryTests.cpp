@@ -397,8 +397,10 @@ TEST(HatchEdges, FitPointSplineEdges)
 
 Points Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-// Paths apart, crossing or alike stay elements of their own; a path inside
-// another joins it, whichever way either runs and in whatever order they come.
+// Paths apart, crossing or alike stay groups of their own (the area of
+// crossing and alike paths is worked out after the grouping, below); a path
+// inside another joins it, whichever way either runs and in whatever order
+// they come.
 TEST(HatchIslands, GroupedByWhatLiesInside)
 {
     Points outer = Box(0, 0, 100, 100), island = Box(20, 20, 80, 80), inIsland = Box(40, 40, 60, 60);
