@@ -1075,6 +1075,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
     std::vector<TColor> lineColors;
     std::vector<char> bounded;
     std::vector<DPunkt> fitted;
+    HatchRegions regions;
     std::size_t strungLeft = DxfMaxStrungHatchPoints;
     // The points the loops of the hatch at hand hold (strung, copied or
     // simplified), charged at the largest a hatch holds.
@@ -1214,7 +1215,27 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 outlines.push_back(l.Points);
             bool sought = true;
             const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
-            notes.HatchesWithoutIslands += !sought;
+            // Paths that cross are filled by the area the style gives them,
+            // outlined anew.
+            const HatchRegionsResult crossing = sought ? RedrawCrossingHatchRings(outlines, h.Style, groups, regions,
+                                                                                  islandWork)
+                                                       : HatchRegionsResult::AsGrouped;
+            notes.HatchesWithoutIslands += !sought || crossing == HatchRegionsResult::NotWorkedOut;
+            if (crossing == HatchRegionsResult::Redrawn) {
+                std::vector<const std::vector<DPunkt>*> rings;
+                for (const std::vector<DPunkt>& r : regions.Rings)
+                    rings.push_back(&r);
+                const bool outlined = std::all_of(loops.begin(), loops.end(),
+                                                  [&](const Loop& l) { return bounded[l.Path] != 0; });
+                for (const HatchRingGroup& group : regions.Groups) {
+                    const bool placed = group.Paths.size() > 1
+                                            ? place(JoinHatchRings(rings, group), loops[0].Path, outlined)
+                                            : place(*rings[group.Paths[0]], loops[0].Path, outlined);
+                    if (!placed)
+                        return;
+                }
+                continue;
+            }
             for (const HatchRingGroup& group : groups) {
                 if (group.Paths.size() > 1 && !holdJoined(outlines, group))
                     return false;

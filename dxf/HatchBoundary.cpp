@@ -2,16 +2,19 @@
 
 #include "dxf/Limits.h"
 
+#include <clipper.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory_resource>
+#include <set>
+#include <tuple>
+#include <utility>
 
 namespace {
 
-// Beyond this, a path's edges stay as they are drawn: the chaining grows
-// with the square of the count (a file may hold a hatch of a million edges).
-constexpr std::size_t kMaxChainedEdges = 8192;
 // Cells of the island search's grid, at most, along either side, and the
 // places of edges in its cells.
 constexpr std::size_t kMaxGridSide = 1024;
@@ -508,6 +511,66 @@ private:
     std::vector<Box> boxes_; // of the points under each node, at the node's place
 };
 
+// The ends of a path's edges by the cell of a grid that they lie in, cells
+// as wide as the join tolerance: the ends near a point lie in the cells
+// round its own. Ends that are not numbers lie in no cell (they meet nothing).
+class EdgeEndGrid {
+public:
+    EdgeEndGrid(const std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges, double tolerance)
+        : cell_(tolerance > 0 && std::isfinite(tolerance) ? tolerance : 1.0)
+    {
+        entries_.reserve(2 * edges.size());
+        for (std::size_t k = 0; k < edges.size(); ++k)
+            for (const bool atEnd : {false, true}) {
+                const DPunkt& p = atEnd ? outline[edges[k].End - 1] : outline[edges[k].Begin];
+                if (std::isfinite(p.x) && std::isfinite(p.y))
+                    entries_.push_back(Entry{column(p.x), column(p.y), k, atEnd});
+            }
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.cx, a.cy, a.edge, a.atEnd) < std::tie(b.cx, b.cy, b.edge, b.atEnd);
+        });
+    }
+
+    // Calls `f(edge, atEnd)` for every end in the cells round q's; the
+    // count of ends and cells looked at.
+    template <class F>
+    std::size_t visit(const DPunkt& q, F f) const
+    {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y))
+            return 1;
+        const std::int64_t x = column(q.x), y = column(q.y);
+        std::size_t looked = 0;
+        for (std::int64_t cx = x - 1; cx <= x + 1; ++cx)
+            for (std::int64_t cy = y - 1; cy <= y + 1; ++cy) {
+                ++looked;
+                auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair(cx, cy),
+                                           [](const Entry& e, const std::pair<std::int64_t, std::int64_t>& c) {
+                                               return std::tie(e.cx, e.cy) < std::tie(c.first, c.second);
+                                           });
+                for (; it != entries_.end() && it->cx == cx && it->cy == cy; ++it, ++looked)
+                    f(it->edge, it->atEnd);
+            }
+        return looked;
+    }
+
+private:
+    struct Entry {
+        std::int64_t cx, cy;
+        std::size_t edge;
+        bool atEnd;
+    };
+    // Cells far out share the outermost ones (their ends are still compared
+    // one by one).
+    std::int64_t column(double v) const
+    {
+        constexpr double far = 0x1p60;
+        return std::int64_t(std::clamp(std::floor(v / cell_), -far, far));
+    }
+
+    double cell_;
+    std::vector<Entry> entries_;
+};
+
 } // namespace
 
 std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
@@ -539,13 +602,28 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
         if (k < n)
             stored.push_back(edges[k].Begin), loopFirst = k;
     }
-    if (inOrder || allClosed || n > kMaxChainedEdges)
+    if (inOrder || allClosed)
         return stored;
 
     // Each loop from its first unused edge on: the next edge is the first
     // (in stored order after the last one taken) that starts or ends where
     // the chain ends. A loop closes where it comes back to its start, unless
-    // the edge stored next goes on from exactly there.
+    // the edge stored next goes on from exactly there. The edge ends are
+    // found through a grid of cells as wide as the tolerance, so that a step
+    // looks only at the ends near the chain's end.
+    auto charge = [&](std::size_t units) {
+        if (!workLeft)
+            return true;
+        if (units > *workLeft) {
+            *workLeft = 0;
+            return false;
+        }
+        *workLeft -= units;
+        return true;
+    };
+    if (!charge(2 * n))
+        return stored;
+    const EdgeEndGrid ends(outline, edges, tolerance);
     std::vector<char> used(n, 0);
     std::vector<std::pair<std::size_t, bool>> order;
     order.reserve(n);
@@ -567,22 +645,18 @@ std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std
             const bool goesOn = !used[next] && Near(end, startOf(next, false), 0);
             if (points >= 3 && !goesOn && Near(end, first, tolerance))
                 break;
-            std::size_t found = kNone;
+            // The nearest after `last` in stored order; of one edge, its start first.
+            std::size_t found = kNone, after = kNone;
             bool reversed = false;
-            for (std::size_t t = 1; t < n && found == kNone; ++t) {
-                if (workLeft) {
-                    if (*workLeft == 0)
-                        return stored;
-                    --*workLeft;
-                }
-                const std::size_t k = (last + t) % n;
-                if (used[k])
-                    continue;
-                if (Near(end, startOf(k, false), tolerance))
-                    found = k;
-                else if (Near(end, startOf(k, true), tolerance))
-                    found = k, reversed = true;
-            }
+            const std::size_t looked = ends.visit(end, [&](std::size_t k, bool atEnd) {
+                if (used[k] || !Near(end, startOf(k, atEnd), tolerance))
+                    return;
+                const std::size_t d = (k + n - last) % n;
+                if (d < after || (d == after && !atEnd))
+                    found = k, after = d, reversed = atEnd;
+            });
+            if (!charge(looked + 1))
+                return stored;
             if (found == kNone)
                 return stored; // a loop that does not close: as stored
             used[found] = 1;
@@ -789,4 +863,409 @@ std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>
     std::vector<DPunkt> out;
     WalkRing(rings, children, stopAt, 0, 0, out);
     return out;
+}
+
+namespace {
+
+// The paths of a hatch on a grid of whole numbers round the middle of their
+// box, fine enough (2^46 steps across half of it) that rounding moves a
+// point by far less than any drawing shows, and coarse enough that the
+// products of the predicates below fit 128 bits.
+struct GridPoint {
+    std::int64_t x = 0, y = 0;
+    bool operator==(const GridPoint&) const = default;
+};
+bool LexLess(const GridPoint& a, const GridPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// Above zero when c lies left of a -> b, below when right, zero on its line (exact).
+int Orient(const GridPoint& a, const GridPoint& b, const GridPoint& c)
+{
+    const __int128 d = __int128(b.x - a.x) * (c.y - a.y) - __int128(b.y - a.y) * (c.x - a.x);
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+
+// Whether c, on the line of a -> b, lies within the segment's box.
+bool Within(const GridPoint& a, const GridPoint& b, const GridPoint& c)
+{
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y
+           && c.y <= std::max(a.y, b.y);
+}
+
+// Whether the closed segments a-b and c-d meet.
+bool SegmentsMeet(const GridPoint& a, const GridPoint& b, const GridPoint& c, const GridPoint& d)
+{
+    const int o1 = Orient(a, b, c), o2 = Orient(a, b, d), o3 = Orient(c, d, a), o4 = Orient(c, d, b);
+    if (o1 * o2 < 0 && o3 * o4 < 0)
+        return true;
+    return (o1 == 0 && Within(a, b, c)) || (o2 == 0 && Within(a, b, d)) || (o3 == 0 && Within(c, d, a))
+           || (o4 == 0 && Within(c, d, b));
+}
+
+class HatchGrid {
+public:
+    // False when the paths have no box to lay a grid over.
+    bool fit(const std::vector<const std::vector<DPunkt>*>& paths)
+    {
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (const std::vector<DPunkt>* p : paths)
+            if (p)
+                for (const DPunkt& q : *p)
+                    if (std::isfinite(q.x) && std::isfinite(q.y))
+                        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        const double half = std::max(x1 / 2 - x0 / 2, y1 / 2 - y0 / 2);
+        if (!(half > 0) || !std::isfinite(half))
+            return false;
+        cx_ = x0 / 2 + x1 / 2;
+        cy_ = y0 / 2 + y1 / 2;
+        scale_ = std::ldexp(1.0, 45 - std::ilogb(half));
+        return std::isfinite(scale_) && scale_ > 0;
+    }
+    GridPoint to(const DPunkt& p) const
+    {
+        return GridPoint{std::int64_t(std::nearbyint((p.x - cx_) * scale_)),
+                         std::int64_t(std::nearbyint((p.y - cy_) * scale_))};
+    }
+    DPunkt from(std::int64_t x, std::int64_t y) const { return DPunkt{double(x) / scale_ + cx_, double(y) / scale_ + cy_}; }
+
+private:
+    double cx_ = 0, cy_ = 0, scale_ = 1;
+};
+
+// A path on the grid without repeated points (its first not repeated at
+// its end); none when any point is not a number, or fewer than three are left.
+void OnGrid(const HatchGrid& grid, const std::vector<DPunkt>* p, std::vector<GridPoint>& out)
+{
+    out.clear();
+    if (!p)
+        return;
+    for (const DPunkt& q : *p) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) {
+            out.clear();
+            return;
+        }
+        const GridPoint g = grid.to(q);
+        if (out.empty() || !(out.back() == g))
+            out.push_back(g);
+    }
+    while (out.size() > 1 && out.back() == out.front())
+        out.pop_back();
+    if (out.size() < 3)
+        out.clear();
+}
+
+// Whether any two edges of the paths meet elsewhere than at the joint of
+// two edges that follow one another in a path: a sweep from left to right
+// (points taken by x, then y) keeping the edges it stands on in their order
+// from below, each edge compared with those it comes next to.
+class ContactSweep {
+public:
+    bool any(const std::vector<std::vector<GridPoint>>& rings)
+    {
+        rings_ = &rings;
+        // Each point of a path is an event: the ends of its two edges there.
+        points_.clear();
+        for (std::uint32_t r = 0; r < rings.size(); ++r)
+            for (std::uint32_t k = 0; k < rings[r].size(); ++k)
+                points_.push_back(Vertex{rings[r][k], r, k});
+        std::sort(points_.begin(), points_.end(), [](const Vertex& a, const Vertex& b) { return LexLess(a.at, b.at); });
+        first_.assign(rings.size(), 0);
+        for (std::uint32_t r = 1; r < rings.size(); ++r)
+            first_[r] = first_[r - 1] + std::uint32_t(rings[r - 1].size());
+        std::pmr::monotonic_buffer_resource nodes;
+        Status status(Below{this}, &nodes);
+        places_.assign(points_.size(), status.end());
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            const Vertex& v = points_[i];
+            // Two paths, or two points of one, at one place.
+            if (i + 1 < points_.size() && points_[i + 1].at == v.at)
+                return true;
+            const std::vector<GridPoint>& ring = rings[v.ring];
+            const std::uint32_t m = std::uint32_t(ring.size());
+            // The edge before the point (from the point before) and the one after.
+            const std::uint32_t before = (v.index + m - 1) % m, after = v.index;
+            const bool endsBefore = LexLess(ring[before], v.at), endsAfter = LexLess(ring[(v.index + 1) % m], v.at);
+            if (endsBefore != endsAfter) {
+                // The path goes on through the point: the edge after it
+                // takes the place of the one before (an edge between them
+                // would pass through the point, and meet the new one).
+                const std::uint32_t done = endsBefore ? before : after, next = endsBefore ? after : before;
+                const auto at = places_[first_[v.ring] + done];
+                at->index = next;
+                places_[first_[v.ring] + next] = at;
+                if (at != status.begin() && meet(*std::prev(at), *at))
+                    return true;
+                if (std::next(at) != status.end() && meet(*at, *std::next(at)))
+                    return true;
+                continue;
+            }
+            for (const auto& [edge, ends] : {std::pair(before, endsBefore), std::pair(after, endsAfter)}) {
+                if (!ends)
+                    continue;
+                const auto at = places_[first_[v.ring] + edge];
+                const auto above = std::next(at);
+                const bool both = at != status.begin() && above != status.end();
+                const Edge below = both ? *std::prev(at) : Edge{};
+                status.erase(at);
+                if (both && meet(below, *above))
+                    return true;
+            }
+            for (const auto& [edge, ends] : {std::pair(before, endsBefore), std::pair(after, endsAfter)}) {
+                if (ends)
+                    continue;
+                const Edge e{v.ring, edge};
+                degenerate_ = false;
+                const auto [at, placed] = status.insert(e);
+                if (!placed || degenerate_)
+                    return true;
+                places_[first_[v.ring] + edge] = at;
+                if (at != status.begin() && meet(*std::prev(at), e))
+                    return true;
+                if (std::next(at) != status.end() && meet(e, *std::next(at)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Vertex {
+        GridPoint at;
+        std::uint32_t ring, index;
+    };
+    // Edge `index` of a ring: from its point `index` to the next.
+    struct Edge {
+        std::uint32_t ring = 0;
+        // The next edge of a path takes the place of the one before it in
+        // the sweep's order, which it keeps.
+        mutable std::uint32_t index = 0;
+    };
+    // The ends of an edge, the one first by x then y first.
+    std::pair<GridPoint, GridPoint> ends(const Edge& e) const
+    {
+        const std::vector<GridPoint>& r = (*rings_)[e.ring];
+        const GridPoint& a = r[e.index];
+        const GridPoint& b = r[(e.index + 1) % r.size()];
+        return LexLess(a, b) ? std::pair(a, b) : std::pair(b, a);
+    }
+    // Whether edge a lies below edge b where the sweep stands (both reach
+    // it): judged at the start of the one that starts later. A start on the
+    // other edge is a meeting, noted as one.
+    struct Below {
+        ContactSweep* sweep;
+        bool operator()(const Edge& i, const Edge& j) const
+        {
+            if (i.ring == j.ring && i.index == j.index)
+                return false;
+            const auto [alo, ahi] = sweep->ends(i);
+            const auto [blo, bhi] = sweep->ends(j);
+            if (alo == blo) {
+                const int o = Orient(alo, ahi, bhi);
+                sweep->degenerate_ = sweep->degenerate_ || o == 0;
+                return o > 0;
+            }
+            if (LexLess(alo, blo)) {
+                const int o = Orient(alo, ahi, blo);
+                sweep->degenerate_ = sweep->degenerate_ || o == 0;
+                return o != 0 ? o > 0 : Orient(alo, ahi, bhi) > 0;
+            }
+            const int o = Orient(blo, bhi, alo);
+            sweep->degenerate_ = sweep->degenerate_ || o == 0;
+            return o != 0 ? o < 0 : Orient(blo, bhi, ahi) < 0;
+        }
+    };
+    using Status = std::pmr::set<Edge, Below>;
+
+    // Whether two edges meet where they may not: anywhere, unless they
+    // follow one another in a path, then beyond their joint.
+    bool meet(const Edge& s, const Edge& t) const
+    {
+        if (s.ring == t.ring) {
+            const std::vector<GridPoint>& r = (*rings_)[s.ring];
+            const std::size_t m = r.size();
+            std::size_t from = kNone;
+            if ((s.index + 1) % m == t.index)
+                from = s.index;
+            else if ((t.index + 1) % m == s.index)
+                from = t.index;
+            if (from != kNone) {
+                const GridPoint& a = r[from];
+                const GridPoint& joint = r[(from + 1) % m];
+                const GridPoint& b = r[(from + 2) % m];
+                return Orient(a, joint, b) == 0
+                       && __int128(a.x - joint.x) * (b.x - joint.x) + __int128(a.y - joint.y) * (b.y - joint.y) > 0;
+            }
+        }
+        const auto [a, b] = ends(s);
+        const auto [c, d] = ends(t);
+        return SegmentsMeet(a, b, c, d);
+    }
+
+    const std::vector<std::vector<GridPoint>>* rings_ = nullptr;
+    std::vector<Vertex> points_;
+    std::vector<std::uint32_t> first_; // where each ring's edges start in places_
+    std::vector<Status::iterator> places_;
+    bool degenerate_ = false;
+};
+
+ClipperLib::Path ToClipper(const std::vector<GridPoint>& ring)
+{
+    ClipperLib::Path p;
+    p.reserve(ring.size());
+    for (const GridPoint& g : ring)
+        p.emplace_back(g.x, g.y);
+    return p;
+}
+
+ClipperLib::Paths Execute(ClipperLib::ClipType type, const ClipperLib::Paths& subject, const ClipperLib::Paths& clip,
+                          ClipperLib::PolyFillType fill)
+{
+    ClipperLib::Clipper c;
+    c.AddPaths(subject, ClipperLib::ptSubject, true);
+    if (!clip.empty())
+        c.AddPaths(clip, ClipperLib::ptClip, true);
+    ClipperLib::Paths out;
+    c.Execute(type, out, fill, fill);
+    return out;
+}
+
+// The area the style fills, from the paths on the grid.
+ClipperLib::Paths StyleArea(const std::vector<std::vector<GridPoint>>& rings, int style)
+{
+    ClipperLib::Paths all;
+    for (const std::vector<GridPoint>& r : rings)
+        if (!r.empty())
+            all.push_back(ToClipper(r));
+    if (style != 1 && style != 2)
+        return Execute(ClipperLib::ctUnion, all, {}, ClipperLib::pftEvenOdd);
+    // Each path's own area, turned so that k counts the paths round a point.
+    ClipperLib::Paths own;
+    for (const ClipperLib::Path& p : all) {
+        ClipperLib::Paths one;
+        ClipperLib::SimplifyPolygon(p, one, ClipperLib::pftEvenOdd);
+        own.insert(own.end(), one.begin(), one.end());
+    }
+    ClipperLib::Paths some = Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftNonZero);
+    if (style == 2)
+        return some;
+    // Where k is 2 or more: k - 1 above zero, a box round everything turned
+    // the other way taking one off.
+    constexpr ClipperLib::cInt far = ClipperLib::cInt(1) << 50;
+    own.push_back({{-far, -far}, {-far, far}, {far, far}, {far, -far}});
+    const ClipperLib::Paths many = Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftPositive);
+    return Execute(ClipperLib::ctDifference, some, many, ClipperLib::pftNonZero);
+}
+
+double AreaOf(const ClipperLib::Paths& paths)
+{
+    double a = 0;
+    for (const ClipperLib::Path& p : paths)
+        a += ClipperLib::Area(p);
+    return std::fabs(a);
+}
+
+} // namespace
+
+HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
+                                            const std::vector<HatchRingGroup>& groups, HatchRegions& regions,
+                                            std::size_t& workLeft)
+{
+    regions.Rings.clear();
+    regions.Groups.clear();
+    HatchGrid grid;
+    if (!grid.fit(paths))
+        return HatchRegionsResult::AsGrouped;
+    std::vector<std::vector<GridPoint>> rings(paths.size());
+    std::size_t edges = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        OnGrid(grid, paths[i], rings[i]);
+        edges += rings[i].size();
+    }
+    // The sweep grows with the edges alone (n log n), as reading them does:
+    // it takes no work of the island search.
+    ContactSweep sweep;
+    if (!sweep.any(rings))
+        return HatchRegionsResult::AsGrouped;
+
+    // The area worked out anew takes a step for each edge at each height
+    // of a point within its reach.
+    std::vector<std::int64_t> heights;
+    for (const std::vector<GridPoint>& r : rings)
+        for (const GridPoint& g : r)
+            heights.push_back(g.y);
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    std::size_t steps = 0;
+    for (const std::vector<GridPoint>& r : rings)
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            const auto [lo, hi] = std::minmax(r[k].y, r[(k + 1) % r.size()].y);
+            steps += std::size_t(std::upper_bound(heights.begin(), heights.end(), hi)
+                                 - std::lower_bound(heights.begin(), heights.end(), lo));
+        }
+    Work work(workLeft);
+    if (!work.take(4 * steps + 4 * edges))
+        return HatchRegionsResult::NotWorkedOut;
+
+    try {
+        const ClipperLib::Paths wanted = StyleArea(rings, style);
+        // What the groups fill, each on its own (the winding rule, as they
+        // are painted), all of them together.
+        ClipperLib::Paths grouped, one, perimeter;
+        std::vector<GridPoint> ring;
+        double length = 0;
+        for (const HatchRingGroup& g : groups) {
+            const std::vector<DPunkt> joined =
+                g.Paths.size() > 1 ? JoinHatchRings(paths, g) : *paths[g.Paths[0]];
+            OnGrid(grid, &joined, ring);
+            if (ring.empty())
+                continue;
+            ClipperLib::SimplifyPolygon(ToClipper(ring), one, ClipperLib::pftNonZero);
+            grouped.insert(grouped.end(), one.begin(), one.end());
+        }
+        for (const std::vector<GridPoint>& r : rings)
+            for (std::size_t k = 0; k < r.size(); ++k)
+                length += std::hypot(double(r[(k + 1) % r.size()].x - r[k].x), double(r[(k + 1) % r.size()].y - r[k].y));
+        grouped = Execute(ClipperLib::ctUnion, grouped, {}, ClipperLib::pftNonZero);
+        // Paths that only touch differ from the area by the rounding to the
+        // grid at most: a strip of a few steps along them.
+        if (AreaOf(Execute(ClipperLib::ctXor, wanted, grouped, ClipperLib::pftNonZero)) <= 4 * length)
+            return HatchRegionsResult::AsGrouped;
+
+        // Each outer outline with the holes right in it.
+        ClipperLib::Clipper c;
+        c.AddPaths(wanted, ClipperLib::ptSubject, true);
+        ClipperLib::PolyTree tree;
+        c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        auto back = [&](const ClipperLib::Path& p) {
+            std::vector<DPunkt>& r = regions.Rings.emplace_back();
+            r.reserve(p.size());
+            for (const ClipperLib::IntPoint& q : p)
+                r.push_back(grid.from(q.X, q.Y));
+            return regions.Rings.size() - 1;
+        };
+        for (const ClipperLib::PolyNode* node = tree.GetFirst(); node; node = node->GetNext()) {
+            if (node->IsHole())
+                continue;
+            HatchRingGroup g{{back(node->Contour)}, {0}, {0}, {0}};
+            for (const ClipperLib::PolyNode* hole : node->Childs) {
+                g.Paths.push_back(back(hole->Contour));
+                g.Depths.push_back(1);
+                g.Parents.push_back(0);
+            }
+            regions.Groups.push_back(std::move(g));
+        }
+        std::size_t looked = 0;
+        for (HatchRingGroup& g : regions.Groups) {
+            g.Stops.assign(g.Paths.size(), 0);
+            if (g.Paths.size() < 2)
+                continue;
+            const NearestPoint nearest(regions.Rings[g.Paths[0]]);
+            for (std::size_t m = 1; m < g.Paths.size(); ++m)
+                g.Stops[m] = nearest.find(regions.Rings[g.Paths[m]].front(), looked);
+        }
+        return HatchRegionsResult::Redrawn;
+    } catch (const ClipperLib::clipperException&) {
+        regions.Rings.clear();
+        regions.Groups.clear();
+        return HatchRegionsResult::NotWorkedOut;
+    }
 }

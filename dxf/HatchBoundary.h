@@ -28,9 +28,11 @@ struct HatchEdgeRun {
 // otherwise they stay in stored order, and a loop ends only where an edge
 // does not start at the end of the one before and the loop has come back to
 // its start (a gap within a loop is bridged straight). The result: where
-// each loop after the first begins in the outline (none: one loop). Each
-// edge looked at while chaining is taken from `workLeft` when given; when
-// it runs out, the edges stay in stored order.
+// each loop after the first begins in the outline (none: one loop). Paths
+// of any number of edges are chained alike: each step looks only at the
+// edge ends near the chain's end. The work (two units an edge to sort its
+// ends, and a unit for each end and cell looked at) is taken from `workLeft`
+// when given; when it runs out, the edges stay in stored order.
 std::vector<std::size_t> ChainHatchEdges(std::vector<DPunkt>& outline, const std::vector<HatchEdgeRun>& edges,
                                          double tolerance = DxfHatchJoinTolerance, std::size_t* workLeft = nullptr);
 
@@ -66,3 +68,25 @@ std::vector<HatchRingGroup> GroupHatchRings(const std::vector<const std::vector<
 // ones, and reached from its stop on the path it hangs from along an edge
 // that is walked back again. The outer path starts at its own first point.
 std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, const HatchRingGroup& group);
+
+// Paths that cross one another or themselves (or lie along one another so
+// that the areas they enclose overlap) are not nested as GroupHatchRings
+// takes them. Where the paths meet anywhere but at the joints of a path's
+// own edges, the area the style fills is worked out from the paths by the
+// number of them k round each point: normal (0) fills where k is odd,
+// outer (1) where k is 1, ignore (2) where k is at least 1. When that area
+// is the one the groups fill (paths that only touch), they stand; else the
+// area's outlines, each outer one with the holes right inside it, take
+// their place in `regions`. The work comes from `workLeft`.
+enum class HatchRegionsResult {
+    AsGrouped,   // the groups fill as the style says
+    Redrawn,     // `regions` holds the outlines to fill instead
+    NotWorkedOut // the paths cross, but past the work left: the groups stand
+};
+struct HatchRegions {
+    std::vector<std::vector<DPunkt>> Rings;
+    std::vector<HatchRingGroup> Groups; // of Rings
+};
+HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
+                                            const std::vector<HatchRingGroup>& groups, HatchRegions& regions,
+                                            std::size_t& workLeft);

@@ -12,6 +12,8 @@
 #include "dxf/DxfColors.h"
 #include "dxf/DxfImport.h"
 #include "dxf/DxfToElements.h"
+#include "model/Document.h"
+#include "model/ProjectFile.h"
 #include "reports/PdfSheet.h"
 
 #include <QFile>
@@ -854,12 +856,13 @@ TEST_F(CadFidelity, FarOutOfScaleLeftOut)
 
 namespace {
 
-// What CAD fills of the paths of one hatch: the points inside an odd number of them.
+// What CAD fills of the paths of one hatch: the points inside an odd number
+// of them (each by the parity of its own crossings).
 bool EvenOddFilled(const std::vector<RefShape>& paths, const DPunkt& q)
 {
     int inside = 0;
     for (const RefShape& s : paths)
-        inside += WindingNumber(s.points, q) != 0;
+        inside += WindingNumber(s.points, q) % 2 != 0;
     return inside % 2 == 1;
 }
 
@@ -1248,6 +1251,62 @@ TEST_F(CadFidelity, AssociativeHatchesFillTheirOwnPaths)
         EXPECT_EQ(fills[h]->LineColor, frames[h]);
         EXPECT_EQ(fills[h]->FillColor, AciToColor(5));
     }
+}
+
+// Paths that cross are filled where CAD fills them, inside an odd number of
+// them: a building across its parcel's edge leaves its part in the parcel
+// clear and fills the strip outside; two overlapping outer paths leave their
+// overlap clear; an island in a lobe of a path crossing itself stays clear;
+// two alike paths fill nothing. The same on the screen, on a PDF page, and
+// after the drawing has gone through a project file and back.
+TEST_F(CadFidelity, CrossingHatchPathsFilledByParity)
+{
+    LOAD("hatchcross");
+    KeepPicture("hatchcross", 4.0);
+    ASSERT_EQ(oracle.shapes.size(), 8u);
+    const int colors[] = {5, 3, 1, 6};
+    for (std::size_t h = 0; h < 4; ++h) {
+        SCOPED_TRACE(h);
+        std::vector<const GElement*> fills;
+        for (const GElement* e : Filled(ours))
+            if (e->FillColor == AciToColor(colors[h]))
+                fills.push_back(e);
+        EXPECT_EQ(FillDiffers({oracle.shapes[2 * h], oracle.shapes[2 * h + 1]}, fills), 0);
+    }
+
+    DxfImport import(ImportOptions(kUnit));
+    GGrafika g = ReadDxfDrawing(oracle.file, import, true);
+    struct Spot {
+        double x, y;
+        int r, gr, b;
+    };
+    const Spot spots[] = {
+        {8, 7, 0, 0, 255},    {18, 7, 255, 255, 255},  {22, 7, 0, 0, 255},   {18, 12, 0, 0, 255},  // building
+        {31, 3, 0, 255, 0},   {37, 7.5, 255, 255, 255}, {43, 12, 0, 255, 0},                        // overlap
+        {55, 7, 255, 0, 0},   {60.5, 7, 255, 0, 0},    {63.5, 7, 255, 255, 255}, {59, 2, 255, 255, 255}, // lobes
+        {81, 7, 255, 255, 255},                                                                      // alike
+    };
+    auto check = [&](const PixelAt& at, const char* where) {
+        for (const Spot& s : spots)
+            EXPECT_TRUE(Near(at(s.x, s.y), s.r, s.gr, s.b)) << where << " " << s.x << ", " << s.y;
+    };
+    OnScreenAndPage(g, dir.filePath(QStringLiteral("crossing")), check);
+
+    // Saved in a project and read back: the same elements, filled the same.
+    Document doc;
+    doc.Project.Background.Vector = g;
+    doc.Project.Background.HasVector = doc.Project.Background.VectorShown = true;
+    ProjectFileData read;
+    ASSERT_TRUE(ParseProjectFile(ProjectFileBytes(doc), read).ok());
+    ASSERT_EQ(read.Background.Elements.size(), g.Elements.size());
+    for (std::size_t i = 0; i < g.Elements.size(); ++i) {
+        EXPECT_EQ(read.Background.Elements[i].Points.toVector(), g.Elements[i].Points.toVector()) << i;
+        EXPECT_EQ(read.Background.Elements[i].Bridges.toVector(), g.Elements[i].Bridges.toVector()) << i;
+        EXPECT_EQ(read.Background.Elements[i].FillAux, g.Elements[i].FillAux) << i;
+    }
+    const Painted before{PaintView(g, 400, 200, 1.0)}, after{PaintView(read.Background, 400, 200, 1.0)};
+    EXPECT_TRUE(before.img == after.img);
+    check([&](double x, double y) { return after.at(x, y); }, "read back");
 }
 
 } // namespace

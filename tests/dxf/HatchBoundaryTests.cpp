@@ -196,6 +196,56 @@ TEST(HatchEdges, ChainingStopsWhenTheFilesWorkIsSpent)
     }
 }
 
+// Long edge paths are chained as short ones are: a polygon of as many edges
+// as just below, at and above a count that once stood as a cap, and far
+// more, stored in order, backwards (each edge reversed too) or shuffled with
+// some edges reversed, comes out one closed loop taking every edge once,
+// well within the work of one file.
+TEST(HatchEdges, LongPathsAreChainedInAnyOrder)
+{
+    enum Order { InOrder, Backwards, Shuffled };
+    for (const std::size_t n : {std::size_t(8191), std::size_t(8192), std::size_t(8193), std::size_t(40000)}) {
+        // Points on a circle whose edges are far longer than the tolerance.
+        Points corner(n);
+        double perimeter = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            corner[k] = DPunkt{double(n) * std::cos(2 * M_PI * double(k) / double(n)),
+                               double(n) * std::sin(2 * M_PI * double(k) / double(n))};
+        for (std::size_t k = 0; k < n; ++k)
+            perimeter += std::hypot(corner[(k + 1) % n].x - corner[k].x, corner[(k + 1) % n].y - corner[k].y);
+        for (const Order order : {InOrder, Backwards, Shuffled}) {
+            SCOPED_TRACE(::testing::Message() << n << " edges, order " << int(order));
+            std::vector<Points> stored;
+            for (std::size_t k = 0; k < n; ++k)
+                stored.push_back({corner[k], corner[(k + 1) % n]});
+            std::mt19937 random{unsigned(n)};
+            if (order == Backwards) {
+                std::reverse(stored.begin(), stored.end());
+                for (Points& e : stored)
+                    std::reverse(e.begin(), e.end());
+            } else if (order == Shuffled) {
+                std::shuffle(stored.begin(), stored.end(), random);
+                for (Points& e : stored)
+                    if (random() % 3 == 0)
+                        std::reverse(e.begin(), e.end());
+            }
+            std::vector<HatchEdgeRun> runs;
+            Points p = Lay(stored, runs);
+            std::size_t left = DxfMaxHatchChainWork;
+            const std::vector<std::size_t> loops = ChainHatchEdges(p, runs, DxfHatchJoinTolerance, &left);
+            EXPECT_TRUE(loops.empty());
+            EXPECT_GT(left, DxfMaxHatchChainWork / 2);
+            ASSERT_EQ(p.size(), n + 1);
+            ExpectClosedLoop(p, perimeter);
+            // Each edge of the polygon once, one after the other.
+            std::set<std::pair<double, double>> seen;
+            for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                seen.insert({p[i].x, p[i].y});
+            EXPECT_EQ(seen.size(), n);
+        }
+    }
+}
+
 // An edge path as a DXF stores it, the edges in any order and direction.
 std::string EdgePath(const std::vector<std::array<int, 4>>& lines)
 {
@@ -204,6 +254,34 @@ std::string EdgePath(const std::vector<std::array<int, 4>>& lines)
         s += "|72|1|10|" + std::to_string(l[0]) + "|20|" + std::to_string(l[1]) + "|11|" + std::to_string(l[2])
              + "|21|" + std::to_string(l[3]);
     return s + "|97|0";
+}
+
+// The reader chains a path of many edges stored out of order, and the
+// import says nothing of edges left in their stored order.
+TEST(HatchEdges, ReaderChainsLongShuffledPaths)
+{
+    constexpr int n = 9000;
+    std::vector<std::array<int, 4>> lines;
+    for (int k = 0; k < n; ++k) // a staircase of n / 2 steps and the way back along the bottom
+        lines.push_back(k < n - 2 ? std::array<int, 4>{k / 2 * 10 + (k % 2) * 10, k / 2 * 10, k / 2 * 10 + 10,
+                                                       k / 2 * 10 + (k % 2) * 10}
+                                  : std::array<int, 4>{});
+    // The staircase: right then up, n - 2 edges; back down to the start in two edges.
+    const int top = (n - 2) / 2 * 10;
+    lines[n - 2] = {top, top, top, 0};
+    lines[n - 1] = {top, 0, 0, 0};
+    std::mt19937 random(7);
+    std::shuffle(lines.begin(), lines.end(), random);
+    for (auto& l : lines)
+        if (random() % 2)
+            l = {l[2], l[3], l[0], l[1]};
+    auto r = ReadFields("0|SECTION|2|ENTITIES|0|HATCH|2|SOLID|70|1|71|0|91|1" + EdgePath(lines)
+                        + "|75|0|76|1|98|0|0|ENDSEC|0|EOF");
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_TRUE(r.Warnings.isEmpty()) << r.Warnings.join(QLatin1Char('\n')).toStdString();
+    const DGranica& path = r.Buffer->Entities.Hatches.at(0).Paths.at(0);
+    EXPECT_TRUE(path.LoopStarts.empty());
+    ExpectClosedLoop(path.Outline, 4.0 * top);
 }
 
 // The reader chains an edge path written out of order, keeps a path that
@@ -319,8 +397,10 @@ TEST(HatchEdges, FitPointSplineEdges)
 
 Points Box(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
-// Paths apart, crossing or alike stay elements of their own; a path inside
-// another joins it, whichever way either runs and in whatever order they come.
+// Paths apart, crossing or alike stay groups of their own (the area of
+// crossing and alike paths is worked out after the grouping, below); a path
+// inside another joins it, whichever way either runs and in whatever order
+// they come.
 TEST(HatchIslands, GroupedByWhatLiesInside)
 {
     Points outer = Box(0, 0, 100, 100), island = Box(20, 20, 80, 80), inIsland = Box(40, 40, 60, 60);
@@ -475,8 +555,18 @@ void ExpectStrokedAsItsPaths(const std::vector<const Points*>& paths, const Hatc
     }
 }
 
+// Whether paths that touch (and never cross) keep their groups.
+HatchRegionsResult Regrouped(const std::vector<const Points*>& paths, int style,
+                             const std::vector<HatchRingGroup>& groups)
+{
+    HatchRegions regions;
+    std::size_t work = DxfMaxHatchIslandWork;
+    return RedrawCrossingHatchRings(paths, style, groups, regions, work);
+}
+
 // Islands touching the path round them, or one another, at a point or along
-// an edge: the nesting, the groups and the fill are the same whichever point
+// an edge: they keep their groups (nothing is worked out anew); the nesting,
+// the groups and the fill are the same whichever point
 // each path starts at, whichever way the paths run, and for each quarter turn
 // of the drawing and its mirror image; no bridge to an island is stroked.
 TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
@@ -545,6 +635,7 @@ TEST(HatchIslands, TouchingDoesNotChangeTheNesting)
                         for (const Points& p : drawn)
                             paths.push_back(&p);
                         const auto groups = Group(paths, c.style);
+                        ASSERT_EQ(Regrouped(paths, c.style, groups), HatchRegionsResult::AsGrouped);
                         ASSERT_EQ(groups.size(), c.groups.size());
                         for (std::size_t g = 0; g < groups.size(); ++g)
                             ASSERT_EQ(groups[g].Paths, c.groups[g]) << g;
@@ -665,6 +756,7 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
         }
         SCOPED_TRACE(scene.str());
         const auto groups = Group(paths, style);
+        ASSERT_EQ(Regrouped(paths, style, groups), HatchRegionsResult::AsGrouped);
         ASSERT_EQ(groups.size(), expected.size());
         for (std::size_t g = 0; g < groups.size(); ++g)
             ASSERT_EQ(groups[g].Paths, expected[g]) << g;
@@ -678,6 +770,202 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
                 ASSERT_EQ(Filled(outlines, Laid(sample(i, j), way)), filled) << i << " " << j;
             }
     }
+}
+
+// The outlines a hatch's paths are filled by: their groups, or the areas
+// worked out anew where the paths cross, as the conversion takes them.
+std::vector<Points> FilledOutlines(const std::vector<const Points*>& paths, int style,
+                                   HatchRegionsResult* result = nullptr)
+{
+    const auto groups = Group(paths, style);
+    HatchRegions regions;
+    std::size_t work = DxfMaxHatchIslandWork;
+    const HatchRegionsResult r = RedrawCrossingHatchRings(paths, style, groups, regions, work);
+    if (result)
+        *result = r;
+    if (r != HatchRegionsResult::Redrawn)
+        return Outlines(paths, groups);
+    std::vector<const Points*> rings;
+    for (const Points& ring : regions.Rings)
+        rings.push_back(&ring);
+    return Outlines(rings, regions.Groups);
+}
+
+// What the style fills at q, from the paths themselves: k of them hold q
+// (each by the parity of its own crossings), and normal fills odd k, outer
+// k = 1, ignore k >= 1.
+bool StyleFills(const std::vector<const Points*>& paths, int style, const DPunkt& q)
+{
+    int k = 0;
+    for (const Points* p : paths)
+        k += WindingNumber(*p, q) % 2 != 0;
+    return style == 0 ? k % 2 == 1 : style == 1 ? k == 1 : k >= 1;
+}
+
+// Paths that cross one another or themselves, or lie on one another: what
+// is filled is what the style gives by the paths round each point, whichever
+// point each path starts at, whichever way the paths run, for each quarter
+// turn of the drawing and its mirror image; no outline winds twice round a
+// point, and a stroke draws no bridge to a hole.
+TEST(HatchIslands, CrossingPathsAreFilledByTheirCount)
+{
+    const Points parcel = Box(0, 0, 100, 100);
+    const Points bowTie = {{0, 0}, {100, 100}, {100, 0}, {0, 100}}; // lobes left and right, crossing at (50, 50)
+    Points star; // a pentagram: its middle is inside twice
+    for (int k = 0; k < 5; ++k)
+        star.push_back(DPunkt{50 + 50 * std::cos(M_PI / 2 + k * 4 * M_PI / 5), 50 + 50 * std::sin(M_PI / 2 + k * 4 * M_PI / 5)});
+    struct Case {
+        const char* name;
+        std::vector<Points> paths;
+    };
+    const Case cases[] = {
+        {"building across the parcel's edge", {parcel, Box(80, 40, 120, 60)}},
+        {"building across the parcel's corner", {parcel, Box(90, 90, 110, 110)}},
+        {"two outer paths overlapping", {parcel, Box(50, 50, 150, 150)}},
+        {"island across another", {parcel, Box(20, 20, 60, 60), Box(40, 40, 80, 80)}},
+        {"three paths overlapping", {Box(0, 0, 60, 60), Box(40, 0, 100, 60), Box(20, 40, 80, 100)}},
+        {"self-crossing outer path, an island in one lobe", {bowTie, Box(75, 45, 90, 55)}},
+        {"self-crossing outer path, an island in the other lobe", {bowTie, Box(10, 45, 25, 55)}},
+        {"a pentagram", {star}},
+        {"a pentagram in a box", {Box(-10, -10, 110, 110), star}},
+        {"two alike paths", {parcel, parcel}},
+        {"two alike paths, an island in them", {parcel, parcel, Box(40, 40, 60, 60)}},
+        {"a path along half of another", {parcel, Box(0, 0, 100, 50)}},
+        {"a path over the other's side", {parcel, Box(50, 0, 150, 100)}},
+    };
+    // Sample points off every edge and diagonal of the cases.
+    std::vector<DPunkt> samples;
+    for (double y = -18.7; y < 160; y += 6.1)
+        for (double x = -17.3; x < 160; x += 5.3)
+            samples.push_back(DPunkt{x, y});
+    for (const Case& c : cases) {
+        for (int style = 0; style < 3; ++style) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", style " << style);
+            for (int way = 0; way < 8; ++way) {
+                std::vector<Points> laid = c.paths;
+                for (Points& p : laid)
+                    for (DPunkt& q : p)
+                        q = Laid(q, way);
+                for (bool reversed : {false, true}) {
+                    for (std::size_t turned = 0; turned < laid.size(); ++turned) {
+                        for (std::size_t start = 0; start < laid[turned].size(); ++start) {
+                            SCOPED_TRACE(::testing::Message() << "way " << way << (reversed ? ", reversed" : "")
+                                                              << ", path " << turned << " from point " << start);
+                            std::vector<Points> drawn = laid;
+                            std::rotate(drawn[turned].begin(), drawn[turned].begin() + std::ptrdiff_t(start),
+                                        drawn[turned].end());
+                            if (reversed)
+                                std::reverse(drawn[turned].begin(), drawn[turned].end());
+                            std::vector<const Points*> paths;
+                            for (const Points& p : drawn)
+                                paths.push_back(&p);
+                            HatchRegionsResult result;
+                            const std::vector<Points> outlines = FilledOutlines(paths, style, &result);
+                            ASSERT_NE(result, HatchRegionsResult::NotWorkedOut);
+                            for (const Points& o : outlines) {
+                                std::vector<std::uint8_t> skip(o.size(), 0);
+                                OutlineBridgeScratch scratch;
+                                FindOutlineBridges(o.data(), int(o.size()), skip, scratch);
+                                // A stroked edge lies along an edge of some path.
+                                for (std::size_t k = 0; k < o.size(); ++k) {
+                                    if (skip[k])
+                                        continue;
+                                    const DPunkt a = o[k], b = o[(k + 1) % o.size()];
+                                    bool along = false;
+                                    for (const Points& p : drawn)
+                                        for (std::size_t i = 0; i < p.size() && !along; ++i) {
+                                            const DPunkt u = p[i], v = p[(i + 1) % p.size()];
+                                            auto off = [&](DPunkt q) {
+                                                return std::fabs((v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x))
+                                                       / std::hypot(v.x - u.x, v.y - u.y);
+                                            };
+                                            along = off(a) < 1e-6 && off(b) < 1e-6;
+                                        }
+                                    ASSERT_TRUE(along) << a.x << " " << a.y << " - " << b.x << " " << b.y;
+                                }
+                            }
+                            for (const DPunkt& q0 : samples) {
+                                const DPunkt q = Laid(q0, way);
+                                ASSERT_EQ(Filled(outlines, q), StyleFills(paths, style, q)) << q.x << " " << q.y;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Random drawings of boxes, diamonds, right triangles and bow ties on a
+// grid of whole units, crossing, touching and lying on one another in every
+// way: what is filled is what the style gives by the paths round each point.
+TEST(HatchIslands, RandomCrossingDrawingsAreFilledByTheirCount)
+{
+    constexpr int kSide = 8, kSamples = 4 * kSide;
+    // Off every line through two points of the grid of slope up to 8.
+    auto sample = [](int i, int j) { return DPunkt{i / 4.0 + 0.12373, j / 4.0 + 0.06151}; };
+    std::mt19937 random(54);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto shape = [&]() -> Points {
+        switch (pick(0, 3)) {
+        case 0: {
+            const int x = pick(0, kSide - 1), y = pick(0, kSide - 1);
+            return Box(x, y, pick(x + 1, kSide), pick(y + 1, kSide));
+        }
+        case 1: {
+            const int r = pick(1, kSide / 2);
+            return Diamond(pick(r, kSide - r), pick(r, kSide - r), r);
+        }
+        case 2: {
+            const int a = pick(1, kSide), x = pick(0, kSide - a), y = pick(0, kSide - a);
+            Points t = {{0, 0}, {double(a), 0}, {0, double(a)}};
+            const int corner = pick(0, 3);
+            for (DPunkt& q : t)
+                q = DPunkt{x + (corner & 1 ? a - q.x : q.x), y + (corner & 2 ? a - q.y : q.y)};
+            return t;
+        }
+        default: {
+            const int x = pick(0, kSide - 2), y = pick(0, kSide - 2);
+            const double x1 = pick(x + 2, kSide), y1 = pick(y + 2, kSide);
+            return {{double(x), double(y)}, {x1, y1}, {x1, double(y)}, {double(x), y1}};
+        }
+        }
+    };
+    int crossing = 0;
+    for (int drawing = 0; drawing < 1500; ++drawing) {
+        std::vector<Points> drawn(std::size_t(pick(1, 5)));
+        for (Points& p : drawn)
+            p = shape();
+        const int style = pick(0, 2), way = pick(0, 7);
+        std::vector<const Points*> paths;
+        for (Points& p : drawn) {
+            for (DPunkt& q : p)
+                q = Laid(q, way);
+            std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
+            if (pick(0, 1))
+                std::reverse(p.begin(), p.end());
+            paths.push_back(&p);
+        }
+        std::ostringstream scene;
+        scene << "style " << style << ", way " << way;
+        for (const Points& p : drawn) {
+            scene << "\n ";
+            for (const DPunkt& q : p)
+                scene << " (" << q.x << ", " << q.y << ")";
+        }
+        SCOPED_TRACE(scene.str());
+        HatchRegionsResult result;
+        const std::vector<Points> outlines = FilledOutlines(paths, style, &result);
+        ASSERT_NE(result, HatchRegionsResult::NotWorkedOut);
+        crossing += result == HatchRegionsResult::Redrawn;
+        for (int i = 0; i < kSamples; ++i)
+            for (int j = 0; j < kSamples; ++j) {
+                const DPunkt q = Laid(sample(i, j), way);
+                ASSERT_EQ(Filled(outlines, q), StyleFills(paths, style, q)) << i << " " << j;
+            }
+    }
+    // Most drawings have paths that cross.
+    EXPECT_GT(crossing, 500);
 }
 
 // A hatch far wider than it is high: an edge so steep against the grid's
@@ -761,8 +1049,9 @@ TEST(HatchIslands, OneElementForAPathAndItsIslands)
 
 // A hatch whose islands are filled whole (its paths filled one by one, the
 // island search's work for the file spent, or the hatch past the paths or
-// the points it searches; or an island past the points of one element) is
-// counted, and the import says so.
+// the points it searches; or an island past the points of one element; or
+// crossing paths past the work of their area) is counted, and the import
+// says so.
 TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
 {
     std::vector<Points> island = {Box(0, 0, 100, 100), Box(20, 20, 80, 80)};
@@ -785,6 +1074,18 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         GroupHatchRings(paths, 0, oneSearch);
         oneSearch = DxfMaxHatchIslandWork - oneSearch;
     }
+    // A building across its parcel's edge: the work of its island search
+    // alone leaves none for its area, and its groups stand.
+    const std::vector<Points> across = {Box(0, 0, 100, 100), Box(80, 40, 120, 60)};
+    std::size_t acrossSearch = DxfMaxHatchIslandWork;
+    std::size_t acrossGroups = 0;
+    {
+        std::vector<const Points*> paths;
+        for (const Points& p : across)
+            paths.push_back(&p);
+        acrossGroups = GroupHatchRings(paths, 0, acrossSearch).size();
+        acrossSearch = DxfMaxHatchIslandWork - acrossSearch;
+    }
     struct Case {
         const char* name;
         std::vector<std::vector<Points>> hatches;
@@ -802,6 +1103,8 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
         {"past the points strung for a hatch", {heavy, island}, DxfMaxHatchIslandWork, 1, 2 * heavy.size() + 1,
          true},
         {"islands past the points of an element", {crowded, island}, DxfMaxHatchIslandWork, 0, 2, false, 1},
+        {"crossing paths past the work", {across}, acrossSearch, 1, acrossGroups},
+        {"crossing paths within the work", {across}, DxfMaxHatchIslandWork, 0, 1}, // the strip meets the rest at corners
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -201,6 +201,20 @@ def build(case, doc):
             h.dxf.hatch_style = style
             for a, b in ((0, 24), (5, 19), (9, 15)):
                 h.paths.add_polyline_path([(o + a, a), (o + b, a), (o + b, b), (o + a, b)], is_closed=True)
+    elif case == "hatchcross":
+        # Paths that cross, each hatch in a colour of its own: a building
+        # across its parcel's edge; two outer paths overlapping; a path
+        # crossing itself with an island in one lobe; two alike paths.
+        def hatch(color, *paths):
+            h = msp.add_hatch(color=color)
+            for p in paths:
+                h.paths.add_polyline_path(p, is_closed=True)
+        def box(x0, y0, x1, y1):
+            return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+        hatch(5, box(0, 0, 20, 14), box(16, 4, 24, 10))
+        hatch(3, box(28, 0, 40, 10), box(34, 5, 46, 15))
+        hatch(1, [(52, 0), (66, 14), (66, 0), (52, 14)], box(62, 5.5, 65, 8.5))
+        hatch(6, box(72, 0, 90, 14), box(72, 0, 90, 14))
     elif case == "hatchframe":
         # Pattern hatches of their own paths, blue and of colour 7, and a
         # solid one bound to a red polyline.
