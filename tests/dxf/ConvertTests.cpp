@@ -652,6 +652,62 @@ DMText LongMText(const std::string& text, double height, double frame)
     return m;
 }
 
+// "\~" is a space no line breaks at: the words it joins stay on one line,
+// past the frame if need be, and the space shows as a space, measured as
+// one (the measurer gives the two spaces different widths). Every place of
+// it: first, last, doubled, between all the words of a line that must be
+// cut, beside other codes, and in a paragraph that another follows, whose
+// lines then stand one pitch apart, none laid over another.
+TEST(DxfConvert, MTextNoBreakSpaces)
+{
+    ScopedKerningMeasurer measurer;
+    const double height = 10;
+    const int cell = nearest(0.7 * height * DefaultSheetUnitsPerPixel);
+    const auto shownWidth = [cell](const QString& s) { return KerningTextMeasurer::whole(s, cell); };
+    // Words of letters of one width: three of them and their blanks fit the
+    // frame, four do not.
+    const double frame = 3.5 * shownWidth(QStringLiteral("aaaa")) + 2 * shownWidth(QStringLiteral(" "));
+    const struct {
+        const char* text;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"\\~aaaa hhhh", {" aaaa hhhh"}},
+        {"aaaa hhhh\\~", {"aaaa hhhh "}},
+        {"aaaa\\~\\~hhhh", {"aaaa  hhhh"}},
+        {"\\~\\~", {"  "}},
+        {"aaaa\\~hhhh\\~oooo\\~vvvv\\~ahah\\~ovov", {"aaaa hhhh oooo vvvv ahah ovov"}},
+        {"aaaa hhhh oooo vvvv\\~ahah ovov avav", {"aaaa hhhh oooo", "vvvv ahah ovov", "avav"}},
+        {"aaaa hhhh oooo\\~vvvv ahah ovov avav", {"aaaa hhhh", "oooo vvvv ahah", "ovov avav"}},
+        {"aaaa\\~hhhh oooo\\~vvvv ahah\\~ovov", {"aaaa hhhh", "oooo vvvv", "ahah ovov"}},
+        // Beside other codes.
+        {"{\\L\\~}aaaa\\~\\Phhhh", {" aaaa ", "hhhh"}},
+        {"\\~\\P\\~", {" ", " "}},
+        {"\\S1^2;\\~mm", {"1/2 mm"}},
+        {"%%c\\~100", {"φ 100"}},
+        {"{\\fArial|b1;aaaa}\\~{\\C1;hhhh}", {"aaaa hhhh"}},
+        {"aaaa\\\\~hhhh", {"aaaa\\~hhhh"}},
+        // A paragraph that runs past the frame, then another.
+        {"aaaa\\~hhhh\\~oooo\\~vvvv\\~ahah\\Povov avav", {"aaaa hhhh oooo vvvv ahah", "ovov avav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DTempDxf b;
+        DMText m = LongMText(c.text, height, frame);
+        m.Position = {100, 500};
+        b.Entities.MTexts.push_back(m);
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), c.lines.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QString expected = QString::fromUtf8(c.lines[i]);
+            EXPECT_EQ(out[i].Text, expected);
+            EXPECT_NEAR(out[i].Points[2].x - out[i].Points[0].x, shownWidth(expected), 1.0);
+            if (i > 0)
+                EXPECT_NEAR(out[i - 1].Points[0].y - out[i].Points[0].y, height * 5 / 3, 1e-9);
+        }
+    }
+}
+
 // Each word of a long paragraph is measured once or so, whatever the frame:
 // the measuring grows with the text's length, not with its square. The lines
 // are those of the line measured whole (the fake's widths round down, so
