@@ -179,6 +179,37 @@ std::size_t LeaveOutFarOutOfScale(GGrafika& g, WorkCrew& crew)
     });
 }
 
+// A few strays far beyond the spread of the rest (a line at the origin of a
+// plan in national grid coordinates) would leave the rest a dot in the fit.
+std::size_t LeaveOutStrays(GGrafika& g)
+{
+    StrayFinder strays(g.Elements.size());
+    ScaleBox box;
+    for (const GElement& e : g.Elements)
+        if (ElementScaleBox(e, box))
+            strays.offer(box);
+    strays.finish();
+    for (std::size_t i = 0; i < g.Elements.size(); ++i)
+        if (ElementScaleBox(g.Elements[i], box))
+            strays.judge(i, box);
+    const std::vector<std::size_t> out = strays.strays();
+    if (out.empty())
+        return 0;
+    std::size_t kept = 0, next = 0;
+    for (std::size_t i = 0; i < g.Elements.size(); ++i) {
+        if (next < out.size() && out[next] == i) {
+            ++next;
+            continue;
+        }
+        if (kept != i)
+            g.Elements[kept] = std::move(g.Elements[i]);
+        ++kept;
+    }
+    g.Elements.erase(g.Elements.begin() + std::ptrdiff_t(kept), g.Elements.end());
+    g.UstalMinMax();
+    return out.size();
+}
+
 } // namespace
 
 QString LeftOutElementsMessage(std::size_t count)
@@ -201,6 +232,7 @@ GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
     // An element far out of the scale of the rest would make the drawing a
     // dot in the fit; it is judged before the shift, which the rest decides.
     im.LeftOut = LeaveOutFarOutOfScale(g, crew);
+    im.LeftOut += LeaveOutStrays(g);
     if (shiftToOrigin)
         ShiftToOrigin(g, crew);
 

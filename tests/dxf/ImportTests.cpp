@@ -313,6 +313,70 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
     EXPECT_TRUE(LeftOutElementsMessage(3).contains(QStringLiteral("(liczba: 3)")));
 }
 
+// A plan in national grid coordinates with a few strays far from it (a line
+// at the origin, a dimension's text there, lines at several places): the
+// strays are left out with the warning for far elements, and the extents,
+// which the fit shows, are the plan's. Parts merely far apart, a line that
+// the plan reaches out to and the elements of a small drawing all stay.
+TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
+{
+    // Whole numbers: the file's numbers do not depend on the locale.
+    const auto Whole = [](double v) { return std::to_string(std::llround(v)); };
+    auto lines = [&](int n, double x0, double y0) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            const double x = x0 + (i % 30) * 30, y = y0 + (i / 30) * 80;
+            s += "0|LINE|8|0|10|" + Whole(x) + "|20|" + Whole(y) + "|11|" + Whole(x + 20) + "|21|"
+                 + Whole(y + 50) + "|";
+        }
+        return s;
+    };
+    const double E = 7481000, N = 5500000;
+    const std::string plan = lines(300, E, N);
+    const std::string atOrigin = "0|LINE|8|0|10|0|20|0|11|3|21|4|";
+    // The plan's extents, in sheet units (ten a metre).
+    const double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
+    const struct {
+        const char* what;
+        std::string blocks, entities;
+        std::size_t kept, leftOut;
+    } cases[] = {
+        {"a line at the origin", "", plan + atOrigin, 300, 1},
+        {"a line at the origin, first", "", atOrigin + plan, 300, 1},
+        {"a dimension's text at the origin",
+         "0|BLOCK|2|*D1|10|0|20|0|0|LINE|8|0|10|" + Whole(E) + "|20|" + Whole(N) + "|11|" + Whole(E + 40)
+             + "|21|" + Whole(N) + "|0|MTEXT|8|0|10|0|20|0|40|2.5|1|40|0|ENDBLK|",
+         plan + "0|DIMENSION|2|*D1|8|0|10|" + Whole(E) + "|20|" + Whole(N) + "|", 301, 1},
+        {"lines at several places", "",
+         atOrigin + plan + "0|LINE|8|0|10|0|20|" + Whole(N) + "|11|1|21|" + Whole(N) + "|0|LINE|8|0|10|"
+             + Whole(E) + "|20|0|11|" + Whole(E) + "|21|1|",
+         300, 3},
+        {"a key plan beside the plan", "", plan + lines(10, E + 5000, N + 3000), 310, 0},
+        {"two parts of equal weight far apart", "", plan + lines(300, 0, 0), 600, 0},
+        {"a line from the plan to the origin, and one there", "",
+         plan + "0|LINE|8|0|10|0|20|0|11|" + Whole(E) + "|21|" + Whole(N) + "|" + atOrigin, 302, 0},
+        {"a small drawing and a line at the origin", "", lines(60, E, N) + atOrigin, 61, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString p = file(QStringLiteral("grid.dxf"), "0|SECTION|2|BLOCKS|" + c.blocks + "0|ENDSEC|0|SECTION|2|"
+                                                               + "ENTITIES|" + c.entities + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        const GGrafika& g = doc.Project.Background.Vector;
+        EXPECT_EQ(g.Elements.size(), c.kept);
+        if (c.leftOut == 0) {
+            EXPECT_EQ(messages, QStringList());
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{LeftOutElementsMessage(c.leftOut)});
+        EXPECT_NEAR(g.Min.x, 0, 1);
+        EXPECT_NEAR(g.Min.y, 0, 1);
+        EXPECT_NEAR(g.Max.x, planWidth, 1);
+        EXPECT_NEAR(g.Max.y, planHeight, 1);
+    }
+}
+
 // An empty file, or one cut off before any entity section, is no drawing:
 // refused with the read message, the old background stays.
 TEST_F(ImportFixture, EmptyOrCutOffFileIsRefused)
