@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ void TakeRead(DxfImport& im, DxfReadResult&& r)
         throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error,
                              r.Budget.over());
     im.Budget = r.Budget;
+    im.LeftOutKinds = r.Buffer->LeftOut;
     im.Buffer = std::move(r.Buffer);
 }
 
@@ -217,6 +220,39 @@ QString LeftOutElementsMessage(std::size_t count)
     return QString::fromUtf8("Pominięto elementy rysunku leżące daleko poza skalą reszty rysunku lub poza zakresem "
                              "współrzędnych pliku projektu (liczba: %1).")
         .arg(qulonglong(count));
+}
+
+QString LeftOutKindsMessage(const DxfLeftOut& l)
+{
+    if (l.empty())
+        return {};
+    QStringList lines{QString::fromUtf8("Pominięto obiekty rysunku, których import nie obsługuje:")};
+    // By name, those without one last.
+    std::vector<std::pair<std::string, std::size_t>> kinds = l.Kinds;
+    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+        return a.first.empty() != b.first.empty() ? b.first.empty() : a.first < b.first;
+    });
+    for (const auto& [word, n] : kinds)
+        lines << QString::fromUtf8("%1 (liczba: %2)")
+                     .arg(word.empty() ? QString::fromUtf8("inne obiekty") : QString::fromLatin1(word.c_str()))
+                     .arg(qulonglong(n));
+    if (l.TooDeep != 0)
+        lines << QString::fromUtf8("bloki wstawione w bloki głębiej niż %1 poziomów (liczba wstawień: %2)")
+                     .arg(DxfMaxBlockNesting)
+                     .arg(qulonglong(l.TooDeep));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString DxfImportNotices(const DxfImport& im, bool withWarnings)
+{
+    QStringList notices;
+    if (withWarnings)
+        notices << im.Warnings;
+    if (im.LeftOut != 0)
+        notices << LeftOutElementsMessage(im.LeftOut);
+    if (const QString kinds = LeftOutKindsMessage(im.LeftOutKinds); !kinds.isEmpty())
+        notices << kinds;
+    return notices.join(QStringLiteral("\n\n"));
 }
 
 namespace {
