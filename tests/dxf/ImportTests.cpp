@@ -283,7 +283,7 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
         {"scale.dxf", plan + "0|LINE|10|0|20|0|11|10|21|10|0|CIRCLE|10|1e300|20|0|40|1|", 3, 1},
         {"both.dxf", plan + "0|CIRCLE|10|1e300|20|0|40|1|0|TEXT|10|0|20|0|40|1e30|1|X|0|LINE|10|0|20|0|11|1|21|1|", 3,
          2},
-        // A stray line ten thousand times the plan's size away is part of the drawing, as in CAD.
+        // A line from the plan reaching ten thousand times its size away is part of the drawing, as in CAD.
         {"kept.dxf", plan + "0|LINE|10|0|20|0|11|1e6|21|0|", 3, 0},
     };
     for (const auto& c : cases) {
