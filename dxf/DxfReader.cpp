@@ -1340,14 +1340,24 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         std::int32_t block = -1;
         bool open = false, paper = false;
     } unread;
+    // False when the count's room is beyond the budget (every block of a
+    // file may hold its own kinds).
     auto tell = [&] {
-        if (unread.open && !unread.paper) {
-            if (unread.block < 0)
-                LeftOut.add(unread.word, 1);
-            else if (std::size_t(unread.block) < Blocks.size())
-                Blocks[std::size_t(unread.block)].LeftOut.add(unread.word, 1);
-        }
+        DxfLeftOut* to = !unread.open || unread.paper ? nullptr
+                         : unread.block < 0                                ? &LeftOut
+                         : std::size_t(unread.block) < Blocks.size() ? &Blocks[std::size_t(unread.block)].LeftOut
+                                                                          : nullptr;
+        const std::string_view word = unread.word;
         unread = Unread{};
+        if (!to)
+            return true;
+        const std::size_t kinds = to->Kinds.size();
+        to->add(word, 1);
+        if (to->Kinds.size() == kinds || c.Budget.take(2 * sizeof(to->Kinds[0]) + word.size()))
+            return true;
+        c.Fatal = true;
+        c.Error = DxfBudgetMessage(c.Budget.Limit);
+        return false;
     };
 
     DxfPairReader r(c.Data);
@@ -1358,7 +1368,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         ++index;
         c.PairsLeft = totalPairs > index ? totalPairs - index : 0;
         if (p.Code == 0) {
-            tell();
+            if (!tell())
+                return false;
             sectionWord = p.Value == "SECTION";
             if (p.Value == "ENDSEC")
                 inEntities = false;
@@ -1530,7 +1541,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             break;
         }
     }
-    tell();
+    if (!tell())
+        return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
     // A file that runs out before its EOF was cut short (a download or a
