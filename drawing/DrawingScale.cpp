@@ -76,3 +76,78 @@ void DrawingScale::finish()
 }
 
 bool DrawingScale::far(const ScaleBox& box) const { return any_ && reach(box) > limit_; }
+
+StrayFinder::StrayFinder(std::size_t count)
+    : stride_(count > MaxScaleSamples ? (count + MaxScaleSamples - 1) / MaxScaleSamples : 1),
+      most_(std::min(MaxStrayElements, count / StrayShareDivisor))
+{
+    if (most_ > 0)
+        samples_.reserve(std::min(count, MaxScaleSamples));
+}
+
+void StrayFinder::offer(const ScaleBox& box)
+{
+    if (most_ > 0 && seen_++ % stride_ == 0 && samples_.size() < MaxScaleSamples)
+        samples_.push_back(box);
+}
+
+void StrayFinder::finish()
+{
+    on_ = most_ > 0 && !samples_.empty();
+    if (!on_)
+        return;
+    std::vector<double> v(samples_.size());
+    const std::size_t low = std::size_t(StraySpreadQuantile * double(v.size()));
+    const std::size_t high = v.size() - 1 - low;
+    auto quantile = [&](double ScaleBox::*edge, std::size_t at) {
+        std::transform(samples_.begin(), samples_.end(), v.begin(), [edge](const ScaleBox& b) { return b.*edge; });
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(at), v.end());
+        return v[at];
+    };
+    minX_ = quantile(&ScaleBox::MinX, low);
+    minY_ = quantile(&ScaleBox::MinY, low);
+    maxX_ = quantile(&ScaleBox::MaxX, high);
+    maxY_ = quantile(&ScaleBox::MaxY, high);
+    const double size = std::max({maxX_ - minX_, maxY_ - minY_, MinScaleReach});
+    far_ = StrayFactor * size;
+    on_ = std::isfinite(far_);
+    samples_ = {};
+}
+
+double StrayFinder::gap(const ScaleBox& b, double minX, double minY, double maxX, double maxY) const
+{
+    return std::max({minX - b.MaxX, b.MinX - maxX, minY - b.MaxY, b.MinY - maxY, 0.0});
+}
+
+void StrayFinder::judge(std::size_t place, const ScaleBox& box)
+{
+    if (!on_ || tooMany_)
+        return;
+    if (gap(box, minX_, minY_, maxX_, maxY_) > far_) {
+        beyond_.emplace_back(place, box);
+        tooMany_ = beyond_.size() > most_;
+        return;
+    }
+    if (!anyRest_) {
+        rest_ = box;
+        anyRest_ = true;
+        return;
+    }
+    rest_.MinX = std::min(rest_.MinX, box.MinX);
+    rest_.MinY = std::min(rest_.MinY, box.MinY);
+    rest_.MaxX = std::max(rest_.MaxX, box.MaxX);
+    rest_.MaxY = std::max(rest_.MaxY, box.MaxY);
+}
+
+std::vector<std::size_t> StrayFinder::strays() const
+{
+    std::vector<std::size_t> out;
+    if (!on_ || tooMany_ || !anyRest_)
+        return out;
+    // One that the rest reaches out to belongs to it: leaving it out would
+    // not bring the rest into view either.
+    for (const auto& [place, box] : beyond_)
+        if (gap(box, rest_.MinX, rest_.MinY, rest_.MaxX, rest_.MaxY) > far_)
+            out.push_back(place);
+    return out;
+}

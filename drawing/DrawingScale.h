@@ -6,6 +6,7 @@
 #include "drawing/GElement.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // A box of real coordinates.
@@ -39,4 +40,39 @@ private:
     double centreX_ = 0, centreY_ = 0;
     double limit_ = 0;
     bool any_ = false;
+};
+
+// A few elements lying far beyond the spread of the rest of a drawing, from
+// the boxes of its elements: the spread is the box from the low to the high
+// quantile of the boxes' edges (StraySpreadQuantile), its size the larger
+// of its width and height (at least MinScaleReach). A stray lies wholly
+// beyond StrayFactor times that size from the spread's box and from every
+// element that is not a stray; there may be no more strays than
+// MaxStrayElements and one in StrayShareDivisor of the boxes, else none is
+// one (a group that large is a part of the drawing, however far).
+class StrayFinder {
+public:
+    // `count` boxes will be offered; the spread is judged from at most
+    // MaxScaleSamples of them, evenly spread.
+    explicit StrayFinder(std::size_t count);
+    // First walk: every box, in order.
+    void offer(const ScaleBox& box);
+    void finish();
+    // Second walk: every box again, with its place.
+    void judge(std::size_t place, const ScaleBox& box);
+    // The places of the strays, in the order judged.
+    std::vector<std::size_t> strays() const;
+
+private:
+    double gap(const ScaleBox& box, double minX, double minY, double maxX, double maxY) const;
+
+    std::size_t stride_ = 1, seen_ = 0, most_ = 0;
+    std::vector<ScaleBox> samples_;
+    double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0, far_ = 0;
+    bool on_ = false;
+    // What the second walk found: the boxes beyond the spread (one more than
+    // may be strays at most), and the box of the rest.
+    std::vector<std::pair<std::size_t, ScaleBox>> beyond_;
+    bool tooMany_ = false, anyRest_ = false;
+    ScaleBox rest_;
 };

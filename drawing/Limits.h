@@ -63,6 +63,17 @@ inline constexpr double FarOutOfScaleFactor = 1e6;
 inline constexpr double MinScaleReach = 1e3;
 // The scale is judged from at most this many elements, spread over the drawing.
 inline constexpr std::size_t MaxScaleSamples = 4096;
+// Strays: a few elements lying wholly beyond StrayFactor times the spread of
+// the rest, away from all of it (a line at the origin of a plan in national
+// grid coordinates, thousands of times the plan's size away); at most
+// MaxStrayElements of them and one in StrayShareDivisor of the elements. A
+// key plan beside its detail lies a few times the detail's size away.
+inline constexpr double StrayFactor = 100.0;
+inline constexpr std::size_t MaxStrayElements = 16;
+inline constexpr std::size_t StrayShareDivisor = 100;
+// The spread: of the 5th to the 95th percentile of the boxes' edges, so that
+// strays, no more than one in a hundred, cannot widen it.
+inline constexpr double StraySpreadQuantile = 0.05;
 
 // ---- texts
 // Bytes (UTF-8) of one text that the readers keep; the rest is cut, between

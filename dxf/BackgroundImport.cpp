@@ -418,10 +418,9 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
         try {
             DxfImport import(ImportOptions(doc, true));
             GGrafika g = ReadDxfDrawing(fileName, import, true);
-            for (const QString& w : import.Warnings)
-                Show(hooks, w);
-            if (import.LeftOut != 0)
-                Show(hooks, LeftOutElementsMessage(import.LeftOut));
+            // What the read and the import have to tell, in one message.
+            if (const QString notices = DxfImportNotices(import, true); !notices.isEmpty())
+                Show(hooks, notices);
             // An empty drawing never takes the place of the user's one: a
             // file that yields no element is refused, and the user told that
             // the background stays (after what the read said of the file).
@@ -502,8 +501,9 @@ BackgroundImportResult ImportBackground(Document& doc, const QString& fileName, 
             Show(hooks, Msg(kPdfNoVector));
             return BackgroundImportResult::Failed;
         }
-        if (import.LeftOut != 0)
-            Show(hooks, LeftOutElementsMessage(import.LeftOut));
+        // The converter's own file: what was left out, not how it was read.
+        if (const QString notices = DxfImportNotices(import, false); !notices.isEmpty())
+            Show(hooks, notices);
         PutInPlace(doc, std::move(g), work, import.Options.BackgroundUnitFactor);
         return BackgroundImportResult::Imported;
     } catch (const DxfImportError& e) {

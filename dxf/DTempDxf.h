@@ -371,12 +371,29 @@ struct DxfPlaneMark {
     DxfPlane Plane;
 };
 
+// The entities the import does not draw, by their DXF word (a word no DXF
+// entity could have, and those past DxfMaxLeftOutKinds different words,
+// counted under the empty word), and the references to blocks nested deeper
+// than the import follows (DxfMaxBlockNesting). Paper space, viewports,
+// attribute definitions (their inserts carry the values) and the end marks
+// of sequences are no part of it.
+struct DxfLeftOut {
+    std::vector<std::pair<std::string, std::size_t>> Kinds; // in the order first met
+    std::size_t TooDeep = 0;
+
+    bool empty() const { return Kinds.empty() && TooDeep == 0; }
+    void add(std::string_view word, std::size_t count);
+    // What `other` holds, `times` over (a block placed so often).
+    void add(const DxfLeftOut& other, std::size_t times);
+};
+
 struct DBlock {
     DxfStr Name, Layer;
     DPunkt BasePoint;
     std::int32_t Color = 0;
     DEntities Entities;
     DxfArray<DInsert> Inserts; // blocks placed inside this one
+    DxfLeftOut LeftOut;        // what a copy of it leaves out
 };
 
 struct DDimension {
@@ -459,6 +476,9 @@ public:
     std::vector<DLayer> Layers;
     std::vector<DBlock> Blocks;
     std::vector<DDimStyle> DimStyles;
+    // What the drawing leaves out: the entities outside the blocks, and
+    // those of the blocks as often as they are placed.
+    DxfLeftOut LeftOut;
     // What the views point into: the file's bytes, and texts that had to be
     // decoded. Neither moves while the buffer lives.
     DxfBytes Data;

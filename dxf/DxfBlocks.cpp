@@ -734,8 +734,12 @@ public:
     // The inserts inside a block, placed by m.
     void expandNested(const DBlock& b, const Placement& m, int depth, const Inherited& in = {})
     {
-        if (depth + 1 > DxfMaxBlockNesting)
+        if (depth + 1 > DxfMaxBlockNesting) {
+            for (const DInsert& ins : b.Inserts)
+                if (find(ins.BlockName))
+                    buf_.LeftOut.TooDeep = addSat(buf_.LeftOut.TooDeep, copiesOf(ins));
             return;
+        }
         for (const DInsert& ins : b.Inserts)
             if (const DBlock* child = find(ins.BlockName))
                 expand(ins, *child, &m, depth + 1, in);
@@ -748,6 +752,8 @@ private:
         const DEntities& s = b.Entities;
         Sink sink{t};
         forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
+        if (!b.LeftOut.empty())
+            buf_.LeftOut.add(b.LeftOut, 1);
         expandNested(b, m, depth, in);
     }
 
@@ -915,8 +921,11 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
     const Placement none;
     for (auto& dim : Dimensions) {
         const DBlock* b = x.find(dim.BlockName);
-        if (!b)
+        if (!b) {
+            LeftOut.add("DIMENSION", 1); // CAD draws it from its block
             continue;
+        }
+        LeftOut.add(b->LeftOut, 1);
         // Its entities on layer "0" are on the dimension's layer; those by
         // block keep that for the conversion.
         const Inherited in{DxfColorByBlock, dim.Layer};

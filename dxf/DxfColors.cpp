@@ -211,7 +211,7 @@ std::string StripMTextFormatting(std::string_view t)
             out.push_back(code);
             break;
         case '~':
-            out.push_back(' ');
+            out += DxfNoBreakSpace;
             break;
         case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': case 'N':
             break; // underline, overline, strike-out toggles, column break

@@ -15,8 +15,11 @@ std::uint32_t AciToColor(std::int32_t index);
 // "%%d", "%%c", "%%p", "%%%" and the Polish letter codes, case-insensitive;
 // the switches "%%u" and "%%o" leave nothing.
 std::string ReplaceDxfTextCodes(std::string_view text);
-// MTEXT without its format codes; "\P" breaks stay for the line splitter.
+// MTEXT without its format codes; "\P" breaks stay for the line splitter,
+// and a space no line may break at ("\~") becomes DxfNoBreakSpace.
 std::string StripMTextFormatting(std::string_view text);
+// U+00A0 in UTF-8: the line splitter breaks at plain blanks only.
+inline constexpr std::string_view DxfNoBreakSpace = "\xC2\xA0";
 // MTEXT direction (x, y) to a rotation in degrees; false when the table gives none.
 bool MTextDirectionAngle(double dx, double dy, int& degrees);
 // Hatch pattern code of a name, and the TFillStyle a code stands for.

@@ -41,7 +41,8 @@ public:
     DxfLinetypes Linetypes;
     DxfBudget Budget;                 // what the import has taken so far
     QStringList Warnings;             // messages of a read that went on
-    std::size_t LeftOut = 0;          // elements ReadDxfDrawing left out (far out of scale, or beyond the files)
+    std::size_t LeftOut = 0;          // elements ReadDxfDrawing left out (far out of scale, strays, or beyond the files)
+    DxfLeftOut LeftOutKinds;          // entities the read left out, by kind
     std::unique_ptr<DTempDxf> Buffer; // from CzytajDXF to PrzepiszDXF
 };
 
@@ -56,11 +57,18 @@ void OdpiszOdDXF(GGrafika& drawing, DxfImport& import);
 void PrzepiszDXF(GGrafika& drawing, DxfImport& import);
 
 // A DXF file through every step into a new drawing. Elements far out of the
-// scale of the rest, and those the project file could not hold, are left out
-// (counted in LeftOut). `shiftToOrigin` moves a positive minimum to 0 and
+// scale of the rest, a few strays far beyond the spread of the rest
+// (drawing/DrawingScale.h), and those the project file could not hold, are
+// left out (counted in LeftOut). `shiftToOrigin` moves a positive minimum to 0 and
 // recomputes the centres (the DXF route). Throws DxfImportError (or std::bad_alloc).
 GGrafika ReadDxfDrawing(const QString& fileName, DxfImport& import, bool shiftToOrigin);
 // The same over a file's bytes held in memory.
 GGrafika ReadDxfDrawingData(std::string_view data, DxfImport& import, bool shiftToOrigin);
 // The warning that names how many elements were left out.
 QString LeftOutElementsMessage(std::size_t count);
+// The warning that names the entities left out, a line a kind with its
+// count (empty when none was).
+QString LeftOutKindsMessage(const DxfLeftOut& leftOut);
+// All an import has to tell of a drawing it made, in one message (empty when
+// there is nothing): the read's warnings when asked, then what was left out.
+QString DxfImportNotices(const DxfImport& import, bool withWarnings);

@@ -1284,7 +1284,45 @@ void takeBackOpen(DTempDxf& b, DxfReadContext& c)
     }
 }
 
+// Whether a word that the reader does not take names an entity that CAD
+// draws. Viewports show model space, which is read; an attribute definition
+// is the pattern whose values the inserts carry; SEQEND ends a sequence.
+bool drawnElsewhere(std::string_view w)
+{
+    return w == "VIEWPORT" || w == "ATTDEF" || w == "SEQEND" || w == "SECTION" || w == "ENDSEC" || w == "EOF";
+}
+
 } // namespace
+
+void DxfLeftOut::add(std::string_view word, std::size_t count)
+{
+    auto sum = [](std::size_t a, std::size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; };
+    const bool aWord = !word.empty() && word.size() <= DxfMaxLeftOutWord
+                       && std::all_of(word.begin(), word.end(), [](char ch) {
+                              return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+                          });
+    if (!aWord)
+        word = {};
+    for (auto& [w, n] : Kinds)
+        if (w == word) {
+            n = sum(n, count);
+            return;
+        }
+    if (!word.empty() && Kinds.size() >= DxfMaxLeftOutKinds) {
+        add(std::string_view(), count);
+        return;
+    }
+    Kinds.emplace_back(std::string(word), count);
+}
+
+void DxfLeftOut::add(const DxfLeftOut& other, std::size_t times)
+{
+    auto product = [](std::size_t a, std::size_t b) { return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b; };
+    for (const auto& [w, n] : other.Kinds)
+        add(w, product(n, times));
+    const std::size_t deep = product(other.TooDeep, times);
+    TooDeep = TooDeep > SIZE_MAX - deep ? SIZE_MAX : TooDeep + deep;
+}
 
 bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
 {
@@ -1307,6 +1345,34 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
     std::size_t index = 0;
     bool polylineOpen = false; // the last object word was POLYLINE or VERTEX
 
+    // An entity of the ENTITIES section or of a block that the reader does
+    // not take is told once its pairs show that it is not paper space's.
+    bool sectionWord = false, inEntities = false;
+    struct Unread {
+        std::string_view word;
+        std::int32_t block = -1;
+        bool open = false, paper = false;
+    } unread;
+    // False when the count's room is beyond the budget (every block of a
+    // file may hold its own kinds).
+    auto tell = [&] {
+        DxfLeftOut* to = !unread.open || unread.paper ? nullptr
+                         : unread.block < 0                                ? &LeftOut
+                         : std::size_t(unread.block) < Blocks.size() ? &Blocks[std::size_t(unread.block)].LeftOut
+                                                                          : nullptr;
+        const std::string_view word = unread.word;
+        unread = Unread{};
+        if (!to)
+            return true;
+        const std::size_t kinds = to->Kinds.size();
+        to->add(word, 1);
+        if (to->Kinds.size() == kinds || c.Budget.take(2 * sizeof(to->Kinds[0]) + word.size()))
+            return true;
+        c.Fatal = true;
+        c.Error = DxfBudgetMessage(c.Budget.Limit);
+        return false;
+    };
+
     DxfPairReader r(c.Data);
     DxfPair p;
     DxfPairReader::Status st;
@@ -1315,6 +1381,11 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         ++index;
         c.PairsLeft = totalPairs > index ? totalPairs - index : 0;
         if (p.Code == 0) {
+            if (!tell())
+                return false;
+            sectionWord = p.Value == "SECTION";
+            if (p.Value == "ENDSEC")
+                inEntities = false;
             finishObject(c);
             if (c.Fatal)
                 return false;
@@ -1352,6 +1423,11 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 continue;
             }
             const std::uint8_t word = c.InBlock ? w.inside : w.outside;
+            if (word == dxIgnored && (c.InBlock || inEntities) && !drawnElsewhere(p.Value)) {
+                unread.word = p.Value;
+                unread.block = c.InBlock ? c.DxfBlockIndex : -1;
+                unread.open = true;
+            }
             const std::uint8_t type = DxfStoredType(word);
             c.DxfEntityType = word;
             c.Current = nullptr;
@@ -1388,6 +1464,13 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
                 c.DxfEntityType = dxIgnored;
             c.OpenType = c.Current ? type : std::uint8_t(dxIgnored);
             continue;
+        }
+        if (sectionWord && p.Code == 2)
+            inEntities = DxfTrim(p.Value) == "ENTITIES";
+        sectionWord = false;
+        if (unread.open && p.Code == 67) {
+            std::int64_t space = 0;
+            unread.paper = DxfParseInt(p.Value, space) && space == 1;
         }
         if (p.Code == 9) {
             finishObject(c);
@@ -1471,6 +1554,8 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             break;
         }
     }
+    if (!tell())
+        return false;
     if (st == DxfPairReader::Malformed)
         ok = false; // the counting pass refuses such a file first
     // A file that runs out before its EOF was cut short (a download or a

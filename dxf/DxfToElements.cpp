@@ -649,14 +649,29 @@ void ConvertMText(DMText& t, Lookups& look, TextMeter& meter, const DxfConvertOp
     // mind falls back to single spacing.
     const double factor = std::isfinite(t.LineSpacing) && t.LineSpacing > 0 ? std::clamp(t.LineSpacing, 0.25, 4.0) : 1.0;
     const double pitch = h * 5.0 / 3.0 * factor;
+    std::string shown;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         GElement& g = out.emplace_back(line);
-        g.Text = Utf8(lines[i]);
+        // The spaces no line breaks at show as spaces, and the line is
+        // measured as it shows.
+        std::string_view text = lines[i];
+        const bool noBreak = text.find(DxfNoBreakSpace) != std::string_view::npos;
+        if (noBreak) {
+            shown.clear();
+            for (std::size_t k = 0; k < text.size(); ++k) {
+                const bool nbsp = text.substr(k, DxfNoBreakSpace.size()) == DxfNoBreakSpace;
+                shown.push_back(nbsp ? ' ' : text[k]);
+                k += nbsp ? DxfNoBreakSpace.size() - 1 : 0;
+            }
+            text = shown;
+        }
+        g.Text = Utf8(text);
         // The line's place in the text's own frame: lines below one
         // another, shifted by the attachment as wide as the line is drawn;
         // turned with the text.
-        const double w = widths[i];
-        meter.remember(font, g.Text, w);
+        const double w = noBreak ? meter.elementWidth(text, g) : widths[i];
+        if (!noBreak)
+            meter.remember(font, g.Text, w);
         // Baselines stand CAD's pitch apart, 5/3 of the height times the
         // text's spacing factor; the attachment holds the whole block: the
         // top of the first line, the middle between it and the last

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,7 @@ void TakeRead(DxfImport& im, DxfReadResult&& r)
         throw DxfImportError(r.Error.isEmpty() ? QString::fromUtf8("Błąd odczytu grafiki DXF") : r.Error,
                              r.Budget.over());
     im.Budget = r.Budget;
+    im.LeftOutKinds = r.Buffer->LeftOut;
     im.Buffer = std::move(r.Buffer);
 }
 
@@ -179,6 +182,37 @@ std::size_t LeaveOutFarOutOfScale(GGrafika& g, WorkCrew& crew)
     });
 }
 
+// A few strays far beyond the spread of the rest (a line at the origin of a
+// plan in national grid coordinates) would leave the rest a dot in the fit.
+std::size_t LeaveOutStrays(GGrafika& g)
+{
+    StrayFinder strays(g.Elements.size());
+    ScaleBox box;
+    for (const GElement& e : g.Elements)
+        if (ElementScaleBox(e, box))
+            strays.offer(box);
+    strays.finish();
+    for (std::size_t i = 0; i < g.Elements.size(); ++i)
+        if (ElementScaleBox(g.Elements[i], box))
+            strays.judge(i, box);
+    const std::vector<std::size_t> out = strays.strays();
+    if (out.empty())
+        return 0;
+    std::size_t kept = 0, next = 0;
+    for (std::size_t i = 0; i < g.Elements.size(); ++i) {
+        if (next < out.size() && out[next] == i) {
+            ++next;
+            continue;
+        }
+        if (kept != i)
+            g.Elements[kept] = std::move(g.Elements[i]);
+        ++kept;
+    }
+    g.Elements.erase(g.Elements.begin() + std::ptrdiff_t(kept), g.Elements.end());
+    g.UstalMinMax();
+    return out.size();
+}
+
 } // namespace
 
 QString LeftOutElementsMessage(std::size_t count)
@@ -186,6 +220,39 @@ QString LeftOutElementsMessage(std::size_t count)
     return QString::fromUtf8("Pominięto elementy rysunku leżące daleko poza skalą reszty rysunku lub poza zakresem "
                              "współrzędnych pliku projektu (liczba: %1).")
         .arg(qulonglong(count));
+}
+
+QString LeftOutKindsMessage(const DxfLeftOut& l)
+{
+    if (l.empty())
+        return {};
+    QStringList lines{QString::fromUtf8("Pominięto obiekty rysunku, których import nie obsługuje:")};
+    // By name, those without one last.
+    std::vector<std::pair<std::string, std::size_t>> kinds = l.Kinds;
+    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) {
+        return a.first.empty() != b.first.empty() ? b.first.empty() : a.first < b.first;
+    });
+    for (const auto& [word, n] : kinds)
+        lines << QString::fromUtf8("%1 (liczba: %2)")
+                     .arg(word.empty() ? QString::fromUtf8("inne obiekty") : QString::fromLatin1(word.c_str()))
+                     .arg(qulonglong(n));
+    if (l.TooDeep != 0)
+        lines << QString::fromUtf8("bloki wstawione w bloki głębiej niż %1 poziomów (liczba wstawień: %2)")
+                     .arg(DxfMaxBlockNesting)
+                     .arg(qulonglong(l.TooDeep));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString DxfImportNotices(const DxfImport& im, bool withWarnings)
+{
+    QStringList notices;
+    if (withWarnings)
+        notices << im.Warnings;
+    if (im.LeftOut != 0)
+        notices << LeftOutElementsMessage(im.LeftOut);
+    if (const QString kinds = LeftOutKindsMessage(im.LeftOutKinds); !kinds.isEmpty())
+        notices << kinds;
+    return notices.join(QStringLiteral("\n\n"));
 }
 
 namespace {
@@ -201,6 +268,7 @@ GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
     // An element far out of the scale of the rest would make the drawing a
     // dot in the fit; it is judged before the shift, which the rest decides.
     im.LeftOut = LeaveOutFarOutOfScale(g, crew);
+    im.LeftOut += LeaveOutStrays(g);
     if (shiftToOrigin)
         ShiftToOrigin(g, crew);
 

@@ -53,6 +53,10 @@ inline constexpr double DxfSimplifyTolerance(double sheetUnitsPerPixel)
 
 // Levels of blocks inside blocks that are expanded; deeper ones are dropped.
 inline constexpr int DxfMaxBlockNesting = 16;
+// Different words of entities left out that are told apart; the rest is
+// counted together, and so are words longer than DxfMaxLeftOutWord.
+inline constexpr std::size_t DxfMaxLeftOutKinds = 16;
+inline constexpr std::size_t DxfMaxLeftOutWord = 32;
 // What placing one copy of a block costs the budget even when the block is
 // empty, so that arrays of empty blocks stay bounded in time.
 inline constexpr std::size_t DxfBlockCopyBytes = 64;

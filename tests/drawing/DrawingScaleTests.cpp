@@ -69,3 +69,104 @@ TEST(DrawingScale, SamplesOfALargeDrawing)
 }
 
 } // namespace
+
+namespace {
+
+// The places of the strays among the boxes.
+std::vector<std::size_t> StraysOf(const std::vector<ScaleBox>& boxes)
+{
+    StrayFinder f(boxes.size());
+    for (const ScaleBox& b : boxes)
+        f.offer(b);
+    f.finish();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        f.judge(i, boxes[i]);
+    return f.strays();
+}
+
+// `n` boxes of 40 by 30 on a grid over `w` by `h` from (x, y).
+std::vector<ScaleBox> Cluster(std::size_t n, double x, double y, double w, double h)
+{
+    std::vector<ScaleBox> boxes;
+    const std::size_t cols = 20;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double bx = x + double(i % cols) * (w - 40) / double(cols - 1);
+        const double by = y + double(i / cols) * (h - 30) / double((n + cols - 1) / cols);
+        boxes.push_back({bx, by, bx + 40, by + 30});
+    }
+    return boxes;
+}
+
+// A plan in national grid coordinates (a kilometre at 10 units a metre,
+// 7,481,000 m east) with a few elements far from it: each of those, and
+// none of the plan, is a stray, wherever the strays lie among the plan's
+// elements.
+TEST(StrayFinder, AFewElementsFarBeyondTheRest)
+{
+    const double E = 7.481e7, N = 5.5e7;
+    const std::vector<ScaleBox> plan = Cluster(600, E, N, 1e4, 8e3);
+    const struct {
+        const char* what;
+        std::vector<ScaleBox> strays;
+    } cases[] = {
+        {"a short line at the origin", {{0, 0, 50, 0}}},
+        {"a dimension's point, line and text at the origin", {{0, 0, 0, 0}, {0, 0, 0, 30}, {-10, 40, 90, 70}}},
+        {"strays at several places",
+         {{0, 0, 0, 0}, {0, N, 5, N + 5}, {E, 0, E + 1, 1}, {1e9, 1e9, 1e9, 1e9}, {-E, -N, -E, -N}}},
+        {"a text far above", {{E, 5e8, E + 2000, 5e8 + 300}}},
+        {"as many as may be strays",
+         std::vector<ScaleBox>(std::min(MaxStrayElements, plan.size() / StrayShareDivisor), ScaleBox{0, 0, 1, 1})},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t at : {std::size_t(0), plan.size() / 2, plan.size()}) {
+            SCOPED_TRACE(::testing::Message() << c.what << " at " << at);
+            std::vector<ScaleBox> boxes = plan;
+            boxes.insert(boxes.begin() + std::ptrdiff_t(at), c.strays.begin(), c.strays.end());
+            std::vector<std::size_t> expected;
+            for (std::size_t i = 0; i < c.strays.size(); ++i)
+                expected.push_back(at + i);
+            EXPECT_EQ(StraysOf(boxes), expected);
+        }
+    }
+}
+
+// Parts of a drawing that are merely far apart, and elements that the rest
+// reaches, are never strays; nor is any element of a drawing too small to
+// tell strays from, or of one with more far elements than strays may be.
+TEST(StrayFinder, PartsFarApartAreNoStrays)
+{
+    const double E = 7.481e7, N = 5.5e7;
+    const std::vector<ScaleBox> plan = Cluster(600, E, N, 1e4, 8e3);
+    auto with = [](std::vector<ScaleBox> a, const std::vector<ScaleBox>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<ScaleBox> stray = {{0, 0, 50, 0}};
+    const struct {
+        const char* what;
+        std::vector<ScaleBox> boxes;
+    } cases[] = {
+        {"a key plan beside its detail",
+         with(Cluster(2000, 0, 0, 1000, 1000), Cluster(8, 30000, 0, 5000, 5000))},
+        {"a key plan far beside its detail", with(Cluster(2000, 0, 0, 1000, 1000), Cluster(8, 9e4, 9e4, 500, 500))},
+        {"two parts of equal weight far apart", with(Cluster(200, 0, 0, 1000, 1000), Cluster(200, E, N, 1000, 1000))},
+        {"a part of one in twenty far away", with(plan, Cluster(20, 0, 0, 1000, 1000))},
+        {"more far elements than strays may be",
+         with(plan, std::vector<ScaleBox>(std::min(MaxStrayElements, plan.size() / StrayShareDivisor) + 1,
+                                          ScaleBox{0, 0, 1, 1}))},
+        {"a line from the plan to the origin", with(plan, {{0, 0, E + 10, N + 10}})},
+        {"a line from the plan to the origin, and an element there", with(plan, {{0, 0, E + 10, N + 10}, {0, 0, 5, 5}})},
+        {"a line running far out of the plan", with(plan, {{E, N, 1e12, N}})},
+        {"two elements", {{0, 0, 1, 1}, {E, N, E + 1, N + 1}}},
+        {"a small drawing and a stray", with(Cluster(50, E, N, 1e4, 8e3), stray)},
+        {"a plan alone", plan},
+        {"boxes on one spot and a box away", with(std::vector<ScaleBox>(300, ScaleBox{5, 5, 5, 5}), {{2e3, 0, 2e3, 0}})},
+        {"nothing", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StraysOf(c.boxes), std::vector<std::size_t>());
+    }
+}
+
+} // namespace

@@ -652,6 +652,111 @@ DMText LongMText(const std::string& text, double height, double frame)
     return m;
 }
 
+// "\~" is a space no line breaks at: the words it joins stay on one line,
+// past the frame if need be, and the space shows as a space, measured as
+// one (the measurer gives the two spaces different widths). Every place of
+// it: first, last, doubled, between all the words of a line that must be
+// cut, beside other codes, and in a paragraph that another follows, whose
+// lines then stand one pitch apart, none laid over another.
+TEST(DxfConvert, MTextNoBreakSpaces)
+{
+    ScopedKerningMeasurer measurer;
+    const double height = 10;
+    const int cell = nearest(0.7 * height * DefaultSheetUnitsPerPixel);
+    const auto shownWidth = [cell](const QString& s) { return KerningTextMeasurer::whole(s, cell); };
+    // Words of letters of one width: three of them and their blanks fit the
+    // frame, four do not.
+    const double frame = 3.5 * shownWidth(QStringLiteral("aaaa")) + 2 * shownWidth(QStringLiteral(" "));
+    const struct {
+        const char* text;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"\\~aaaa hhhh", {" aaaa hhhh"}},
+        {"aaaa hhhh\\~", {"aaaa hhhh "}},
+        {"aaaa\\~\\~hhhh", {"aaaa  hhhh"}},
+        {"\\~\\~", {"  "}},
+        {"aaaa\\~hhhh\\~oooo\\~vvvv\\~ahah\\~ovov", {"aaaa hhhh oooo vvvv ahah ovov"}},
+        {"aaaa hhhh oooo vvvv\\~ahah ovov avav", {"aaaa hhhh oooo", "vvvv ahah ovov", "avav"}},
+        {"aaaa hhhh oooo\\~vvvv ahah ovov avav", {"aaaa hhhh", "oooo vvvv ahah", "ovov avav"}},
+        {"aaaa\\~hhhh oooo\\~vvvv ahah\\~ovov", {"aaaa hhhh", "oooo vvvv", "ahah ovov"}},
+        // Beside other codes.
+        {"{\\L\\~}aaaa\\~\\Phhhh", {" aaaa ", "hhhh"}},
+        {"\\~\\P\\~", {" ", " "}},
+        {"\\S1^2;\\~mm", {"1/2 mm"}},
+        {"%%c\\~100", {"φ 100"}},
+        {"{\\fArial|b1;aaaa}\\~{\\C1;hhhh}", {"aaaa hhhh"}},
+        {"aaaa\\\\~hhhh", {"aaaa\\~hhhh"}},
+        // A paragraph that runs past the frame, then another.
+        {"aaaa\\~hhhh\\~oooo\\~vvvv\\~ahah\\Povov avav", {"aaaa hhhh oooo vvvv ahah", "ovov avav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        DTempDxf b;
+        DMText m = LongMText(c.text, height, frame);
+        m.Position = {100, 500};
+        b.Entities.MTexts.push_back(m);
+        const auto out = ConvertBuffer(b);
+        ASSERT_EQ(out.size(), c.lines.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QString expected = QString::fromUtf8(c.lines[i]);
+            EXPECT_EQ(out[i].Text, expected);
+            EXPECT_NEAR(out[i].Points[2].x - out[i].Points[0].x, shownWidth(expected), 1.0);
+            if (i > 0)
+                EXPECT_NEAR(out[i - 1].Points[0].y - out[i].Points[0].y, height * 5 / 3, 1e-9);
+        }
+    }
+}
+
+// "\~" between every pair of words of a paragraph that must be cut, alone
+// and two in a row: the words it joins share a line, the words show with
+// single spaces, every line fits the frame as it is drawn, and no line could
+// have taken the next one's first words.
+TEST(DxfConvert, MTextNoBreakSpaceAtEveryPlace)
+{
+    ScopedKerningMeasurer measurer;
+    const double height = 10;
+    const int cell = nearest(0.7 * height * DefaultSheetUnitsPerPixel);
+    const auto shownWidth = [cell](const QString& s) { return KerningTextMeasurer::whole(s, cell); };
+    // Letters of one width: three words and their blanks fit, four do not.
+    const double frame = 3.5 * shownWidth(QStringLiteral("aaaa")) + 2 * shownWidth(QStringLiteral(" "));
+    const std::vector<std::string> words = {"aaaa", "hhhh", "oooo", "vvvv", "ahah", "ovov", "avav", "hoho"};
+    for (std::size_t joined = 1; joined <= 2; ++joined) {
+        for (std::size_t k = 0; k + joined < words.size(); ++k) {
+            // Word k joined to the `joined` words after it.
+            std::string text;
+            for (std::size_t i = 0; i < words.size(); ++i)
+                text += (i == 0 ? "" : i > k && i <= k + joined ? "\\~" : " ") + words[i];
+            SCOPED_TRACE(text);
+            DTempDxf b;
+            b.Entities.MTexts.push_back(LongMText(text, height, frame));
+            const std::vector<QString> lines = Texts(ConvertBuffer(b));
+            QStringList all;
+            for (const std::string& w : words)
+                all << QString::fromStdString(w);
+            QStringList shown;
+            for (const QString& l : lines)
+                shown << l;
+            EXPECT_EQ(shown.join(QLatin1Char(' ')), all.join(QLatin1Char(' ')));
+            // The words joined, first to last, on one line.
+            QString group = all[qsizetype(k)];
+            for (std::size_t i = 1; i <= joined; ++i)
+                group += QLatin1Char(' ') + all[qsizetype(k + i)];
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(group); }));
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_LE(shownWidth(lines[i]), frame) << lines[i].toStdString();
+                if (i + 1 == lines.size())
+                    continue;
+                // The next line's first word, with those joined to it.
+                QString first = lines[i + 1].section(QLatin1Char(' '), 0, 0);
+                if (lines[i + 1].startsWith(group))
+                    first = group;
+                EXPECT_GT(shownWidth(lines[i] + QLatin1Char(' ') + first), frame) << lines[i].toStdString();
+            }
+        }
+    }
+}
+
 // Each word of a long paragraph is measured once or so, whatever the frame:
 // the measuring grows with the text's length, not with its square. The lines
 // are those of the line measured whole (the fake's widths round down, so

@@ -72,7 +72,7 @@ TEST(DxfMText, FormatCodesAreStripped)
         {"a;b", "a;b"},
         {"{\\H2.5x;\\C1;Red} and \\Lunder\\l", "Red and under"},
         {"\\S1/2;\" and \\S3^4;", "1/2\" and 3/4"},
-        {"a\\~b \\\\ \\{x\\}", "a b \\ {x}"},
+        {"a\\~b \\\\ \\{x\\}", "a\u00A0b \\ {x}"}, // a space no line breaks at
         {"small \\p is no break", "small  is no break"},
     };
     for (const auto& c : cases) {

@@ -92,6 +92,37 @@ TEST(ImportBudget, BareRecordsAreRefusedBeforeTheirMemoryIsTaken)
     EXPECT_GE(im.Budget.Used, data.size() + std::size_t(records) * (sizeof(GElement) + DxfPaintBytesPerElement));
 }
 
+// Each block keeps its own count of the kinds it leaves out: many blocks of
+// many kinds charge the budget for that room, and the same file within a
+// budget too small for it is refused with the budget's message.
+TEST(ImportBudget, KindsLeftOutByBlocksAreCharged)
+{
+    const int blocks = 3000;
+    auto file = [&](bool kindsApart) {
+        std::string data = "0\nSECTION\n2\nBLOCKS\n";
+        for (int b = 0; b < blocks; ++b) {
+            data += "0\nBLOCK\n2\nB" + std::to_string(b) + "\n";
+            for (int k = 0; k < int(DxfMaxLeftOutKinds); ++k)
+                data += std::string("0\nKIND") + char('A' + (kindsApart ? k : 0)) + "\n";
+            data += "0\nENDBLK\n";
+        }
+        return data + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n1\n0\nENDSEC\n0\nEOF\n";
+    };
+    const std::string apart = file(true), one = file(false);
+    ASSERT_EQ(apart.size(), one.size());
+    DxfReadParams params;
+    params.BudgetBytes = std::size_t(1) << 30;
+    const DxfReadResult a = ReadDxfBuffer(apart, params), b = ReadDxfBuffer(one, params);
+    ASSERT_TRUE(a.Ok && b.Ok);
+    const std::size_t room = std::size_t(blocks) * (DxfMaxLeftOutKinds - 1) * sizeof(std::pair<std::string, std::size_t>);
+    EXPECT_GE(a.Budget.Used, b.Budget.Used + room);
+    params.BudgetBytes = b.Budget.Used + room / 2;
+    const DxfReadResult refused = ReadDxfBuffer(apart, params);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.Error, DxfBudgetMessage(params.BudgetBytes));
+    EXPECT_TRUE(ReadDxfBuffer(one, params).Ok);
+}
+
 } // namespace
 
 // What the import holds beyond the elements it makes is charged too, so

@@ -283,7 +283,7 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
         {"scale.dxf", plan + "0|LINE|10|0|20|0|11|10|21|10|0|CIRCLE|10|1e300|20|0|40|1|", 3, 1},
         {"both.dxf", plan + "0|CIRCLE|10|1e300|20|0|40|1|0|TEXT|10|0|20|0|40|1e30|1|X|0|LINE|10|0|20|0|11|1|21|1|", 3,
          2},
-        // A stray line ten thousand times the plan's size away is part of the drawing, as in CAD.
+        // A line from the plan reaching ten thousand times its size away is part of the drawing, as in CAD.
         {"kept.dxf", plan + "0|LINE|10|0|20|0|11|1e6|21|0|", 3, 0},
     };
     for (const auto& c : cases) {
@@ -311,6 +311,70 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
         }
     }
     EXPECT_TRUE(LeftOutElementsMessage(3).contains(QStringLiteral("(liczba: 3)")));
+}
+
+// A plan in national grid coordinates with a few strays far from it (a line
+// at the origin, a dimension's text there, lines at several places): the
+// strays are left out with the warning for far elements, and the extents,
+// which the fit shows, are the plan's. Parts merely far apart, a line that
+// the plan reaches out to and the elements of a small drawing all stay.
+TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
+{
+    // Whole numbers: the file's numbers do not depend on the locale.
+    const auto Whole = [](double v) { return std::to_string(std::llround(v)); };
+    auto lines = [&](int n, double x0, double y0) {
+        std::string s;
+        for (int i = 0; i < n; ++i) {
+            const double x = x0 + (i % 30) * 30, y = y0 + (i / 30) * 80;
+            s += "0|LINE|8|0|10|" + Whole(x) + "|20|" + Whole(y) + "|11|" + Whole(x + 20) + "|21|"
+                 + Whole(y + 50) + "|";
+        }
+        return s;
+    };
+    const double E = 7481000, N = 5500000;
+    const std::string plan = lines(300, E, N);
+    const std::string atOrigin = "0|LINE|8|0|10|0|20|0|11|3|21|4|";
+    // The plan's extents, in sheet units (ten a metre).
+    const double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
+    const struct {
+        const char* what;
+        std::string blocks, entities;
+        std::size_t kept, leftOut;
+    } cases[] = {
+        {"a line at the origin", "", plan + atOrigin, 300, 1},
+        {"a line at the origin, first", "", atOrigin + plan, 300, 1},
+        {"a dimension's text at the origin",
+         "0|BLOCK|2|*D1|10|0|20|0|0|LINE|8|0|10|" + Whole(E) + "|20|" + Whole(N) + "|11|" + Whole(E + 40)
+             + "|21|" + Whole(N) + "|0|MTEXT|8|0|10|0|20|0|40|2.5|1|40|0|ENDBLK|",
+         plan + "0|DIMENSION|2|*D1|8|0|10|" + Whole(E) + "|20|" + Whole(N) + "|", 301, 1},
+        {"lines at several places", "",
+         atOrigin + plan + "0|LINE|8|0|10|0|20|" + Whole(N) + "|11|1|21|" + Whole(N) + "|0|LINE|8|0|10|"
+             + Whole(E) + "|20|0|11|" + Whole(E) + "|21|1|",
+         300, 3},
+        {"a key plan beside the plan", "", plan + lines(10, E + 5000, N + 3000), 310, 0},
+        {"two parts of equal weight far apart", "", plan + lines(300, 0, 0), 600, 0},
+        {"a line from the plan to the origin, and one there", "",
+         plan + "0|LINE|8|0|10|0|20|0|11|" + Whole(E) + "|21|" + Whole(N) + "|" + atOrigin, 302, 0},
+        {"a small drawing and a line at the origin", "", lines(60, E, N) + atOrigin, 61, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString p = file(QStringLiteral("grid.dxf"), "0|SECTION|2|BLOCKS|" + c.blocks + "0|ENDSEC|0|SECTION|2|"
+                                                               + "ENTITIES|" + c.entities + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        const GGrafika& g = doc.Project.Background.Vector;
+        EXPECT_EQ(g.Elements.size(), c.kept);
+        if (c.leftOut == 0) {
+            EXPECT_EQ(messages, QStringList());
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{LeftOutElementsMessage(c.leftOut)});
+        EXPECT_NEAR(g.Min.x, 0, 1);
+        EXPECT_NEAR(g.Min.y, 0, 1);
+        EXPECT_NEAR(g.Max.x, planWidth, 1);
+        EXPECT_NEAR(g.Max.y, planHeight, 1);
+    }
 }
 
 // An empty file, or one cut off before any entity section, is no drawing:
@@ -356,6 +420,204 @@ void ExpectRefusedAsEmpty(ImportFixture& f, const QString& path)
     EXPECT_EQ(f.doc.Settings.BackgroundUnitFactor, 10000);
     EXPECT_EQ(f.doc.BackgroundFileName, fileName);
     EXPECT_FALSE(f.doc.ProjectChanged());
+}
+
+// Every entity the import does not draw is told by its kind, one line a kind
+// with its count: outside the blocks, and inside blocks as often as they are
+// placed (nested ones and arrays of copies too). Paper space, and blocks that
+// nothing places, are no part of the drawing: nothing of them is told.
+TEST_F(ImportFixture, EntitiesNotDrawnAreToldByKind)
+{
+    const std::string head = "Pominięto obiekty rysunku, których import nie obsługuje:";
+    const std::string plan = "0|LINE|8|0|10|0|20|0|11|100|21|50|";
+    const char* kinds[] = {"3DFACE",    "MULTILEADER", "MLEADER",       "3DSOLID",  "REGION",
+                           "BODY",      "IMAGE",       "WIPEOUT",       "ACAD_TABLE", "TOLERANCE",
+                           "SHAPE",     "OLE2FRAME",   "ARC_DIMENSION", "HELIX",    "MESH",
+                           "PDFUNDERLAY", "ACAD_PROXY_ENTITY", "LIGHT"};
+    for (const char* kind : kinds) {
+        // With groups of its own, a text among them.
+        const std::string entity = std::string("0|") + kind + "|5|2A|100|AcDbEntity|8|0|10|5|20|5|11|9|21|9|304|opis|";
+        const std::string paper = std::string("0|") + kind + "|8|0|67|1|10|5|20|5|";
+        const struct {
+            const char* where;
+            std::string blocks, entities;
+            std::size_t told; // 0: nothing
+        } cases[] = {
+            {"outside the blocks", "", entity, 1},
+            {"three outside the blocks", "", entity + plan + entity + entity, 3},
+            {"in a block placed twice and as an array of two by three",
+             "0|BLOCK|2|B|10|0|20|0|" + plan + entity + "0|ENDBLK|",
+             "0|INSERT|2|B|10|0|20|0|0|INSERT|2|B|10|500|20|0|0|INSERT|2|B|10|0|20|500|70|2|71|3|44|200|45|200|", 8},
+            {"in a block inside a block placed three times",
+             "0|BLOCK|2|IN|10|0|20|0|" + entity + "0|ENDBLK|0|BLOCK|2|OUT|10|0|20|0|0|INSERT|2|IN|10|0|20|0|"
+                 + "0|INSERT|2|IN|10|9|20|0|0|ENDBLK|",
+             "0|INSERT|2|OUT|10|0|20|0|0|INSERT|2|OUT|10|0|20|90|0|INSERT|2|OUT|10|90|20|0|", 6},
+            {"in a dimension's block", "0|BLOCK|2|*D1|10|0|20|0|" + plan + entity + "0|ENDBLK|",
+             "0|DIMENSION|2|*D1|8|0|10|0|20|0|", 1},
+            {"in paper space", "", paper + paper, 0},
+            {"in the paper space block", "0|BLOCK|2|*Paper_Space|10|0|20|0|" + entity + "0|ENDBLK|", "", 0},
+            {"in a block nothing places", "0|BLOCK|2|B|10|0|20|0|" + entity + "0|ENDBLK|", "", 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind) + " " + c.where);
+            messages.clear();
+            const QString p = file(QStringLiteral("kinds.dxf"), "0|SECTION|2|BLOCKS|" + c.blocks + "0|ENDSEC|"
+                                                                    + "0|SECTION|2|ENTITIES|" + plan + c.entities
+                                                                    + "0|ENDSEC|0|EOF");
+            ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+            if (c.told == 0) {
+                EXPECT_EQ(messages, QStringList());
+            } else {
+                EXPECT_EQ(messages, QStringList{QString::fromUtf8(head + "\n" + kind + " (liczba: "
+                                                                  + std::to_string(c.told) + ")")});
+            }
+        }
+    }
+}
+
+// Kinds are named in order, each once with its count, those beyond the
+// kinds told apart and words no entity has together last; a DIMENSION in a
+// block, or without its block, is an entity not drawn too. What CAD does not
+// draw of itself is not told: viewports (they show model space), attribute
+// definitions (their inserts carry the values), sequence ends, points.
+TEST_F(ImportFixture, KindsNotDrawnAreCountedApart)
+{
+    const std::string plan = "0|LINE|8|0|10|0|20|0|11|100|21|50|";
+    auto of = [](const char* word, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += std::string("0|") + word + "|8|0|10|" + std::to_string(i) + "|20|0|";
+        return s;
+    };
+    std::string many;
+    for (int i = 0; i < int(DxfMaxLeftOutKinds) + 3; ++i)
+        many += of(("K" + std::to_string(100 + i)).c_str(), 1);
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < int(DxfMaxLeftOutKinds); ++i)
+        manyLines.push_back("K" + std::to_string(100 + i) + " (liczba: 1)");
+    manyLines.push_back("inne obiekty (liczba: 4)");
+    const struct {
+        const char* what;
+        std::string blocks, entities;
+        std::vector<std::string> lines; // empty: nothing told
+    } cases[] = {
+        {"kinds by name", "", of("MULTILEADER", 2) + of("3DFACE", 3) + of("IMAGE", 1),
+         {"3DFACE (liczba: 3)", "IMAGE (liczba: 1)", "MULTILEADER (liczba: 2)"}},
+        {"more kinds than are told apart", "", many + of("3dface", 1), manyLines},
+        {"a dimension in a block", "0|BLOCK|2|B|10|0|20|0|" + plan + "0|DIMENSION|2|*D9|10|0|20|0|0|ENDBLK|",
+         "0|INSERT|2|B|10|0|20|0|", {"DIMENSION (liczba: 1)"}},
+        {"a dimension without its block", "", "0|DIMENSION|2|*D9|8|0|10|0|20|0|0|DIMENSION|8|0|10|0|20|0|",
+         {"DIMENSION (liczba: 2)"}},
+        {"what CAD does not draw of itself", "0|BLOCK|2|B|10|0|20|0|" + of("ATTDEF", 2) + "0|ENDBLK|",
+         of("VIEWPORT", 2) + of("ATTDEF", 1) + of("POINT", 3) + "0|INSERT|2|B|66|1|10|0|20|0|0|ATTRIB|8|0|10|0|20|0|"
+             + "40|2|1|x|2|T|70|1|0|SEQEND|0|POLYLINE|8|0|66|1|0|VERTEX|10|0|20|0|0|VERTEX|10|5|20|5|0|SEQEND|",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString p = file(QStringLiteral("counted.dxf"), "0|SECTION|2|BLOCKS|" + c.blocks + "0|ENDSEC|"
+                                                                  + "0|SECTION|2|ENTITIES|" + plan + c.entities
+                                                                  + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        if (c.lines.empty()) {
+            EXPECT_EQ(messages, QStringList());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1);
+        QStringList expected{QString::fromUtf8("Pominięto obiekty rysunku, których import nie obsługuje:")};
+        for (const std::string& l : c.lines)
+            expected << QString::fromStdString(l);
+        EXPECT_EQ(messages[0].split(QLatin1Char('\n')), expected);
+    }
+}
+
+// References to blocks nested deeper than the import follows are told with
+// how many were not followed: a chain of blocks one level too deep and more,
+// a block placing itself, and an array of copies at the deepest level.
+TEST_F(ImportFixture, BlocksNestedTooDeepAreTold)
+{
+    auto chain = [](int levels, const std::string& lastInsert) {
+        std::string s;
+        for (int i = 1; i <= levels; ++i) {
+            s += "0|BLOCK|2|L" + std::to_string(i) + "|10|0|20|0|0|LINE|8|0|10|0|20|0|11|" + std::to_string(i)
+                 + "|21|1|";
+            if (i < levels)
+                s += "0|INSERT|2|L" + std::to_string(i + 1) + "|10|0|20|0|" + (i + 1 == levels ? lastInsert : "");
+            s += "0|ENDBLK|";
+        }
+        return s;
+    };
+    const int deepest = DxfMaxBlockNesting;
+    const struct {
+        const char* what;
+        std::string blocks;
+        std::size_t lines, notFollowed;
+    } cases[] = {
+        {"as deep as followed", chain(deepest, ""), std::size_t(deepest), 0},
+        {"one level deeper", chain(deepest + 1, ""), std::size_t(deepest), 1},
+        {"three levels deeper", chain(deepest + 3, ""), std::size_t(deepest), 1},
+        {"an array one level deeper", chain(deepest + 1, "70|3|71|2|44|5|45|5|"), std::size_t(deepest), 6},
+        {"a block placing itself",
+         "0|BLOCK|2|SELF|10|0|20|0|0|LINE|8|0|10|0|20|0|11|1|21|1|0|INSERT|2|SELF|10|1|20|0|0|ENDBLK|",
+         std::size_t(deepest), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const std::string first = std::string(c.what) == "a block placing itself" ? "SELF" : "L1";
+        const QString p = file(QStringLiteral("deep.dxf"), "0|SECTION|2|BLOCKS|" + c.blocks + "0|ENDSEC|"
+                                                               + "0|SECTION|2|ENTITIES|0|INSERT|2|" + first
+                                                               + "|10|0|20|0|0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), c.lines);
+        if (c.notFollowed == 0)
+            EXPECT_EQ(messages, QStringList());
+        else
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(
+                                    "Pominięto obiekty rysunku, których import nie obsługuje:\nbloki wstawione w "
+                                    "bloki głębiej niż %1 poziomów (liczba wstawień: %2)")
+                                                .arg(deepest)
+                                                .arg(c.notFollowed)});
+    }
+}
+
+// Everything the import tells of a drawing it made arrives in one message,
+// the read's warnings first, then the elements left out, then the entities
+// not drawn; a refused file's own message follows it.
+TEST_F(ImportFixture, AllNoticesInOneMessage)
+{
+    const std::string plan = "0|LINE|8|0|10|0|20|0|11|100|21|50|0|LINE|8|0|10|0|20|50|11|100|21|0|"
+                             "0|LINE|8|0|10|0|20|0|11|10|21|10|";
+    const QString readError = QString::fromUtf8("Błąd odczytu pliku .dxf!");
+    const QString kinds = QString::fromUtf8("Pominięto obiekty rysunku, których import nie obsługuje:\n3DFACE (liczba: 1)");
+    const std::string face = "0|3DFACE|8|0|10|0|20|0|11|1|21|0|12|1|22|1|13|0|23|1|";
+    const std::string far = "0|CIRCLE|8|0|10|1e300|20|0|40|1|";
+    const struct {
+        const char* what;
+        std::string bytes;
+        QStringList notices;
+        bool refused;
+    } cases[] = {
+        {"all three", Dxf("0|SECTION|2|ENTITIES|" + plan + face + far + "0|ENDSEC"),
+         {readError, LeftOutElementsMessage(1), kinds}, false},
+        {"a warning and a kind", Dxf("0|SECTION|2|ENTITIES|" + plan + face + "0|ENDSEC"), {readError, kinds}, false},
+        {"elements and kinds", Dxf("0|SECTION|2|ENTITIES|" + plan + face + far + "0|ENDSEC|0|EOF"),
+         {LeftOutElementsMessage(1), kinds}, false},
+        {"nothing drawn", Dxf("0|SECTION|2|ENTITIES|" + face + "0|ENDSEC"), {readError, kinds}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QString p = dir.filePath(QStringLiteral("notices.dxf"));
+        WriteFile(p, c.bytes);
+        const BackgroundImportResult r = ImportBackground(doc, p, hooks);
+        EXPECT_EQ(r, c.refused ? BackgroundImportResult::Failed : BackgroundImportResult::Imported);
+        ASSERT_EQ(messages.size(), c.refused ? 2 : 1) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messages[0].split(QStringLiteral("\n\n")), c.notices);
+        if (c.refused)
+            EXPECT_EQ(messages[1], QString::fromUtf8(kNoElementsMessage));
+    }
 }
 
 TEST_F(ImportFixture, DrawingsThatYieldNoElementAreRefused)
@@ -591,6 +853,11 @@ TEST_F(ImportFixture, ExpansionsBeyondTheBudgetAreRefused)
               BackgroundImportResult::Imported);
     // One line per block placed: 1 + 2 + 4 + ... over the levels expanded.
     EXPECT_EQ(doc.Project.Background.Vector.Elements.size(), (std::size_t(1) << DxfMaxBlockNesting) - 1);
+    // The two references of each copy at the deepest level are not followed.
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Pominięto obiekty rysunku, których import nie obsługuje:\nbloki "
+                                                      "wstawione w bloki głębiej niż %1 poziomów (liczba wstawień: %2)")
+                                        .arg(DxfMaxBlockNesting)
+                                        .arg(qulonglong(1) << DxfMaxBlockNesting)});
 
     // The line-type table belongs to the import and counts against its budget.
     const std::string data = Dxf(linetypes + "|0|ENDSEC|0|SECTION|2|ENTITIES|0|LINE|6|T1|0|ENDSEC|0|EOF");
