@@ -319,6 +319,14 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
     const QString file = dir.filePath(QStringLiteral("plan.dxf"));
     ASSERT_TRUE(SetFileContents(file, dxf));
     desktop().backgroundFile = [&](QWidget*) { return file; };
+    // The message comes with the wait panel gone.
+    QWidget* const wait = child<QWidget>("Panel_ImportDXF");
+    int waitUp = 0;
+    desktop().messageBox = [&](QWidget*, const QString& text, auto&&...) {
+        messages << text;
+        waitUp += wait->isVisible();
+        return QMessageBox::Ok;
+    };
     const QString ok = FixedText(Messages::OutOfMemoryImport);
     int failed = 0;
     // The import paints the window itself (its wait panel comes on the
@@ -342,6 +350,7 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
         }
     }
     EXPECT_GT(failed, 0);
+    EXPECT_EQ(waitUp, 0);
     messages.clear();
     run("MenuPlikImportujMape");
     EXPECT_TRUE(messages.isEmpty());
