@@ -25,6 +25,7 @@ inline constexpr const char* ReadError = "Błąd odczytu pliku!";
 inline constexpr const char* WriteError = FileWriteError;
 inline constexpr const char* OutOfMemoryWrite = OutOfMemoryWriteError;
 inline constexpr const char* OutOfMemoryImport = OutOfMemoryReadError;
+inline constexpr const char* OutOfMemoryOpen = OutOfMemoryProjectReadError;
 // Whether `failure` is the memory running out.
 inline bool OutOfMemory(const std::exception& failure)
 {
@@ -39,6 +40,11 @@ inline const char* WriteFailure(const std::exception& failure)
 inline const char* ReadFailure(const std::exception& failure)
 {
     return OutOfMemory(failure) ? OutOfMemoryImport : ReadError;
+}
+// The message of an Open of a project that `failure` ended.
+inline const char* OpenFailure(const std::exception& failure)
+{
+    return OutOfMemory(failure) ? OutOfMemoryOpen : ReadError;
 }
 inline constexpr const char* ProjectSaved = "Projekt został zapisany: ";
 inline constexpr const char* CloseQuestion = "Zamknąć program? Pamiętaj o zapisaniu projektu!";

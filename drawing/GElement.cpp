@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 void GElement::Reset()
@@ -47,12 +48,15 @@ void GElement::Reset()
 void GElement::UpdateBridges()
 {
     Bridges.clear();
-    if (Kind != ekPolygon || !HatchGapsClear(*this) || Points.size() > std::size_t(MaxElementPoints))
+    // Any size the import makes: a hatch joined with its islands keeps more
+    // points than it makes a line of when its walks between them do not fit.
+    // The edges are numbered in 32 bits, more than memory holds points.
+    if (Kind != ekPolygon || !HatchGapsClear(*this) || Points.size() > std::numeric_limits<std::uint32_t>::max())
         return;
     std::vector<DPunkt> scratch;
     std::vector<std::uint8_t> skip;
     OutlineBridgeScratch work;
-    if (!FindOutlineBridges(Points.read(scratch), int(Points.size()), skip, work))
+    if (!FindOutlineBridges(Points.read(scratch), Points.size(), skip, work))
         return;
     std::vector<std::uint32_t> edges;
     for (std::size_t i = 0; i < skip.size(); ++i)

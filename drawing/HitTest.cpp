@@ -104,12 +104,24 @@ bool HitOutline(const GElement& e, int x, int y, int w)
         return false;
     case ekRectangle:
     case ekEllipse:
-    case ekPolygon:
-        for (size_t i = 1; i < n; ++i)
-            if (segment(p[i - 1], p[i], x, y, w))
+    case ekPolygon: {
+        // The bridges to the islands of a filled shape are no lines of it: the
+        // painters leave them out, and so does a click. Edge i runs from point i
+        // on; the bridges are listed in ascending order.
+        const bool bridged = e.Kind == ekPolygon && e.FillStyle != fsClear && !e.Bridges.empty();
+        const std::uint32_t* bridge = bridged ? e.Bridges.begin() : nullptr;
+        const std::uint32_t* const bridgesEnd = bridged ? e.Bridges.end() : nullptr;
+        for (size_t i = 0; n >= 2 && i < n; ++i) {
+            while (bridge != bridgesEnd && *bridge < i)
+                ++bridge;
+            if (bridge != bridgesEnd && *bridge == i)
+                continue;
+            // The closing edge is the last.
+            if (segment(p[i], p[i + 1 < n ? i + 1 : 0], x, y, w))
                 return true;
-        // The closing edge is not among the consecutive pairs.
-        return n >= 2 && segment(p[n - 1], p[0], x, y, w);
+        }
+        return false;
+    }
     case ekText: {
         if (n < 4)
             return false;

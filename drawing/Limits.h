@@ -7,7 +7,12 @@
 #include <cstdint>
 
 // ---- elements
-// Largest number of points one element may hold; readers refuse more.
+// Points of one element the DXF import makes: it splits a longer line into
+// consecutive elements and simplifies a closed outline or a fill to fit; only a
+// fill joined with its islands keeps more, when the walks between them alone
+// are more. No reader refuses more: the project and element-block readers take
+// any number within their memory budget, and the painters, the hit tests and
+// the bridges of a fill take any number.
 inline constexpr int MaxElementPoints = 65536;
 // Most segments of one arc or circle outline (even), so that its points fit one element.
 inline constexpr std::int64_t MaxOutlineSegments = (std::int64_t(MaxElementPoints) - 1) / 2 * 2;

@@ -8,21 +8,21 @@ namespace {
 
 // The fewest points an outline with a bridge has: a triangle, a bridge into
 // a triangle and back, and the point the outer path closes on.
-constexpr int kFewestBridgedPoints = 8;
+constexpr std::size_t kFewestBridgedPoints = 8;
 
 bool Less(const DPunkt& a, const DPunkt& b) { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }
 bool Same(const DPunkt& a, const DPunkt& b) { return a.x == b.x && a.y == b.y; }
 
 } // namespace
 
-bool FindOutlineBridges(const DPunkt* points, int count, std::vector<std::uint8_t>& skip,
+bool FindOutlineBridges(const DPunkt* points, std::size_t count, std::vector<std::uint8_t>& skip,
                         OutlineBridgeScratch& scratch)
 {
     if (count < kFewestBridgedPoints)
         return false;
     auto& edges = scratch.edges;
     edges.clear();
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const DPunkt& a = points[i];
         const DPunkt& b = points[i + 1 < count ? i + 1 : 0];
         if (!std::isfinite(a.x) || !std::isfinite(a.y))
@@ -52,17 +52,17 @@ bool FindOutlineBridges(const DPunkt* points, int count, std::vector<std::uint8_
         for (std::size_t k = g; k < end; ++k) {
             const auto& e = edges[k];
             if (!open.empty()) {
-                const auto& o = edges[std::size_t(open.back())];
+                const auto& o = edges[open.back()];
                 if (o.forward != e.forward && e.index - o.index >= 4) {
                     if (!found)
-                        skip.assign(std::size_t(count), 0);
+                        skip.assign(count, 0);
                     found = true;
-                    skip[std::size_t(o.index)] = skip[std::size_t(e.index)] = 1;
+                    skip[o.index] = skip[e.index] = 1;
                     open.pop_back();
                     continue;
                 }
             }
-            open.push_back(int(k));
+            open.push_back(k);
         }
         g = end;
     }

@@ -140,6 +140,8 @@ inline QString FileWriteErrorText() { return QString::fromUtf8(FileWriteError); 
 inline constexpr const char* OutOfMemoryWriteError = "Za mało pamięci: plik nie został zapisany!";
 // An import of a drawing that ran out of memory (the old drawing stays).
 inline constexpr const char* OutOfMemoryReadError = "Za mało pamięci do wczytania rysunku.";
+// An Open of a project that ran out of memory (the open project stays).
+inline constexpr const char* OutOfMemoryProjectReadError = "Za mało pamięci do wczytania projektu.";
 
 // Writes the bytes `make` gives through SaveFileAtomically. Content the format
 // cannot carry (a FileFormatError from make) or a failed write is reported in

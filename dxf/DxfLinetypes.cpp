@@ -51,11 +51,21 @@ bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
                 dropped = true;
                 continue;
             }
+            double length = 0;
+            if (!DxfParseReal(p.Value, length)) {
+                // A damaged line type goes whole, as a damaged entity does.
+                found.pop_back();
+                inEntry = false;
+                continue;
+            }
             found.back().emplace_back(p.Value);
         }
     }
-    // A line type is whole when the next group 0 arrives.
-    if (inEntry && st == DxfPairReader::End && !r.endedAtEof() && !r.endedAtGroupZero())
+    // A line type is whole when the next group 0 arrives: one that a damaged
+    // group code or the end of the data interrupts goes, as an entity does.
+    if (inEntry
+        && (st == DxfPairReader::Malformed
+            || (st == DxfPairReader::End && !r.endedAtEof() && !r.endedAtGroupZero())))
         found.pop_back();
     if (any)
         table.LinetypeTable = std::move(found);

@@ -32,7 +32,8 @@ std::size_t DxfLinetypesBytes(const DxfLinetypes& table);
 // line type with more dashes than DxfMaxLinetypeDashes is dropped, and the
 // reading stops at the first line type beyond DxfMaxLinetypes: true when
 // either happened (DxfLinetypesDroppedMessage tells the user). A line type
-// that the end of the data interrupts is dropped too.
+// that the end of the data or a damaged group code interrupts is dropped too,
+// and so is one with a dash length that is no number.
 bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table);
 // The same from a file; false (table unchanged) with "Błąd przy odczytywaniu
 // typów linii!" in message when the file cannot be read; true, with

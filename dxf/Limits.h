@@ -42,7 +42,8 @@ inline constexpr int PdfConversionTimeoutMs = 180000;
 // consecutive elements; a closed outline or a fill of more drops the points
 // that lie within DxfSimplifyPixels of a pixel at the highest zoom of the
 // outline through the points it keeps (a closed line that still has more is
-// split, a fill is simplified further).
+// split, a fill is simplified further; a fill joined with its islands keeps
+// the walks between them whole, and all its points when they alone are more).
 inline constexpr std::size_t DxfMaxElementPoints = std::size_t(MaxElementPoints);
 inline constexpr double DxfSimplifyPixels = 0.25;
 // That distance in sheet units.

@@ -225,6 +225,8 @@ QString ProjectReadMessage(ProjectReadStatus status)
         return {};
     case ProjectReadStatus::WrongHeader:
         return QStringLiteral("Nie można otworzyć pliku - błąd odczytu!");
+    case ProjectReadStatus::OutOfMemory:
+        return QString::fromUtf8(OutOfMemoryProjectReadError);
     case ProjectReadStatus::ReadError:
         break;
     }
@@ -246,7 +248,7 @@ ProjectReadResult ParseProjectFile(std::string_view bytes, ProjectFileData& out)
     } catch (const FileFormatError& e) {
         return {ProjectReadStatus::ReadError, QString::fromStdString(e.what())};
     } catch (const std::bad_alloc&) {
-        return {ProjectReadStatus::ReadError, QStringLiteral("out of memory")};
+        return {ProjectReadStatus::OutOfMemory, QStringLiteral("out of memory")};
     }
     out = std::move(d);
     return {};

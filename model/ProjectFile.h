@@ -47,6 +47,7 @@ enum class ProjectReadStatus {
     Ok,
     WrongHeader,  // first line is not the header: "Nie można otworzyć pliku - błąd odczytu!"
     ReadError,    // cannot be read, or a value is missing or wrong: "Błąd odczytu pliku!"
+    OutOfMemory,  // the memory ran out while the file was read; it may well be whole
 };
 
 struct ProjectReadResult {

@@ -30,21 +30,33 @@
 
 namespace {
 
+void HideWaitPanel(WaitPanel* wait)
+{
+    wait->SetCancellable(false);
+    wait->hide();
+}
+
 // The import under the wait panel. The import reports its own failures; what
 // escapes it (the memory running out outside its reading) is reported here.
+// The import's messages come at its end: the panel goes before the first, so
+// that it does not stay up behind the message box.
 BackgroundImportResult ImportUnderWaitPanel(TFORMA& form, WaitPanel* wait, const QString& fileName)
 {
+    auto show = [&form, wait](const auto& message) {
+        HideWaitPanel(wait);
+        form.desktop().ShowInformation(&form, message);
+    };
     try {
         form.repaint();
         BackgroundImportHooks hooks;
         hooks.WorkDir = form.WorkDir();
         hooks.Tools.Cancelled = [wait] { return wait->CancelRequested(); };
         hooks.ConvertersRunning = [wait](bool running) { wait->SetCancellable(running); };
-        hooks.ShowMessage = [&form](const QString& m) { form.desktop().ShowInformation(&form, m); };
+        hooks.ShowMessage = [&show](const QString& m) { show(m); };
         hooks.ChoosePage = [&form](int pages) { return form.desktop().ChooseBackgroundPage(&form, pages); };
         return ImportBackground(form.doc(), fileName, hooks);
     } catch (const std::exception& e) {
-        form.desktop().ShowInformation(&form, Messages::ReadFailure(e));
+        show(Messages::ReadFailure(e));
         return BackgroundImportResult::Failed;
     }
 }
@@ -74,10 +86,6 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
         // "Anuluj" takes the user's input meanwhile.
         const InputOnlyToPanel onlyThePanel(wait);
         const BackgroundImportResult result = ImportUnderWaitPanel(form, wait, fileName);
-        auto hideWait = [wait] {
-            wait->SetCancellable(false);
-            wait->hide();
-        };
         // The fit and the ends of the tools redraw once, at the end; the
         // panel goes whatever happens.
         RedrawBatch batch(form.Gate());
@@ -100,10 +108,10 @@ void MENU_Funkcje_ZaladujPodkladClick(TFORMA& form)
             CancelTools(form);
             CloseDrawingToolbar(form);
         } catch (...) {
-            hideWait();
+            HideWaitPanel(wait);
             throw;
         }
-        hideWait();
+        HideWaitPanel(wait);
         QApplication::processEvents();
         // The import's one redraw.
         batch.End();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -128,42 +129,147 @@ void MENU_Plik_NowyProjektClick(TFORMA& form)
 
 namespace {
 
+// What Open puts in place of the open project, set aside so that an Open
+// that runs out of memory half way puts the old project back whole. The small
+// parts are copied before anything changes; the project and the session, which
+// may be large, are moved, which takes no memory.
+class OpenedOver {
+public:
+    explicit OpenedOver(TFORMA& form)
+        : m_settings(form.doc().Settings), m_paint(form.doc().Paint),
+          m_section(form.doc().Section), m_profile(form.doc().Profile),
+          m_fileName(form.doc().ProjectFileName), m_title(form.windowTitle()),
+          m_saveAsksForName(form.doc().SaveAsksForName), m_changed(form.doc().ProjectChanged()),
+          m_backgroundHidden(form.Menu.Menu_UkryjMape->isChecked())
+    {
+        Document& d = form.doc();
+        const CPodklad& b = d.Project.Background;
+        m_hasVector = b.HasVector;
+        m_vectorShown = b.VectorShown;
+        m_hasRaster = b.HasRaster;
+        m_project = std::move(d.Project);
+        m_session = std::move(d.Session);
+        // New keeps the background, only no longer shown.
+        d.Project = DocumentProject{};
+        d.Project.Background = std::move(m_project.Background);
+    }
+
+    // The background drawing the opened file replaces.
+    void keepBackgroundDrawing(Document& d)
+    {
+        m_vector = std::move(d.Project.Background.Vector);
+        m_vectorKept = true;
+    }
+
+    void restore(TFORMA& form) noexcept
+    {
+        Document& d = form.doc();
+        if (m_vectorKept)
+            d.Project.Background.Vector = std::move(m_vector);
+        m_project.Background = std::move(d.Project.Background);
+        m_project.Background.HasVector = m_hasVector;
+        m_project.Background.VectorShown = m_vectorShown;
+        m_project.Background.HasRaster = m_hasRaster;
+        d.Project = std::move(m_project);
+        d.Session = std::move(m_session);
+        d.Settings = std::move(m_settings);
+        d.Paint = std::move(m_paint);
+        // The tools were ended on the way, and their scratch with them.
+        const TToolMode sectionTool = d.Section.ToolMode, profileTool = d.Profile.ToolMode;
+        d.Section = m_section;
+        d.Profile = m_profile;
+        d.Section.ToolMode = sectionTool;
+        d.Profile.ToolMode = profileTool;
+        d.ProjectFileName = std::move(m_fileName);
+        d.SaveAsksForName = m_saveAsksForName;
+        d.MarkProjectSaved();
+        if (m_changed)
+            d.MarkProjectChanged();
+        try {
+            form.setWindowTitle(m_title);
+            ShowBackgroundHiddenMark(form, m_backgroundHidden);
+            ShowProjectOptions(form);
+            form.ShowZoomText(d.Section.Zoom);
+            form.UpdateScrollBars();
+        } catch (const std::exception& e) {
+            // The document is whole; the controls catch up with the next command.
+            qWarning("open: %s", e.what());
+        }
+    }
+
+private:
+    DocumentSettings m_settings;
+    PaintSettings m_paint;
+    ViewState m_section;
+    ViewState m_profile;
+    QString m_fileName;
+    QString m_title;
+    bool m_saveAsksForName;
+    bool m_changed;
+    bool m_backgroundHidden;
+    bool m_hasVector = false;
+    bool m_vectorShown = false;
+    bool m_hasRaster = false;
+    DocumentProject m_project;
+    DocumentSession m_session;
+    GGrafika m_vector;
+    bool m_vectorKept = false;
+};
+
+// Puts a read project in place of the open one; when the memory runs out on
+// the way, the open one stays.
+bool ApplyOpenedProject(TFORMA& form, ProjectFileData&& data, const QString& fileName)
+{
+    std::optional<OpenedOver> old;
+    try {
+        Document& d = form.doc();
+        old.emplace(form);
+        d.Section.ToolMode = TToolMode::None;
+        EmptyProject(form);
+        if (data.HasBackground)
+            old->keepBackgroundDrawing(d);
+        ApplyProjectFileData(std::move(data), d);
+        // An opened background is shown, whatever was hidden before.
+        if (d.Project.Background.HasVector)
+            ShowBackgroundHiddenMark(form, false);
+        d.ProjectFileName = fileName;
+        d.SaveAsksForName = false;
+        form.setWindowTitle(ProjectCaption(fileName));
+        MENU_Powiekszenie_DopasujClick(form);
+        ShowProjectOptions(form);
+        RecalcRodChain(d);
+        ReadTerrainElevations(d);
+        CopyBackgroundToUndo(d);
+        d.MarkProjectSaved();
+        return true;
+    } catch (const std::exception& e) {
+        if (old)
+            old->restore(form);
+        qWarning("project %s: %s", qPrintable(fileName), e.what());
+        form.desktop().ShowWarning(&form, Messages::OpenFailure(e));
+    }
+    return false;
+}
+
 // Reads the file and, when it is read, puts it in place of the open project.
 bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
 {
-    bool opened = false;
+    // The open project stays as it is until the whole file has been read.
+    ProjectFileData data;
     try {
-        // The open project stays as it is until the whole file has been read.
-        ProjectFileData data;
         const ProjectReadResult read = ReadProjectFile(fileName, data);
         if (!read.ok()) {
             qWarning("project %s: %s", qPrintable(fileName), qPrintable(read.Detail));
             form.desktop().ShowMessageBox(&form, ProjectReadMessage(read.Status), FixedText(Messages::BoxCaption),
                                           QMessageBox::Warning, QMessageBox::Ok);
-        } else {
-            Document& d = form.doc();
-            d.Section.ToolMode = TToolMode::None;
-            EmptyProject(form);
-            ApplyProjectFileData(std::move(data), d);
-            // An opened background is shown, whatever was hidden before.
-            if (d.Project.Background.HasVector)
-                ShowBackgroundHiddenMark(form, false);
-            d.ProjectFileName = fileName;
-            d.SaveAsksForName = false;
-            form.setWindowTitle(ProjectCaption(fileName));
-            MENU_Powiekszenie_DopasujClick(form);
-            ShowProjectOptions(form);
-            RecalcRodChain(d);
-            ReadTerrainElevations(d);
-            CopyBackgroundToUndo(d);
-            d.MarkProjectSaved();
-            opened = true;
+            return false;
         }
     } catch (const std::exception& e) {
         qWarning("project %s: %s", qPrintable(fileName), e.what());
-        form.desktop().ShowWarning(&form, Messages::ReadError);
+        form.desktop().ShowWarning(&form, Messages::OpenFailure(e));
+        return false;
     }
-    return opened;
+    return ApplyOpenedProject(form, std::move(data), fileName);
 }
 
 }  // namespace

@@ -299,6 +299,75 @@ TEST_F(BackgroundImportCommand, FailedReadKeepsTheBackgroundUnlessSomethingWasRe
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("KORVALINEX  importowany podkład: second.dxf"));
 }
 
+// Every path of the import that ends in a message box, of either route (a
+// refusal, a read error, a notice of elements left out, an empty drawing,
+// the PDF route's failures), takes the wait panel down before the first box:
+// it never stays up behind one.
+TEST_F(BackgroundImportCommand, TheWaitPanelIsGoneBeforeEveryMessage)
+{
+    auto* panel = form->findChild<QFrame*>(QStringLiteral("Panel_ImportDXF"));
+    ASSERT_TRUE(panel);
+    QList<bool> panelUp;
+    desktop().messageBox = [&](QWidget*, const QString& text, auto&&...) {
+        messages << text;
+        panelUp << panel->isVisible();
+        return QMessageBox::Ok;
+    };
+    const std::string line = "0|LINE|8|0|10|1000|20|500|11|1200|21|700|";
+    const std::string far = "0|LINE|8|0|10|0|20|0|11|1e300|21|0|";
+    const std::string entities = "0|SECTION|2|ENTITIES|";
+    const std::string end = "0|ENDSEC|0|EOF";
+    const QString blankPdf = dir.filePath(QStringLiteral("blank.pdf"));
+    {
+        QPdfWriter w(blankPdf);
+        QPainter p(&w);
+    }
+    const std::vector<HostileFile> hostile =
+        MakeHostileFiles(dir.filePath(QStringLiteral("hostile")), QStringLiteral("h.pdf"), 1 << 20);
+    auto hostileFile = [&](const char* what) {
+        for (const HostileFile& h : hostile)
+            if (std::string(h.what) == what)
+                return h.path;
+        ADD_FAILURE() << "no " << what;
+        return QString();
+    };
+    const struct {
+        const char* what;
+        QString file;
+        bool imported;
+    } cases[] = {
+        {"binary DXF", write("b.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0junk", 26)), false},
+        {"no such file", dir.filePath(QStringLiteral("gone.dxf")), false},
+        {"a group code that is no number",
+         write("code.dxf", DxfLines(entities + "0|LINE|1O|1000|20|500|11|1200|21|700|" + end)), false},
+        {"a read error after a whole line", write("cut.dxf", DxfLines(entities + line + "0|CIRCLE|40|5,0|" + end)),
+         true},
+        {"an element left out beside one kept", write("some.dxf", DxfLines(entities + line + far + end)), true},
+        {"only elements left out", write("far.dxf", DxfLines(entities + far + end)), false},
+        {"an empty drawing", write("empty.dxf", DxfLines(entities + end)), false},
+        {"over the budget",
+         write("array.dxf", DxfLines("0|SECTION|2|BLOCKS|0|BLOCK|2|B|10|0|20|0|0|LINE|10|0|20|0|11|1|21|1|0|ENDBLK|"
+                                     "0|ENDSEC|" + entities + "0|INSERT|2|B|70|32767|71|32767|44|1|45|1|" + end)),
+         false},
+        {"a PDF that is none", write("none.pdf", "not a PDF\n"), false},
+        {"a PDF without vector drawing", blankPdf, false},
+        {"a PDF that is a FIFO", hostileFile("FIFO"), false},
+        {"a PDF too large", hostileFile("too large"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        panelUp.clear();
+        form->doc().Project.Background.Vector.Elements.clear();
+        choose(c.file);
+        run();
+        EXPECT_FALSE(messages.isEmpty());
+        EXPECT_FALSE(panelUp.contains(true)) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(!form->doc().Project.Background.Vector.Elements.empty(), c.imported);
+    }
+}
+
 // A file cut short after its first entity (a download that stopped before
 // the rest of the drawing): the message box says that the read failed, and
 // the entity read is put in place, as any read that failed after an entity.

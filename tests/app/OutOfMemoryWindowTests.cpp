@@ -1,11 +1,13 @@
 // The window out of memory: whatever allocation size is the first to fail,
 // no command, redraw or mouse step ends the program. A redraw leaves its
 // paint out, an export or a save says the memory ran out and leaves the old
-// file, an import says so and keeps the background; the document stays as it
-// was, and with the memory back the view paints as before.
+// file, an import says so and keeps the background, an Open says so and keeps
+// the open project; the document stays as it was, and with the memory back
+// the view paints as before.
 
 #include "app/EventGuard.h"
 #include "app/Messages.h"
+#include "app/commands/ProjectCommands.h"
 #include "app/views/DrawingView.h"
 #include "common/FailingAllocations.h"
 #include "common/RodFixtures.h"
@@ -29,6 +31,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -316,6 +319,14 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
     const QString file = dir.filePath(QStringLiteral("plan.dxf"));
     ASSERT_TRUE(SetFileContents(file, dxf));
     desktop().backgroundFile = [&](QWidget*) { return file; };
+    // The message comes with the wait panel gone.
+    QWidget* const wait = child<QWidget>("Panel_ImportDXF");
+    int waitUp = 0;
+    desktop().messageBox = [&](QWidget*, const QString& text, auto&&...) {
+        messages << text;
+        waitUp += wait->isVisible();
+        return QMessageBox::Ok;
+    };
     const QString ok = FixedText(Messages::OutOfMemoryImport);
     int failed = 0;
     // The import paints the window itself (its wait panel comes on the
@@ -339,9 +350,82 @@ TEST_F(OutOfMemoryWindow, AnImportSaysTheMemoryRanOutAndKeepsTheBackground)
         }
     }
     EXPECT_GT(failed, 0);
+    EXPECT_EQ(waitUp, 0);
     messages.clear();
     run("MenuPlikImportujMape");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(doc().Project.Background.Vector.Elements.size(), Lines);
+    EXPECT_TRUE(Painted(fittedPicture()));
+}
+
+TEST_F(OutOfMemoryWindow, AnOpenThatRunsOutOfMemorySaysSoAndKeepsTheOpenProject)
+{
+    // What an Open replaces, beyond the drawings: settings, rods, name, state.
+    auto state = [this] {
+        const Document& d = doc();
+        return std::tuple(Fingerprint(d), d.Settings.RodLength, d.Project.DesignRods.size(),
+                          d.Project.Background.VectorShown, d.Session.BackgroundUndo.Imported.size(),
+                          d.ProjectFileName, d.ProjectChanged(), form->windowTitle());
+    };
+    // The project to open: the fixture's, with its large background.
+    const QString opened = dir.filePath(QStringLiteral("nowy projekt.kvx"));
+    ASSERT_TRUE(WriteProjectFile(doc(), opened));
+    // The open project: a smaller one, read from its file and then changed.
+    const QString kept = dir.filePath(QStringLiteral("stary.kvx"));
+    doc().Project.Background.Vector.Elements.resize(50);
+    doc().Project.DesignRods.pop_back();
+    doc().Settings.RodLength = 3.0;
+    ASSERT_TRUE(WriteProjectFile(doc(), kept));
+    auto openKept = [&] {
+        ASSERT_TRUE(OpenProjectFile(*form, kept));
+        doc().Project.DesignRods.push_back(LevelledRod(2, 800, 150, 9.5, 1200, 250, 9.2));
+        doc().MarkProjectChanged();
+        ASSERT_TRUE(messages.isEmpty());
+    };
+    ASSERT_TRUE(OpenProjectFile(*form, opened));
+    const auto whole = state();
+    openKept();
+    const auto before = state();
+    ASSERT_NE(before, whole);
+
+    // Every allocation of the Open from 64 KB up fails in turn (Qt paints the
+    // window with buffers below that taken unchecked), alone or with every
+    // one after it.
+    constexpr std::size_t MinBytes = std::size_t(64) << 10;
+    std::size_t count = 0;
+    {
+        AllocationsFail counting({.MinBytes = MinBytes, .Skip = std::size_t(1) << 40});
+        ASSERT_TRUE(OpenProjectFile(*form, opened));
+        count = FailingAllocations::Counted();
+    }
+    ASSERT_GT(count, 4u);
+    const QString noMemory = FixedText(Messages::OutOfMemoryOpen);
+    int failed = 0;
+    for (std::size_t skip = 0; skip <= 2 * count + 1; ++skip) {
+        const bool once = skip > count;
+        SCOPED_TRACE(testing::Message() << (skip % (count + 1)) << (once ? " alone" : " and after"));
+        messages.clear();
+        openKept();
+        bool read = false;
+        {
+            AllocationsFail fail({.MinBytes = MinBytes, .Skip = skip % (count + 1), .Once = once});
+            read = OpenProjectFile(*form, opened);
+        }
+        EXPECT_TRUE(child<QWidget>("Panel_OtwPliku")->isHidden());
+        if (read) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(state(), whole);
+        } else {
+            ++failed;
+            EXPECT_EQ(messages, QStringList{noMemory});
+            EXPECT_EQ(state(), before);
+        }
+    }
+    EXPECT_GT(failed, 0);
+    // With the memory back the kept project is as it was: it opens and paints.
+    messages.clear();
+    openKept();
+    ASSERT_TRUE(OpenProjectFile(*form, opened));
+    EXPECT_EQ(state(), whole);
     EXPECT_TRUE(Painted(fittedPicture()));
 }

@@ -1,7 +1,11 @@
 #include "drawing/OutlineBridges.h"
 
+#include "common/RecordingCanvas.h"
 #include "drawing/ElementBlock.h"
+#include "drawing/ElementPainter.h"
 #include "drawing/GGrafika.h"
+#include "drawing/HitTest.h"
+#include "drawing/Limits.h"
 #include "drawing/TextIO.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +114,90 @@ TEST(OutlineBridges, KeptWithTheElement)
     edited.Points.set(5, DPunkt{11, 6}); // the island's entry no longer meets its exit
     edited.UpdateBridges();
     EXPECT_TRUE(edited.Bridges.empty());
+}
+
+// A filled polygon of more points than the import makes a line of (a hatch
+// joined with its islands keeps them all when the walks between them are
+// many) has its bridges as a small one does: worked out, read back from the
+// project's record, left out by the screen's and the page's painters and by
+// a click; without fill the bridges are lines of it for both.
+TEST(OutlineBridges, ALargeFilledPolygonIsBridgedAsASmallOne)
+{
+    // An island joined to the outer path at its first point, then the outer
+    // path with `extra` points along its bottom edge.
+    constexpr double W = 300000, H = 200000;
+    auto polygon = [&](std::size_t extra, bool filled) {
+        std::vector<DPunkt> p = {{0, 0}, {100000, 50000}, {200000, 50000}, {200000, 150000}, {100000, 150000},
+                                 {100000, 50000}, {0, 0}};
+        for (std::size_t k = 1; k <= extra; ++k)
+            p.push_back({W * double(k) / double(extra + 1), 0});
+        p.insert(p.end(), {{W, 0}, {W, H}, {0, H}});
+        GElement e;
+        e.Reset();
+        e.Kind = ekPolygon;
+        e.FillAux = ImportedFillAux;
+        e.FillStyle = filled ? fsSolid : fsClear;
+        e.Points = p;
+        e.UpdateBounds();
+        e.UpdateBridges();
+        return e;
+    };
+    // How many of the two painters stroke the segment a-b.
+    auto strokedBy = [](const GElement& e, QPointF a, QPointF b) {
+        int painters = 0;
+        for (const bool page : {false, true}) {
+            RecordingCanvas canvas;
+            {
+                ElementPainter painter(canvas, ElementPaintSettings{});
+                if (page)
+                    painter.DrawPage({e});
+                else
+                    painter.Paint(e, 0, 0, 1.0);
+                painter.End();
+            }
+            bool found = false;
+            auto segment = [&](const QPointF& p, const QPointF& q) {
+                found = found || (p == a && q == b) || (p == b && q == a);
+            };
+            for (const RecordingCanvas::Call& c : canvas.calls) {
+                const std::vector<QPointF>& p = c.points;
+                if (c.op == RecordingCanvas::Op::Lines)
+                    for (std::size_t i = 0; i + 1 < p.size(); i += 2)
+                        segment(p[i], p[i + 1]);
+                if (c.op == RecordingCanvas::Op::Polyline || c.op == RecordingCanvas::Op::StrokePolygon)
+                    for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                        segment(p[i], p[i + 1]);
+                if (c.op == RecordingCanvas::Op::StrokePolygon && p.size() > 2)
+                    segment(p.back(), p.front());
+            }
+            painters += found;
+        }
+        return painters;
+    };
+    const QPointF corner(0, 0), entry(100000, 50000), islandCorner(200000, 50000);
+    for (const std::size_t extra : {std::size_t(0), std::size_t(MaxElementPoints) + 4000}) {
+        for (const bool filled : {true, false}) {
+            SCOPED_TRACE(std::to_string(extra) + (filled ? " filled" : " clear"));
+            const GElement e = polygon(extra, filled);
+            const std::vector<std::uint32_t> bridges = {0, 5};
+            ASSERT_EQ(std::vector<std::uint32_t>(e.Bridges.begin(), e.Bridges.end()), bridges);
+
+            LineWriter out;
+            WriteElementRecord(out, e, ElementRecordLayout::ProjectBackground);
+            LineReader in(out.data());
+            const GElement read = ReadElementRecord(in, ElementRecordLayout::ProjectBackground);
+            ASSERT_EQ(read.Points.size(), e.Points.size());
+            EXPECT_EQ(std::vector<std::uint32_t>(read.Bridges.begin(), read.Bridges.end()), bridges);
+
+            // The bridge is a line only of a polygon without fill.
+            EXPECT_EQ(strokedBy(read, corner, entry), filled ? 0 : 2);
+            EXPECT_EQ(strokedBy(read, entry, islandCorner), 2) << "the island's edge";
+            EXPECT_EQ(strokedBy(read, QPointF(W, H), QPointF(0, H)), 2) << "the outer path's";
+            EXPECT_EQ(HitOutline(read, 50000, 25000, 2), !filled) << "the bridge";
+            EXPECT_TRUE(HitOutline(read, 150000, 50000, 2)) << "the island's edge";
+            EXPECT_TRUE(HitOutline(read, 150000, 200000, 2)) << "the outer path's";
+            EXPECT_TRUE(HitOutline(read, 0, 100000, 2)) << "the closing edge";
+            EXPECT_FALSE(HitOutline(read, 150000, 100000, 2)) << "inside the island";
+        }
+    }
 }

@@ -882,27 +882,119 @@ TEST(PaintPixelTest, RotatedTextStaysInItsBox)
 
 TEST(PaintPixelTest, ExtremeCoordinatesAndSizesPaintWithoutHarm)
 {
-    // Saturated positions, huge zooms and absurd text heights from a file must
-    // neither crash nor hang the painter.
+    // Saturated positions, huge zooms and absurd text heights from a file
+    // paint what they reach of the picture and nothing else, and end.
     const ElementPaintSettings s;
+    const int kinds[] = {ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekArc, ekRoundRect, ekPie,
+                         ekChord, ekDimension, ekText};
+    auto blank = [](const Picture& pic) {
+        int painted = 0;
+        for (int y = 0; y < pic.image.height(); ++y)
+            for (int x = 0; x < pic.image.width(); ++x)
+                painted += !isWhite(pic.image.pixelColor(x, y));
+        return painted == 0;
+    };
+    // Every kind, its points billions of units out and one of them 1e12,
+    // all below and left of the picture: at zoom 1, at a zoom of a million
+    // and with offsets at the end of the int range that take them farther,
+    // nothing reaches it.
+    for (const int kind : kinds) {
+        SCOPED_TRACE(kind);
+        GElement e = kind == ekText ? makeText(-3e12, -3e12, 1e12, 1e12, esSelected)
+                                    : makeElement(kind,
+                                                  {{-3e9, -3e9}, {-2e9, -1e12}, {-1e12, -5e9}, {-5e9, -4e9},
+                                                   {-1e9, -1e9}, {-1e9 - 1, -1e9 - 1}, {-1e9 - 2, -1e9 - 2}},
+                                                  esSelected);
+        e.LineStyle = lsDash;
+        e.FillStyle = fsCross;
+        for (const double zoom : {1.0, 1e6}) {
+            Picture pic;
+            pic.paint([&](QPainter& p) {
+                PaintElement(p, e, s, 0, 0, zoom);
+                PaintElement(p, e, s, -2000000000, -2000000000, zoom);
+                if (kind == ekText) {
+                    e.Escapement = 450;
+                    PaintElement(p, e, s, 0, 0, zoom);
+                    e.Escapement = 0;
+                }
+            });
+            EXPECT_TRUE(blank(pic)) << "zoom " << zoom;
+        }
+    }
+
+    // Across the picture from billions of units away, solid and dashed, as
+    // it is and selected (its handles far out): a line along its diagonal,
+    // and nothing beside it.
+    const QTransform toPixel(1.0 / S, 0, 0, -1.0 / S, 0, 300);
+    for (const int kind : {ekLine, ekPolyline})
+        for (const int style : {int(lsSolid), int(lsDash)})
+            for (const int state : {int(esNormal), int(esSelected)}) {
+                SCOPED_TRACE(testing::Message() << kind << " style " << style << " state " << state);
+                GElement e = makeElement(kind, {{-3e9, -3e9}, {3e9, 3e9}}, state);
+                e.LineStyle = style;
+                Picture pic;
+                pic.paint([&](QPainter& p) { PaintElement(p, e, s, 0, 0, 1.0); });
+                int onLine = 0, beside = 0;
+                for (int y = 0; y < pic.image.height(); ++y)
+                    for (int x = 0; x < pic.image.width(); ++x) {
+                        if (isWhite(pic.image.pixelColor(x, y)))
+                            continue;
+                        // Distance in pixels from the diagonal x = y of the canvas.
+                        const QPointF c = toPixel.inverted().map(QPointF(x + 0.5, y + 0.5));
+                        const double d = std::fabs(c.x() - c.y()) / std::sqrt(2.0) / S;
+                        (d < 3 ? onLine : beside)++;
+                    }
+                // Dashes leave gaps, never more than they draw.
+                EXPECT_GT(onLine, style == lsSolid ? 250 : 120) << "the line crosses the whole picture";
+                EXPECT_EQ(beside, 0);
+            }
+
+    // Filled shapes of billions of units round the picture fill it whole;
+    // hatched, they cover it with their lines and gaps.
+    for (const int kind : {ekPolygon, ekRectangle, ekEllipse})
+        for (const int fill : {int(fsSolid), int(fsCross)}) {
+            SCOPED_TRACE(testing::Message() << kind << " fill " << fill);
+            std::vector<DPunkt> outline = {{-3e9, -3e9}, {3e9, -3e9}, {3e9, 3e9}, {-3e9, 3e9}};
+            if (kind == ekEllipse) {
+                outline.clear();
+                for (int i = 0; i < 72; ++i) {
+                    const double a = i * std::numbers::pi / 36;
+                    outline.push_back({3e9 * std::cos(a), 3e9 * std::sin(a)});
+                }
+            }
+            GElement e = makeElement(kind, outline);
+            if (kind == ekEllipse) {
+                e.Centre = {0, 0};
+                e.Radii = {3e9, 3e9};
+            }
+            e.FillStyle = fill;
+            e.FillColor = 0x3366CC;
+            Picture pic;
+            pic.paint([&](QPainter& p) { PaintElement(p, e, s, 0, 0, 1.0); });
+            int filled = 0, white = 0;
+            for (int y = 0; y < pic.image.height(); ++y)
+                for (int x = 0; x < pic.image.width(); ++x) {
+                    filled += pic.image.pixelColor(x, y) == QColor(0xCC, 0x66, 0x33);
+                    white += isWhite(pic.image.pixelColor(x, y));
+                }
+            const int all = pic.image.width() * pic.image.height();
+            if (fill == fsSolid) {
+                EXPECT_EQ(filled, all);
+            } else {
+                EXPECT_GT(filled, all / 20);
+                EXPECT_GT(white, all / 2);
+            }
+        }
+
+    // A text of absurd size over the picture, as it is and turned, ends
+    // and leaves the painter as it was (the picture's own checks).
     Picture pic;
     pic.paint([&](QPainter& p) {
-        for (int kind : {ekLine, ekPolyline, ekRectangle, ekEllipse, ekPolygon, ekArc, ekRoundRect, ekPie, ekChord,
-                         ekDimension}) {
-            GElement e = makeElement(kind, {{-3e9, -3e9}, {3e9, 2e9}, {1e12, -1e12}, {-5e9, 4e9},
-                                            {0, 0}, {1, 1}, {2, 2}},
-                                     esSelected);
-            e.LineStyle = lsDash;
-            e.FillStyle = fsCross;
-            PaintElement(p, e, s, 0, 0, 1.0);
-            PaintElement(p, e, s, 2000000000, -2000000000, 1e6);
-        }
         GElement text = makeText(0, 0, 1e12, 1e12);
         PaintElement(p, text, s, 0, 0, 1.0);
         text.Escapement = 450;
         PaintElement(p, text, s, 0, 0, 1.0);
     });
-    SUCCEED();
 }
 
 TEST(PaintVectorTargetTest, TextsStayTextsOnAVectorDevice)

@@ -294,6 +294,76 @@ TEST(DxfLinetypes, LinetypesBeyondTheCapsAreDropped)
     EXPECT_EQ(out[1].LineStyle, 0);
 }
 
+// A line type is whole when the next group 0 arrives. One that a damaged
+// group code or the end of the data interrupts at any point is dropped, as an
+// entity is, and so is one with a dash length that is no number; the line
+// types whole before it stay.
+TEST(DxfLinetypes, ALineTypeDamagedAnywhereIsDropped)
+{
+    const std::string head = "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|3|0|LTYPE|2|A|73|2|49|1|49|-1|";
+    const std::string damaged = "0|LTYPE|2|B|70|0|3|__ __|72|65|73|2|40|0.75|49|0.5|74|0|49|-0.25|74|0|";
+    const std::string tail = "0|LTYPE|2|C|73|2|49|2|49|-2|0|ENDTAB|0|ENDSEC|0|EOF";
+    auto split = [](const std::string& fields) {
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        for (std::size_t bar; (bar = fields.find('|', from)) != std::string::npos; from = bar + 1)
+            lines.push_back(fields.substr(from, bar - from));
+        lines.push_back(fields.substr(from));
+        return lines;
+    };
+    const std::vector<std::string> whole = split(head + damaged + tail);
+    // B's lines are [first, past).
+    const std::size_t first = split(head).size() - 1, past = first + split(damaged).size() - 1;
+    auto names = [](const DxfLinetypes& lt) {
+        std::vector<std::string> n;
+        for (const auto& entry : lt.LinetypeTable)
+            n.push_back(entry[0]);
+        return n;
+    };
+    auto read = [&](const std::string& data) {
+        DxfLinetypes lt;
+        EXPECT_FALSE(ReadDxfLinetypes(data, lt));
+        return names(lt);
+    };
+    auto join = [](std::vector<std::string> lines) {
+        std::string data;
+        for (const std::string& l : lines)
+            data += l + "\n";
+        return data;
+    };
+    ASSERT_EQ(read(join(whole)), (std::vector<std::string>{"A", "B", "C"}));
+    using Names = std::vector<std::string>;
+    for (std::size_t line = first; line < past; ++line) {
+        SCOPED_TRACE(whole[line]);
+        const bool code = (line - first) % 2 == 0;
+        std::vector<std::string> lines = whole;
+        if (code) {
+            // The group code of B's group 0 ends A first: then A is cut too.
+            lines[line] = whole[line] + "x";
+            EXPECT_EQ(read(join(lines)), line == first ? Names{} : Names{"A"});
+        } else if (whole[line - 1] == "49") {
+            for (const char* bad : {"", "0,5", "0.5m", "1e999", "nan", "--1"}) {
+                lines[line] = bad;
+                EXPECT_EQ(read(join(lines)), (Names{"A", "C"})) << bad;
+            }
+        }
+    }
+    // Cut at every byte from B's group 0 code on to the group code that ends
+    // it, which alone (its value cut) makes B whole.
+    const std::string data = join(whole);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < first; ++i)
+        from += whole[i].size() + 1;
+    std::size_t to = from;
+    for (std::size_t i = first; i < past; ++i)
+        to += whole[i].size() + 1;
+    for (std::size_t size = from + 2; size <= to; ++size) {
+        SCOPED_TRACE(size - from);
+        EXPECT_EQ(read(data.substr(0, size)), (Names{"A"}));
+    }
+    EXPECT_EQ(read(data.substr(0, to + 1)), (Names{"A", "B"}));
+}
+
 TEST(DxfLinetypes, NameGroups)
 {
     const auto& g = LinetypeNameGroups();

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QPageSize>
@@ -1029,47 +1028,51 @@ QStringList Leftovers(const QString& workDir, const QStringList& expected)
     return left;
 }
 
+// The time limit and "Anuluj" end the converter and its child, take their
+// temporary files with them, and the application's events go on meanwhile.
+// Nothing here depends on how fast the machine is: the cancel comes from an
+// event that saw both processes running, and a time limit that ran out before
+// they were both seen running is tried again, longer.
 TEST(OutsidePrograms, TimeoutAndCancelEndTheWholeProcessTree)
 {
     QTemporaryDir dir, work;
     ASSERT_TRUE(dir.isValid() && work.isValid());
     const QString converter = WriteStuckConverter(QDir(dir.path()));
-    struct Case {
-        const char* name;
-        int timeoutMs;
-        int cancelAfterMs; // -1: never
-    };
-    // The timeout leaves the script time to start its child even on a busy machine.
-    const Case cases[] = {{"timeout", 2000, -1}, {"cancel", 60000, 400}};
-    for (const Case& c : cases) {
-        QFile::remove(converter + QStringLiteral(".pids"));
-        // The application's events go on while the program runs.
-        int ticks = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-        tick.start(20);
-        QElapsedTimer clock;
-        clock.start();
-        std::function<bool()> cancel;
-        if (c.cancelAfterMs >= 0)
-            cancel = [&] {
-                return clock.elapsed() >= c.cancelAfterMs && PidsInFile(converter + QStringLiteral(".pids")).size() == 2;
-            };
-        const ToolRun r = RunTool(converter, {QStringLiteral("in.ps"), QStringLiteral("out.dxf")}, work.path(), c.timeoutMs, cancel);
-        tick.stop();
-        EXPECT_TRUE(r.Started) << c.name;
-        EXPECT_FALSE(r.Finished) << c.name;
-        EXPECT_EQ(r.TimedOut, c.cancelAfterMs < 0) << c.name;
-        EXPECT_EQ(r.Cancelled, c.cancelAfterMs >= 0) << c.name;
-        EXPECT_LT(clock.elapsed(), 10000) << c.name;
-        EXPECT_GE(ticks, 5) << c.name;
-        const QList<qint64> pids = PidsInFile(converter + QStringLiteral(".pids"));
-        ASSERT_EQ(pids.size(), 2) << c.name;
+    const QString pidsFile = converter + QStringLiteral(".pids");
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancel" : "timeout");
+        ToolRun r;
+        // Set by an event of the application while the converter and its
+        // child run: the run lets the events through.
+        bool seenRunning = false;
+        for (int timeoutMs = 1000; timeoutMs <= 64000 && !seenRunning; timeoutMs *= 2) {
+            QFile::remove(pidsFile);
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout,
+                             [&] { seenRunning = seenRunning || PidsInFile(pidsFile).size() == 2; });
+            tick.start(10);
+            std::function<bool()> cancel;
+            if (cancelled)
+                cancel = [&] { return seenRunning; };
+            r = RunTool(converter, {QStringLiteral("in.ps"), QStringLiteral("out.dxf")}, work.path(),
+                        cancelled ? 120000 : timeoutMs, cancel);
+            tick.stop();
+            ASSERT_TRUE(r.Started);
+            // A cancelled run ends only once an event saw it running.
+            if (cancelled)
+                ASSERT_TRUE(seenRunning);
+        }
+        ASSERT_TRUE(seenRunning) << "the converter never ran for a tick within the longest time limit";
+        EXPECT_FALSE(r.Finished);
+        EXPECT_EQ(r.TimedOut, !cancelled);
+        EXPECT_EQ(r.Cancelled, cancelled);
+        const QList<qint64> pids = PidsInFile(pidsFile);
+        ASSERT_EQ(pids.size(), 2);
         // The child ("Ghostscript") ends with the converter, not a moment later.
         for (qint64 pid : pids)
-            EXPECT_TRUE(ProcessEndsSoon(pid)) << c.name << " pid " << pid;
+            EXPECT_TRUE(ProcessEndsSoon(pid)) << "pid " << pid;
         // Their temporary files went with them.
-        EXPECT_EQ(Leftovers(work.path()), QStringList()) << c.name;
+        EXPECT_EQ(Leftovers(work.path()), QStringList());
     }
 }
 
@@ -1133,14 +1136,15 @@ TEST_F(ImportFixture, OneLimitAndOneWorkFolderCapForTheWholeConversion)
     const QString pdf = dir.filePath(QStringLiteral("plan.pdf"));
     WriteFile(pdf, "%PDF-1.4 stand-in");
     const QString started = dir.filePath(QStringLiteral("pstoedit-started"));
-    // pdfinfo and pdftops each take 1.5 s, within a limit of 2 s each but not
-    // together: under one limit pdftops is ended and pstoedit never starts.
-    hooks.Tools.PdfInfo = WriteScript(tools, "slow-pdfinfo", "sleep 1.5\necho 'Pages: 1'\n");
-    hooks.Tools.PdfToPs = WriteScript(tools, "slow-pdftops", "sleep 1.5\necho '%!PS' > \"$6\"\n");
+    // pdfinfo takes 1 s and pdftops 2.5 s, each within a limit of 3 s but not
+    // together: under one limit pdftops is ended and pstoedit never starts. A
+    // slow machine only leaves pdftops less time; pdfinfo keeps 2 s to spare.
+    hooks.Tools.PdfInfo = WriteScript(tools, "slow-pdfinfo", "sleep 1\necho 'Pages: 1'\n");
+    hooks.Tools.PdfToPs = WriteScript(tools, "slow-pdftops", "sleep 2.5\necho '%!PS' > \"$6\"\n");
     hooks.Tools.PsToEdit = WriteScript(
         tools, "marking-pstoedit",
         QByteArray("touch '" + QFile::encodeName(started) + "'\nprintf '0\\nEOF\\n' > \"$5\"\n").constData());
-    hooks.Tools.TimeoutMs = 2000;
+    hooks.Tools.TimeoutMs = 3000;
     EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
     EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu grafiki wektorowej PDF")});
     EXPECT_FALSE(QFile::exists(started));
@@ -1148,20 +1152,21 @@ TEST_F(ImportFixture, OneLimitAndOneWorkFolderCapForTheWholeConversion)
     EXPECT_EQ(Leftovers(work.path(), {QStringLiteral("SC")}), QStringList());
 
     // A converter that writes more than the cap, in its temporary folder
-    // (as Ghostscript does) or as its output, is ended at the cap.
+    // (as Ghostscript does) or as its output, is ended at the cap: it never
+    // gets to mark that it went on.
     hooks.Tools.PdfInfo = WriteScript(tools, "pdfinfo", "echo 'Pages: 1'\n");
     hooks.Tools.PdfToPs = WriteScript(tools, "pdftops", "echo '%!PS' > \"$6\"\n");
-    hooks.Tools.TimeoutMs = 60000;
+    hooks.Tools.TimeoutMs = 600000;
     hooks.Tools.WorkFolderMaxBytes = std::size_t(4) << 20;
-    for (const char* body : {"head -c 67108864 /dev/zero > \"$TMPDIR/gs-temp\"\nsleep 60\n",
-                             "head -c 67108864 /dev/zero > \"$5\"\nsleep 60\n"}) {
-        SCOPED_TRACE(body);
+    const QString wentOn = dir.filePath(QStringLiteral("pstoedit-went-on"));
+    const QByteArray mark = "sleep 60\ntouch '" + QFile::encodeName(wentOn) + "'\n";
+    for (const char* write : {"head -c 67108864 /dev/zero > \"$TMPDIR/gs-temp\"\n",
+                              "head -c 67108864 /dev/zero > \"$5\"\n"}) {
+        SCOPED_TRACE(write);
         messages.clear();
-        hooks.Tools.PsToEdit = WriteScript(tools, "writing-pstoedit", body);
-        QElapsedTimer clock;
-        clock.start();
+        hooks.Tools.PsToEdit = WriteScript(tools, "writing-pstoedit", (write + mark).constData());
         EXPECT_EQ(ImportBackground(doc, pdf, hooks), BackgroundImportResult::Failed);
-        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_FALSE(QFile::exists(wentOn));
         EXPECT_EQ(messages, QStringList{PdfWorkFilesMessage(hooks.Tools.WorkFolderMaxBytes)});
         EXPECT_TRUE(messages.value(0).contains(QStringLiteral(" 4 MB")));
         EXPECT_TRUE(oldBackgroundKept());
