@@ -1243,11 +1243,13 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
                 const bool outlined = std::all_of(loops.begin(), loops.end(),
                                                   [&](const Loop& l) { return bounded[l.Path] != 0; });
                 for (const HatchRingGroup& group : regions.Groups) {
+                    if (group.Paths.size() > 1 && !holdJoined(rings, group))
+                        return false;
                     const bool placed = group.Paths.size() > 1
                                             ? place(JoinHatchRings(rings, group), loops[0].Path, outlined)
                                             : place(*rings[group.Paths[0]], loops[0].Path, outlined);
                     if (!placed)
-                        return;
+                        return charged;
                 }
                 continue;
             }
