@@ -34,19 +34,24 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
-size_t qHash(const FontKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.family, k.height, k.bold, k.italic);
-}
+// Qt 6.4's QHash inserts in a noexcept frame: a failing allocation there
+// ends the program instead of reaching the import's handler. The tables
+// that grow while texts are measured are standard ones.
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const noexcept { return qHashMulti(0, k.family, k.height, k.bold, k.italic); }
+};
+struct StringHash {
+    std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
 
 // Em size that gives a font of this family the requested cell height (ascent + descent).
 double cellToEmRatio(const QString& family, bool bold, bool italic)
 {
-    static QHash<QString, double> cache;
+    static std::unordered_map<QString, double, StringHash> cache;
     const QString key = family + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-');
     auto it = cache.find(key);
     if (it != cache.end())
-        return *it;
+        return it->second;
     QFont f(family);
     f.setPixelSize(1000);
     f.setBold(bold);
@@ -54,7 +59,7 @@ double cellToEmRatio(const QString& family, bool bold, bool italic)
     QFontMetricsF m(f);
     const double cell = m.ascent() + m.descent();
     const double ratio = cell > 0 ? 1000.0 / cell : 1.0;
-    cache.insert(key, ratio);
+    cache.emplace(key, ratio);
     return ratio;
 }
 
@@ -91,7 +96,7 @@ double QtTextMeasurer::advance(const QString& text, const QString& fontName, int
     if (!QGuiApplication::instance())
         return 0.5 * cell * double(text.size());
 
-    static QHash<FontKey, std::shared_ptr<QFontMetricsF>> metrics;
+    static std::unordered_map<FontKey, std::shared_ptr<QFontMetricsF>, FontKeyHash> metrics;
     // Font objects must not outlive the application's font database.
     static const bool cleanupRegistered = [] {
         qAddPostRoutine([] { metrics.clear(); });
@@ -108,10 +113,10 @@ double QtTextMeasurer::advance(const QString& text, const QString& fontName, int
         f.setItalic(useItalic);
         if (metrics.size() > 512)
             metrics.clear();
-        it = metrics.insert(key, std::make_shared<QFontMetricsF>(f));
+        it = metrics.emplace(key, std::make_shared<QFontMetricsF>(f)).first;
     }
     EnsureRoomForText(text);
-    return (*it)->horizontalAdvance(text);
+    return it->second->horizontalAdvance(text);
 }
 
 TextMeasurer& CurrentTextMeasurer()
@@ -407,10 +412,12 @@ struct CachedFontKey {
     bool operator==(const CachedFontKey&) const = default;
 };
 
-size_t qHash(const CachedFontKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.Name, k.Height, k.Italic, k.Weight);
-}
+struct CachedFontKeyHash {
+    std::size_t operator()(const CachedFontKey& k) const noexcept
+    {
+        return qHashMulti(0, k.Name, k.Height, k.Italic, k.Weight);
+    }
+};
 
 } // namespace
 
@@ -439,7 +446,7 @@ struct TextWidthCache::Font {
 
 struct TextWidthCache::Fonts {
     std::vector<std::unique_ptr<Font>> All;
-    QHash<CachedFontKey, Font*> ByKey;
+    std::unordered_map<CachedFontKey, Font*, CachedFontKeyHash> ByKey;
     Font* Last = nullptr;
     Font Other;   // any font once the tables are full, emptied for each next one
     Runs Scratch; // for a text summed alone
@@ -461,8 +468,8 @@ TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, 
     if (fonts_->Last && same(fonts_->Last))
         return *fonts_->Last;
     CachedFontKey key{fontName, height, italic, weight};
-    if (Font* f = fonts_->ByKey.value(key))
-        return *(fonts_->Last = f);
+    if (const auto it = fonts_->ByKey.find(key); it != fonts_->ByKey.end())
+        return *(fonts_->Last = it->second);
     if (!keep(sizeof(Font) + kEntryBytes)) {
         Font& other = fonts_->Other;
         if (!same(&other)) {
@@ -474,9 +481,10 @@ TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, 
     }
     auto f = std::make_unique<Font>();
     f->Key = key;
-    fonts_->ByKey.insert(key, f.get());
+    Font* kept = f.get();
     fonts_->All.push_back(std::move(f));
-    return *(fonts_->Last = fonts_->All.back().get());
+    fonts_->ByKey.emplace(std::move(key), kept);
+    return *(fonts_->Last = kept);
 }
 
 bool TextWidthCache::keep(std::size_t bytes)
