@@ -512,10 +512,9 @@ std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
         return e->Advance;
     const QString q = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const std::size_t n = std::size_t(q.size());
-    if (n > left_) {
-        left_ = 0;
+    // A text past what is left is estimated alone: shorter ones still fit.
+    if (n > left_)
         return std::nullopt;
-    }
     left_ -= n;
     measuredChars_ += n;
     TextMeasurer& m = CurrentTextMeasurer();

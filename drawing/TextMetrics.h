@@ -54,8 +54,8 @@ QString SubstituteFontFamily(const QString& fontName);
 // lines in text after text: each is measured once in its font, height and
 // style, and where the measurer's advances add up, a text of one script is
 // summed from its words and blanks, and a number from its characters. The
-// characters measured are charged to one budget, past which widths are
-// estimated from the average width of those measured; the tables hold at
+// characters measured are charged to one budget; a text past what is left
+// of it is estimated from the average width of those measured; the tables hold at
 // most `memoryBytes`, past which widths are worked out without being kept.
 class TextWidthCache {
 public:

@@ -211,6 +211,40 @@ TEST(TextWidthCache, MeasuresWithinItsBudgetThenEstimates)
     EXPECT_EQ(cache.measuredChars(), 31u);
 }
 
+// A text longer than what is left of the budget is estimated alone: the
+// texts before and after it are measured, whatever its place among them and
+// whether it is one word, words or past what Qt shapes at once; a text as
+// long as what is left is measured.
+TEST(TextWidthCache, ATextPastTheBudgetIsEstimatedAlone)
+{
+    const std::string longTexts[] = {std::string(41, 'x'), "Rura PE 110 SDR 11 pod drogą krajową nr 7",
+                                     std::string(5000, 'y')};
+    const std::vector<std::string> shorts = {"ab", "cde", "fg", "hij"}; // 10 letters
+    for (const std::string& longText : longTexts) {
+        for (std::size_t before = 0; before <= shorts.size(); ++before) {
+            SCOPED_TRACE(::testing::Message() << longText.substr(0, 12) << ", after " << before << " texts");
+            ScopedFakeMeasurer m; // each letter half the height wide
+            TextWidthCache cache(40, std::size_t(1) << 20);
+            TextWidthCache::Font& f = cache.font(kFont, 16, false, 200);
+            auto measure = [&](const std::string& s) {
+                const int calls = m.fake.calls;
+                EXPECT_EQ(cache.width(f, s), double(s.size()) * 8) << s;
+                EXPECT_EQ(m.fake.calls, calls + 1) << s << " measured";
+            };
+            for (std::size_t i = 0; i < before; ++i)
+                measure(shorts[i]);
+            const int calls = m.fake.calls;
+            EXPECT_GT(cache.width(f, longText), 0.0);
+            EXPECT_EQ(m.fake.calls, calls) << "estimated";
+            for (std::size_t i = before; i < shorts.size(); ++i)
+                measure(shorts[i]);
+            EXPECT_EQ(cache.measuredChars(), 10u);
+            measure(std::string(30, 'z'));
+            EXPECT_EQ(cache.measuredChars(), 40u);
+        }
+    }
+}
+
 // While the cache is in use, TextWidthInFont (the take-over's measuring)
 // gives the widths kept for element texts and keeps what it measures; the
 // orientation does not change a width. Afterwards it measures again.
