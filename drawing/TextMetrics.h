@@ -70,7 +70,10 @@ public:
     TextWidthCache(const TextWidthCache&) = delete;
     TextWidthCache& operator=(const TextWidthCache&) = delete;
 
-    // The widths of one font, height and style; lives as long as the cache.
+    // The widths of one font, height and style. A font the tables hold lives
+    // as long as the cache (font() gives it again); once they hold no more,
+    // the one given for any other font serves only until the next call of
+    // font(), which may make it another font.
     struct Font;
     Font& font(const QString& fontName, int height, bool italic, int weight);
 

@@ -365,6 +365,44 @@ TEST(TextWidthCache, ATextPastTheBudgetIsEstimatedAlone)
     }
 }
 
+// The fonts asked while the tables have room stay what they are, however
+// many fonts are asked once the tables are full: font() gives the same one
+// again and it measures in its own height and style. Each font asked once
+// they are full measures in its own until the next font is asked.
+TEST(TextWidthCache, FontsHeldLiveAsLongAsTheCache)
+{
+    ScopedKerningMeasurer m;
+    TextWidthCache cache(std::size_t(1) << 30, 64 << 10);
+    struct Held {
+        TextWidthCache::Font* font;
+        int height;
+        bool italic;
+    };
+    std::vector<Held> held;
+    for (int h = 4; h < 400; ++h) {
+        const std::size_t before = cache.bytes();
+        TextWidthCache::Font& f = cache.font(kFont, h, h % 3 == 0, 200);
+        if (cache.bytes() == before)
+            break; // full
+        held.push_back({&f, h, h % 3 == 0});
+    }
+    ASSERT_GT(held.size(), 3u);
+    auto expect = [&](TextWidthCache::Font& f, int height, bool italic) {
+        for (const char* text : {"Rura PE 110", "AV", "104.25"})
+            EXPECT_EQ(cache.width(f, text), nearest(KerningTextMeasurer::whole(QString::fromUtf8(text), height)))
+                << text << " at " << height << (italic ? " italic" : "");
+    };
+    for (int h = 1000; h < 1100; ++h) {
+        TextWidthCache::Font& f = cache.font(kFont, h, false, 200);
+        expect(f, h, false);
+        expect(cache.font(kFont, h - 1, true, 200), h - 1, true);
+    }
+    for (const Held& h : held) {
+        EXPECT_EQ(&cache.font(kFont, h.height, h.italic, 200), h.font) << h.height;
+        expect(*h.font, h.height, h.italic);
+    }
+}
+
 // While the cache is in use, TextWidthInFont (the take-over's measuring)
 // gives the widths kept for element texts and keeps what it measures; the
 // orientation does not change a width. Afterwards it measures again.
