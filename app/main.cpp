@@ -1,5 +1,4 @@
 #include "app/TFORMA.h"
-#include "drawing/HeapPages.h"
 #include "drawing/Numbers.h"
 #include "drawing/TextIO.h"
 
@@ -9,7 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    RestartWithHugeHeapPages(argv);
     LetOversizedWritesFail();
     QApplication app(argc, argv);
     // Screen numbers use the system's decimal separator.

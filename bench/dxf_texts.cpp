@@ -2,8 +2,7 @@
 // size: 200,000 small MTEXT labels of a surveyed plan (heights, point
 // numbers, short notes; about 18 MB) and 20,000 MTEXT notes of about 1 KB
 // each, cut into lines by their frames (words of a vocabulary of 5,000).
-// The heap asks for huge pages as the program's does. Each drawing is
-// imported three times; prints the best time of each (a
+// Each drawing is imported three times; prints the best time of each (a
 // stray pause of the machine does not count) and the ratio of the texts to
 // the lines.
 //
@@ -13,7 +12,6 @@
 
 #include "bench/DxfBenchData.h"
 #include "drawing/GGrafika.h"
-#include "drawing/HeapPages.h"
 #include "dxf/DxfImport.h"
 
 #include <QDir>
@@ -129,8 +127,6 @@ const Case kCases[] = {
 
 int main(int argc, char** argv)
 {
-    // The heap as the program has it.
-    RestartWithHugeHeapPages(argv);
     // Texts are measured in the drawing's font.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -34,19 +33,24 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
-size_t qHash(const FontKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.family, k.height, k.bold, k.italic);
-}
+// Qt 6.4's QHash inserts in a noexcept frame: a failing allocation there
+// ends the program instead of reaching the import's handler. The tables
+// that grow while texts are measured are standard ones.
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const noexcept { return qHashMulti(0, k.family, k.height, k.bold, k.italic); }
+};
+struct StringHash {
+    std::size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
 
 // Em size that gives a font of this family the requested cell height (ascent + descent).
 double cellToEmRatio(const QString& family, bool bold, bool italic)
 {
-    static QHash<QString, double> cache;
+    static std::unordered_map<QString, double, StringHash> cache;
     const QString key = family + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-');
     auto it = cache.find(key);
     if (it != cache.end())
-        return *it;
+        return it->second;
     QFont f(family);
     f.setPixelSize(1000);
     f.setBold(bold);
@@ -54,7 +58,7 @@ double cellToEmRatio(const QString& family, bool bold, bool italic)
     QFontMetricsF m(f);
     const double cell = m.ascent() + m.descent();
     const double ratio = cell > 0 ? 1000.0 / cell : 1.0;
-    cache.insert(key, ratio);
+    cache.emplace(key, ratio);
     return ratio;
 }
 
@@ -91,7 +95,7 @@ double QtTextMeasurer::advance(const QString& text, const QString& fontName, int
     if (!QGuiApplication::instance())
         return 0.5 * cell * double(text.size());
 
-    static QHash<FontKey, std::shared_ptr<QFontMetricsF>> metrics;
+    static std::unordered_map<FontKey, std::shared_ptr<QFontMetricsF>, FontKeyHash> metrics;
     // Font objects must not outlive the application's font database.
     static const bool cleanupRegistered = [] {
         qAddPostRoutine([] { metrics.clear(); });
@@ -108,10 +112,10 @@ double QtTextMeasurer::advance(const QString& text, const QString& fontName, int
         f.setItalic(useItalic);
         if (metrics.size() > 512)
             metrics.clear();
-        it = metrics.insert(key, std::make_shared<QFontMetricsF>(f));
+        it = metrics.emplace(key, std::make_shared<QFontMetricsF>(f)).first;
     }
     EnsureRoomForText(text);
-    return (*it)->horizontalAdvance(text);
+    return it->second->horizontalAdvance(text);
 }
 
 TextMeasurer& CurrentTextMeasurer()
@@ -140,11 +144,26 @@ constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 // not reach from one item into the next: a longer text does not add up.
 constexpr std::size_t kLongestItem = 4096;
 
-// What a kept entry takes, about: its slots (tables are kept at most half
-// full) and its text where that lives apart.
-constexpr std::size_t kEntryBytes = 64;
-std::size_t PieceBytes(std::string_view s) { return kEntryBytes + s.size(); }
-std::size_t TextBytes(const QString& s) { return kEntryBytes + std::size_t(s.size()) * sizeof(QChar); }
+// What the heap takes for a block beside its bytes, at most.
+constexpr std::size_t kBlockBytes = 16;
+// A font's entry beyond the font itself: its node in the table of fonts
+// (the key and the pointer, the link and the hash, in a block), the buckets
+// (at most two a font) and its place in the list, which doubles.
+constexpr std::size_t kFontEntryBytes = 128;
+
+// The capacity an array of `size` elements grows to when one more must fit
+// (doubling, at least `least`); `capacity` when it fits.
+std::size_t Grown(std::size_t size, std::size_t capacity, std::size_t more, std::size_t least)
+{
+    if (size + more <= capacity)
+        return capacity;
+    return std::max({size + more, 2 * capacity, least});
+}
+// The bytes an array of `from` elements of `bytes` each takes more at `to`.
+std::size_t MoreBytes(std::size_t from, std::size_t to, std::size_t bytes)
+{
+    return to > from ? (to - from) * bytes + (from == 0 ? kBlockBytes : 0) : 0;
+}
 
 // Slots of an open table (at most half full, so that a search soon ends):
 // twice as many as needed, at least 64.
@@ -185,12 +204,22 @@ public:
                 return &e.Value;
         }
     }
+    // What adding a text would take more: the arrays grow by doubling, each
+    // as its capacity says, so that this is what they come to hold.
+    std::size_t addBytes(std::string_view key) const
+    {
+        return MoreBytes(slots_.size(), slotsFor(entries_.size() + 1), sizeof(Slot))
+               + MoreBytes(entries_.capacity(), Grown(entries_.size(), entries_.capacity(), 1, 16), sizeof(Stored))
+               + MoreBytes(keysCapacity(), Grown(keys_.size(), keysCapacity(), key.size(), 256), 1);
+    }
     // Adds a text that is not in the table.
     void add(std::string_view key, double value)
     {
         if (keys_.size() + key.size() > UINT32_MAX || entries_.size() >= UINT32_MAX)
             return;
-        if (2 * (entries_.size() + 1) > slots_.size())
+        entries_.reserve(Grown(entries_.size(), entries_.capacity(), 1, 16));
+        keys_.reserve(Grown(keys_.size(), keysCapacity(), key.size(), 256));
+        if (slotsFor(entries_.size() + 1) > slots_.size())
             grow();
         const std::uint64_t h = hash(key);
         place(Slot{Tag(h), std::uint32_t(entries_.size())}, h);
@@ -203,6 +232,13 @@ private:
         std::uint32_t Tag = 0; // high half of the hash, never 0; 0: empty
         std::uint32_t Index = 0;
     };
+    // Slots for that many entries: the table is kept at most half full.
+    std::size_t slotsFor(std::size_t entries) const
+    {
+        return 2 * entries > slots_.size() ? TableSize(entries) : slots_.size();
+    }
+    // The key bytes held apart (a short string lies within its object).
+    std::size_t keysCapacity() const { return keys_.capacity() > 15 ? keys_.capacity() : 0; }
     struct Stored {
         std::uint32_t At, Length;
         Entry Value;
@@ -234,7 +270,8 @@ private:
     }
     void grow()
     {
-        slots_.assign(TableSize(entries_.size() + 1), Slot{});
+        std::vector<Slot> fresh(TableSize(entries_.size() + 1));
+        slots_.swap(fresh);
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             const Stored& e = entries_[k];
             const std::uint64_t h = hash(std::string_view(keys_.data() + e.At, e.Length));
@@ -246,6 +283,61 @@ private:
     std::string keys_;
 };
 
+// Kerning of two letters (the first in the high half), in an open table.
+class PairTable {
+public:
+    const double* find(std::uint64_t key) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        for (std::size_t i = hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (!s.Used)
+                return nullptr;
+            if (s.Key == key)
+                return &s.Value;
+        }
+    }
+    std::size_t addBytes() const
+    {
+        return 2 * (size_ + 1) > slots_.size() ? MoreBytes(slots_.size(), TableSize(size_ + 1), sizeof(Slot)) : 0;
+    }
+    // Adds a pair that is not in the table.
+    void add(std::uint64_t key, double value)
+    {
+        if (2 * (size_ + 1) > slots_.size()) {
+            std::vector<Slot> fresh(TableSize(size_ + 1));
+            slots_.swap(fresh);
+            for (const Slot& s : fresh)
+                if (s.Used)
+                    place(s);
+        }
+        place(Slot{key, value, true});
+        ++size_;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t Key = 0;
+        double Value = 0;
+        bool Used = false;
+    };
+    static std::uint64_t hash(std::uint64_t k)
+    {
+        k *= 0x9E3779B97F4A7C15ull;
+        return k ^ (k >> 29);
+    }
+    void place(const Slot& slot)
+    {
+        std::size_t i = hash(slot.Key) & (slots_.size() - 1);
+        while (slots_[i].Used)
+            i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 // Element texts and the widths given for them, in the order they were
 // kept: their take-over asks for them in that order (any other text between
 // them). Each text is held, so that no other text comes to lie where its
@@ -254,25 +346,48 @@ class HeldTexts {
 public:
     const double* find(const QString& text)
     {
-        for (std::size_t k = next_; k < held_.size() && k < next_ + kLookAhead; ++k)
-            if (held_[k].Text.constData() == text.constData() && held_[k].Text.size() == text.size()) {
+        for (std::size_t k = next_; k < size_ && k < next_ + kLookAhead; ++k) {
+            const Held& h = at(k);
+            if (h.Text.constData() == text.constData() && h.Text.size() == text.size()) {
                 next_ = k + 1;
-                return &held_[k].Width;
+                return &h.Width;
             }
+        }
         return nullptr;
     }
-    void add(const QString& text, double width) { held_.push_back(Held{text, width}); }
+    // What adding a text would take more: a block at each kBlock texts, and
+    // the list of blocks as it doubles (the letters are the element's).
+    std::size_t addBytes() const
+    {
+        if (size_ % kBlock != 0)
+            return 0;
+        return sizeof(Held) * kBlock + kBlockBytes
+               + MoreBytes(blocks_.capacity(), Grown(blocks_.size(), blocks_.capacity(), 1, 8), sizeof(void*));
+    }
+    void add(const QString& text, double width)
+    {
+        if (size_ % kBlock == 0) {
+            blocks_.reserve(Grown(blocks_.size(), blocks_.capacity(), 1, 8));
+            blocks_.push_back(std::make_unique<Held[]>(kBlock));
+        }
+        Held& h = blocks_.back()[size_ % kBlock];
+        h.Text = text;
+        h.Width = width;
+        ++size_;
+    }
 
 private:
     // Texts kept and then left out of the drawing are passed over.
     static constexpr std::size_t kLookAhead = 4;
+    static constexpr std::size_t kBlock = 256;
     struct Held {
         QString Text;
-        double Width;
+        double Width = 0;
     };
-    // Grows without moving what it holds: an import keeps one a line.
-    std::deque<Held> held_;
-    std::size_t next_ = 0;
+    const Held& at(std::size_t k) const { return blocks_[k / kBlock][k % kBlock]; }
+    // Blocks that never move: an import keeps one text a line.
+    std::vector<std::unique_ptr<Held[]>> blocks_;
+    std::size_t size_ = 0, next_ = 0;
 };
 
 // The next code point of valid UTF-8 at `i`, moving `i` past it; 0xFFFFFFFF
@@ -407,10 +522,12 @@ struct CachedFontKey {
     bool operator==(const CachedFontKey&) const = default;
 };
 
-size_t qHash(const CachedFontKey& k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.Name, k.Height, k.Italic, k.Weight);
-}
+struct CachedFontKeyHash {
+    std::size_t operator()(const CachedFontKey& k) const noexcept
+    {
+        return qHashMulti(0, k.Name, k.Height, k.Italic, k.Weight);
+    }
+};
 
 } // namespace
 
@@ -420,8 +537,8 @@ struct TextWidthCache::Font {
     // and pairs): their advances, or their widths where the measurer's
     // advances do not add up.
     PieceTable Pieces;
-    // Kerning of two letters (the first in the high half).
-    std::unordered_map<std::uint64_t, double> Kerning;
+    // Kerning of two letters other than those at hand below.
+    PairTable Kerning;
     std::unique_ptr<AsciiPairTable> AsciiPairs;
     // Element texts, and the widths given for them.
     HeldTexts Texts;
@@ -439,15 +556,18 @@ struct TextWidthCache::Font {
 
 struct TextWidthCache::Fonts {
     std::vector<std::unique_ptr<Font>> All;
-    QHash<CachedFontKey, Font*> ByKey;
+    std::unordered_map<CachedFontKey, Font*, CachedFontKeyHash> ByKey;
     Font* Last = nullptr;
     Font Other;   // any font once the tables are full, emptied for each next one
     Runs Scratch; // for a text summed alone
 };
 
-TextWidthCache::TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes)
-    : fonts_(std::make_unique<Fonts>()), left_(measuredChars), memoryBytes_(memoryBytes)
+TextWidthCache::TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes, Charge charge)
+    : left_(measuredChars), memoryBytes_(memoryBytes), charge_(std::move(charge))
 {
+    // What any cache holds, taken whether it fits or not.
+    keep(sizeof(Fonts) + kBlockBytes);
+    fonts_ = std::make_unique<Fonts>();
 }
 
 TextWidthCache::~TextWidthCache() = default;
@@ -461,9 +581,9 @@ TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, 
     if (fonts_->Last && same(fonts_->Last))
         return *fonts_->Last;
     CachedFontKey key{fontName, height, italic, weight};
-    if (Font* f = fonts_->ByKey.value(key))
-        return *(fonts_->Last = f);
-    if (!keep(sizeof(Font) + kEntryBytes)) {
+    if (const auto it = fonts_->ByKey.find(key); it != fonts_->ByKey.end())
+        return *(fonts_->Last = it->second);
+    if (!keep(sizeof(Font) + kBlockBytes + kFontEntryBytes)) {
         Font& other = fonts_->Other;
         if (!same(&other)) {
             other = Font();
@@ -474,14 +594,17 @@ TextWidthCache::Font& TextWidthCache::font(const QString& fontName, int height, 
     }
     auto f = std::make_unique<Font>();
     f->Key = key;
-    fonts_->ByKey.insert(key, f.get());
+    Font* kept = f.get();
     fonts_->All.push_back(std::move(f));
-    return *(fonts_->Last = fonts_->All.back().get());
+    fonts_->ByKey.emplace(std::move(key), kept);
+    return *(fonts_->Last = kept);
 }
 
 bool TextWidthCache::keep(std::size_t bytes)
 {
-    if (bytes > memoryBytes_ || bytes_ > memoryBytes_ - bytes)
+    if (bytes == 0)
+        return true;
+    if (bytes > memoryBytes_ || bytes_ > memoryBytes_ - bytes || (charge_ && !charge_(bytes)))
         return false;
     bytes_ += bytes;
     return true;
@@ -494,7 +617,7 @@ double TextWidthCache::estimate(std::size_t chars, int height) const
 
 void TextWidthCache::keepPiece(Font& f, std::string_view text, double advance)
 {
-    if (keep(PieceBytes(text)))
+    if (keep(f.Pieces.addBytes(text)))
         f.Pieces.add(text, advance);
 }
 
@@ -504,10 +627,9 @@ std::optional<double> TextWidthCache::measured(Font& f, std::string_view text)
         return e->Advance;
     const QString q = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const std::size_t n = std::size_t(q.size());
-    if (n > left_) {
-        left_ = 0;
+    // A text past what is left is estimated alone: shorter ones still fit.
+    if (n > left_)
         return std::nullopt;
-    }
     left_ -= n;
     measuredChars_ += n;
     TextMeasurer& m = CurrentTextMeasurer();
@@ -530,7 +652,7 @@ std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
     // Pairs of printable ASCII (numbers are summed from them) in a table of
     // their own, made at the first such pair.
     if (!held && a > 0x20 && a < 0x7F && b > 0x20 && b < 0x7F) {
-        if (!f.AsciiPairs && keep(sizeof(AsciiPairTable))) {
+        if (!f.AsciiPairs && keep(sizeof(AsciiPairTable) + kBlockBytes)) {
             f.AsciiPairs = std::make_unique<AsciiPairTable>();
             f.AsciiPairs->fill(kUnknown);
         }
@@ -540,8 +662,8 @@ std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
     if (held && !std::isnan(*held))
         return *held;
     const std::uint64_t key = (std::uint64_t(a) << 32) | b;
-    if (auto it = f.Kerning.find(key); it != f.Kerning.end())
-        return it->second;
+    if (const double* kept = f.Kerning.find(key))
+        return *kept;
     const auto pair = measured(f, Utf8Of(a) + Utf8Of(b));
     const auto one = pair ? letter(f, a) : std::nullopt;
     const auto two = one ? letter(f, b) : std::nullopt;
@@ -550,8 +672,8 @@ std::optional<double> TextWidthCache::kerning(Font& f, char32_t a, char32_t b)
     const double k = *pair - *one - *two;
     if (held)
         *held = k;
-    else if (keep(kEntryBytes))
-        f.Kerning.emplace(key, k);
+    else if (keep(f.Kerning.addBytes()))
+        f.Kerning.add(key, k);
     return k;
 }
 
@@ -632,9 +754,24 @@ bool TextWidthCache::Runs::assign(TextWidthCache& cache, Font& font, std::string
     font_ = &font;
     text_ = text;
     pieces_.clear();
-    at_.assign(text.size() + 1, 0);
     summed_ = text.find_first_not_of(' ') != std::string_view::npos && CurrentTextMeasurer().advancesAdd()
               && WordsShapeAlone(text);
+    if (!summed_)
+        return false;
+    // A piece a word or run of blanks and one for the end, and a place a
+    // letter: the room they keep from text to text is the cache's.
+    std::size_t count = 2;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        count += (text[i] == ' ') != (text[i - 1] == ' ');
+    const std::size_t places = text.size() + 1;
+    if (!cache.keep(MoreBytes(at_.capacity(), std::max(at_.capacity(), places), sizeof(std::uint32_t))
+                    + MoreBytes(pieces_.capacity(), std::max(pieces_.capacity(), count), sizeof(Piece)))) {
+        summed_ = false;
+        return false;
+    }
+    at_.reserve(places);
+    pieces_.reserve(count);
+    at_.assign(places, 0);
     // Words and runs of blanks in turn, with the kerning where each meets
     // the last.
     double pen = 0;
@@ -714,7 +851,7 @@ double TextWidthCache::elementWidth(Font& f, const QString& text)
 
 void TextWidthCache::remember(Font& f, const QString& text, double width)
 {
-    if (keep(TextBytes(text)))
+    if (keep(f.Texts.addBytes()))
         f.Texts.add(text, width);
 }
 

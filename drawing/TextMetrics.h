@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -54,17 +55,25 @@ QString SubstituteFontFamily(const QString& fontName);
 // lines in text after text: each is measured once in its font, height and
 // style, and where the measurer's advances add up, a text of one script is
 // summed from its words and blanks, and a number from its characters. The
-// characters measured are charged to one budget, past which widths are
-// estimated from the average width of those measured; the tables hold at
-// most `memoryBytes`, past which widths are worked out without being kept.
+// characters measured are charged to one budget; a text past what is left
+// of it is estimated from the average width of those measured; the tables hold at
+// most `memoryBytes`, counted as the heap holds them (their arrays at their
+// capacity, the blocks of the heap), and no byte the charge refuses; past
+// that widths are worked out without being kept.
 class TextWidthCache {
 public:
-    TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes);
+    // Asked before the tables hold more: whether the bytes may be taken
+    // (they are then taken for good).
+    using Charge = std::function<bool(std::size_t bytes)>;
+    TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes, Charge charge = {});
     ~TextWidthCache();
     TextWidthCache(const TextWidthCache&) = delete;
     TextWidthCache& operator=(const TextWidthCache&) = delete;
 
-    // The widths of one font, height and style; lives as long as the cache.
+    // The widths of one font, height and style. A font the tables hold lives
+    // as long as the cache (font() gives it again); once they hold no more,
+    // the one given for any other font serves only until the next call of
+    // font(), which may make it another font.
     struct Font;
     Font& font(const QString& fontName, int height, bool italic, int weight);
 
@@ -141,4 +150,5 @@ private:
     std::size_t measuredChars_ = 0;
     double measured_ = 0, cells_ = 0;   // widths measured, and their characters times their heights
     std::size_t memoryBytes_, bytes_ = 0;
+    Charge charge_;
 };

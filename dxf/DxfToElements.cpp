@@ -509,10 +509,14 @@ void TextHeight(GElement& g, double height, double factor)
 // element's height and style: the import's widths, or its own.
 class TextMeter {
 public:
-    explicit TextMeter(const DxfConvertOptions& o) : o_(o)
+    TextMeter(const DxfConvertOptions& o, DxfBudget* budget) : o_(o)
     {
-        if (!o.TextWidths)
-            own_.emplace(o.MeasuredTextChars, DxfTextWidthCacheBytes);
+        if (!o.TextWidths) {
+            if (budget)
+                own_.emplace(o.MeasuredTextChars, DxfTextWidthCacheBytesFor(budget->Limit), DxfTextWidthCharge(*budget));
+            else
+                own_.emplace(o.MeasuredTextChars, DxfTextWidthCacheBytes);
+        }
         widths_ = o.TextWidths ? o.TextWidths : &*own_;
     }
 
@@ -1535,7 +1539,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     DxfConvertNotes& noted = notes ? *notes : ownNotes;
     DEntities& E = buf.Entities;
     Lookups look(buf, lt);
-    TextMeter meter(o);
+    TextMeter meter(o, budget);
 
     // Geometry that overflowed on the way (absurd sizes near the limits of a
     // real) has no place in a drawing. New elements are checked while they
@@ -1806,4 +1810,9 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;
     return settled;
+}
+
+TextWidthCache::Charge DxfTextWidthCharge(DxfBudget& budget)
+{
+    return [&budget](std::size_t bytes) { return budget.fits(bytes) && budget.take(bytes); };
 }

@@ -35,6 +35,10 @@ struct DxfConvertOptions {
     TextWidthCache* TextWidths = nullptr;
 };
 
+// The text widths of an import charged to its budget: only what fits is
+// kept, and keeping never spends the budget.
+TextWidthCache::Charge DxfTextWidthCharge(DxfBudget& budget);
+
 // What the conversion had to simplify on its way, for the import's message.
 struct DxfConvertNotes {
     // Hatches with islands filled whole: filled path by path, their islands

@@ -69,7 +69,8 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
     o.SheetUnitsPerPixel = im.Options.SheetUnitsPerPixel;
     o.ReleaseConverted = true;
     // The take-over measures the texts again: it finds their widths there.
-    TextWidthCache widths(o.MeasuredTextChars, DxfTextWidthCacheBytes);
+    TextWidthCache widths(o.MeasuredTextChars, DxfTextWidthCacheBytesFor(im.Budget.Limit),
+                          DxfTextWidthCharge(im.Budget));
     o.TextWidths = &widths;
     const DPunkt extMin = im.Buffer->ExtMin;
     std::size_t hatches = 0;

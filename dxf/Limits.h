@@ -94,8 +94,14 @@ inline constexpr std::size_t DxfMaxHatchPatternLines = 8;
 inline constexpr std::size_t DxfMeasuredTextChars = std::size_t(32) << 20;
 
 // What the widths one import keeps of its texts (words, labels, lines) may
-// take; past it widths are worked out without being kept.
+// take; past it widths are worked out without being kept. They are charged
+// to the import's budget, of which they take a quarter at most, so that the
+// elements keep their room.
 inline constexpr std::size_t DxfTextWidthCacheBytes = std::size_t(64) << 20;
+inline constexpr std::size_t DxfTextWidthCacheBytesFor(std::size_t budgetBytes)
+{
+    return std::min(DxfTextWidthCacheBytes, budgetBytes / 4);
+}
 
 // Pairs of the header looked at for the version and the code page.
 inline constexpr int DxfHeaderScanPairs = 20000;

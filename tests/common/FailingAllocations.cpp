@@ -31,6 +31,7 @@ namespace {
 std::atomic<bool> g_armed{false};
 std::atomic<bool> g_failing{false}; // the failing allocation came
 std::atomic<bool> g_once{false};
+std::atomic<bool> g_newOnly{false};
 std::atomic<std::size_t> g_minBytes{0};
 std::atomic<std::size_t> g_skip{0};
 std::atomic<std::size_t> g_counted{0};
@@ -57,9 +58,11 @@ void IgnoreLosses(bool ignore)
 #endif
 }
 
-bool Refuse(std::size_t bytes) noexcept
+bool Refuse(std::size_t bytes, bool byNew = false) noexcept
 {
     if (!g_armed.load(std::memory_order_acquire) || bytes < g_minBytes.load(std::memory_order_relaxed))
+        return false;
+    if (!byNew && g_newOnly.load(std::memory_order_relaxed))
         return false;
     if (t_arming)
         g_counted.fetch_add(1, std::memory_order_relaxed);
@@ -107,7 +110,7 @@ void* NewBytes(std::size_t bytes, std::size_t alignment, bool nothrow)
 {
     if (bytes == 0)
         bytes = 1;
-    if (Refuse(bytes)) {
+    if (Refuse(bytes, true)) {
         if (nothrow)
             return nullptr;
         throw std::bad_alloc();
@@ -160,6 +163,7 @@ void Arm(const Failure& failure)
     g_minBytes.store(failure.MinBytes, std::memory_order_relaxed);
     g_skip.store(failure.Skip, std::memory_order_relaxed);
     g_once.store(failure.Once, std::memory_order_relaxed);
+    g_newOnly.store(failure.NewOnly, std::memory_order_relaxed);
     g_counted.store(0, std::memory_order_relaxed);
     g_refused.store(0, std::memory_order_relaxed);
     // Without a count to wait for, the failure holds on every thread at once.

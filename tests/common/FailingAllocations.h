@@ -26,6 +26,9 @@ struct Failure {
     std::size_t Skip = 0;
     // Only that one allocation fails: the memory comes back at once.
     bool Once = false;
+    // Only operator new takes part: for steps that call into Qt's text
+    // layout, which takes its small C blocks without testing them for null.
+    bool NewOnly = false;
 };
 
 // operator new can be made to fail (always, but for a build without the hook).

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -194,6 +196,124 @@ TEST(TextWidthCache, KeepsWithinItsMemory)
     }
 }
 
+// A measurer whose advances add up and that takes no memory of its own:
+// each letter as wide as its code's last three bits say, plus a tenth.
+class AddingMeasurer : public TextMeasurer {
+public:
+    int width(const QString& text, const QString& fontName, int height, bool italic, int weight, int) override
+    {
+        return nearest(advance(text, fontName, height, italic, weight));
+    }
+    double advance(const QString& text, const QString&, int height, bool, int) override { return whole(text, height); }
+    bool advancesAdd() const override { return true; }
+    static double whole(const QString& text, int height)
+    {
+        double w = 0;
+        for (const QChar c : text)
+            w += (1.1 + (c.unicode() & 7)) * height / 8.0;
+        return w;
+    }
+};
+
+// What the heap holds now.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// What the cache counts is what its tables hold on the heap, for each of
+// them: words, kerning with letters beyond ASCII, the pairs of numbers,
+// element texts, fonts and the room of long lines' runs; and each byte is
+// charged before it is held. A charge that refuses stops the tables there,
+// and the widths stay what the measurer gives.
+TEST(TextWidthCache, CountsAndChargesWhatItHolds)
+{
+    AddingMeasurer measurer;
+    SetTextMeasurer(&measurer);
+    auto expect = [](double width, const std::string& text, int height) {
+        EXPECT_EQ(width, nearest(AddingMeasurer::whole(QString::fromStdString(text), height))) << text;
+    };
+    auto word = [](int i) { return "w" + std::to_string(i * 7919); };
+    std::vector<QString> texts;
+    for (int i = 0; i < 100000; ++i)
+        texts.push_back(QString::fromStdString(word(i) + " Rura"));
+    const struct {
+        const char* what;
+        int count;
+        std::function<void(TextWidthCache&, int)> ask;
+    } cases[] = {
+        {"words", 50000, [&](TextWidthCache& c, int i) { expect(c.width(c.font(kFont, 16, false, 200), word(i)), word(i), 16); }},
+        {"letters beyond ASCII", 4000,
+         [&](TextWidthCache& c, int i) {
+             const char32_t letters[] = {char32_t(0x410 + i % 64), char32_t(0x3B1 + i % 25)};
+             const std::string text = "ж " + QString::fromUcs4(&letters[i % 2], 1).toStdString() + "ж";
+             expect(c.width(c.font(kFont, 5 + i % 50, false, 200), text), text, 5 + i % 50);
+         }},
+        {"numbers", 20000,
+         [&](TextWidthCache& c, int i) {
+             const std::string n = std::to_string(i % 997) + "." + std::to_string(i);
+             expect(c.width(c.font(kFont, 16, false, 200), n), n, 16);
+         }},
+        {"element texts", 100000,
+         [&](TextWidthCache& c, int i) {
+             TextWidthCache::Font& f = c.font(kFont, 16, false, 200);
+             c.remember(f, texts[std::size_t(i)], 5.0 + i);
+             const double w = c.elementWidth(f, texts[std::size_t(i)]);
+             if (w != 5.0 + i) // not kept: measured
+                 expect(w, texts[std::size_t(i)].toStdString(), 16);
+         }},
+        {"fonts", 1000,
+         [&](TextWidthCache& c, int i) { expect(c.width(c.font(kFont, 5 + i, i % 2 == 0, 200), "Rura PE"), "Rura PE", 5 + i); }},
+        {"lines", 1500,
+         [&](TextWidthCache& c, int i) {
+             std::string line;
+             for (int k = 0; k < i; ++k)
+                 line += word(k % 300) + (k % 7 == 0 ? "  " : " ");
+             line += "Rura";
+             expect(c.width(c.font(kFont, 16, false, 200), line), line, 16);
+         }},
+    };
+    // The heap rounds the blocks it maps to whole pages.
+    constexpr std::size_t slack = 64 << 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t charged = 0;
+        const std::size_t before = HeapInUse();
+        {
+            TextWidthCache cache(std::size_t(1) << 40, std::size_t(1) << 30, [&](std::size_t bytes) {
+                charged += bytes;
+                return true;
+            });
+            // Right after each table doubles, and at the end.
+            for (int i = 0; i < c.count; ++i) {
+                c.ask(cache, i);
+                if ((i & (i - 1)) != 0 && i + 1 != c.count)
+                    continue;
+                const std::size_t after = HeapInUse();
+                const std::size_t held = after > before ? after - before : 0;
+                EXPECT_EQ(charged, cache.bytes()) << i;
+                EXPECT_LE(held, cache.bytes() + slack) << i;
+                EXPECT_LE(cache.bytes(), held + held / 16 + slack) << i;
+            }
+        }
+        // Refused past a limit: kept no further.
+        constexpr std::size_t limit = 256 << 10;
+        charged = 0;
+        TextWidthCache cache(std::size_t(1) << 40, std::size_t(1) << 30, [&](std::size_t bytes) {
+            if (bytes > limit - std::min(charged, limit))
+                return false;
+            charged += bytes;
+            return true;
+        });
+        for (int i = 0; i < c.count; ++i)
+            c.ask(cache, i);
+        EXPECT_EQ(charged, cache.bytes());
+        EXPECT_LE(cache.bytes(), limit);
+    }
+    SetTextMeasurer(nullptr);
+}
+
 // The characters measured are charged to the budget; past it widths are
 // estimated from the average of those measured, and what is kept still
 // serves.
@@ -209,6 +329,78 @@ TEST(TextWidthCache, MeasuresWithinItsBudgetThenEstimates)
     EXPECT_EQ(cache.width(f, "abcdefghij"), 80);                  // kept
     EXPECT_EQ(m.fake.chars, 31u);
     EXPECT_EQ(cache.measuredChars(), 31u);
+}
+
+// A text longer than what is left of the budget is estimated alone: the
+// texts before and after it are measured, whatever its place among them and
+// whether it is one word, words or past what Qt shapes at once; a text as
+// long as what is left is measured.
+TEST(TextWidthCache, ATextPastTheBudgetIsEstimatedAlone)
+{
+    const std::string longTexts[] = {std::string(41, 'x'), "Rura PE 110 SDR 11 pod drogą krajową nr 7",
+                                     std::string(5000, 'y')};
+    const std::vector<std::string> shorts = {"ab", "cde", "fg", "hij"}; // 10 letters
+    for (const std::string& longText : longTexts) {
+        for (std::size_t before = 0; before <= shorts.size(); ++before) {
+            SCOPED_TRACE(::testing::Message() << longText.substr(0, 12) << ", after " << before << " texts");
+            ScopedFakeMeasurer m; // each letter half the height wide
+            TextWidthCache cache(40, std::size_t(1) << 20);
+            TextWidthCache::Font& f = cache.font(kFont, 16, false, 200);
+            auto measure = [&](const std::string& s) {
+                const int calls = m.fake.calls;
+                EXPECT_EQ(cache.width(f, s), double(s.size()) * 8) << s;
+                EXPECT_EQ(m.fake.calls, calls + 1) << s << " measured";
+            };
+            for (std::size_t i = 0; i < before; ++i)
+                measure(shorts[i]);
+            const int calls = m.fake.calls;
+            EXPECT_GT(cache.width(f, longText), 0.0);
+            EXPECT_EQ(m.fake.calls, calls) << "estimated";
+            for (std::size_t i = before; i < shorts.size(); ++i)
+                measure(shorts[i]);
+            EXPECT_EQ(cache.measuredChars(), 10u);
+            measure(std::string(30, 'z'));
+            EXPECT_EQ(cache.measuredChars(), 40u);
+        }
+    }
+}
+
+// The fonts asked while the tables have room stay what they are, however
+// many fonts are asked once the tables are full: font() gives the same one
+// again and it measures in its own height and style. Each font asked once
+// they are full measures in its own until the next font is asked.
+TEST(TextWidthCache, FontsHeldLiveAsLongAsTheCache)
+{
+    ScopedKerningMeasurer m;
+    TextWidthCache cache(std::size_t(1) << 30, 64 << 10);
+    struct Held {
+        TextWidthCache::Font* font;
+        int height;
+        bool italic;
+    };
+    std::vector<Held> held;
+    for (int h = 4; h < 400; ++h) {
+        const std::size_t before = cache.bytes();
+        TextWidthCache::Font& f = cache.font(kFont, h, h % 3 == 0, 200);
+        if (cache.bytes() == before)
+            break; // full
+        held.push_back({&f, h, h % 3 == 0});
+    }
+    ASSERT_GT(held.size(), 3u);
+    auto expect = [&](TextWidthCache::Font& f, int height, bool italic) {
+        for (const char* text : {"Rura PE 110", "AV", "104.25"})
+            EXPECT_EQ(cache.width(f, text), nearest(KerningTextMeasurer::whole(QString::fromUtf8(text), height)))
+                << text << " at " << height << (italic ? " italic" : "");
+    };
+    for (int h = 1000; h < 1100; ++h) {
+        TextWidthCache::Font& f = cache.font(kFont, h, false, 200);
+        expect(f, h, false);
+        expect(cache.font(kFont, h - 1, true, 200), h - 1, true);
+    }
+    for (const Held& h : held) {
+        EXPECT_EQ(&cache.font(kFont, h.height, h.italic, 200), h.font) << h.height;
+        expect(*h.font, h.height, h.italic);
+    }
 }
 
 // While the cache is in use, TextWidthInFont (the take-over's measuring)

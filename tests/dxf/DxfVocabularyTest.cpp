@@ -83,15 +83,37 @@ TEST(DxfMText, FormatCodesAreStripped)
     }
 }
 
-TEST(DxfMText, CodesWithoutTheirEndStayLinear)
+// A code whose argument ends in ';' but has no ';' after it loses only its
+// own letters, however many such codes follow one another and whatever ';'
+// lies before them; one ';' after them all ends the first, with the rest.
+TEST(DxfMText, CodesWithoutTheirEndKeepTheTextAfterThem)
 {
-    std::string many;
-    for (int i = 0; i < 200000; ++i)
-        many += "\\f";
+    constexpr int count = 20000;
+    for (const char code : std::string_view("fFHhWwQqTtAaCcp")) {
+        std::string codes, kept;
+        for (int i = 0; i < count; ++i) {
+            codes += std::string("\\") + code + "2.5x";
+            kept += "2.5x";
+        }
+        const struct {
+            std::string in, out;
+        } cases[] = {
+            {"x;y" + codes, "x;y" + kept},
+            {codes + " tail", kept + " tail"},
+            {"x;y" + codes + ";z", "x;yz"},
+        };
+        for (const auto& c : cases) {
+            DMText m;
+            m.Text = c.in;
+            m.Konwertuj();
+            EXPECT_EQ(m.Text, c.out) << code << " " << c.in.substr(0, 24);
+        }
+    }
+    // A stack without its end runs to the end of the text.
     DMText m;
-    m.Text = "x;y" + many;
+    m.Text = "x;y\\S1^2 \\S3#4";
     m.Konwertuj();
-    EXPECT_EQ(m.Text, "x;y");
+    EXPECT_EQ(m.Text, "x;y1/2 \\S3/4");
 }
 
 TEST(DxfMText, ColourAndDirection)

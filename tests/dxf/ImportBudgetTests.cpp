@@ -123,6 +123,35 @@ TEST(ImportBudget, KindsLeftOutByBlocksAreCharged)
     EXPECT_TRUE(ReadDxfBuffer(one, params).Ok);
 }
 
+// The widths an import keeps of its texts are charged to its budget: a
+// drawing of ever new words takes more of it than the same drawing of one
+// word, by what the widths keep of each word, and never past a quarter.
+TEST(ImportBudget, TextWidthsAreCharged)
+{
+    const int texts = 20000;
+    auto drawing = [&](bool newWords) {
+        std::string data = "0\nSECTION\n2\nENTITIES\n";
+        char word[16];
+        for (int i = 0; i < texts; ++i) {
+            std::snprintf(word, sizeof word, "w%05d", newWords ? i : 0);
+            data += "0\nMTEXT\n8\n0\n10\n" + std::to_string(i % 100) + "\n20\n" + std::to_string(i / 100)
+                    + "\n40\n2.5\n1\n" + word + "\n";
+        }
+        return data + "0\nENDSEC\n0\nEOF\n";
+    };
+    std::size_t used[2] = {};
+    for (const bool newWords : {false, true}) {
+        DxfImport im;
+        const GGrafika g = ReadDxfDrawingData(drawing(newWords), im, true);
+        ASSERT_EQ(g.Elements.size(), std::size_t(texts));
+        EXPECT_LE(im.Budget.Used, im.Budget.Limit);
+        used[newWords] = im.Budget.Used;
+    }
+    // A word's entry, its slots and its letters.
+    EXPECT_GE(used[1], used[0] + std::size_t(texts) * 40);
+    EXPECT_LE(used[1] - used[0], DxfTextWidthCacheBytesFor(DxfImportMinimumBytes));
+}
+
 } // namespace
 
 // What the import holds beyond the elements it makes is charged too, so

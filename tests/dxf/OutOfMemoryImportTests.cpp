@@ -41,6 +41,29 @@ std::string ManyLines(int lines, bool text = true)
     return s;
 }
 
+// A small drawing of texts: TEXTs aligned by their width and MTEXTs cut
+// into lines by their frames, in several heights and styles, with words,
+// numbers, Polish letters and kerning pairs, so that each of the text
+// widths' steps takes memory (words, letters, pairs, numbers, kept lines).
+std::string ManyTexts()
+{
+    std::string s = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n400\n21\n300\n";
+    const char* const words[] = {"Rura", "PE", "110", "AV", "Łódź", "źdźbło", "104.25", "To", "Wlot:", "S-1"};
+    for (int i = 0; i < 6; ++i) {
+        std::string line;
+        for (int k = 0; k < 4 + i; ++k)
+            line += std::string(k ? " " : "") + words[(i * 3 + k) % 10];
+        const std::string y = std::to_string(20 * i);
+        s += "0\nTEXT\n8\n0\n10\n0\n20\n" + y + "\n40\n" + std::to_string(2 + i) + "\n72\n"
+            + std::to_string(1 + i % 2) + "\n11\n100\n21\n" + y + "\n1\n" + line + "\n";
+        s += "0\nMTEXT\n8\n0\n10\n200\n20\n" + y + "\n40\n" + std::to_string(1 + i) + "\n41\n"
+            + std::to_string(6 + 2 * i) + "\n71\n" + std::to_string(1 + i % 9) + "\n1\n" + line + "\\P" + line
+            + " " + line + "\n";
+    }
+    s += "0\nENDSEC\n0\nEOF\n";
+    return s;
+}
+
 class OutOfMemoryImport : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,6 +160,31 @@ TEST_F(OutOfMemoryImport, DxfAtEachAllocation)
         SCOPED_TRACE(k);
         for (const bool once : {true, false})
             importUnder(file, 42, {.Skip = k, .Once = once}, failed);
+    }
+    EXPECT_GT(failed, 0);
+}
+
+TEST_F(OutOfMemoryImport, TextsAtEachAllocation)
+{
+    // The same for a drawing of texts, whose widths are measured in the
+    // font. Qt's text layout takes its small C blocks without testing them
+    // for null (no program survives that), so here operator new fails in
+    // turn: ours, and Qt's tables and fonts, from the read to the last text.
+    const QString file = write("texts.dxf", ManyTexts());
+    {
+        AllocationsFail counting({.Skip = std::size_t(1) << 40, .NewOnly = true});
+        ASSERT_EQ(ImportBackground(doc, file, hooks), BackgroundImportResult::Imported);
+    }
+    const std::size_t count = FailingAllocations::Counted();
+    const std::size_t elements = doc.Project.Background.Vector.Elements.size();
+    giveOldBackground();
+    ASSERT_GT(elements, 20u);
+    ASSERT_GT(count, 100u);
+    int failed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        SCOPED_TRACE(k);
+        for (const bool once : {true, false})
+            importUnder(file, elements, {.Skip = k, .Once = once, .NewOnly = true}, failed);
     }
     EXPECT_GT(failed, 0);
 }
