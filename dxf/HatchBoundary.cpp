@@ -1201,8 +1201,13 @@ HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<
             steps += std::size_t(std::upper_bound(heights.begin(), heights.end(), hi)
                                  - std::lower_bound(heights.begin(), heights.end(), lo));
         }
+    // Edges lying along one another (alike paths, a path named twice) or
+    // crossing many others make the polygon library's work grow faster than
+    // the square of the edges: the hatch's edges are bounded, and their
+    // square is charged many times over, so a file's share stays within
+    // seconds whatever its hatches are.
     Work work(workLeft);
-    if (!work.take(4 * steps + 4 * edges))
+    if (edges > HatchMaxCrossingEdges || !work.take(4 * steps + 4 * edges) || !work.take(16 * edges * edges))
         return HatchRegionsResult::NotWorkedOut;
 
     try {

@@ -16,6 +16,10 @@ inline constexpr double DxfHatchJoinTolerance = 0.5;
 // of more are filled one by one.
 inline constexpr std::size_t HatchMaxGroupedPaths = 4096;
 
+// Edges of one hatch, at most, whose paths are filled by their count where
+// they cross; a hatch of more is filled as its paths are grouped.
+inline constexpr std::size_t HatchMaxCrossingEdges = 4096;
+
 // One edge of a boundary path: the points outline[Begin] .. outline[End - 1].
 // Neighbouring edges may share their joint point.
 struct HatchEdgeRun {

@@ -137,7 +137,12 @@ Made Convert(const Kind& kind, const Layout& l, bool shared, DxfBudget* budget =
     }
     Made m;
     DxfLinetypes lt;
-    m.ok = ConvertDxfEntities(b, lt, m.out, DxfConvertOptions{}, budget, &m.hatchElements, &m.notes);
+    // Text widths of their own, so that the budget holds only what the
+    // hatches take.
+    TextWidthCache widths(DxfMeasuredTextChars, DxfTextWidthCacheBytes);
+    DxfConvertOptions o;
+    o.TextWidths = &widths;
+    m.ok = ConvertDxfEntities(b, lt, m.out, o, budget, &m.hatchElements, &m.notes);
     return m;
 }
 
@@ -164,10 +169,12 @@ void ExpectSameHatches(const Made& a, const Made& b)
     }
 }
 
+// Alike paths of one hatch are filled by their count: odd counts keep a
+// fill to compare.
 const Layout kLayouts[] = {
-    {"many paths of one hatch", 1, 6, 1},
+    {"many paths of one hatch", 1, 5, 1},
     {"one path of many hatches", 6, 1, 1},
-    {"named twice by each path of several hatches", 3, 3, 2},
+    {"named thrice by each path of several hatches", 3, 3, 3},
 };
 
 } // namespace
@@ -225,6 +232,30 @@ TEST(DxfHatchSources, TheBudgetCountsTheEntityOnceAndEachPathsPoints)
         EXPECT_GT(used[2] - used[1], perPath);
         DxfBudget tight(used[2] - 1);
         EXPECT_FALSE(Convert(kind, Layout{"hatches", 2, 1, 1}, true, &tight).ok);
+    }
+}
+
+// Long paths lying along one another (alike paths of a hatch, a path that
+// names its entity twice) would make the area work grow with the square of
+// their points: they are filled as grouped, and the import says so.
+TEST(DxfHatchSources, LongPathsAlongOneAnotherAreFilledAsGroupedAndTold)
+{
+    const Kind longLoop{"long loop", [](DTempDxf& b, const char* h) {
+                            DLWPolyline& e = Add(b.Entities.LWPolylines);
+                            e.Handle = b.keep(h);
+                            // A jagged loop, which no simplifying shortens.
+                            for (int k = 0; k < 30000; ++k) {
+                                const double a = 6.283 * k / 30000.0, r = k % 2 ? 1000 : 900;
+                                e.Points.push_back(DVertex{r * std::cos(a), r * std::sin(a), 0});
+                            }
+                            e.Flags = 1;
+                        }};
+    for (const Layout& l : {Layout{"alike paths", 1, 2, 1}, Layout{"named twice", 1, 1, 2}}) {
+        SCOPED_TRACE(l.name);
+        const Made m = Convert(longLoop, l, true);
+        ASSERT_TRUE(m.ok);
+        EXPECT_EQ(m.notes.HatchesWithoutIslands, 1u);
+        EXPECT_GT(m.hatchElements, 0u);
     }
 }
 
