@@ -638,30 +638,7 @@ TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
 // other slopes, or at (240, 370) leftwards.
 TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
 {
-    enum class Korekta { None, SameRodOne, OtherRodOne };
-    const struct {
-        const char* name;
-        bool projekt;
-        Korekta korekta;
-        int chosen;     // at the entry row
-        int afterOpen;  // what the table compares with after Open
-    } layers[] = {
-        {"Projekt only", true, Korekta::None, 0, 0},
-        {"Korekta only", false, Korekta::OtherRodOne, 1, 1},
-        {"same rod 1, Projekt chosen", true, Korekta::SameRodOne, 0, 1},
-        {"same rod 1, Korekta chosen", true, Korekta::SameRodOne, 1, 1},
-        {"other rod 1, Projekt chosen", true, Korekta::OtherRodOne, 0, 0},
-        {"other rod 1, Korekta chosen", true, Korekta::OtherRodOne, 1, 1},
-    };
-    enum class Reopen { Panel, SaveAndOpen, NewAndOpen };
-    const struct {
-        const char* name;
-        Reopen how;
-    } reopenings[] = {
-        {"panel closed and opened", Reopen::Panel},
-        {"Save and Open", Reopen::SaveAndOpen},
-        {"New, another log, Open", Reopen::NewAndOpen},
-    };
+    using namespace ReopenedLog;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));

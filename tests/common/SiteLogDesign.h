@@ -35,3 +35,36 @@ inline void AddSiteLogDesign(RodLayer& layer, IntPoint entry, bool leftwards = f
     layer.push_back(MakeLoggedRod(1, 10.0, at(0, 0), at(92, -46), 98.5, 98.6));
     layer.push_back(MakeLoggedRod(2, 5.0, at(92, -46), at(184, -69), 98.6, 98.4));
 }
+
+// The cases of a log opened again: which layers hold the design, the layer
+// chosen at the entry row and the one the table compares with after Open
+// (where both layers have the log's entry point, the first opening's rule
+// takes Korekta), and how the log is opened again.
+namespace ReopenedLog {
+enum class Korekta { None, SameRodOne, OtherRodOne };
+struct LayerCase {
+    const char* name;
+    bool projekt;
+    Korekta korekta;
+    int chosen;    // at the entry row
+    int afterOpen; // what the table compares with after Open
+};
+inline constexpr LayerCase layers[] = {
+    {"Projekt only", true, Korekta::None, 0, 0},
+    {"Korekta only", false, Korekta::OtherRodOne, 1, 1},
+    {"same rod 1, Projekt chosen", true, Korekta::SameRodOne, 0, 1},
+    {"same rod 1, Korekta chosen", true, Korekta::SameRodOne, 1, 1},
+    {"other rod 1, Projekt chosen", true, Korekta::OtherRodOne, 0, 0},
+    {"other rod 1, Korekta chosen", true, Korekta::OtherRodOne, 1, 1},
+};
+enum class Reopen { Panel, SaveAndOpen, NewAndOpen };
+struct Reopening {
+    const char* name;
+    Reopen how;
+};
+inline constexpr Reopening reopenings[] = {
+    {"panel closed and opened", Reopen::Panel},
+    {"Save and Open", Reopen::SaveAndOpen},
+    {"New, another log, Open", Reopen::NewAndOpen},
+};
+} // namespace ReopenedLog

@@ -581,30 +581,7 @@ TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
 // point with other slopes, or at (1040, 4870) leftwards.
 TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
 {
-    enum class Korekta { None, SameRodOne, OtherRodOne };
-    const struct {
-        const char* name;
-        bool projekt;
-        Korekta korekta;
-        int chosen;         // at the entry row
-        int afterOpen;      // what the table compares with after Open
-    } layers[] = {
-        {"Projekt only", true, Korekta::None, 0, 0},
-        {"Korekta only", false, Korekta::OtherRodOne, 1, 1},
-        {"same rod 1, Projekt chosen", true, Korekta::SameRodOne, 0, 1},
-        {"same rod 1, Korekta chosen", true, Korekta::SameRodOne, 1, 1},
-        {"other rod 1, Projekt chosen", true, Korekta::OtherRodOne, 0, 0},
-        {"other rod 1, Korekta chosen", true, Korekta::OtherRodOne, 1, 1},
-    };
-    enum class Reopen { Panel, SaveAndOpen, NewAndOpen };
-    const struct {
-        const char* name;
-        Reopen how;
-    } reopenings[] = {
-        {"panel closed and opened", Reopen::Panel},
-        {"Save and Open", Reopen::SaveAndOpen},
-        {"New, another log, Open", Reopen::NewAndOpen},
-    };
+    using namespace ReopenedLog;
 
     auto drawLayers = [&](const auto& layer) {
         doc.Project.DesignRods.clear();
