@@ -246,6 +246,7 @@ bool ApplyOpenedProject(TFORMA& form, ProjectFileData&& data, const QString& fil
         if (old)
             old->restore(form);
         qWarning("project %s: %s", qPrintable(fileName), e.what());
+        form.Panel_OtwPliku->hide();
         form.desktop().ShowWarning(&form, Messages::OpenFailure(e));
     }
     return false;
@@ -260,12 +261,15 @@ bool ReadAndApplyProject(TFORMA& form, const QString& fileName)
         const ProjectReadResult read = ReadProjectFile(fileName, data);
         if (!read.ok()) {
             qWarning("project %s: %s", qPrintable(fileName), qPrintable(read.Detail));
+            // The wait panel goes before the box, not behind it.
+            form.Panel_OtwPliku->hide();
             form.desktop().ShowMessageBox(&form, ProjectReadMessage(read.Status), FixedText(Messages::BoxCaption),
                                           QMessageBox::Warning, QMessageBox::Ok);
             return false;
         }
     } catch (const std::exception& e) {
         qWarning("project %s: %s", qPrintable(fileName), e.what());
+        form.Panel_OtwPliku->hide();
         form.desktop().ShowWarning(&form, Messages::OpenFailure(e));
         return false;
     }

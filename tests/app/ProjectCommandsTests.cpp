@@ -310,21 +310,35 @@ TEST_F(ProjectCommandsTest, WaitPanelIsCentredWhileReading)
     const QString path = WriteBore(QStringLiteral("bore.kvx"));
     auto* wait = form->findChild<QFrame*>(QStringLiteral("Panel_OtwPliku"));
     ASSERT_NE(wait, nullptr);
-    // The message box of a refused file comes while the panel is up.
-    bool shown = false;
-    QPoint at;
-    desktop().messageBox = [&](auto&&...) {
-        shown = !wait->isHidden();
-        at = wait->pos();
-        return QMessageBox::Ok;
+    // The panel stands in the middle while the file is read, and is gone
+    // before the message box of a file that is refused or cannot be read.
+    const struct {
+        const char* name;
+        QString file;
+    } refusals[] = {
+        {"damaged", path},
+        {"missing", Path(QStringLiteral("brak.kvx"))},
     };
     ASSERT_TRUE(WriteBytes(path, "Korvalinex : Projekt\r\nnie liczba\r\n"));
-    Open(path);
-    EXPECT_TRUE(shown);
-    const QWidget* client = form->Client();
-    EXPECT_EQ(at, QPoint(client->width() / 2 - wait->width() / 2,
-                         client->height() / 2 - wait->height() / 2));
-    EXPECT_TRUE(wait->isHidden());
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        int boxes = 0;
+        bool upAtBox = true;
+        QPoint at;
+        desktop().messageBox = [&](auto&&...) {
+            ++boxes;
+            upAtBox = !wait->isHidden();
+            at = wait->pos();
+            return QMessageBox::Ok;
+        };
+        Open(r.file);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_FALSE(upAtBox);
+        const QWidget* client = form->Client();
+        EXPECT_EQ(at, QPoint(client->width() / 2 - wait->width() / 2,
+                             client->height() / 2 - wait->height() / 2));
+        EXPECT_TRUE(wait->isHidden());
+    }
 }
 
 // Open paints the view once, with the opened project, whether the file is
