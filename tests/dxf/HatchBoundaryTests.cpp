@@ -497,6 +497,35 @@ DPunkt Laid(DPunkt p, int way)
     return p;
 }
 
+// A random drawing's paths laid one of the eight ways, each from a random
+// point and either way round.
+template <class Pick> std::vector<const Points*> LaidAtRandom(std::vector<Points>& drawn, int way, Pick& pick)
+{
+    std::vector<const Points*> paths;
+    for (Points& p : drawn) {
+        for (DPunkt& q : p)
+            q = Laid(q, way);
+        std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
+        if (pick(0, 1))
+            std::reverse(p.begin(), p.end());
+        paths.push_back(&p);
+    }
+    return paths;
+}
+
+// What a failure of a random drawing shows of it.
+std::string Scene(const std::vector<Points>& drawn, int style, int way)
+{
+    std::ostringstream scene;
+    scene << "style " << style << ", way " << way;
+    for (const Points& p : drawn) {
+        scene << "\n ";
+        for (const DPunkt& q : p)
+            scene << " (" << q.x << ", " << q.y << ")";
+    }
+    return scene.str();
+}
+
 Points Circle(double cx, double cy, double r, int n)
 {
     Points p;
@@ -738,23 +767,8 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
 
         // Laid one of the eight ways, each path from any point, either way round.
         const int way = pick(0, 7);
-        std::vector<const Points*> paths;
-        for (Points& p : drawn) {
-            for (DPunkt& q : p)
-                q = Laid(q, way);
-            std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
-            if (pick(0, 1))
-                std::reverse(p.begin(), p.end());
-            paths.push_back(&p);
-        }
-        std::ostringstream scene;
-        scene << "style " << style << ", way " << way;
-        for (const Points& p : drawn) {
-            scene << "\n ";
-            for (const DPunkt& q : p)
-                scene << " (" << q.x << ", " << q.y << ")";
-        }
-        SCOPED_TRACE(scene.str());
+        const std::vector<const Points*> paths = LaidAtRandom(drawn, way, pick);
+        SCOPED_TRACE(Scene(drawn, style, way));
         const auto groups = Group(paths, style);
         ASSERT_EQ(Regrouped(paths, style, groups), HatchRegionsResult::AsGrouped);
         ASSERT_EQ(groups.size(), expected.size());
@@ -937,23 +951,8 @@ TEST(HatchIslands, RandomCrossingDrawingsAreFilledByTheirCount)
         for (Points& p : drawn)
             p = shape();
         const int style = pick(0, 2), way = pick(0, 7);
-        std::vector<const Points*> paths;
-        for (Points& p : drawn) {
-            for (DPunkt& q : p)
-                q = Laid(q, way);
-            std::rotate(p.begin(), p.begin() + pick(0, int(p.size()) - 1), p.end());
-            if (pick(0, 1))
-                std::reverse(p.begin(), p.end());
-            paths.push_back(&p);
-        }
-        std::ostringstream scene;
-        scene << "style " << style << ", way " << way;
-        for (const Points& p : drawn) {
-            scene << "\n ";
-            for (const DPunkt& q : p)
-                scene << " (" << q.x << ", " << q.y << ")";
-        }
-        SCOPED_TRACE(scene.str());
+        const std::vector<const Points*> paths = LaidAtRandom(drawn, way, pick);
+        SCOPED_TRACE(Scene(drawn, style, way));
         HatchRegionsResult result;
         const std::vector<Points> outlines = FilledOutlines(paths, style, &result);
         ASSERT_NE(result, HatchRegionsResult::NotWorkedOut);
