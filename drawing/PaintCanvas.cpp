@@ -404,8 +404,8 @@ void QPainterCanvas::buildFont()
 {
     if (m_fontBuilt)
         return;
-    QFont font(m_fontFamily);
-    font.setPixelSize(m_fontPixelSize);
+    QFont font(m_fontKey.family);
+    font.setPixelSize(m_fontKey.pixelSize);
     font.setWeight(QFont::Weight(m_fontKey.weight));
     font.setItalic(m_fontKey.italic);
     font.setUnderline(m_fontKey.underline);
@@ -414,7 +414,7 @@ void QPainterCanvas::buildFont()
     if (m_fontKey.charWidthPx > 0) {
         const double avg = QFontMetricsF(font).averageCharWidth();
         if (avg > 0)
-            font.setStretch(std::clamp(nearest(100.0 * m_fontKey.charWidthPx / m_fontScale / avg), 1, 4000));
+            font.setStretch(std::clamp(nearest(100.0 * m_fontKey.charWidthPx / m_fontKey.scale / avg), 1, 4000));
     }
     m_font = font;
     m_fontAscent = QFontMetricsF(font).ascent();
@@ -435,10 +435,10 @@ void QPainterCanvas::drawText(const TextSpec& t)
         return;
 
     // Texts of a drawing share a few fonts; build one only when it changes.
-    FontKey key{t.fontName, emSized ? 0 : std::max(1, nearest(cellPx)), emSized ? emPx : 0.0,
-                t.charWidth > 0 ? nearest(t.charWidth * scale) : 0, std::clamp(t.weight, 1, 1000), t.italic,
-                t.underline, t.strikeOut};
-    if (!(key == m_fontKey) || !m_fontValid) {
+    const TextSize size{t.fontName, emSized ? 0.0 : cellPx, emSized ? emPx : 0.0,
+                        t.charWidth > 0 ? nearest(t.charWidth * scale) : 0, std::clamp(t.weight, 1, 1000), t.italic,
+                        t.underline, t.strikeOut};
+    if (!(size == m_textSize) || !m_fontValid) {
         const QString family = SubstituteFontFamily(t.fontName);
         double fontPx = emPx;
         if (!emSized) {
@@ -455,16 +455,19 @@ void QPainterCanvas::drawText(const TextSpec& t)
         // Very large glyphs are not rendered at their size; such a font is
         // built smaller and scaled up by the transform. An em-sized font
         // keeps its exact size through the same scale.
-        m_fontScale = fontPx > MaxFontPixels ? fontPx / MaxFontPixels : 1.0;
-        m_fontFamily = family;
-        m_fontPixelSize = std::max(1, nearest(fontPx / m_fontScale));
+        double fontScale = fontPx > MaxFontPixels ? fontPx / MaxFontPixels : 1.0;
+        const int pixelSize = std::max(1, nearest(fontPx / fontScale));
         if (emSized)
-            m_fontScale = fontPx / m_fontPixelSize;
-        m_fontKey = key;
-        m_fontValid = true;
+            fontScale = fontPx / pixelSize;
+        const FontKey key{family,           pixelSize,   fontScale,  size.charWidthPx,
+                          size.weight,      size.italic, size.underline, size.strikeOut};
         // The font itself is built when a text is laid out; a redraw that
         // finds every picture in the cache never needs it.
-        m_fontBuilt = false;
+        if (!(key == m_fontKey) || !m_fontValid)
+            m_fontBuilt = false;
+        m_fontKey = key;
+        m_textSize = size;
+        m_fontValid = true;
     }
 
     // Baseline direction on the device: the sheet direction of the angle
@@ -481,9 +484,9 @@ void QPainterCanvas::drawText(const TextSpec& t)
     // A picture is kept only for texts of a sensible size; a giant one is
     // drawn directly and clipped by the device.
     const double pictureBytes = 4.0 * cellPx * cellPx * double(t.text.size()) * 1.5;
-    const double k = m_fontScale;
+    const double k = m_fontKey.scale;
     const bool atBaseline = t.anchor == TextAnchor::Baseline;
-    if (m_rasterTarget && !emSized && !atBaseline && (upright || m_fontPixelSize * k >= LargeGlyphPixels)
+    if (m_rasterTarget && !emSized && !atBaseline && (upright || m_fontKey.pixelSize * k >= LargeGlyphPixels)
         && pictureBytes <= double(MaxTextPictureBytes)) {
         // A text's picture is rendered once and reused by later redraws; an
         // upright one lands on whole pixels and stays sharp.
@@ -521,9 +524,13 @@ void QPainterCanvas::drawText(const TextSpec& t)
 
 namespace {
 
+// Everything a text's picture is drawn with: the font as built, its scale,
+// the colours and the text.
 struct TextImageKey {
     QString family;
-    int pixelSize, stretch, weight;
+    int pixelSize;
+    double scale;
+    int charWidthPx, weight;
     bool italic, underline, strikeOut, opaque;
     TColor color, back;
     QString text;
@@ -532,8 +539,8 @@ struct TextImageKey {
 
 size_t qHash(const TextImageKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.family, k.pixelSize, k.stretch, k.weight, k.italic, k.underline, k.strikeOut,
-                      k.opaque, k.color, k.back, k.text);
+    return qHashMulti(seed, k.family, k.pixelSize, k.scale, k.charWidthPx, k.weight, k.italic, k.underline,
+                      k.strikeOut, k.opaque, k.color, k.back, k.text);
 }
 
 } // namespace
@@ -543,8 +550,9 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
     // Bands of one picture are painted on several threads at once.
     static QCache<TextImageKey, QImage> cache(TextCacheBytes);
     static std::mutex cacheLock;
-    const TextImageKey key{m_fontKey.name, m_fontKey.cellPx, m_fontKey.charWidthPx, m_fontKey.weight, t.italic,
-                           t.underline, t.strikeOut, t.opaque, t.color, t.opaque ? t.backColor : 0, t.text};
+    const TextImageKey key{m_fontKey.family,    m_fontKey.pixelSize, m_fontKey.scale,  m_fontKey.charWidthPx,
+                           m_fontKey.weight,    m_fontKey.italic,    m_fontKey.underline, m_fontKey.strikeOut,
+                           t.opaque,            t.color,             t.opaque ? t.backColor : 0, t.text};
     {
         const std::lock_guard<std::mutex> lock(cacheLock);
         if (const QImage* hit = cache.object(key))
@@ -552,7 +560,7 @@ QImage QPainterCanvas::textImage(const TextSpec& t)
     }
     buildFont();
     EnsureRoomForText(t.text);
-    const double k = m_fontScale;
+    const double k = m_fontKey.scale;
     const QFontMetricsF m(m_font);
     const double advance = m.horizontalAdvance(t.text) * k;
     const double cell = (m.ascent() + m.descent()) * k;

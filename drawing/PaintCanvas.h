@@ -195,20 +195,29 @@ private:
     int m_depth = 0;
     bool m_ended = false;
     QHash<QString, double> m_cellRatio; // em size per cell height, by family
-    struct FontKey {
+    // What a text asks for, exactly as given: texts in a row that ask for
+    // the same reuse what was worked out for the first.
+    struct TextSize {
         QString name;
-        int cellPx;
-        double emPx; // an em-sized font: its exact size, else 0
+        double cellPx, emPx; // one of them is 0
+        int charWidthPx, weight;
+        bool italic, underline, strikeOut;
+        bool operator==(const TextSize&) const = default;
+    };
+    // What the font and a text's picture are really made with: two sizes that
+    // round to one cell can still give fonts of different sizes.
+    struct FontKey {
+        QString family;
+        int pixelSize;
+        double scale; // drawn at pixelSize, scaled by this
         int charWidthPx, weight;
         bool italic, underline, strikeOut;
         bool operator==(const FontKey&) const = default;
     };
+    TextSize m_textSize;
     FontKey m_fontKey;
-    QString m_fontFamily;
-    int m_fontPixelSize = 1;
     QFont m_font;            // built from the fields above on first use
-    double m_fontAscent = 0; // of m_font, before m_fontScale
-    double m_fontScale = 1.0;
+    double m_fontAscent = 0; // of m_font, before m_fontKey.scale
     bool m_fontValid = false;
     bool m_fontBuilt = false;
     bool m_rasterTarget = false;

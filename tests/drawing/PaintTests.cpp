@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <numbers>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -1500,5 +1503,97 @@ TEST(PaintPixelTest, APassOfTheLiftedElementsAlonePaintsThemAsADrawingOfTheirOwn
     for (std::size_t k = 0; k < own.size(); ++k) {
         const GElement& e = g.Elements[lifted.Indices[k]];
         EXPECT_TRUE(e.State == esSelected || e.GroupId == 5);
+    }
+}
+
+TEST(PaintPixelTest, TextsWhoseCellsRoundAlikeArePaintedEachAtItsOwnSize)
+{
+    // Cells of 10.6 and 11.4 pixels round to one cell of 11, yet their fonts
+    // are 9 and 10 pixels: each text must come out at its own size, whichever
+    // is painted first, along or across, one after the other on one canvas or
+    // on many threads at once.
+    const double cells[] = {10.6, 11.4};
+    auto fontPixels = [](double cellPx) {
+        QFont probe(QStringLiteral("Liberation Sans"));
+        probe.setPixelSize(1000);
+        const QFontMetricsF m(probe);
+        return nearest(cellPx * 1000.0 / (m.ascent() + m.descent()));
+    };
+    ASSERT_NE(fontPixels(cells[0]), fontPixels(cells[1])) << "the family needs fonts of different sizes";
+    // Paints the texts on one canvas, each in a strip of its own, and gives
+    // the length of each one's ink along the text.
+    auto paint = [](const QString& text, const std::vector<double>& cellsPx, int angleTenths) {
+        const bool along = angleTenths == 0;
+        const int strip = 60;
+        QImage image(400, strip * int(cellsPx.size()) + 40, QImage::Format_ARGB32_Premultiplied);
+        if (!along)
+            image = QImage(image.height(), image.width(), image.format());
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.scale(0.1, 0.1);
+            QPainterCanvas canvas(p);
+            for (std::size_t i = 0; i < cellsPx.size(); ++i) {
+                TextSpec t;
+                const double across = 10.0 * (20 + strip * int(i)), start = 200.0;
+                t.topLeft = along ? QPointF(start, across) : QPointF(across + 10.0 * strip / 2, start);
+                t.text = text;
+                t.fontName = QStringLiteral("Arial");
+                t.height = nearest(cellsPx[i] * 10);
+                t.angleTenths = angleTenths;
+                canvas.drawText(t);
+            }
+            canvas.End();
+        }
+        std::vector<int> lo(cellsPx.size(), 1 << 20), hi(cellsPx.size(), -1);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) < 128) {
+                    const std::size_t i = std::min<std::size_t>((along ? y : x) / strip, cellsPx.size() - 1);
+                    lo[i] = std::min(lo[i], along ? x : y);
+                    hi[i] = std::max(hi[i], along ? x : y);
+                }
+        std::vector<int> lengths;
+        for (std::size_t i = 0; i < cellsPx.size(); ++i)
+            lengths.push_back(hi[i] - lo[i] + 1);
+        return lengths;
+    };
+    struct Case {
+        const char* name;
+        int angleTenths;
+        bool smallFirst, threads;
+    };
+    const Case cases[] = {{"small then large", 0, true, false},     {"large then small", 0, false, false},
+                          {"turned, small then large", 900, true, false},
+                          {"turned, large then small", 900, false, false},
+                          {"on many threads", 0, true, true},         {"turned, on many threads", 900, false, true}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every case its own text, so no case finds another's pictures.
+        const QString text = QStringLiteral("WWWWWWWWWW") + QString::number(++run);
+        int expected[2];
+        for (int i = 0; i < 2; ++i) {
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPixelSize(fontPixels(cells[i]));
+            f.setKerning(false);
+            expected[i] = int(QFontMetricsF(f).horizontalAdvance(text));
+        }
+        ASSERT_GT(expected[1] - expected[0], 4);
+        const int first = c.smallFirst ? 0 : 1;
+        if (!c.threads) {
+            const std::vector<int> got = paint(text, {cells[first], cells[1 - first], cells[first]}, c.angleTenths);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(got[k], expected[k == 1 ? 1 - first : first], 2) << "text " << k;
+            continue;
+        }
+        std::vector<int> got(16);
+        std::vector<std::thread> crew;
+        for (int k = 0; k < 16; ++k)
+            crew.emplace_back([&, k] { got[k] = paint(text, {cells[(k + first) % 2]}, c.angleTenths)[0]; });
+        for (std::thread& t : crew)
+            t.join();
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(got[k], expected[(k + first) % 2], 2) << "thread " << k;
     }
 }
