@@ -646,9 +646,8 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerChosenForIt)
     using namespace ReopenedLog;
     QTemporaryDir dir, elsewhere;
     ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
-    const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));
-    const QString newName = dir.filePath(QStringLiteral("dziennik-2.kvx"));
-    const QString copy = elsewhere.filePath(QStringLiteral("dziennik.kvx"));
+    const Files files{dir.filePath(QStringLiteral("dziennik.kvx")), dir.filePath(QStringLiteral("dziennik-2.kvx")),
+                      elsewhere.filePath(QStringLiteral("dziennik.kvx"))};
     QString chosenFile;
     desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return chosenFile; };
     answer = QMessageBox::No;  // New and Open drop the other log unsaved
@@ -721,9 +720,22 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerChosenForIt)
     struct Snapshot {
         std::vector<std::string> texts, nodes;
     };
+    const LayerCase* current = nullptr;
+    const Steps steps{saveAs, open, [&] { run("MENU_Plik_NowyProjekt"); },
+                      [&] {
+                          // Against the other layer where it can be.
+                          const int other = current->projekt && current->korekta != Korekta::None
+                              ? 1 - current->chosen
+                              : current->chosen;
+                          drawAndOpenTable(*current, other);
+                          type("101.00\r1.00\r\r\r\r\r");
+                          ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+                          panel->ZamknijButton()->click();
+                      }};
 
     for (const LayerCase& layer : layers) {
         SCOPED_TRACE(layer.name);
+        current = &layer;
         for (const Reopening& r : reopenings) {
             SCOPED_TRACE(r.name);
             const int expected = ComparedAfter(layer, r);
@@ -747,42 +759,7 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerChosenForIt)
                 if (afterRow1)
                     type(row1);
                 panel->ZamknijButton()->click();
-                if (r.how != Reopen::Panel)
-                    saveAs(file);
-                switch (r.how) {
-                case Reopen::Panel:
-                    break;
-                case Reopen::SaveAndOpen:
-                    open(file);
-                    break;
-                case Reopen::NewAndOpen: {
-                    // Another log of this run, against the other layer where
-                    // it can be.
-                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
-                                                                                       : layer.chosen;
-                    drawAndOpenTable(layer, other);
-                    type("101.00\r1.00\r\r\r\r\r");
-                    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
-                    panel->ZamknijButton()->click();
-                    open(file);
-                    break;
-                }
-                case Reopen::SaveAsAndOpen:
-                    // The table is not opened in between: the choice goes on
-                    // from what was kept with the file.
-                    run("MENU_Plik_NowyProjekt");
-                    open(file);
-                    saveAs(newName);
-                    run("MENU_Plik_NowyProjekt");
-                    open(newName);
-                    break;
-                case Reopen::CopyElsewhere:
-                    QFile::remove(copy);
-                    ASSERT_TRUE(QFile::copy(file, copy));
-                    run("MENU_Plik_NowyProjekt");
-                    open(copy);
-                    break;
-                }
+                ASSERT_NO_FATAL_FAILURE(ReopenLog(r.how, files, steps));
 
                 run("MenuRealizacja");
                 EXPECT_EQ(panel->ComparedLayer()->currentIndex(), expected);

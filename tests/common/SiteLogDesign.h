@@ -11,6 +11,12 @@
 
 #include "model/Document.h"
 
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 
 inline std::unique_ptr<TOdcinek> MakeLoggedRod(int number, double slope, IntPoint a, IntPoint b, double terrainA,
@@ -83,5 +89,51 @@ inline constexpr Reopening reopenings[] = {
 inline int ComparedAfter(const LayerCase& layer, const Reopening& r)
 {
     return r.kept ? layer.chosen : layer.byEntry;
+}
+
+// The files of a reopening: the log's, the new name of Save as, and the
+// place of a copy in another folder.
+struct Files {
+    QString log, newName, copy;
+};
+// The steps as the level under test does them.
+struct Steps {
+    std::function<void(const QString&)> save;  // Save under that name
+    std::function<void(const QString&)> open;
+    std::function<void()> newProject;
+    std::function<void()> anotherLog;  // New, another log of this run, left unsaved
+};
+// With the table closed, the log opened again as `how` says; the caller
+// opens the table. Between Open and Save as the table is not opened: the
+// choice goes on from what was kept with the file.
+inline void ReopenLog(Reopen how, const Files& f, const Steps& s)
+{
+    if (how == Reopen::Panel)
+        return;
+    s.save(f.log);
+    switch (how) {
+    case Reopen::Panel:
+        break;
+    case Reopen::SaveAndOpen:
+        s.open(f.log);
+        break;
+    case Reopen::NewAndOpen:
+        s.anotherLog();
+        s.open(f.log);
+        break;
+    case Reopen::SaveAsAndOpen:
+        s.newProject();
+        s.open(f.log);
+        s.save(f.newName);
+        s.newProject();
+        s.open(f.newName);
+        break;
+    case Reopen::CopyElsewhere:
+        QFile::remove(f.copy);
+        ASSERT_TRUE(QFile::copy(f.log, f.copy));
+        s.newProject();
+        s.open(f.copy);
+        break;
+    }
 }
 } // namespace ReopenedLog

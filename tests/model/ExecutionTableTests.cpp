@@ -7,7 +7,6 @@
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -629,28 +628,45 @@ TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerChosenForIt)
     auto snapshot = [&] { return Snapshot{computedTexts(), asBuilt()}; };
 
     // Save and Open as the project commands do them, the program's settings
-    // in a file of the test's own.
+    // in a file of the test's own; New, and another log of this run.
     QTemporaryDir dir, elsewhere;
     ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
     QSettings settings(dir.filePath(QStringLiteral("Korvalinex.ini")), QSettings::IniFormat);
-    const QString file = dir.filePath(QStringLiteral("log.kvx"));
-    const QString newName = dir.filePath(QStringLiteral("log-copy.kvx"));
-    const QString copy = elsewhere.filePath(QStringLiteral("log.kvx"));
-    auto save = [&](const QString& name) {
-        QString error;
-        ASSERT_TRUE(WriteProjectFile(doc, name, &error)) << error.toStdString();
-        ASSERT_TRUE(KeepComparedLayer(settings, name, doc));
-    };
-    auto open = [&](const QString& name) {
-        Document read;
-        ASSERT_TRUE(ReadProjectFile(name, read).ok());
-        RecalcRodChain(read);
-        read.Session.AsBuiltComparedLayer = KeptComparedLayer(settings, name, read).value_or(-1);
-        doc = std::move(read);
+    const Files files{dir.filePath(QStringLiteral("log.kvx")), dir.filePath(QStringLiteral("log-copy.kvx")),
+                      elsewhere.filePath(QStringLiteral("log.kvx"))};
+    const LayerCase* current = nullptr;
+    const Steps steps{
+        [&](const QString& name) {
+            QString error;
+            ASSERT_TRUE(WriteProjectFile(doc, name, &error)) << error.toStdString();
+            ASSERT_TRUE(KeepComparedLayer(settings, name, doc));
+            KeepArtifact(name, QStringLiteral("execution_log_reopened.kvx"));
+        },
+        [&](const QString& name) {
+            Document read;
+            ASSERT_TRUE(ReadProjectFile(name, read).ok());
+            RecalcRodChain(read);
+            read.Session.AsBuiltComparedLayer = KeptComparedLayer(settings, name, read).value_or(-1);
+            doc = std::move(read);
+        },
+        [&] { doc.ResetToNewProject(); },
+        [&] {
+            // Against the other layer where it can be.
+            doc.ResetToNewProject();
+            drawLayers(*current);
+            const int other = current->projekt && current->korekta != Korekta::None ? 1 - current->chosen
+                                                                                     : current->chosen;
+            ASSERT_TRUE(table.Open(doc).done);
+            ASSERT_TRUE(table.SelectComparedLayer(doc, other));
+            type({{F::Celowa, "101.00"}, {F::Lata, "1.00"}});
+            ASSERT_TRUE(table.Enter(doc).done);
+            ASSERT_TRUE(table.Close().done);
+        },
     };
 
     for (const LayerCase& layer : layers) {
         SCOPED_TRACE(layer.name);
+        current = &layer;
         for (const Reopening& r : reopenings) {
             SCOPED_TRACE(r.name);
             const int expected = ComparedAfter(layer, r);
@@ -674,44 +690,7 @@ TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerChosenForIt)
                 if (afterRow1)
                     enterRow1();
                 ASSERT_TRUE(table.Close().done);
-                if (r.how != Reopen::Panel) {
-                    save(file);
-                    KeepArtifact(file, QStringLiteral("execution_log_reopened.kvx"));
-                }
-                switch (r.how) {
-                case Reopen::Panel:
-                    break;
-                case Reopen::SaveAndOpen:
-                    open(file);
-                    break;
-                case Reopen::NewAndOpen: {
-                    // Another log of this run, against the other layer where
-                    // it can be, left unsaved.
-                    doc.ResetToNewProject();
-                    drawLayers(layer);
-                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
-                                                                                       : layer.chosen;
-                    ASSERT_TRUE(table.Open(doc).done);
-                    ASSERT_TRUE(table.SelectComparedLayer(doc, other));
-                    type({{F::Celowa, "101.00"}, {F::Lata, "1.00"}});
-                    ASSERT_TRUE(table.Enter(doc).done);
-                    ASSERT_TRUE(table.Close().done);
-                    open(file);
-                    break;
-                }
-                case Reopen::SaveAsAndOpen:
-                    // The table is not opened in between: the choice goes on
-                    // from what was kept with the file.
-                    open(file);
-                    save(newName);
-                    open(newName);
-                    break;
-                case Reopen::CopyElsewhere:
-                    QFile::remove(copy);
-                    ASSERT_TRUE(QFile::copy(file, copy));
-                    open(copy);
-                    break;
-                }
+                ASSERT_NO_FATAL_FAILURE(ReopenLog(r.how, files, steps));
 
                 ASSERT_TRUE(table.Open(doc).done);
                 EXPECT_EQ(table.ComparedLayer(), expected);
