@@ -1,10 +1,10 @@
 #pragma once
 // The one door to the desktop: message boxes, the file, page and colour
 // dialogs, the rod listing's preview window, the document opener, the
-// folder of the user's manhole types and the program's settings. The main window owns one and hands it
-// to what needs it (commands through the window, tools through their view,
-// colour boxes); the real one is QtDesktop, the window tests give the window
-// a recording one. Nothing here is process-wide.
+// folder of the user's manhole types and the program's settings. The main
+// window owns one and hands it to what needs it (commands through the window,
+// tools through their view, colour boxes); the real one is QtDesktop, the
+// window tests give the window a recording one. Nothing here is process-wide.
 
 #include "drawing/Colors.h"
 
