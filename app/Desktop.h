@@ -1,18 +1,20 @@
 #pragma once
 // The one door to the desktop: message boxes, the file, page and colour
-// dialogs, the rod listing's preview window, the document opener and the
-// folder of the user's manhole types. The main window owns one and hands it
-// to what needs it (commands through the window, tools through their view,
-// colour boxes); the real one is QtDesktop, the window tests give the window
-// a recording one. Nothing here is process-wide.
+// dialogs, the rod listing's preview window, the document opener, the
+// folder of the user's manhole types and the program's settings. The main
+// window owns one and hands it to what needs it (commands through the window,
+// tools through their view, colour boxes); the real one is QtDesktop, the
+// window tests give the window a recording one. Nothing here is process-wide.
 
 #include "drawing/Colors.h"
 
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QSettings;
 class QWidget;
 struct PreparedReport;
 
@@ -72,4 +74,6 @@ public:
     virtual bool OpenDocument(const QString& path) = 0;
     // The folder of the manhole type files.
     virtual QString ManholeTypesFolder() = 0;
+    // The program's settings, kept between runs (what a project file does not hold).
+    virtual std::unique_ptr<QSettings> ProgramSettings() = 0;
 };

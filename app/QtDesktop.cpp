@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -168,3 +169,10 @@ bool QtDesktop::OpenDocument(const QString& path)
 }
 
 QString QtDesktop::ManholeTypesFolder() { return ::ManholeTypesFolder(); }
+
+std::unique_ptr<QSettings> QtDesktop::ProgramSettings()
+{
+    // The user's own file (on Linux ~/.config/Korvalinex/Korvalinex.ini).
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Korvalinex"),
+                                       QStringLiteral("Korvalinex"));
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The real desktop: Qt's message boxes and dialogs, the desktop services for
-// opening a document, the user's data folder. It remembers the last file of
-// each export for the run of its window.
+// opening a document, the user's data folder and settings file. It remembers
+// the last file of each export for the run of its window.
 
 #include "app/Desktop.h"
 
@@ -20,6 +20,7 @@ public:
     void PreviewRodListing(const PreparedReport& report, QWidget* parent) override;
     bool OpenDocument(const QString& path) override;
     QString ManholeTypesFolder() override;
+    std::unique_ptr<QSettings> ProgramSettings() override;
 
 private:
     // The last file chosen in each export's dialog.

@@ -200,7 +200,9 @@ struct DocumentSession {
     // The layer the execution table compares with (TRodLayer code, Projekt or
     // Korekta), chosen at its first opening and at the entry row; -1 before.
     // The as-built rows are placed against it, so it stays while the project
-    // is open; after Open the table finds it again from the log's entry node.
+    // is open. Open takes the one kept beside the file with the same log
+    // (model/KeptComparedLayer); without one the table finds it again from
+    // the log's entry node.
     int AsBuiltComparedLayer = -1;
 };
 

@@ -338,9 +338,10 @@ RealStep ExecutionTable::Open(Document& doc)
 
     // The compared layer is chosen before anything is taken from it: the one
     // chosen in this run at the entry row, which the logged rows were placed
-    // against; without a choice (the program started, New, Open) the one the
-    // log's entry node was placed against, or for an empty log Korekta where
-    // it has an entry point.
+    // against, or kept with the log beside its file; without a choice (the
+    // program started, New, Open with nothing kept) the one the log's entry
+    // node was placed against, or for an empty log Korekta where it has an
+    // entry point.
     int& kept = doc.Session.AsBuiltComparedLayer;
     if (kept != 0 && kept != 1)
         kept = layerOfTheLog(doc);

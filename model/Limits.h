@@ -13,6 +13,14 @@ inline constexpr std::size_t MaxProjectFileBytes = MaxDrawingFileBytes;
 // A manhole type is some twenty short lines and its remarks.
 inline constexpr std::size_t MaxManholeTypeFileBytes = std::size_t(1) << 20;
 
+// ---- program settings
+// The most project files whose site log's compared layer the settings keep;
+// the one saved longest ago goes first.
+inline constexpr int MaxKeptLogLayers = 100;
+// A kept file name longer than this is none the program wrote (paths end far
+// below it).
+inline constexpr int MaxKeptFileNameLength = 32 * 1024;
+
 // ---- rods
 // The most rods one stroke of the rod tool lays; a steep cursor against a
 // small imposed inclination would otherwise ask for millions.

@@ -303,6 +303,13 @@ ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc)
     return r;
 }
 
+std::string AsBuiltSectionBytes(const RodLayer& rods)
+{
+    LineWriter out;
+    WriteRodSection(out, RodSectionMarkers[2], rods);
+    return std::move(out.data());
+}
+
 std::string ProjectFileBytes(const Document& doc)
 {
     LineWriter out;

@@ -74,6 +74,10 @@ void ApplyProjectFileData(ProjectFileData&& data, Document& doc);
 // Read and apply in one step; on failure the document is unchanged.
 ProjectReadResult ReadProjectFile(const QString& fileName, Document& doc);
 
+// The as-built layer's section as the file holds it, its marker included:
+// what tells one saved site log from another.
+std::string AsBuiltSectionBytes(const RodLayer& rods);
+
 // The file's bytes, every count at full width. Throws FileFormatError when a
 // value does not fit its field (an element attribute out of its byte or
 // 16-bit range).

@@ -10,6 +10,7 @@
 #include "app/panels/OptionsPanel.h"
 #include "app/panels/WaitPanel.h"
 #include "drawing/Numbers.h"
+#include "model/KeptComparedLayer.h"
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -69,6 +71,40 @@ void CopyBackgroundToUndo(Document& d)
     d.Session.BackgroundUndo.Inicjuj();
     if (d.Project.Background.HasVector)
         TakeUndoCopy(d.Project.Background.Vector, d.Session.BackgroundUndo);
+}
+
+// The layer a site log is compared with lives in the program's settings,
+// keyed by the project's file. Settings that cannot be read or written cost
+// only that memory, never the Save or the Open.
+void KeepLogComparedLayer(TFORMA& form, const QString& fileName)
+{
+    try {
+        const std::unique_ptr<QSettings> settings = form.desktop().ProgramSettings();
+        if (settings && !KeepComparedLayer(*settings, fileName, form.doc()))
+            qWarning("settings %s: the compared layer of %s not kept", qPrintable(settings->fileName()),
+                     qPrintable(fileName));
+    } catch (const std::exception& e) {
+        qWarning("settings: %s", e.what());
+    } catch (...) {
+        qWarning("settings: the compared layer of %s not kept", qPrintable(fileName));
+    }
+}
+
+// The in-run choice as it was kept with the opened log; none where nothing
+// (or another log) was kept with the file: the table then goes by the log's
+// entry node.
+int LogComparedLayerKeptWith(TFORMA& form, const QString& fileName)
+{
+    try {
+        const std::unique_ptr<QSettings> settings = form.desktop().ProgramSettings();
+        if (settings)
+            return KeptComparedLayer(*settings, fileName, form.doc()).value_or(-1);
+    } catch (const std::exception& e) {
+        qWarning("settings: %s", e.what());
+    } catch (...) {
+        qWarning("settings: the compared layer of %s not read", qPrintable(fileName));
+    }
+    return -1;
 }
 
 }  // namespace
@@ -229,6 +265,7 @@ bool ApplyOpenedProject(TFORMA& form, ProjectFileData&& data, const QString& fil
         if (data.HasBackground)
             old->keepBackgroundDrawing(d);
         ApplyProjectFileData(std::move(data), d);
+        d.Session.AsBuiltComparedLayer = LogComparedLayerKeptWith(form, fileName);
         // An opened background is shown, whatever was hidden before.
         if (d.Project.Background.HasVector)
             ShowBackgroundHiddenMark(form, false);
@@ -321,6 +358,7 @@ bool SaveProjectFile(TFORMA& form, const QString& fileName)
     }
     d.ProjectFileName = fileName;
     d.MarkProjectSaved();
+    KeepLogComparedLayer(form, fileName);
     form.SetStatusText(0, FixedText(Messages::ProjectSaved) + QDir::toNativeSeparators(fileName));
     return true;
 }

@@ -15,6 +15,7 @@
 #include "reports/RodListing.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -628,26 +630,44 @@ TEST_F(ExecutionTableWindow, ComparedLayerStaysUntilNewOrOpen)
     EXPECT_EQ(text(F::Punkt), "Wejście");
 }
 
-// A log saved in the evening and opened the next morning (Save and Open,
-// or New, another log and Open) compares with the layer it was entered
-// against, as the panel closed and opened again does, and the rows typed
-// after it get every text and node of the same readings typed straight
-// through. Only where both layers have the log's entry point does the
-// first opening's rule take Korekta; the as-built chain is then the same.
-// Projekt enters at (200, 350) rightwards; Korekta at the same point with
-// other slopes, or at (240, 370) leftwards.
-TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
+// A log saved in the evening and opened the next morning compares with the
+// layer chosen for it at its entry row, before or after that row's Enter, as
+// the panel closed and opened again does: Save and Open, New with another log
+// and Open, the file opened and saved under a new name and that one opened.
+// The choice is kept in the program's settings beside the file. A copy opened
+// elsewhere, with nothing kept, compares with the layer that gave the log its
+// entry node (Korekta where both layers have it). The rows typed after it get
+// every text of the same readings typed straight through, and the rows typed
+// before the table was left keep their places. Projekt enters at (200, 350)
+// rightwards; Korekta at the same point with other slopes, or at (240, 370)
+// leftwards.
+TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerChosenForIt)
 {
     using namespace ReopenedLog;
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));
-    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    const Files files{dir.filePath(QStringLiteral("dziennik.kvx")), dir.filePath(QStringLiteral("dziennik-2.kvx")),
+                      elsewhere.filePath(QStringLiteral("dziennik.kvx"))};
+    QString chosenFile;
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return chosenFile; };
     answer = QMessageBox::No;  // New and Open drop the other log unsaved
     Document& d = doc();
+    auto saveAs = [&](const QString& name) {
+        chosenFile = name;
+        run("MENU_Plik_ZapiszJako");
+        ASSERT_FALSE(d.ProjectChanged());
+    };
+    auto open = [&](const QString& name) {
+        chosenFile = name;
+        run("MENU_Plik_OtworzProjekt");
+        ASSERT_EQ(d.ProjectFileName, name);
+        ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+        ASSERT_EQ(d.Project.AsBuiltRods[0]->StartNode.SightLine, 100.0);
+        messages.clear();  // the question before another log is dropped
+    };
 
     // A new project with the layers drawn and the table opened on it.
-    auto drawAndOpenTable = [&](const auto& layer, int compared) {
+    auto drawAndOpenTable = [&](const LayerCase& layer, int compared) {
         run("MENU_Plik_NowyProjekt");
         ASSERT_TRUE(d.Project.AsBuiltRods.empty());
         d.Project.ReferenceElevation = 100.0;
@@ -669,9 +689,14 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
         ASSERT_EQ(panel->ComparedLayer()->currentIndex(), compared);
         field(F::Celowa)->setFocus();
     };
-    auto startLog = [&](const auto& layer, int compared) {
-        drawAndOpenTable(layer, compared);
+    // The entry row typed against `entered`, then `compared` chosen at it.
+    auto startLog = [&](const LayerCase& layer, int entered, int compared) {
+        drawAndOpenTable(layer, entered);
         type("100.00\r1.50\r0,30\r0.10\r0\r\r");  // entry row, Enter on "Wprowadź"
+        clickCombo();
+        panel->ComparedLayer()->setCurrentIndex(compared);
+        ASSERT_EQ(panel->ComparedLayer()->currentIndex(), compared);
+        panel->NastepnyButton()->setFocus();
     };
     const char* row1 = "\r\r1.45\r0.85\r\r\r\r";  // "Następna", row 1 on the keyboard
     const char* row2 = "\r\r1.60\r1.20\r\r\r\r";
@@ -692,62 +717,206 @@ TEST_F(ExecutionTableWindow, LogOpenedAgainComparesWithTheLayerOfItsEntry)
                 t.push_back(RealFieldName(F(i)) + std::string("=") + text(F(i)));
         return t;
     };
+    struct Snapshot {
+        std::vector<std::string> texts, nodes;
+    };
+    const LayerCase* current = nullptr;
+    const Steps steps{saveAs, open, [&] { run("MENU_Plik_NowyProjekt"); },
+                      [&] {
+                          // Against the other layer where it can be.
+                          const int other = current->projekt && current->korekta != Korekta::None
+                              ? 1 - current->chosen
+                              : current->chosen;
+                          drawAndOpenTable(*current, other);
+                          type("101.00\r1.00\r\r\r\r\r");
+                          ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+                          panel->ZamknijButton()->click();
+                      }};
 
-    for (const auto& layer : layers) {
+    for (const LayerCase& layer : layers) {
         SCOPED_TRACE(layer.name);
-        for (const auto& r : reopenings) {
+        current = &layer;
+        for (const Reopening& r : reopenings) {
             SCOPED_TRACE(r.name);
-            const int expected = r.how == Reopen::Panel ? layer.chosen : layer.afterOpen;
-            // The same readings straight through, against the expected layer.
-            startLog(layer, expected);
-            type(row1);
-            const std::vector<std::string> straightTexts1 = texts(), straightNodes1 = nodes();
-            type(row2);
-            ASSERT_EQ(d.Project.AsBuiltRods.size(), 2u);
-            ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-            const std::vector<std::string> straightTexts2 = texts(), straightNodes2 = nodes();
+            const int expected = ComparedAfter(layer, r);
+            // The same readings straight through, against the expected layer
+            // and against the chosen one.
+            auto straight = [&](int compared) {
+                startLog(layer, layer.entered, compared);
+                type(row1);
+                const Snapshot first{texts(), nodes()};
+                type(row2);
+                EXPECT_EQ(d.Project.AsBuiltRods.size(), 2u);
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+                return std::pair{first, Snapshot{texts(), nodes()}};
+            };
+            const auto [straight1, straight2] = straight(expected);
+            const Snapshot chosen2 = straight(layer.chosen).second;
 
             for (bool afterRow1 : {false, true}) {
                 SCOPED_TRACE(afterRow1 ? "left after row 1" : "left after the entry row");
-                startLog(layer, layer.chosen);
+                startLog(layer, layer.entered, layer.chosen);
                 if (afterRow1)
                     type(row1);
                 panel->ZamknijButton()->click();
-                if (r.how != Reopen::Panel) {
-                    run("MENU_Plik_ZapiszJako");
-                    ASSERT_FALSE(d.ProjectChanged());
-                }
-                if (r.how == Reopen::NewAndOpen) {
-                    // Another log of this run, against the other layer where
-                    // it can be.
-                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
-                                                                                       : layer.chosen;
-                    drawAndOpenTable(layer, other);
-                    type("101.00\r1.00\r\r\r\r\r");
-                    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
-                    panel->ZamknijButton()->click();
-                }
-                if (r.how != Reopen::Panel) {
-                    run("MENU_Plik_OtworzProjekt");
-                    ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
-                    ASSERT_EQ(d.Project.AsBuiltRods[0]->StartNode.SightLine, 100.0);
-                    messages.clear();  // the question before the other log is dropped
-                }
+                ASSERT_NO_FATAL_FAILURE(ReopenLog(r.how, files, steps));
 
                 run("MenuRealizacja");
                 EXPECT_EQ(panel->ComparedLayer()->currentIndex(), expected);
                 panel->NastepnyButton()->setFocus();
                 if (!afterRow1) {
                     type(row1);
-                    EXPECT_EQ(texts(), straightTexts1);
-                    EXPECT_EQ(nodes(), straightNodes1);
+                    EXPECT_EQ(texts(), straight1.texts);
+                    EXPECT_EQ(nodes(), straight1.nodes);
                 }
                 type(row2);
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
-                EXPECT_EQ(texts(), straightTexts2);
-                EXPECT_EQ(nodes(), straightNodes2);
+                EXPECT_EQ(texts(), straight2.texts);
+                EXPECT_EQ(nodes(), afterRow1 ? chosen2.nodes : straight2.nodes);
             }
         }
+    }
+}
+
+// The site engineer's log: the entry row typed while the table offers
+// Korekta, then Projekt chosen at that row and rods 1 and 2 logged against
+// it, saved, the program closed. The next run on the same settings opens the
+// file comparing with Projekt, its differences included, and refuses a change
+// at the rod row as ever; a copy opened on another machine (settings of its
+// own, nothing kept) compares with Korekta, which gave the log its entry.
+// Korekta enters 40 units right of and 20 above Projekt: its rod 2 ends at
+// the level 98.01, Projekt's at 97.81.
+TEST_F(ExecutionTableWindow, ChosenLayerOutlivesTheRunBesideTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));
+    desktop().settingsFile = dir.filePath(QStringLiteral("Korvalinex.ini"));
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
+    AddSiteLogDesign(doc().Project.CorrectionRods, {240, 370});
+    RecalcRodChain(doc());
+    run("MenuRealizacja");
+    ASSERT_EQ(panel->ComparedLayer()->currentText(), QStringLiteral("Korekta"));
+    type("100.00\r1.50\r0,30\r0.10\r0\r\r");
+    clickCombo();
+    panel->ComparedLayer()->setCurrentIndex(0);
+    panel->NastepnyButton()->setFocus();
+    type("\r\r1.45\r0.85\r\r\r\r");
+    type("\r\r1.60\r1.20\r\r\r\r");
+    ASSERT_EQ(doc().Project.AsBuiltRods.size(), 2u);
+    expectTexts({{F::RzZerdziPor, "97.81"}, {F::RzZerdziRoz, "-0.61"}}, "logged");
+    run("MENU_Plik_ZapiszJako");
+    ASSERT_FALSE(doc().ProjectChanged());
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    const struct {
+        const char* name;
+        bool sameSettings;
+        const char* compared;
+        const char* levelPor;
+        const char* levelRoz;
+    } mornings[] = {
+        {"the next run", true, "Projekt", "97.81", "-0.61"},
+        {"a copy on another machine", false, "Korekta", "98.01", "-0.81"},
+    };
+    for (const auto& m : mornings) {
+        SCOPED_TRACE(m.name);
+        QTemporaryDir machine;
+        ASSERT_TRUE(machine.isValid());
+        const QString opened = m.sameSettings ? file : machine.filePath(QStringLiteral("dziennik.kvx"));
+        if (!m.sameSettings)
+            ASSERT_TRUE(QFile::copy(file, opened));
+        auto own = std::make_unique<TestDesktop>();
+        TestDesktop* desk = own.get();
+        QStringList shown;
+        desk->messageBox = [&shown](QWidget*, const QString& text, auto&&...) {
+            shown << text;
+            return QMessageBox::Yes;
+        };
+        if (m.sameSettings)
+            desk->settingsFile = desktop().settingsFile;
+        desk->projectFile = [opened](QWidget*, ProjectDialogKind, const QString&) { return opened; };
+        auto morning = MakeWindow(std::move(own));
+        morning->MenuItem(QStringLiteral("MENU_Plik_OtworzProjekt"))->trigger();
+        ASSERT_EQ(morning->doc().Project.AsBuiltRods.size(), 2u);
+        morning->MenuItem(QStringLiteral("MenuRealizacja"))->trigger();
+        ExecutionPanel& table = *morning->PanelReal;
+        ASSERT_TRUE(table.isVisible());
+        EXPECT_EQ(table.ComparedLayer()->currentText(), QString::fromUtf8(m.compared));
+        EXPECT_EQ(table.Field(F::Punkt)->text(), QStringLiteral("2"));
+        EXPECT_EQ(table.Field(F::RzZerdziPor)->text(), QString::fromUtf8(m.levelPor));
+        EXPECT_EQ(table.Field(F::RzZerdziRoz)->text(), QString::fromUtf8(m.levelRoz));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+        // At the rod row the choice stays locked.
+        ASSERT_FALSE(table.OnComparedLayerClick());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Zmiany można dokonać tylko w Punkcie Wejścia!")});
+    }
+}
+
+// Settings that cannot be written or read cost only the kept layer: Save
+// writes the project and says so, Open opens it, and the table goes by the
+// log's entry node (Korekta here) where nothing could be kept.
+TEST_F(ExecutionTableWindow, UnusableSettingsNeverStopSaveOrOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("dziennik.kvx"));
+    desktop().projectFile = [&](QWidget*, ProjectDialogKind, const QString&) { return file; };
+    const QString garbage = dir.filePath(QStringLiteral("garbage.ini"));
+    const struct {
+        const char* name;
+        QString settings;
+        const char* compared;
+    } cases[] = {
+        {"a folder in place of the file", dir.path(), "Korekta"},
+        {"under a regular file", dir.filePath(QStringLiteral("dziennik.kvx/Korvalinex.ini")), "Korekta"},
+        {"a damaged file, written anew", garbage, "Projekt"},
+    };
+    Document& d = doc();
+    answer = QMessageBox::No;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile damaged(garbage);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        static const char bytes[] = "\x00\xff[SiteLogComparedLayers]\nsize=99999999\n1\\Layer=x\n";
+        damaged.write(bytes, sizeof bytes - 1);
+        damaged.close();
+        desktop().settingsFile = c.settings;
+        run("MENU_Plik_NowyProjekt");
+        d.Project.ReferenceElevation = 100.0;
+        d.Project.ReferenceY = 500.0;
+        addDesign(d.Project.DesignRods);
+        AddSiteLogDesign(d.Project.CorrectionRods, {240, 370});
+        RecalcRodChain(d);
+        run("MenuRealizacja");
+        type("100.00\r1.50\r0,30\r0.10\r0\r\r");  // against Korekta
+        clickCombo();
+        panel->ComparedLayer()->setCurrentIndex(0);
+        panel->NastepnyButton()->setFocus();
+        type("\r\r1.45\r0.85\r\r\r\r");
+        panel->ZamknijButton()->click();
+        messages.clear();
+
+        QFile::remove(file);
+        run("MENU_Plik_ZapiszJako");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+        EXPECT_FALSE(d.ProjectChanged());
+        EXPECT_TRUE(form->StatusText(0).endsWith(QStringLiteral("dziennik.kvx"))) << form->StatusText(0).toStdString();
+        if (c.settings == garbage) {
+            ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(damaged.readAll().contains("Layer=0"));  // for the next run
+            damaged.close();
+        }
+
+        run("MENU_Plik_NowyProjekt");
+        run("MENU_Plik_OtworzProjekt");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(d.Project.AsBuiltRods.size(), 1u);
+        EXPECT_EQ(d.ProjectFileName, file);
+        run("MenuRealizacja");
+        EXPECT_EQ(panel->ComparedLayer()->currentText(), QString::fromUtf8(c.compared));
+        panel->ZamknijButton()->click();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/ManholeTypes.h"
 
+#include <QSettings>
+
 QMessageBox::StandardButton TestDesktop::ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
                                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
@@ -55,4 +57,15 @@ bool TestDesktop::OpenDocument(const QString& path) { return openDocument && ope
 QString TestDesktop::ManholeTypesFolder()
 {
     return manholeTypesFolder.isEmpty() ? ::ManholeTypesFolder() : manholeTypesFolder;
+}
+
+std::unique_ptr<QSettings> TestDesktop::ProgramSettings()
+{
+    QString file = settingsFile;
+    if (file.isEmpty()) {
+        if (!m_settingsFolder)
+            m_settingsFolder = std::make_unique<QTemporaryDir>();
+        file = m_settingsFolder->filePath(QStringLiteral("Korvalinex.ini"));
+    }
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }

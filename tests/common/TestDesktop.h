@@ -8,7 +8,10 @@
 
 #include "app/Desktop.h"
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <memory>
 
 class TestDesktop : public Desktop {
 public:
@@ -26,6 +29,9 @@ public:
     std::function<bool(const QString& path)> openDocument;
     // The folder of the manhole types; the user's data folder when empty.
     QString manholeTypesFolder;
+    // The program's settings file; when empty, one in a folder of this
+    // desktop's own that goes with it. Never the user's.
+    QString settingsFile;
 
     QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& text, const QString& caption,
                                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) override;
@@ -40,4 +46,8 @@ public:
     void PreviewRodListing(const PreparedReport& report, QWidget* parent) override;
     bool OpenDocument(const QString& path) override;
     QString ManholeTypesFolder() override;
+    std::unique_ptr<QSettings> ProgramSettings() override;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_settingsFolder;
 };

@@ -3,9 +3,11 @@
 #include "common/SiteLogDesign.h"
 #include "common/TestSupport.h"
 #include "drawing/Numbers.h"
+#include "model/KeptComparedLayer.h"
 #include "model/ProjectFile.h"
 #include "model/RodChain.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -572,18 +574,21 @@ TEST_F(ExecutionLog, NewAndOpenChooseTheComparedLayerAfresh)
     EXPECT_EQ(text(F::Punkt), "Wejście");
 }
 
-// A log read back from its file, or the table opened again in the same run,
-// compares with the layer the log was entered against, and the rows entered
-// after it get every value of the same readings entered straight through.
-// Only where both layers have the log's entry point (the as-built chain is
-// then the same) does the first opening's rule take Korekta. The layers:
-// Projekt entering at (1000, 4850) rightwards; Korekta entering at the same
-// point with other slopes, or at (1040, 4870) leftwards.
-TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
+// A log opened again compares with the layer chosen for it at its entry row,
+// before or after that row's Enter: the table closed and opened in the same
+// run, or its file read back where the choice was kept beside it (saved under
+// its name or under a new one). A copy opened elsewhere, with nothing kept,
+// compares with the layer whose rod 1 gives the log's entry node; where both
+// layers have it (the as-built chain is then the same) the first opening's
+// rule takes Korekta. The rows entered after it get every value of the same
+// readings entered straight through. The layers: Projekt entering at
+// (1000, 4850) rightwards; Korekta entering at the same point with other
+// slopes, or at (1040, 4870) leftwards.
+TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerChosenForIt)
 {
     using namespace ReopenedLog;
 
-    auto drawLayers = [&](const auto& layer) {
+    auto drawLayers = [&](const LayerCase& layer) {
         doc.Project.DesignRods.clear();
         doc.Project.CorrectionRods.clear();
         if (layer.projekt)
@@ -596,16 +601,17 @@ TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
         }
         RecalcRodChain(doc);
     };
-    // The log's entry row entered against `compared`.
-    auto startLog = [&](const auto& layer, int compared) {
+    // The entry row entered against `entered`, then `compared` chosen there.
+    auto startLog = [&](const LayerCase& layer, int entered, int compared) {
         doc.Project.AsBuiltRods.clear();
         doc.Session = {};
         drawLayers(layer);
         table = ExecutionTable();
         ASSERT_TRUE(table.Open(doc).done);
-        ASSERT_TRUE(table.SelectComparedLayer(doc, compared));
+        ASSERT_TRUE(table.SelectComparedLayer(doc, entered));
         type({{F::Celowa, "100.00"}, {F::Lata, "1.50"}, {F::Sonda, "0,30"}, {F::Wprawo, "0.10"}, {F::Wlewo, "0"}});
         ASSERT_TRUE(table.Enter(doc).done);
+        ASSERT_TRUE(table.SelectComparedLayer(doc, compared));
     };
     auto asBuilt = [&] {
         std::vector<std::string> nodes;
@@ -620,57 +626,71 @@ TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
         std::vector<std::string> texts, nodes;
     };
     auto snapshot = [&] { return Snapshot{computedTexts(), asBuilt()}; };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("log.kvx"));
-    auto save = [&] {
-        QString error;
-        ASSERT_TRUE(WriteProjectFile(doc, file, &error)) << error.toStdString();
-    };
-    auto open = [&] {
-        Document read;
-        ASSERT_TRUE(ReadProjectFile(file, read).ok());
-        RecalcRodChain(read);
-        doc = std::move(read);
+
+    // Save and Open as the project commands do them, the program's settings
+    // in a file of the test's own; New, and another log of this run.
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("Korvalinex.ini")), QSettings::IniFormat);
+    const Files files{dir.filePath(QStringLiteral("log.kvx")), dir.filePath(QStringLiteral("log-copy.kvx")),
+                      elsewhere.filePath(QStringLiteral("log.kvx"))};
+    const LayerCase* current = nullptr;
+    const Steps steps{
+        [&](const QString& name) {
+            QString error;
+            ASSERT_TRUE(WriteProjectFile(doc, name, &error)) << error.toStdString();
+            ASSERT_TRUE(KeepComparedLayer(settings, name, doc));
+            KeepArtifact(name, QStringLiteral("execution_log_reopened.kvx"));
+        },
+        [&](const QString& name) {
+            Document read;
+            ASSERT_TRUE(ReadProjectFile(name, read).ok());
+            RecalcRodChain(read);
+            read.Session.AsBuiltComparedLayer = KeptComparedLayer(settings, name, read).value_or(-1);
+            doc = std::move(read);
+        },
+        [&] { doc.ResetToNewProject(); },
+        [&] {
+            // Against the other layer where it can be.
+            doc.ResetToNewProject();
+            drawLayers(*current);
+            const int other = current->projekt && current->korekta != Korekta::None ? 1 - current->chosen
+                                                                                     : current->chosen;
+            ASSERT_TRUE(table.Open(doc).done);
+            ASSERT_TRUE(table.SelectComparedLayer(doc, other));
+            type({{F::Celowa, "101.00"}, {F::Lata, "1.00"}});
+            ASSERT_TRUE(table.Enter(doc).done);
+            ASSERT_TRUE(table.Close().done);
+        },
     };
 
-    for (const auto& layer : layers) {
+    for (const LayerCase& layer : layers) {
         SCOPED_TRACE(layer.name);
-        for (const auto& r : reopenings) {
+        current = &layer;
+        for (const Reopening& r : reopenings) {
             SCOPED_TRACE(r.name);
-            const int expected = r.how == Reopen::Panel ? layer.chosen : layer.afterOpen;
-            // The same readings straight through, against the expected layer.
-            startLog(layer, expected);
-            enterRow1();
-            const Snapshot straight1 = snapshot();
-            enterRow2();
-            const Snapshot straight2 = snapshot();
+            const int expected = ComparedAfter(layer, r);
+            // The same readings straight through, against the expected layer
+            // and against the chosen one: a row entered before the table was
+            // left keeps its place, and the chain goes on from it.
+            auto straight = [&](int compared) {
+                startLog(layer, layer.entered, compared);
+                enterRow1();
+                const Snapshot row1 = snapshot();
+                enterRow2();
+                return std::pair{row1, snapshot()};
+            };
+            const auto [straight1, straight2] = straight(expected);
+            const Snapshot chosen2 = straight(layer.chosen).second;
 
             for (bool afterRow1 : {false, true}) {
                 SCOPED_TRACE(afterRow1 ? "left after row 1" : "left after the entry row");
-                startLog(layer, layer.chosen);
+                settings.clear();
+                startLog(layer, layer.entered, layer.chosen);
                 if (afterRow1)
                     enterRow1();
                 ASSERT_TRUE(table.Close().done);
-                if (r.how != Reopen::Panel) {
-                    save();
-                    KeepArtifact(file, QStringLiteral("execution_log_reopened.kvx"));
-                }
-                if (r.how == Reopen::NewAndOpen) {
-                    // Another log of this run, against the other layer where
-                    // it can be.
-                    doc.ResetToNewProject();
-                    drawLayers(layer);
-                    const int other = layer.projekt && layer.korekta != Korekta::None ? 1 - layer.chosen
-                                                                                       : layer.chosen;
-                    ASSERT_TRUE(table.Open(doc).done);
-                    ASSERT_TRUE(table.SelectComparedLayer(doc, other));
-                    type({{F::Celowa, "101.00"}, {F::Lata, "1.00"}});
-                    ASSERT_TRUE(table.Enter(doc).done);
-                    ASSERT_TRUE(table.Close().done);
-                }
-                if (r.how != Reopen::Panel)
-                    open();
+                ASSERT_NO_FATAL_FAILURE(ReopenLog(r.how, files, steps));
 
                 ASSERT_TRUE(table.Open(doc).done);
                 EXPECT_EQ(table.ComparedLayer(), expected);
@@ -682,7 +702,7 @@ TEST_F(ExecutionLog, ReopenedLogComparesWithTheLayerOfItsEntryNode)
                 }
                 enterRow2();
                 EXPECT_EQ(computedTexts(), straight2.texts);
-                EXPECT_EQ(asBuilt(), straight2.nodes);
+                EXPECT_EQ(asBuilt(), afterRow1 ? chosen2.nodes : straight2.nodes);
             }
         }
     }
