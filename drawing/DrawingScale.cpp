@@ -79,7 +79,7 @@ bool DrawingScale::far(const ScaleBox& box) const { return any_ && reach(box) > 
 
 StrayFinder::StrayFinder(std::size_t count)
     : stride_(count > MaxScaleSamples ? (count + MaxScaleSamples - 1) / MaxScaleSamples : 1),
-      most_(std::min(MaxStrayElements, count / StrayShareDivisor))
+      most_(std::min(MaxStrayElements, std::max(count / StrayShareDivisor, std::size_t(count >= MinStrayDrawing))))
 {
     if (most_ > 0)
         samples_.reserve(std::min(count, MaxScaleSamples));

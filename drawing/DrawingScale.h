@@ -48,8 +48,9 @@ private:
 // of its width and height (at least MinScaleReach). A stray lies wholly
 // beyond StrayFactor times that size from the spread's box and from every
 // element that is not a stray; there may be no more strays than
-// MaxStrayElements and one in StrayShareDivisor of the boxes, else none is
-// one (a group that large is a part of the drawing, however far).
+// MaxStrayElements and one in StrayShareDivisor of the boxes (one in a
+// drawing of MinStrayDrawing boxes or more), else none is one (a group that
+// large is a part of the drawing, however far).
 class StrayFinder {
 public:
     // `count` boxes will be offered; the spread is judged from at most

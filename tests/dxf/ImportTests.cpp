@@ -315,8 +315,9 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
 // A plan in national grid coordinates with a few strays far from it (a line
 // at the origin, a dimension's text there, lines at several places): the
 // strays are left out with the warning for far elements, and the extents,
-// which the fit shows, are the plan's. Parts merely far apart, a line that
-// the plan reaches out to and the elements of a small drawing all stay.
+// which the fit shows, are the plan's; a small plan has its one stray too.
+// Parts merely far apart, a line that the plan reaches out to and two far
+// elements of a small plan all stay.
 TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
 {
     // Whole numbers: the file's numbers do not depend on the locale.
@@ -334,11 +335,12 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
     const std::string plan = lines(300, E, N);
     const std::string atOrigin = "0|LINE|8|0|10|0|20|0|11|3|21|4|";
     // The plan's extents, in sheet units (ten a metre).
-    const double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
+    constexpr double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
     const struct {
         const char* what;
         std::string blocks, entities;
         std::size_t kept, leftOut;
+        double height = planHeight;
     } cases[] = {
         {"a line at the origin", "", plan + atOrigin, 300, 1},
         {"a line at the origin, first", "", atOrigin + plan, 300, 1},
@@ -354,7 +356,9 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
         {"two parts of equal weight far apart", "", plan + lines(300, 0, 0), 600, 0},
         {"a line from the plan to the origin, and one there", "",
          plan + "0|LINE|8|0|10|0|20|0|11|" + Whole(E) + "|21|" + Whole(N) + "|" + atOrigin, 302, 0},
-        {"a small drawing and a line at the origin", "", lines(60, E, N) + atOrigin, 61, 0},
+        {"a small plan and a line at the origin", "", lines(60, E, N) + atOrigin, 60, 1, 10 * (80 + 50)},
+        {"a small plan and two lines at the origin", "", lines(60, E, N) + atOrigin + atOrigin, 62, 0},
+        {"two lines", "", lines(1, E, N) + atOrigin, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +376,7 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
         EXPECT_NEAR(g.Min.x, 0, 1);
         EXPECT_NEAR(g.Min.y, 0, 1);
         EXPECT_NEAR(g.Max.x, planWidth, 1);
-        EXPECT_NEAR(g.Max.y, planHeight, 1);
+        EXPECT_NEAR(g.Max.y, c.height, 1);
     }
 }
 
