@@ -83,6 +83,35 @@ TEST(DxfMText, FormatCodesAreStripped)
     }
 }
 
+// A stacked fraction in any of its forms keeps apart from a whole number
+// before it (1 1/2, never eleven halves), and adds no space where one is
+// already or where no digit comes before it.
+TEST(DxfMText, AStackedFractionKeepsItsWholeNumberApart)
+{
+    for (const char sep : std::string_view("/#^")) {
+        const std::string half = std::string("\\S1") + sep + "2;";
+        const struct {
+            std::string in, out;
+        } cases[] = {
+            {"1" + half, "1 1/2"},
+            {"1 " + half, "1 1/2"},
+            {half, "1/2"},
+            {"DN 1" + half + "\"", "DN 1 1/2\""},
+            {"12{\\H0.7x;" + half + "}", "12 1/2"},
+            {"x" + half, "x1/2"},
+            {"1\\~" + half, "1\u00A01/2"},
+            {"1\\P" + half, "1\\P1/2"},
+            {"1" + half + " i 3" + half, "1 1/2 i 3 1/2"},
+        };
+        for (const auto& c : cases) {
+            DMText m;
+            m.Text = c.in;
+            m.Konwertuj();
+            EXPECT_EQ(m.Text, c.out) << c.in;
+        }
+    }
+}
+
 // A code whose argument ends in ';' but has no ';' after it loses only its
 // own letters, however many such codes follow one another and whatever ';'
 // lies before them; one ';' after them all ends the first, with the rest.
