@@ -622,16 +622,22 @@ bool place(const Placement& m, DHatch& e, Sink&)
     return true;
 }
 
-// Copies placed by m, taking what their reference passes on.
+// Copies placed by m, taking what their reference passes on; how many
+// overflowed, which are dropped.
 template <class T>
-void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, const Inherited& in, Sink& sink)
+std::size_t appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, const Inherited& in,
+                               Sink& sink)
 {
+    std::size_t overflowed = 0;
     for (const auto& e : src) {
         T copy = copyOf(e);
         inherit(copy, in);
-        if (place(m, copy, sink)) // geometry that overflows is dropped
+        if (place(m, copy, sink))
             dst.push_back(std::move(copy));
+        else
+            ++overflowed;
     }
+    return overflowed;
 }
 template <class T> void appendAsIs(DxfArray<T>& dst, DxfArray<T>& src)
 {
@@ -751,7 +757,8 @@ private:
         DEntities& t = buf_.Entities;
         const DEntities& s = b.Entities;
         Sink sink{t};
-        forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
+        forEachKind<kInsertKinds>(
+            [&](auto k) { buf_.Overflowed += appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
         if (!b.LeftOut.empty())
             buf_.LeftOut.add(b.LeftOut, 1);
         expandNested(b, m, depth, in);
