@@ -65,8 +65,6 @@ public:
     std::vector<std::size_t> strays() const;
 
 private:
-    double gap(const ScaleBox& box, double minX, double minY, double maxX, double maxY) const;
-
     std::size_t stride_ = 1, seen_ = 0, most_ = 0;
     std::vector<ScaleBox> samples_;
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0, far_ = 0;

@@ -383,8 +383,8 @@ struct DxfLeftOut {
 
     bool empty() const { return Kinds.empty() && TooDeep == 0; }
     void add(std::string_view word, std::size_t count);
-    // What `other` holds, `times` over (a block placed so often).
-    void add(const DxfLeftOut& other, std::size_t times);
+    // What `other` holds.
+    void add(const DxfLeftOut& other);
 };
 
 struct DBlock {

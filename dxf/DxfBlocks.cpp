@@ -760,7 +760,7 @@ private:
         forEachKind<kInsertKinds>(
             [&](auto k) { buf_.Overflowed += appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
         if (!b.LeftOut.empty())
-            buf_.LeftOut.add(b.LeftOut, 1);
+            buf_.LeftOut.add(b.LeftOut);
         expandNested(b, m, depth, in);
     }
 
@@ -932,7 +932,7 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
             LeftOut.add("DIMENSION", 1); // CAD draws it from its block
             continue;
         }
-        LeftOut.add(b->LeftOut, 1);
+        LeftOut.add(b->LeftOut);
         // Its entities on layer "0" are on the dimension's layer; those by
         // block keep that for the conversion.
         const Inherited in{DxfColorByBlock, dim.Layer};

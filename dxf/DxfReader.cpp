@@ -1311,13 +1311,11 @@ void DxfLeftOut::add(std::string_view word, std::size_t count)
     Kinds.emplace_back(std::string(word), count);
 }
 
-void DxfLeftOut::add(const DxfLeftOut& other, std::size_t times)
+void DxfLeftOut::add(const DxfLeftOut& other)
 {
-    auto product = [](std::size_t a, std::size_t b) { return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b; };
     for (const auto& [w, n] : other.Kinds)
-        add(w, product(n, times));
-    const std::size_t deep = product(other.TooDeep, times);
-    TooDeep = TooDeep > SIZE_MAX - deep ? SIZE_MAX : TooDeep + deep;
+        add(w, n);
+    TooDeep = TooDeep > SIZE_MAX - other.TooDeep ? SIZE_MAX : TooDeep + other.TooDeep;
 }
 
 bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
@@ -1633,8 +1631,11 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
     if (!ctx.Budget.take(fileBytes))
         return fail(DxfBudgetMessage(ctx.Budget.Limit));
     if (linetypes) {
-        if (ReadDxfLinetypes(data, *linetypes))
+        std::size_t damaged = 0;
+        if (ReadDxfLinetypes(data, *linetypes, &damaged))
             ctx.Warnings << DxfLinetypesDroppedMessage();
+        if (damaged != 0)
+            ctx.Warnings << DxfLinetypesDamagedMessage(damaged);
         if (!ctx.Budget.take(DxfLinetypesBytes(*linetypes)))
             return fail(DxfBudgetMessage(ctx.Budget.Limit));
     }
