@@ -18,6 +18,12 @@ double Median(std::vector<double>& v)
     return *mid;
 }
 
+// How far the box lies outside the other box (0 where they meet).
+double Gap(const ScaleBox& b, const ScaleBox& from)
+{
+    return std::max({from.MinX - b.MaxX, b.MinX - from.MaxX, from.MinY - b.MaxY, b.MinY - from.MaxY, 0.0});
+}
+
 } // namespace
 
 bool ElementScaleBox(const GElement& e, ScaleBox& box)
@@ -79,7 +85,7 @@ bool DrawingScale::far(const ScaleBox& box) const { return any_ && reach(box) > 
 
 StrayFinder::StrayFinder(std::size_t count)
     : stride_(count > MaxScaleSamples ? (count + MaxScaleSamples - 1) / MaxScaleSamples : 1),
-      most_(std::min(MaxStrayElements, count / StrayShareDivisor))
+      most_(std::min(MaxStrayElements, std::max(count / StrayShareDivisor, std::size_t(count >= MinStrayDrawing))))
 {
     if (most_ > 0)
         samples_.reserve(std::min(count, MaxScaleSamples));
@@ -114,16 +120,11 @@ void StrayFinder::finish()
     samples_ = {};
 }
 
-double StrayFinder::gap(const ScaleBox& b, double minX, double minY, double maxX, double maxY) const
-{
-    return std::max({minX - b.MaxX, b.MinX - maxX, minY - b.MaxY, b.MinY - maxY, 0.0});
-}
-
 void StrayFinder::judge(std::size_t place, const ScaleBox& box)
 {
     if (!on_ || tooMany_)
         return;
-    if (gap(box, minX_, minY_, maxX_, maxY_) > far_) {
+    if (Gap(box, ScaleBox{minX_, minY_, maxX_, maxY_}) > far_) {
         beyond_.emplace_back(place, box);
         tooMany_ = beyond_.size() > most_;
         return;
@@ -147,7 +148,7 @@ std::vector<std::size_t> StrayFinder::strays() const
     // One that the rest reaches out to belongs to it: leaving it out would
     // not bring the rest into view either.
     for (const auto& [place, box] : beyond_)
-        if (gap(box, rest_.MinX, rest_.MinY, rest_.MaxX, rest_.MaxY) > far_)
+        if (Gap(box, rest_) > far_)
             out.push_back(place);
     return out;
 }

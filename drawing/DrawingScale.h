@@ -48,8 +48,9 @@ private:
 // of its width and height (at least MinScaleReach). A stray lies wholly
 // beyond StrayFactor times that size from the spread's box and from every
 // element that is not a stray; there may be no more strays than
-// MaxStrayElements and one in StrayShareDivisor of the boxes, else none is
-// one (a group that large is a part of the drawing, however far).
+// MaxStrayElements and one in StrayShareDivisor of the boxes (one in a
+// drawing of MinStrayDrawing boxes or more), else none is one (a group that
+// large is a part of the drawing, however far).
 class StrayFinder {
 public:
     // `count` boxes will be offered; the spread is judged from at most
@@ -64,8 +65,6 @@ public:
     std::vector<std::size_t> strays() const;
 
 private:
-    double gap(const ScaleBox& box, double minX, double minY, double maxX, double maxY) const;
-
     std::size_t stride_ = 1, seen_ = 0, most_ = 0;
     std::vector<ScaleBox> samples_;
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0, far_ = 0;

@@ -71,14 +71,21 @@ inline constexpr std::size_t MaxScaleSamples = 4096;
 // Strays: a few elements lying wholly beyond StrayFactor times the spread of
 // the rest, away from all of it (a line at the origin of a plan in national
 // grid coordinates, thousands of times the plan's size away); at most
-// MaxStrayElements of them and one in StrayShareDivisor of the elements. A
-// key plan beside its detail lies a few times the detail's size away.
+// MaxStrayElements of them and one in StrayShareDivisor of the elements, or
+// one in a drawing of at least MinStrayDrawing elements (a plan of 40 parcels
+// and a line at its grid's origin). A key plan beside its detail lies a few
+// times the detail's size away.
 inline constexpr double StrayFactor = 100.0;
 inline constexpr std::size_t MaxStrayElements = 16;
 inline constexpr std::size_t StrayShareDivisor = 100;
 // The spread: of the 5th to the 95th percentile of the boxes' edges, so that
 // strays, no more than one in a hundred, cannot widen it.
 inline constexpr double StraySpreadQuantile = 0.05;
+// The fewest elements whose spread leaves one element out at each side (the
+// 5th percentile of 20 edges is the second lowest): below it a lone far
+// element widens the spread to take it in, and nothing is a stray.
+inline constexpr std::size_t MinStrayDrawing = 20;
+static_assert(std::size_t(StraySpreadQuantile * double(MinStrayDrawing)) >= 1);
 
 // ---- texts
 // Bytes (UTF-8) of one text that the readers keep; the rest is cut, between

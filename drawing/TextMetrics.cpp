@@ -565,7 +565,8 @@ struct TextWidthCache::Fonts {
 TextWidthCache::TextWidthCache(std::size_t measuredChars, std::size_t memoryBytes, Charge charge)
     : left_(measuredChars), memoryBytes_(memoryBytes), charge_(std::move(charge))
 {
-    // What any cache holds, taken whether it fits or not.
+    // What any cache holds; a refused charge takes nothing (the cache, small,
+    // is made all the same, and its tables grow only by later charges).
     keep(sizeof(Fonts) + kBlockBytes);
     fonts_ = std::make_unique<Fonts>();
 }

@@ -383,8 +383,8 @@ struct DxfLeftOut {
 
     bool empty() const { return Kinds.empty() && TooDeep == 0; }
     void add(std::string_view word, std::size_t count);
-    // What `other` holds, `times` over (a block placed so often).
-    void add(const DxfLeftOut& other, std::size_t times);
+    // What `other` holds.
+    void add(const DxfLeftOut& other);
 };
 
 struct DBlock {
@@ -479,6 +479,10 @@ public:
     // What the drawing leaves out: the entities outside the blocks, and
     // those of the blocks as often as they are placed.
     DxfLeftOut LeftOut;
+    // Copies placed and elements made whose geometry overflowed a real (a
+    // text 1e308 high, a block scaled 1e308 times): left out, and told as
+    // elements lying beyond the drawing are.
+    std::size_t Overflowed = 0;
     // What the views point into: the file's bytes, and texts that had to be
     // decoded. Neither moves while the buffer lives.
     DxfBytes Data;
@@ -569,7 +573,6 @@ public:
     // Edges the chaining of hatch edges may still look at in this file.
     std::size_t HatchChainWorkLeft = DxfMaxHatchChainWork;
 
-    bool BadValue = false; // a value that does not fit once scaled
     bool Fatal = false;
     QString Error;        // why the read failed
     QStringList Warnings; // messages of a read that goes on

@@ -622,16 +622,22 @@ bool place(const Placement& m, DHatch& e, Sink&)
     return true;
 }
 
-// Copies placed by m, taking what their reference passes on.
+// Copies placed by m, taking what their reference passes on; how many
+// overflowed, which are dropped.
 template <class T>
-void appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, const Inherited& in, Sink& sink)
+std::size_t appendPlacedCopies(DxfArray<T>& dst, const DxfArray<T>& src, const Placement& m, const Inherited& in,
+                               Sink& sink)
 {
+    std::size_t overflowed = 0;
     for (const auto& e : src) {
         T copy = copyOf(e);
         inherit(copy, in);
-        if (place(m, copy, sink)) // geometry that overflows is dropped
+        if (place(m, copy, sink))
             dst.push_back(std::move(copy));
+        else
+            ++overflowed;
     }
+    return overflowed;
 }
 template <class T> void appendAsIs(DxfArray<T>& dst, DxfArray<T>& src)
 {
@@ -751,9 +757,10 @@ private:
         DEntities& t = buf_.Entities;
         const DEntities& s = b.Entities;
         Sink sink{t};
-        forEachKind<kInsertKinds>([&](auto k) { appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
+        forEachKind<kInsertKinds>(
+            [&](auto k) { buf_.Overflowed += appendPlacedCopies(t.of<k>(), s.of<k>(), m, in, sink); });
         if (!b.LeftOut.empty())
-            buf_.LeftOut.add(b.LeftOut, 1);
+            buf_.LeftOut.add(b.LeftOut);
         expandNested(b, m, depth, in);
     }
 
@@ -925,7 +932,7 @@ bool DTempDxf::PrzepiszZBlokow(DxfBudget& budget)
             LeftOut.add("DIMENSION", 1); // CAD draws it from its block
             continue;
         }
-        LeftOut.add(b->LeftOut, 1);
+        LeftOut.add(b->LeftOut);
         // Its entities on layer "0" are on the dimension's layer; those by
         // block keep that for the conversion.
         const Inherited in{DxfColorByBlock, dim.Layer};

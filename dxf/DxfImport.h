@@ -41,7 +41,7 @@ public:
     DxfLinetypes Linetypes;
     DxfBudget Budget;                 // what the import has taken so far
     QStringList Warnings;             // messages of a read that went on
-    std::size_t LeftOut = 0;          // elements ReadDxfDrawing left out (far out of scale, strays, or beyond the files)
+    std::size_t LeftOut = 0;          // elements ReadDxfDrawing left out (overflowed, far out of scale, strays, or beyond the files)
     DxfLeftOut LeftOutKinds;          // entities the read left out, by kind
     std::unique_ptr<DTempDxf> Buffer; // from CzytajDXF to PrzepiszDXF
 };

@@ -9,8 +9,10 @@
 
 #include <cmath>
 
-bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
+bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table, std::size_t* damaged)
 {
+    if (damaged)
+        *damaged = 0;
     table.DxfWeightUnit = 15.0;
     data = DxfSkipBom(data);
     const DxfReadContext codec(data, DxfReadParams{});
@@ -56,6 +58,8 @@ bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table)
                 // A damaged line type goes whole, as a damaged entity does.
                 found.pop_back();
                 inEntry = false;
+                if (damaged)
+                    ++*damaged;
                 continue;
             }
             found.back().emplace_back(p.Value);
@@ -91,6 +95,12 @@ QString DxfLinetypesDroppedMessage()
                              "każdy o najwyżej %2 elementach wzoru): pominięte typy linii narysowano linią ciągłą.")
         .arg(qulonglong(DxfMaxLinetypes))
         .arg(qulonglong(DxfMaxLinetypeDashes));
+}
+
+QString DxfLinetypesDamagedMessage(std::size_t count)
+{
+    return QString::fromUtf8("Pominięto uszkodzone typy linii (liczba: %1): linie tych typów narysowano linią ciągłą.")
+        .arg(qulonglong(count));
 }
 
 namespace {

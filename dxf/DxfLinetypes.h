@@ -33,14 +33,17 @@ std::size_t DxfLinetypesBytes(const DxfLinetypes& table);
 // reading stops at the first line type beyond DxfMaxLinetypes: true when
 // either happened (DxfLinetypesDroppedMessage tells the user). A line type
 // that the end of the data or a damaged group code interrupts is dropped too,
-// and so is one with a dash length that is no number.
-bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table);
+// and so is one with a dash length that is no number: those are counted in
+// `damaged` (DxfLinetypesDamagedMessage tells the user).
+bool ReadDxfLinetypes(std::string_view data, DxfLinetypes& table, std::size_t* damaged = nullptr);
 // The same from a file; false (table unchanged) with "Błąd przy odczytywaniu
 // typów linii!" in message when the file cannot be read; true, with
 // DxfLinetypesDroppedMessage in message when line types were dropped.
 bool ReadDxfLinetypes(const QString& fileName, DxfLinetypes& table, QString* message = nullptr);
 // The warning of a table that held more than the caps allow.
 QString DxfLinetypesDroppedMessage();
+// The warning of `count` line types dropped for a dash length that is no number.
+QString DxfLinetypesDamagedMessage(std::size_t count);
 
 // 1 when the last entry of that exact name has at least two dash lengths
 // (LinetypeDashPattern then holds its pattern), else 0. The program's decimal

@@ -148,14 +148,16 @@ template <class T> T& obj(DxfReadContext& c) { return *static_cast<T*>(c.Current
 
 double unit(const DxfReadContext& c) { return c.Params.BackgroundUnitFactor; }
 
-// Scaled value; a product that overflows ends the pass like a bad number.
-double scaled(DxfReadContext& c, double v)
+// A number that reads but whose product overflows lies beyond the drawing,
+// in no damaged file: it is held at the largest double (an element reaching
+// that far is left out later, as one read at 1e300 is) and the read goes on.
+double beyondHeld(double r)
 {
-    const double r = BackgroundToSheet(v, unit(c));
-    if (!std::isfinite(r))
-        c.BadValue = true;
-    return std::isfinite(r) ? r : 0.0;
+    return std::isfinite(r) ? r : std::copysign(std::numeric_limits<double>::max(), r);
 }
+
+// Scaled value.
+double scaled(const DxfReadContext& c, double v) { return beyondHeld(BackgroundToSheet(v, unit(c))); }
 
 std::int32_t clamp32(std::int64_t v)
 {
@@ -223,11 +225,7 @@ template <class T, double T::*F> void hRealU(DxfReadContext& c, const DxfValue& 
 }
 template <class T, double T::*F> void hReal10(DxfReadContext& c, const DxfValue& v)
 {
-    const double r = v.real * 10.0;
-    if (!std::isfinite(r))
-        c.BadValue = true;
-    else
-        obj<T>(c).*F = r;
+    obj<T>(c).*F = beyondHeld(v.real * 10.0);
 }
 template <class T, auto F> void hWeight(DxfReadContext& c, const DxfValue& v)
 {
@@ -1223,10 +1221,8 @@ bool parseValue(const DxfReadContext& c, int code, ValueKind kind, bool prescale
     if (kind == ValueKind::Real) {
         if (!DxfParseReal(text, v.real))
             return false;
-        if (prescaled || code == 10 || code == 12 || code == 20 || code == 22) {
-            v.real = BackgroundToSheet(v.real, c.Params.BackgroundUnitFactor);
-            return std::isfinite(v.real);
-        }
+        if (prescaled || code == 10 || code == 12 || code == 20 || code == 22)
+            v.real = scaled(c, v.real);
     } else if (kind == ValueKind::Int) {
         return DxfParseInt(text, v.integer);
     }
@@ -1315,13 +1311,11 @@ void DxfLeftOut::add(std::string_view word, std::size_t count)
     Kinds.emplace_back(std::string(word), count);
 }
 
-void DxfLeftOut::add(const DxfLeftOut& other, std::size_t times)
+void DxfLeftOut::add(const DxfLeftOut& other)
 {
-    auto product = [](std::size_t a, std::size_t b) { return b != 0 && a > SIZE_MAX / b ? SIZE_MAX : a * b; };
     for (const auto& [w, n] : other.Kinds)
-        add(w, product(n, times));
-    const std::size_t deep = product(other.TooDeep, times);
-    TooDeep = TooDeep > SIZE_MAX - deep ? SIZE_MAX : TooDeep + deep;
+        add(w, n);
+    TooDeep = TooDeep > SIZE_MAX - other.TooDeep ? SIZE_MAX : TooDeep + other.TooDeep;
 }
 
 bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
@@ -1526,10 +1520,6 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
             const bool taken = hatchPair(c, p.Code, v);
             if (c.Fatal)
                 return false;
-            if (c.BadValue) {
-                ok = false;
-                break;
-            }
             if (taken)
                 continue;
         }
@@ -1549,10 +1539,6 @@ bool DTempDxf::OdczytajObiekty(DxfReadContext& c)
         fn(c, v);
         if (c.Fatal)
             return false;
-        if (c.BadValue) {
-            ok = false;
-            break;
-        }
     }
     if (!tell())
         return false;
@@ -1645,8 +1631,11 @@ DxfReadResult ReadDxfData(DxfBytes bytes, const DxfReadParams& params, DxfLinety
     if (!ctx.Budget.take(fileBytes))
         return fail(DxfBudgetMessage(ctx.Budget.Limit));
     if (linetypes) {
-        if (ReadDxfLinetypes(data, *linetypes))
+        std::size_t damaged = 0;
+        if (ReadDxfLinetypes(data, *linetypes, &damaged))
             ctx.Warnings << DxfLinetypesDroppedMessage();
+        if (damaged != 0)
+            ctx.Warnings << DxfLinetypesDamagedMessage(damaged);
         if (!ctx.Budget.take(DxfLinetypesBytes(*linetypes)))
             return fail(DxfBudgetMessage(ctx.Budget.Limit));
     }

@@ -1554,8 +1554,10 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
         std::size_t w = checked;
         std::size_t bytes = 0;
         for (std::size_t r = checked; r < out.size(); ++r) {
-            if (Overflowed(out[r]))
+            if (Overflowed(out[r])) {
+                ++buf.Overflowed;
                 continue;
+            }
             if (w != r)
                 out[w] = std::move(out[r]);
             const GElement& g = out[w];

@@ -77,6 +77,7 @@ void ConvertBuffer(GGrafika& g, DxfImport& im, bool takeOver, WorkCrew* crew = n
     DxfConvertNotes notes;
     if (!ConvertDxfEntities(*im.Buffer, im.Linetypes, g.Imported, o, &im.Budget, &hatches, &notes))
         throw overBudget();
+    im.LeftOut = im.Buffer->Overflowed;
     im.Warnings << DxfConvertNotesMessages(notes);
     // CAD lays a hatch behind its boundary: the fills go beneath the rest of
     // the drawing, so that no fill hides its line work or texts.
@@ -268,7 +269,7 @@ GGrafika DrawingOfRead(DxfImport& im, bool shiftToOrigin)
     ConvertBuffer(g, im, true, &crew);
     // An element far out of the scale of the rest would make the drawing a
     // dot in the fit; it is judged before the shift, which the rest decides.
-    im.LeftOut = LeaveOutFarOutOfScale(g, crew);
+    im.LeftOut += LeaveOutFarOutOfScale(g, crew);
     im.LeftOut += LeaveOutStrays(g);
     if (shiftToOrigin)
         ShiftToOrigin(g, crew);

@@ -1,5 +1,8 @@
 #include "common/RecordingCanvas.h"
 
+#include "drawing/ElementPainter.h"
+#include "drawing/GElement.h"
+
 #include <algorithm>
 #include <new>
 
@@ -124,4 +127,37 @@ std::vector<const RecordingCanvas::Call*> RecordingCanvas::of(Op op) const
         if (c.op == op)
             out.push_back(&c);
     return out;
+}
+
+int PaintersStroking(const GElement& e, const ElementPaintSettings& settings, QPointF a, QPointF b)
+{
+    int painters = 0;
+    for (const bool page : {false, true}) {
+        RecordingCanvas canvas;
+        {
+            ElementPainter painter(canvas, settings);
+            if (page)
+                painter.DrawPage({e});
+            else
+                painter.Paint(e, 0, 0, 1.0);
+            painter.End();
+        }
+        bool found = false;
+        auto segment = [&](const QPointF& p, const QPointF& q) {
+            found = found || (p == a && q == b) || (p == b && q == a);
+        };
+        for (const RecordingCanvas::Call& c : canvas.calls) {
+            const std::vector<QPointF>& p = c.points;
+            if (c.op == RecordingCanvas::Op::Lines)
+                for (std::size_t i = 0; i + 1 < p.size(); i += 2)
+                    segment(p[i], p[i + 1]);
+            if (c.op == RecordingCanvas::Op::Polyline || c.op == RecordingCanvas::Op::StrokePolygon)
+                for (std::size_t i = 0; i + 1 < p.size(); ++i)
+                    segment(p[i], p[i + 1]);
+            if (c.op == RecordingCanvas::Op::StrokePolygon && p.size() > 2)
+                segment(p.back(), p.front());
+        }
+        painters += found;
+    }
+    return painters;
 }

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+class GElement;
+struct ElementPaintSettings;
+
 // Keeps every call, with the pen and brush in force. Every call counts as a
 // step, state calls too; the step numbered FailAt (from 1) throws
 // std::bad_alloc instead, as a canvas out of memory does.
@@ -73,3 +76,8 @@ private:
     int m_maxDepth = 0;
     int m_steps = 0;
 };
+
+// How many of the two painters, the view's (zoom 1) and a page's, stroke the
+// segment a-b of `e` (either way): as a line, or an edge of a polyline or of
+// a stroked polygon.
+int PaintersStroking(const GElement& e, const ElementPaintSettings& settings, QPointF a, QPointF b);

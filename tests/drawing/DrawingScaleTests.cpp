@@ -130,9 +130,39 @@ TEST(StrayFinder, AFewElementsFarBeyondTheRest)
     }
 }
 
+// A plan too small for one in a hundred of its elements to be a stray (of
+// 40 or 60 parcels, or the fewest whose spread can leave one out) still has
+// its one stray, wherever it lies among the plan's elements.
+TEST(StrayFinder, ASmallPlanHasItsOneStray)
+{
+    const double E = 7.481e7, N = 5.5e7;
+    const struct {
+        const char* what;
+        std::vector<ScaleBox> plan, strays;
+    } cases[] = {
+        {"40 parcels and a line at the origin", Cluster(40, E, N, 1e4, 8e3), {{0, 0, 50, 0}}},
+        {"60 parcels and a point far east", Cluster(60, E, N, 1e4, 8e3), {{9e9, N, 9e9, N}}},
+        {"99 parcels and a text far above", Cluster(99, E, N, 1e4, 8e3), {{E, 5e8, E + 2000, 5e8 + 300}}},
+        {"the fewest elements and a line at the origin", Cluster(MinStrayDrawing - 1, E, N, 1e4, 8e3),
+         {{0, 0, 50, 0}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t at : {std::size_t(0), c.plan.size() / 2, c.plan.size()}) {
+            SCOPED_TRACE(::testing::Message() << c.what << " at " << at);
+            std::vector<ScaleBox> boxes = c.plan;
+            boxes.insert(boxes.begin() + std::ptrdiff_t(at), c.strays.begin(), c.strays.end());
+            std::vector<std::size_t> expected;
+            for (std::size_t i = 0; i < c.strays.size(); ++i)
+                expected.push_back(at + i);
+            EXPECT_EQ(StraysOf(boxes), expected);
+        }
+    }
+}
+
 // Parts of a drawing that are merely far apart, and elements that the rest
 // reaches, are never strays; nor is any element of a drawing too small to
-// tell strays from, or of one with more far elements than strays may be.
+// tell strays from, or of one with more far elements than strays may be
+// (two in a small plan).
 TEST(StrayFinder, PartsFarApartAreNoStrays)
 {
     const double E = 7.481e7, N = 5.5e7;
@@ -158,7 +188,13 @@ TEST(StrayFinder, PartsFarApartAreNoStrays)
         {"a line from the plan to the origin, and an element there", with(plan, {{0, 0, E + 10, N + 10}, {0, 0, 5, 5}})},
         {"a line running far out of the plan", with(plan, {{E, N, 1e12, N}})},
         {"two elements", {{0, 0, 1, 1}, {E, N, E + 1, N + 1}}},
-        {"a small drawing and a stray", with(Cluster(50, E, N, 1e4, 8e3), stray)},
+        {"three elements, one far", {{0, 0, 1, 1}, {2, 2, 3, 3}, {E, N, E + 1, N + 1}}},
+        {"too few elements to tell a stray", with(Cluster(MinStrayDrawing - 2, E, N, 1e4, 8e3), stray)},
+        {"a small plan and two strays", with(Cluster(60, E, N, 1e4, 8e3), {{0, 0, 50, 0}, {0, 0, 0, 30}})},
+        {"two small parts of equal weight far apart",
+         with(Cluster(30, 0, 0, 1000, 1000), Cluster(30, E, N, 1000, 1000))},
+        {"a small detail and its key plan of one element",
+         with(Cluster(40, 0, 0, 1000, 1000), {{30000, 0, 35000, 5000}})},
         {"a plan alone", plan},
         {"boxes on one spot and a box away", with(std::vector<ScaleBox>(300, ScaleBox{5, 5, 5, 5}), {{2e3, 0, 2e3, 0}})},
         {"nothing", {}},

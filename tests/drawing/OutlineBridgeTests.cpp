@@ -142,37 +142,8 @@ TEST(OutlineBridges, ALargeFilledPolygonIsBridgedAsASmallOne)
         e.UpdateBridges();
         return e;
     };
-    // How many of the two painters stroke the segment a-b.
     auto strokedBy = [](const GElement& e, QPointF a, QPointF b) {
-        int painters = 0;
-        for (const bool page : {false, true}) {
-            RecordingCanvas canvas;
-            {
-                ElementPainter painter(canvas, ElementPaintSettings{});
-                if (page)
-                    painter.DrawPage({e});
-                else
-                    painter.Paint(e, 0, 0, 1.0);
-                painter.End();
-            }
-            bool found = false;
-            auto segment = [&](const QPointF& p, const QPointF& q) {
-                found = found || (p == a && q == b) || (p == b && q == a);
-            };
-            for (const RecordingCanvas::Call& c : canvas.calls) {
-                const std::vector<QPointF>& p = c.points;
-                if (c.op == RecordingCanvas::Op::Lines)
-                    for (std::size_t i = 0; i + 1 < p.size(); i += 2)
-                        segment(p[i], p[i + 1]);
-                if (c.op == RecordingCanvas::Op::Polyline || c.op == RecordingCanvas::Op::StrokePolygon)
-                    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-                        segment(p[i], p[i + 1]);
-                if (c.op == RecordingCanvas::Op::StrokePolygon && p.size() > 2)
-                    segment(p.back(), p.front());
-            }
-            painters += found;
-        }
-        return painters;
+        return PaintersStroking(e, ElementPaintSettings{}, a, b);
     };
     const QPointF corner(0, 0), entry(100000, 50000), islandCorner(200000, 50000);
     for (const std::size_t extra : {std::size_t(0), std::size_t(MaxElementPoints) + 4000}) {

@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -222,10 +223,22 @@ std::size_t HeapInUse()
     return m.uordblks + m.hblkhd;
 }
 
+// Whether HeapInUse sees what is allocated: not where another allocator
+// serves malloc (valgrind, a sanitizer), whose blocks glibc does not count.
+bool HeapReadable()
+{
+    constexpr std::size_t probe = std::size_t(4) << 20;
+    const std::size_t before = HeapInUse();
+    void* volatile block = std::malloc(probe);
+    const std::size_t during = HeapInUse();
+    std::free(block);
+    return during >= before + probe;
+}
+
 // What the cache counts is what its tables hold on the heap, for each of
 // them: words, kerning with letters beyond ASCII, the pairs of numbers,
-// element texts, fonts and the room of long lines' runs; and each byte is
-// charged before it is held. A charge that refuses stops the tables there,
+// element texts, fonts and the room of long lines' runs (where the heap can
+// be read); and each byte is charged before it is held. A charge that refuses stops the tables there,
 // and the widths stay what the measurer gives.
 TEST(TextWidthCache, CountsAndChargesWhatItHolds)
 {
@@ -276,6 +289,7 @@ TEST(TextWidthCache, CountsAndChargesWhatItHolds)
     };
     // The heap rounds the blocks it maps to whole pages.
     constexpr std::size_t slack = 64 << 10;
+    const bool heapReadable = HeapReadable();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::size_t charged = 0;
@@ -293,6 +307,8 @@ TEST(TextWidthCache, CountsAndChargesWhatItHolds)
                 const std::size_t after = HeapInUse();
                 const std::size_t held = after > before ? after - before : 0;
                 EXPECT_EQ(charged, cache.bytes()) << i;
+                if (!heapReadable)
+                    continue;
                 EXPECT_LE(held, cache.bytes() + slack) << i;
                 EXPECT_LE(cache.bytes(), held + held / 16 + slack) << i;
             }

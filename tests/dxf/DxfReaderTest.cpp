@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -126,16 +127,30 @@ TEST(DxfReader, BadNumberKeepsTheObjectsReadWhole)
         EXPECT_EQ(r.Buffer->Entities.Lines.size(), 2u);
         EXPECT_EQ(r.Buffer->Entities.total(), 2u);
     }
-    // A number that overflows when scaled is refused too, by the reader or by
-    // a handler, in the object's first value or a later one.
-    for (const char* fields : {"0|TEXT|50|1e308|0|EOF", "0|TEXT|40|1|50|1e308|0|EOF", "0|LINE|10|5|10|1e308|0|EOF",
-                               "0|LINE|10|5|11|1e308|0|EOF"}) {
-        SCOPED_TRACE(fields);
-        auto r = ReadFields(std::string("0|SECTION|2|ENTITIES|0|POINT|10|1|20|2|") + fields, 10.0);
+    // A number that overflows once scaled lies beyond the drawing, not in a
+    // damaged file: it is held at the largest double (its element is left
+    // out later) and the read goes on, whether the reader or a handler
+    // scales it, in the object's first value or a later one.
+    constexpr double most = std::numeric_limits<double>::max();
+    const struct {
+        const char* fields;
+        double (*value)(const DEntities&);
+        double held;
+    } beyond[] = {
+        {"0|TEXT|50|1e308|", [](const DEntities& e) { return e.Texts.at(0).Rotation; }, most},
+        {"0|TEXT|40|1|50|-1e308|", [](const DEntities& e) { return e.Texts.at(0).Rotation; }, -most},
+        {"0|LINE|10|5|10|1e308|", [](const DEntities& e) { return e.Lines.at(0).Start.x; }, most},
+        {"0|LINE|10|5|11|-1.7976931348623157e308|", [](const DEntities& e) { return e.Lines.at(0).End.x; }, -most},
+    };
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(c.fields);
+        auto r = ReadFields(std::string("0|SECTION|2|ENTITIES|0|POINT|10|1|20|2|") + c.fields + "0|POINT|10|3|0|EOF",
+                            10.0);
         ASSERT_TRUE(r.Ok);
-        EXPECT_EQ(r.Warnings, QStringList{kRead});
-        EXPECT_EQ(r.Buffer->Entities.total(), 1u);
-        EXPECT_EQ(r.Buffer->Entities.Points.size(), 1u);
+        EXPECT_EQ(r.Warnings, QStringList());
+        EXPECT_EQ(r.Buffer->Entities.total(), 3u);
+        EXPECT_EQ(r.Buffer->Entities.Points.size(), 2u);
+        EXPECT_EQ(c.value(r.Buffer->Entities), c.held);
     }
 }
 

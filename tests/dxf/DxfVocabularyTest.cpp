@@ -83,6 +83,35 @@ TEST(DxfMText, FormatCodesAreStripped)
     }
 }
 
+// A stacked fraction in any of its forms keeps apart from a whole number
+// before it (1 1/2, never eleven halves), and adds no space where one is
+// already or where no digit comes before it.
+TEST(DxfMText, AStackedFractionKeepsItsWholeNumberApart)
+{
+    for (const char sep : std::string_view("/#^")) {
+        const std::string half = std::string("\\S1") + sep + "2;";
+        const struct {
+            std::string in, out;
+        } cases[] = {
+            {"1" + half, "1 1/2"},
+            {"1 " + half, "1 1/2"},
+            {half, "1/2"},
+            {"DN 1" + half + "\"", "DN 1 1/2\""},
+            {"12{\\H0.7x;" + half + "}", "12 1/2"},
+            {"x" + half, "x1/2"},
+            {"1\\~" + half, "1\u00A01/2"},
+            {"1\\P" + half, "1\\P1/2"},
+            {"1" + half + " i 3" + half, "1 1/2 i 3 1/2"},
+        };
+        for (const auto& c : cases) {
+            DMText m;
+            m.Text = c.in;
+            m.Konwertuj();
+            EXPECT_EQ(m.Text, c.out) << c.in;
+        }
+    }
+}
+
 // A code whose argument ends in ';' but has no ';' after it loses only its
 // own letters, however many such codes follow one another and whatever ';'
 // lies before them; one ';' after them all ends the first, with the rest.
@@ -318,8 +347,8 @@ TEST(DxfLinetypes, LinetypesBeyondTheCapsAreDropped)
 
 // A line type is whole when the next group 0 arrives. One that a damaged
 // group code or the end of the data interrupts at any point is dropped, as an
-// entity is, and so is one with a dash length that is no number; the line
-// types whole before it stay.
+// entity is, and so is one with a dash length that is no number, which the
+// import tells; the line types whole before it stay.
 TEST(DxfLinetypes, ALineTypeDamagedAnywhereIsDropped)
 {
     const std::string head = "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|3|0|LTYPE|2|A|73|2|49|1|49|-1|";
@@ -342,9 +371,13 @@ TEST(DxfLinetypes, ALineTypeDamagedAnywhereIsDropped)
             n.push_back(entry[0]);
         return n;
     };
-    auto read = [&](const std::string& data) {
+    // Only a dash length that is no number is counted: a cut or a damaged
+    // group code stops the drawing's read too, which tells of it.
+    auto read = [&](const std::string& data, std::size_t damaged = 0) {
         DxfLinetypes lt;
-        EXPECT_FALSE(ReadDxfLinetypes(data, lt));
+        std::size_t counted = 99;
+        EXPECT_FALSE(ReadDxfLinetypes(data, lt, &counted));
+        EXPECT_EQ(counted, damaged);
         return names(lt);
     };
     auto join = [](std::vector<std::string> lines) {
@@ -366,10 +399,25 @@ TEST(DxfLinetypes, ALineTypeDamagedAnywhereIsDropped)
         } else if (whole[line - 1] == "49") {
             for (const char* bad : {"", "0,5", "0.5m", "1e999", "nan", "--1"}) {
                 lines[line] = bad;
-                EXPECT_EQ(read(join(lines)), (Names{"A", "C"})) << bad;
+                EXPECT_EQ(read(join(lines), 1), (Names{"A", "C"})) << bad;
             }
         }
     }
+    // The import tells of the damaged line types, and draws their lines solid.
+    std::string bad = damaged;
+    bad.replace(bad.find("|0.5|"), 5, "|0,5|");
+    const std::string file = Dxf(head + bad + bad + "0|LTYPE|2|C|73|2|49|2|49|-2|0|ENDTAB|0|ENDSEC|0|SECTION|2|"
+                                 + "ENTITIES|0|LINE|6|B|10|0|20|0|11|9|21|0|0|LINE|6|C|10|0|20|1|11|9|21|1|0|ENDSEC|0|EOF");
+    DxfLinetypes lt;
+    const DxfReadResult r = ReadDxfBuffer(file, DxfReadParams{}, &lt);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Warnings, QStringList{DxfLinetypesDamagedMessage(2)});
+    EXPECT_TRUE(DxfLinetypesDamagedMessage(2).contains(QStringLiteral("(liczba: 2)")));
+    std::vector<GElement> out;
+    ASSERT_TRUE(ConvertDxfEntities(*r.Buffer, lt, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].LineStyle, 0);
+    EXPECT_EQ(out[1].LineStyle, 1);
     // Cut at every byte from B's group 0 code on to the group code that ends
     // it, which alone (its value cut) makes B whole.
     const std::string data = join(whole);

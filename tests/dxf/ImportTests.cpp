@@ -312,11 +312,125 @@ TEST_F(ImportFixture, ElementsTheProjectFileCannotHoldAreLeftOut)
     EXPECT_TRUE(LeftOutElementsMessage(3).contains(QStringLiteral("(liczba: 3)")));
 }
 
+// A number that reads but lies beyond what the drawing can hold once scaled
+// (1e308 mm, the largest double) leaves its element out with the warning for
+// far elements, in every coordinate of every kind of entity: the read goes
+// on, the elements before and after it stay, and the file is no damaged one.
+// A number that overflows as it is read (1e309) is no number a double holds:
+// the read stops there with its message, keeping what was whole before it.
+TEST_F(ImportFixture, NumbersBeyondTheDrawingLeaveTheirElementOut)
+{
+    const std::string plan = "0|LINE|8|0|10|0|20|0|11|100|21|50|0|LINE|8|0|10|0|20|50|11|100|21|0|";
+    const std::string after = "0|LINE|8|0|10|10|20|10|11|20|21|20|";
+    const std::string block = "0|BLOCK|2|B|10|@0|20|@0|0|LINE|8|0|10|0|20|0|11|5|21|5|0|ENDBLK|";
+    // Each value marked '@' in turn is the one beyond; the others keep theirs.
+    const struct {
+        const char* kind;
+        std::string blocks, entity;
+    } kinds[] = {
+        {"LINE", "", "0|LINE|8|0|10|@1|20|@2|11|@10|21|@10|"},
+        {"CIRCLE", "", "0|CIRCLE|8|0|10|@5|20|@5|40|@2|"},
+        {"ARC", "", "0|ARC|8|0|10|@5|20|@5|40|@2|50|0|51|90|"},
+        {"ELLIPSE", "", "0|ELLIPSE|8|0|10|@5|20|@5|11|@3|21|@0|40|0.5|41|0|42|6.283185307179586|"},
+        {"LWPOLYLINE", "", "0|LWPOLYLINE|8|0|90|3|70|0|10|@0|20|@0|10|@5|20|@5|10|@9|20|@1|"},
+        {"POLYLINE", "",
+         "0|POLYLINE|8|0|66|1|70|0|10|0|20|0|0|VERTEX|8|0|10|@1|20|@1|0|VERTEX|8|0|10|@6|20|@2|0|SEQEND|"},
+        {"SPLINE by control points", "",
+         "0|SPLINE|8|0|70|8|71|3|72|8|73|4|40|0|40|0|40|0|40|0|40|1|40|1|40|1|40|1|10|@0|20|@0|10|@3|20|@5|10|@6|"
+         "20|@5|10|@9|20|@0|"},
+        {"SPLINE by fit points", "", "0|SPLINE|8|0|70|8|71|3|74|3|11|@0|21|@0|11|@5|21|@5|11|@9|21|@0|"},
+        {"SOLID", "", "0|SOLID|8|0|10|@0|20|@0|11|@5|21|@0|12|@0|22|@5|13|@5|23|@5|"},
+        {"TEXT", "", "0|TEXT|8|0|10|@1|20|@1|40|@2|1|T|"},
+        {"TEXT aligned", "", "0|TEXT|8|0|10|1|20|1|11|@4|21|@1|40|2|72|1|1|T|"},
+        {"MTEXT", "", "0|MTEXT|8|0|10|@1|20|@1|40|@2|1|M|"},
+        {"INSERT", block, "0|INSERT|8|0|2|B|10|@1|20|@1|41|@1|42|@1|"},
+        {"HATCH of a polyline path", "",
+         "0|HATCH|8|0|10|0|20|0|30|0|2|SOLID|70|1|71|0|91|1|92|2|72|0|73|1|93|4|10|@0|20|@0|10|@5|20|@0|10|@5|20|@5|"
+         "10|@0|20|@5|97|0|75|0|76|1|98|0|"},
+        {"HATCH of an edge path", "",
+         "0|HATCH|8|0|10|0|20|0|30|0|2|SOLID|70|1|71|0|91|1|92|1|93|4|72|1|10|@0|20|@0|11|@5|21|@0|72|1|10|5|20|0|"
+         "11|5|21|5|72|1|10|5|20|5|11|0|21|5|72|2|10|@0|20|@2.5|40|@2.5|50|90|51|270|73|1|97|0|75|0|76|1|98|0|"},
+    };
+    // The fields with the n-th mark given `value`, the rest their own.
+    auto marked = [](const std::string& fields, std::size_t n, const std::string& value, std::size_t& marks) {
+        std::string out;
+        marks = 0;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i] != '@') {
+                out += fields[i];
+                continue;
+            }
+            std::size_t end = fields.find('|', i);
+            if (marks++ == n)
+                out += value;
+            else
+                out += fields.substr(i + 1, end - i - 1);
+            i = end - 1;
+        }
+        return out;
+    };
+    auto keptLines = [&](const GGrafika& g) {
+        std::vector<std::vector<DPunkt>> lines;
+        for (const GElement& e : g.Elements)
+            lines.push_back(e.Points.toVector());
+        return lines;
+    };
+    // The plan and the line after it, as imported with nothing beyond.
+    messages.clear();
+    ASSERT_EQ(ImportBackground(doc, file(QStringLiteral("plain.dxf"), "0|SECTION|2|ENTITIES|" + plan + after
+                                                                          + "0|ENDSEC|0|EOF"),
+                               hooks),
+              BackgroundImportResult::Imported);
+    const auto expected = keptLines(doc.Project.Background.Vector);
+    ASSERT_EQ(expected.size(), 3u);
+    const QString farWarning = LeftOutElementsMessage(0).section(QStringLiteral("(liczba"), 0, 0);
+    for (const char* value : {"1e308", "-1e308", "1.7976931348623157e308", "-1.7976931348623157e308"}) {
+        for (const auto& k : kinds) {
+            const std::string fields = "0|SECTION|2|BLOCKS|" + k.blocks + "0|ENDSEC|0|SECTION|2|ENTITIES|" + plan
+                                       + k.entity + after + "0|ENDSEC|0|EOF";
+            std::size_t marks = 0;
+            {
+                // With its own values the entity is drawn.
+                SCOPED_TRACE(k.kind);
+                messages.clear();
+                const QString own = file(QStringLiteral("own.dxf"), marked(fields, std::size_t(-1), "", marks));
+                ASSERT_EQ(ImportBackground(doc, own, hooks), BackgroundImportResult::Imported);
+                EXPECT_GT(doc.Project.Background.Vector.Elements.size(), expected.size());
+                EXPECT_EQ(messages, QStringList());
+            }
+            for (std::size_t n = 0; n < marks; ++n) {
+                const std::string beyond = marked(fields, n, value, marks);
+                SCOPED_TRACE(::testing::Message() << k.kind << " " << value << " at mark " << n);
+                messages.clear();
+                const QString p = file(QStringLiteral("beyond.dxf"), beyond);
+                ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+                EXPECT_EQ(keptLines(doc.Project.Background.Vector), expected);
+                EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(messages.value(0).startsWith(farWarning)) << messages.value(0).toStdString();
+            }
+        }
+    }
+    // Too large to be read at all: a damaged value.
+    for (const char* value : {"1e309", "-1e309"}) {
+        SCOPED_TRACE(value);
+        messages.clear();
+        const QString p = file(QStringLiteral("overflow.dxf"), "0|SECTION|2|ENTITIES|" + plan + "0|LINE|8|0|10|"
+                                                                    + value + "|20|0|11|1|21|1|" + after
+                                                                    + "0|ENDSEC|0|EOF");
+        ASSERT_EQ(ImportBackground(doc, p, hooks), BackgroundImportResult::Imported);
+        auto kept = expected;
+        kept.pop_back();
+        EXPECT_EQ(keptLines(doc.Project.Background.Vector), kept);
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8("Błąd odczytu pliku .dxf!")});
+    }
+}
+
 // A plan in national grid coordinates with a few strays far from it (a line
 // at the origin, a dimension's text there, lines at several places): the
 // strays are left out with the warning for far elements, and the extents,
-// which the fit shows, are the plan's. Parts merely far apart, a line that
-// the plan reaches out to and the elements of a small drawing all stay.
+// which the fit shows, are the plan's; a small plan has its one stray too.
+// Parts merely far apart, a line that the plan reaches out to and two far
+// elements of a small plan all stay.
 TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
 {
     // Whole numbers: the file's numbers do not depend on the locale.
@@ -334,11 +448,12 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
     const std::string plan = lines(300, E, N);
     const std::string atOrigin = "0|LINE|8|0|10|0|20|0|11|3|21|4|";
     // The plan's extents, in sheet units (ten a metre).
-    const double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
+    constexpr double planWidth = 10 * (29 * 30 + 20), planHeight = 10 * (9 * 80 + 50);
     const struct {
         const char* what;
         std::string blocks, entities;
         std::size_t kept, leftOut;
+        double height = planHeight;
     } cases[] = {
         {"a line at the origin", "", plan + atOrigin, 300, 1},
         {"a line at the origin, first", "", atOrigin + plan, 300, 1},
@@ -354,7 +469,9 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
         {"two parts of equal weight far apart", "", plan + lines(300, 0, 0), 600, 0},
         {"a line from the plan to the origin, and one there", "",
          plan + "0|LINE|8|0|10|0|20|0|11|" + Whole(E) + "|21|" + Whole(N) + "|" + atOrigin, 302, 0},
-        {"a small drawing and a line at the origin", "", lines(60, E, N) + atOrigin, 61, 0},
+        {"a small plan and a line at the origin", "", lines(60, E, N) + atOrigin, 60, 1, 10 * (80 + 50)},
+        {"a small plan and two lines at the origin", "", lines(60, E, N) + atOrigin + atOrigin, 62, 0},
+        {"two lines", "", lines(1, E, N) + atOrigin, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,7 +489,7 @@ TEST_F(ImportFixture, StraysFarBeyondThePlanAreLeftOut)
         EXPECT_NEAR(g.Min.x, 0, 1);
         EXPECT_NEAR(g.Min.y, 0, 1);
         EXPECT_NEAR(g.Max.x, planWidth, 1);
-        EXPECT_NEAR(g.Max.y, planHeight, 1);
+        EXPECT_NEAR(g.Max.y, c.height, 1);
     }
 }
 

@@ -308,36 +308,7 @@ protected:
     {
         GElement shown = e();
         shown.State = esNormal;
-        int painters = 0;
-        for (const bool page : {false, true}) {
-            RecordingCanvas canvas;
-            {
-                ElementPainter painter(canvas, PaintSettingsOf(doc));
-                if (page)
-                    painter.DrawPage({shown});
-                else
-                    painter.Paint(shown, 0, 0, 1.0);
-                painter.End();
-            }
-            const QPointF pa(a.x, a.y), pb(b.x, b.y);
-            bool found = false;
-            auto segment = [&](const QPointF& p, const QPointF& q) {
-                found = found || (p == pa && q == pb) || (p == pb && q == pa);
-            };
-            for (const RecordingCanvas::Call& c : canvas.calls) {
-                const std::vector<QPointF>& p = c.points;
-                if (c.op == RecordingCanvas::Op::Lines)
-                    for (std::size_t i = 0; i + 1 < p.size(); i += 2)
-                        segment(p[i], p[i + 1]);
-                if (c.op == RecordingCanvas::Op::Polyline || c.op == RecordingCanvas::Op::StrokePolygon)
-                    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-                        segment(p[i], p[i + 1]);
-                if (c.op == RecordingCanvas::Op::StrokePolygon && p.size() > 2)
-                    segment(p.back(), p.front());
-            }
-            painters += found;
-        }
-        return painters;
+        return PaintersStroking(shown, PaintSettingsOf(doc), QPointF(a.x, a.y), QPointF(b.x, b.y));
     }
 };
 
