@@ -832,6 +832,17 @@ TColor SourceColor(const DEntities& ents, const SourceRef& r, Lookups& look)
     return color;
 }
 
+// Boundary curves as a hatch path strings them: points at whole tenths of
+// a radian. A circle or an ellipse gives q = 0 to 61 (its closing edge
+// bridges the rest of the turn); an arc's ends are rounded to whole tenths
+// (the factor is ten times the degree's), and an arc past the tenth 62, the
+// last within a turn, goes on from 0. A turn spans 62.8 tenths, so rounded
+// ends lie at most 63 apart: 64 points.
+constexpr int kCurveSourcePoints = 62;
+constexpr int kLastTenthOfTurn = 62;
+constexpr double kTenthsPerDegree = 0.1745;
+constexpr std::size_t kMostArcSourcePoints = 64;
+
 // The most points SourcePoints gives of one boundary source.
 std::size_t SourcePointsBound(const DEntities& ents, const SourceRef& r)
 {
@@ -844,9 +855,9 @@ std::size_t SourcePointsBound(const DEntities& ents, const SourceRef& r)
         return ents.LWPolylines[r.Index].Points.size();
     case dxCircle:
     case dxEllipse:
-        return 62;
+        return kCurveSourcePoints;
     case dxArc:
-        return 64;
+        return kMostArcSourcePoints;
     case dxSpline:
         return SplineCurveBound(ents.Splines[r.Index]);
     default:
@@ -873,7 +884,7 @@ void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
     }
     case dxCircle: {
         const DCircle& e = ents.Circles[r.Index];
-        for (int q = 0; q <= 61; ++q)
+        for (int q = 0; q < kCurveSourcePoints; ++q)
             pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         break;
     }
@@ -886,7 +897,7 @@ void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
         }
         const double b = nearest(a * e.AxisRatio);
         const double cs = e.MajorAxis.x / a, sn = e.MajorAxis.y / a;
-        for (int q = 0; q <= 61; ++q) {
+        for (int q = 0; q < kCurveSourcePoints; ++q) {
             const double t = q / 10.0;
             pts.add(e.Centre.x + a * std::cos(t) * cs - b * std::sin(t) * sn,
                     e.Centre.y + a * std::cos(t) * sn + b * std::sin(t) * cs);
@@ -896,15 +907,15 @@ void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
     case dxArc: {
         const DArc& e = ents.Arcs[r.Index];
         const double startDeg = NormalizedDegrees(e.StartAngle);
-        const int s = nearest(startDeg * 0.1745);
-        const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
+        const int s = nearest(startDeg * kTenthsPerDegree);
+        const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * kTenthsPerDegree);
         auto at = [&](int q) {
             pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
         };
         if (s < en) {
             for (int q = s; q <= en; ++q) at(q);
         } else {
-            for (int q = s; q <= 62; ++q) at(q);
+            for (int q = s; q <= kLastTenthOfTurn; ++q) at(q);
             for (int q = 0; q <= en; ++q) at(q);
         }
         break;
@@ -1237,7 +1248,7 @@ bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, co
             // Paths that cross are filled by the area the style gives them,
             // outlined anew.
             const HatchRegionsResult crossing = sought ? RedrawCrossingHatchRings(outlines, h.Style, groups, regions,
-                                                                                  islandWork)
+                                                                                  islandWork, budget)
                                                        : HatchRegionsResult::AsGrouped;
             notes.HatchesWithoutIslands += !sought || crossing == HatchRegionsResult::NotWorkedOut;
             if (crossing == HatchRegionsResult::Redrawn) {
