@@ -1114,13 +1114,12 @@ private:
     };
 
 public:
-    // The memory of the sweep and of the count, each point of the paths
-    // (an event, the place and the set node of its edge, the edge with its
-    // ends, its entry among those the count sets it against), beside the
-    // paths on the grid.
-    static constexpr std::size_t kBytesPerPoint = sizeof(Vertex) + sizeof(Status::iterator) + sizeof(std::uint32_t)
-                                                  + sizeof(Edge) + 4 * sizeof(void*) + sizeof(Span)
-                                                  + sizeof(std::uint32_t);
+    // The memory of the sweep, each point of the paths (an event, the place
+    // and the set node of its edge), and that of the count besides (the
+    // edge with its ends, its entry among those it is set against).
+    static constexpr std::size_t kSweepBytesPerPoint =
+        sizeof(Vertex) + sizeof(Status::iterator) + sizeof(Edge) + 4 * sizeof(void*);
+    static constexpr std::size_t kCountBytesPerPoint = sizeof(Span) + sizeof(std::uint32_t);
 
     // How many pairs of edges meet where they may not (as `any` finds the
     // first), counted up to `cap`: the edges taken by their first end, each
@@ -1273,7 +1272,7 @@ HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<
     // The paths on the grid and the sweep over them, charged first; without
     // the room the paths are taken as they are grouped.
     const std::size_t gridBytes = edges * sizeof(GridPoint) + paths.size() * sizeof(std::vector<GridPoint>);
-    if (budget && !budget->scratchIfFits(DxfBudget::HatchArea, gridBytes + edges * ContactSweep::kBytesPerPoint))
+    if (budget && !budget->scratchIfFits(DxfBudget::HatchArea, gridBytes + edges * ContactSweep::kSweepBytesPerPoint))
         return HatchRegionsResult::NotWorkedOut;
     std::vector<std::vector<GridPoint>> rings(paths.size());
     edges = 0;
@@ -1291,8 +1290,10 @@ HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<
             return HatchRegionsResult::AsGrouped;
         // The polygon library's work follows the places where the edges
         // meet, which the count stops at past the bound.
-        if (edges > HatchMaxCrossingEdges || !sweep.count(rings, HatchMaxCrossings, work, crossings)
-            || crossings >= HatchMaxCrossings)
+        const std::size_t counting =
+            gridBytes + edges * (ContactSweep::kSweepBytesPerPoint + ContactSweep::kCountBytesPerPoint);
+        if (edges > HatchMaxCrossingEdges || (budget && !budget->scratchIfFits(DxfBudget::HatchArea, counting))
+            || !sweep.count(rings, HatchMaxCrossings, work, crossings) || crossings >= HatchMaxCrossings)
             return HatchRegionsResult::NotWorkedOut;
     }
 

@@ -1260,11 +1260,26 @@ TEST(HatchCrossings, TheBoundOfEdgesIsReachedAndARefusalTakesNothing)
     EXPECT_EQ(work, DxfMaxHatchIslandWork);
 
     // Room for the sweep alone: the polygon library's memory is refused.
-    work = DxfMaxHatchIslandWork;
-    DxfBudget tight(areaBytes - 1);
-    EXPECT_EQ(redraw({&left, &right}, work, tight, regions), HatchRegionsResult::NotWorkedOut);
-    EXPECT_FALSE(tight.over());
-    EXPECT_LT(tight.Used, areaBytes - 1);
+    // Paths apart are swept on memory charged first; without it, they are
+    // not, and nothing is taken.
+    const Points apart = Circle(300, 0, 100, 2048);
+    struct Tight {
+        const Points* second;
+        std::size_t limit;
+        HatchRegionsResult result;
+        bool swept; // the sweep's memory taken
+    };
+    for (const Tight& t : {Tight{&right, areaBytes - 1, HatchRegionsResult::NotWorkedOut, true},
+                           Tight{&apart, DxfImportMinimumBytes, HatchRegionsResult::AsGrouped, true},
+                           Tight{&apart, 1024, HatchRegionsResult::NotWorkedOut, false}}) {
+        SCOPED_TRACE(t.limit);
+        work = DxfMaxHatchIslandWork;
+        DxfBudget tight(t.limit);
+        EXPECT_EQ(redraw({&left, t.second}, work, tight, regions), t.result);
+        EXPECT_FALSE(tight.over());
+        EXPECT_EQ(tight.Used != 0, t.swept);
+        EXPECT_LT(tight.Used, t.limit);
+    }
 }
 
 // A parcel hatch with a building inside, as the reader leaves it.
