@@ -1184,7 +1184,7 @@ private:
 // work for each such place (the outlines it cuts are joined, fixed up and
 // ordered into holes at a cost that grows faster than their count).
 // A hatch at the bound of those places takes a quarter of a file's island
-// work, and well under a second.
+// work, and under a second.
 constexpr std::size_t kClipperBytesPerEdge = 1024;
 constexpr std::size_t kClipperBytesPerCrossing = 1024;
 constexpr std::size_t kClipperWorkPerCrossing = DxfMaxHatchIslandWork / 4 / HatchMaxCrossings;
