@@ -8,9 +8,13 @@
 // kernel's VmHWM, reset at the start: getrusage would keep the peak of the
 // process that started it), so that a refusal can be set against the figure
 // its message names; then the ratio of the best time to that of the lines.
+// Then hatches whose paths cross many times, one solid hatch a file, measured
+// the same way: a star polygon {1001/499}, a road grid of 800 thin strips,
+// one path through 2,000 random points, and 1,000 overlapping squares.
 //
 //     bench_dxf_hatch_sources [control points] [paths]
 //     bench_dxf_hatch_sources --write DIR [control points] [paths]   writes the files only
+//     bench_dxf_hatch_sources --crossings                             the crossing hatches only
 //     bench_dxf_hatch_sources --one NAME FILE SECONDS_TO [BUDGET_MB]  one import of a file
 
 #include "bench/BenchProcess.h"
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,66 @@ std::string MakeSplineHatch(int points, int paths, bool fit)
     w.pair(75, "0"); w.pair(76, "1"); w.pair(98, "0");
     WriteTail(w);
     return w.out;
+}
+
+// One solid hatch of closed polyline paths.
+std::string MakeHatchOfPaths(const std::vector<std::vector<std::pair<double, double>>>& paths)
+{
+    Writer w;
+    WriteBareHead(w);
+    w.pair(0, "HATCH"); w.pair(8, "0"); w.pair(2, "SOLID"); w.pair(70, "1"); w.pair(71, "0");
+    w.pair(91, std::to_string(paths.size()));
+    for (const auto& p : paths) {
+        w.pair(92, "2"); w.pair(72, "0"); w.pair(73, "1"); w.pair(93, std::to_string(p.size()));
+        for (const auto& [x, y] : p) {
+            w.real(10, x); w.real(20, y);
+        }
+        w.pair(97, "0");
+    }
+    w.pair(75, "0"); w.pair(76, "1"); w.pair(98, "0");
+    WriteTail(w);
+    return w.out;
+}
+
+// The crossing hatches, by name.
+std::vector<std::pair<const char*, std::string>> MakeCrossingHatches()
+{
+    using Path = std::vector<std::pair<double, double>>;
+    const double pi = 3.14159265358979323846, r = 10000;
+    std::vector<std::pair<const char*, std::string>> out;
+    {
+        constexpr int n = 1001, step = n / 2 - 1;
+        Path star;
+        for (int k = 0; k < n; ++k)
+            star.emplace_back(r * std::cos(2 * pi * k * step / n), r * std::sin(2 * pi * k * step / n));
+        out.emplace_back("star", MakeHatchOfPaths({star}));
+    }
+    {
+        std::vector<Path> strips;
+        for (int k = 0; k < 400; ++k) {
+            const double at = -r + 50.0 * k;
+            strips.push_back({{-r, at}, {r, at}, {r, at + 10}, {-r, at + 10}});
+            strips.push_back({{at, -r}, {at + 10, -r}, {at + 10, r}, {at, r}});
+        }
+        out.emplace_back("strips", MakeHatchOfPaths(strips));
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(-r, r), side(500, 3000);
+    {
+        Path walk;
+        for (int k = 0; k < 2000; ++k)
+            walk.emplace_back(place(random), place(random));
+        out.emplace_back("random", MakeHatchOfPaths({walk}));
+    }
+    {
+        std::vector<Path> squares;
+        for (int k = 0; k < 1000; ++k) {
+            const double x = place(random), y = place(random), a = side(random);
+            squares.push_back({{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}});
+        }
+        out.emplace_back("squares", MakeHatchOfPaths(squares));
+    }
+    return out;
 }
 
 // A figure of /proc/self/status in MB (VmRSS: resident now, VmHWM: its peak).
@@ -146,6 +211,9 @@ int main(int argc, char** argv)
         writeTo = QString::fromLocal8Bit(argv[2]);
         at = 3;
     }
+    const bool crossingsOnly = argc == 2 && std::strcmp(argv[1], "--crossings") == 0;
+    if (crossingsOnly)
+        at = 2;
     const int points = argc > at ? std::atoi(argv[at]) : 1000000;
     const int paths = argc > at + 1 ? std::atoi(argv[at + 1]) : 200;
     if (points < 4 || paths < 1) {
@@ -163,6 +231,8 @@ int main(int argc, char** argv)
     };
     std::vector<Case> cases;
     for (bool fit : {false, true}) {
+        if (crossingsOnly)
+            break;
         const std::string drawing = MakeSplineHatch(points, paths, fit);
         const QString path = dir + (fit ? QStringLiteral("/spline_fit.dxf") : QStringLiteral("/spline_control.dxf"));
         const QString lines = dir + (fit ? QStringLiteral("/lines_fit.dxf") : QStringLiteral("/lines_control.dxf"));
@@ -174,6 +244,18 @@ int main(int argc, char** argv)
         std::printf("%s: %d %s points named by %d paths, %.1f MB\n", fit ? "fit" : "control", points,
                     fit ? "fit" : "control", paths, double(bytes) / (1 << 20));
         cases.push_back({fit ? "fit" : "control", path});
+        cases.push_back({"lines", lines});
+    }
+    for (const auto& [name, drawing] : MakeCrossingHatches()) {
+        const QString path = dir + QStringLiteral("/%1.dxf").arg(QLatin1String(name));
+        const QString lines = dir + QStringLiteral("/lines_%1.dxf").arg(QLatin1String(name));
+        const std::size_t bytes = WriteWithLinesOfItsSize(path, lines, drawing);
+        if (bytes == 0) {
+            std::fprintf(stderr, "cannot write the files\n");
+            return 1;
+        }
+        std::printf("%s: one crossing hatch, %.0f KB\n", name, double(bytes) / 1024);
+        cases.push_back({name, path});
         cases.push_back({"lines", lines});
     }
     std::fflush(stdout);

@@ -429,10 +429,10 @@ public:
     bool over() const { return Over; }
     // Working memory of one kind that is let go before the next of its kind
     // is taken (a curve's solver, a hatch's strung loops, a growing list's
-    // old room while it moves): charged at its
-    // largest, not at each use. False, and the budget is spent, when it
-    // does not fit.
-    enum Scratch { CurveWork, HatchLoops, ListMove, ScratchKinds };
+    // old room while it moves, the work on a hatch's crossing paths):
+    // charged at its largest, not at each use. False, and the budget is
+    // spent, when it does not fit.
+    enum Scratch { CurveWork, HatchLoops, ListMove, HatchArea, ScratchKinds };
     bool scratch(Scratch kind, std::size_t bytes)
     {
         std::size_t& high = ScratchHigh[kind];
@@ -442,6 +442,13 @@ public:
             return false;
         high = bytes;
         return true;
+    }
+    // The same for work that can be done without (a hatch then filled a
+    // simpler way): false when it does not fit, the budget left as it was.
+    bool scratchIfFits(Scratch kind, std::size_t bytes)
+    {
+        const std::size_t high = ScratchHigh[kind];
+        return !Over && (bytes <= high || fits(bytes - high)) && scratch(kind, bytes);
     }
 
     std::size_t Limit = 0, Used = 0;

@@ -1,6 +1,7 @@
 #include "dxf/DxfToElements.h"
 
-#include "dxf/HatchBoundary.h"
+#include "dxf/DxfConvertParts.h"
+#include "dxf/HatchConverter.h"
 
 #include "drawing/DrawingScale.h"
 #include "drawing/Numbers.h"
@@ -23,17 +24,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = 0.01745;      // radians per degree of the arc conversion
-constexpr int kCurveSteps = DxfCurveSteps;
-constexpr double kMaxTextHeight = 13000.0; // staged height; times 2.3516 still fits 16 bits
-constexpr std::size_t kMaxPoints = DxfMaxElementPoints;
-
-QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-double Dist(const DPunkt& a, const DPunkt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+namespace dxfconvert {
 
 // Degrees brought into [0, 360).
 double NormalizedDegrees(double deg)
@@ -47,6 +38,73 @@ double NormalizedDegrees(double deg)
         d = 0.0;
     return d;
 }
+
+// Angles a whole turn or more apart (0 .. 360): the normalised angles are
+// equal, yet the arc is a full circle, not nothing.
+bool WholeTurn(const DArc& e)
+{
+    return std::isfinite(e.StartAngle) && std::isfinite(e.EndAngle) && e.StartAngle != e.EndAngle
+           && NormalizedDegrees(e.StartAngle) == NormalizedDegrees(e.EndAngle);
+}
+
+// The curve of a spline as CAD shows it: the B-spline of its control points
+// and knots when it has them (fit points are then only what it was made
+// from), else the curve through its fit points.
+void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
+{
+    if (!sp.ControlPoints.empty())
+        AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
+    else if (SplineFitPoints(sp) > 0)
+        AppendFitSpline(sp, out);
+}
+void SplinePoints(DSpline& sp, const DxfPointSink& put, std::size_t most)
+{
+    if (!sp.ControlPoints.empty())
+        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put, most);
+    else if (SplineFitPoints(sp) > 0)
+        ForFitSpline(sp, put, most);
+}
+// The most points of that curve.
+std::size_t SplineCurveBound(const DSpline& sp)
+{
+    return SplinePointsBound(sp.ControlPoints.empty() ? SplineFitPoints(sp) : sp.ControlPoints.size());
+}
+
+// Streams a list of points.
+DxfShapePoints PointsOf(const std::vector<DPunkt>& v)
+{
+    return [&v](const DxfPointSink& put) {
+        for (const DPunkt& p : v)
+            put(p);
+    };
+}
+
+// Notes a shape that was simplified to fit one element.
+void NoteSimplified(const DxfSimplified& s, double tolerance, DxfConvertNotes& notes)
+{
+    if (!s.Simplified)
+        return;
+    ++notes.ShapesSimplified;
+    if (s.Tolerance > tolerance)
+        notes.CoarsestSimplificationPixels =
+            std::max(notes.CoarsestSimplificationPixels, s.Tolerance / tolerance * DxfSimplifyPixels);
+}
+
+} // namespace dxfconvert
+
+using namespace dxfconvert;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegree = 0.01745;      // radians per degree of the arc conversion
+constexpr int kCurveSteps = DxfCurveSteps;
+constexpr double kMaxTextHeight = 13000.0; // staged height; times 2.3516 still fits 16 bits
+constexpr std::size_t kMaxPoints = DxfMaxElementPoints;
+
+QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+double Dist(const DPunkt& a, const DPunkt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // The line type name that means the layer's, in any letter case.
 bool ByLayer(DxfStr name)
@@ -63,7 +121,7 @@ bool ByLayer(DxfStr name)
 // What one conversion looks up by name, each table indexed once: a layer's
 // colour index and its name as a shared QString, a line type's style with
 // its pattern, and the dimension styles.
-class Lookups {
+class Lookups final : public LayerLookups {
 public:
     Lookups(const DTempDxf& buf, DxfLinetypes& lt) : buf_(buf), lt_(lt)
     {
@@ -76,7 +134,7 @@ public:
     }
 
     std::int32_t layerColor(DxfStr layer) { return layerOf(layer).Color; }
-    const SharedText& layerName(DxfStr layer)
+    const SharedText& layerName(DxfStr layer) override
     {
         Layer& l = layerOf(layer);
         if (!l.Named) {
@@ -87,7 +145,7 @@ public:
     }
     // Colour 256 (by layer) and an absent colour take the layer's; so does a
     // colour by block that no insert placed.
-    TColor color(std::int32_t color, DxfStr layer)
+    TColor color(std::int32_t color, DxfStr layer) override
     {
         return AciToColor(color != 0 && color != 256 && color != DxfColorByBlock ? color : layerColor(layer));
     }
@@ -288,14 +346,6 @@ void EllipseElement(const DEllipse& e, GElement& g)
     g.Points = pts;
 }
 
-// Angles a whole turn or more apart (0 .. 360): the normalised angles are
-// equal, yet the arc is a full circle, not nothing.
-bool WholeTurn(const DArc& e)
-{
-    return std::isfinite(e.StartAngle) && std::isfinite(e.EndAngle) && e.StartAngle != e.EndAngle
-           && NormalizedDegrees(e.StartAngle) == NormalizedDegrees(e.EndAngle);
-}
-
 void ArcElement(const DArc& e, GElement& g)
 {
     const double s = NormalizedDegrees(e.StartAngle) * kDegree;
@@ -315,38 +365,6 @@ void ArcElement(const DArc& e, GElement& g)
     k.End = en;
     k.LastAtEnd = true;
     g.Points = PointList::fromCurve(k, std::size_t(n) + 1);
-}
-
-// The curve of a spline as CAD shows it: the B-spline of its control points
-// and knots when it has them (fit points are then only what it was made
-// from), else the curve through its fit points.
-void SplinePoints(DSpline& sp, std::vector<DPunkt>& out)
-{
-    if (!sp.ControlPoints.empty())
-        AppendControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, out);
-    else if (SplineFitPoints(sp) > 0)
-        AppendFitSpline(sp, out);
-}
-void SplinePoints(DSpline& sp, const DxfPointSink& put, std::size_t most = std::size_t(-1))
-{
-    if (!sp.ControlPoints.empty())
-        ForControlSpline(sp.ControlPoints, sp.Degree, sp.Knots, sp.Weights, put, most);
-    else if (SplineFitPoints(sp) > 0)
-        ForFitSpline(sp, put, most);
-}
-// The most points of that curve.
-std::size_t SplineCurveBound(const DSpline& sp)
-{
-    return SplinePointsBound(sp.ControlPoints.empty() ? SplineFitPoints(sp) : sp.ControlPoints.size());
-}
-
-// Streams a list of points.
-DxfShapePoints PointsOf(const std::vector<DPunkt>& v)
-{
-    return [&v](const DxfPointSink& put) {
-        for (const DPunkt& p : v)
-            put(p);
-    };
 }
 
 // The visible edges of a polyface mesh's faces, as CAD draws them: each run
@@ -748,544 +766,6 @@ void LeaderArrow(const DLeader& e, const GElement& line, Lookups& look, std::vec
     g.Points = {DPunkt{tip.x - size * ux - half * uy, tip.y - size * uy + half * ux}, DPunkt{tip.x, tip.y},
                 DPunkt{tip.x - size * ux + half * uy, tip.y - size * uy - half * ux}};
     out.push_back(std::move(g));
-}
-
-// ---- hatches
-
-struct SourceRef {
-    int Type;
-    std::size_t Index;
-    std::size_t Id; // the entity's place among all boundary sources
-};
-
-class HandleIndex {
-public:
-    explicit HandleIndex(const DEntities& e)
-    {
-        // Search order of the boundary sources (HatchSource draws each); empty handles never match.
-        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
-            withKind(kind, [&](auto k) { add(e.of<k>(), k); });
-    }
-    const std::vector<SourceRef>* find(DxfStr h) const
-    {
-        if (h.empty())
-            return nullptr;
-        auto it = map_.find(h);
-        return it == map_.end() ? nullptr : &it->second;
-    }
-    // How many entities have a handle (each has one Id below that).
-    std::size_t size() const { return count_; }
-    // What the index of these entities takes, and the uses the hatches
-    // count for each (WorkedSources), known before either is made.
-    static std::size_t bytesFor(const DEntities& e)
-    {
-        std::size_t handled = 0;
-        for (int kind : {dxLine, dxPolyline, dxLWPolyline, dxCircle, dxEllipse, dxArc, dxSpline})
-            withKind(kind, [&](auto k) {
-                for (const auto& x : e.of<k>())
-                    handled += x.Handle.empty() ? 0 : 1;
-            });
-        // A map node with its list (each a heap block with its header), two
-        // bucket slots, and the count of uses.
-        constexpr std::size_t heap = 2 * sizeof(void*);
-        constexpr std::size_t each = sizeof(std::pair<const DxfStr, std::vector<SourceRef>>) + 2 * sizeof(void*) + heap
-                                     + sizeof(SourceRef) + heap + 2 * sizeof(void*) + sizeof(std::uint32_t);
-        return handled * each;
-    }
-
-private:
-    template <class V>
-    void add(const V& v, int type)
-    {
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (!v[i].Handle.empty())
-                map_[v[i].Handle].push_back(SourceRef{type, i, count_++});
-    }
-    std::unordered_map<DxfStr, std::vector<SourceRef>> map_;
-    std::size_t count_ = 0;
-};
-
-// The outline a path strings from its boundary entities, up to its limit.
-struct Strung {
-    std::vector<DPunkt>& Points;
-    std::size_t Limit;
-    bool Cut = false;        // points were left out at the limit
-    std::size_t Offered = 0; // points worked out for it, kept or not
-    void add(double x, double y)
-    {
-        ++Offered;
-        if (Points.size() < Limit)
-            Points.push_back(DPunkt{x, y});
-        else
-            Cut = true;
-    }
-};
-
-// The colour of one boundary source.
-TColor SourceColor(const DEntities& ents, const SourceRef& r, Lookups& look)
-{
-    TColor color = 0;
-    withKind(r.Type, [&](auto k) {
-        const auto& e = ents.of<k>()[r.Index];
-        color = look.color(e.Color, e.Layer);
-    });
-    return color;
-}
-
-// The most points SourcePoints gives of one boundary source.
-std::size_t SourcePointsBound(const DEntities& ents, const SourceRef& r)
-{
-    switch (r.Type) {
-    case dxLine:
-        return 2;
-    case dxPolyline:
-        return ents.Polylines[r.Index].Points.size();
-    case dxLWPolyline:
-        return ents.LWPolylines[r.Index].Points.size();
-    case dxCircle:
-    case dxEllipse:
-        return 62;
-    case dxArc:
-        return 64;
-    case dxSpline:
-        return SplineCurveBound(ents.Splines[r.Index]);
-    default:
-        return 0;
-    }
-}
-
-// The points of one boundary source added to `pts`.
-void SourcePoints(DEntities& ents, const SourceRef& r, Strung& pts)
-{
-    switch (r.Type) {
-    case dxLine: {
-        const DLine& e = ents.Lines[r.Index];
-        pts.add(e.Start.x, e.Start.y);
-        pts.add(e.End.x, e.End.y);
-        break;
-    }
-    case dxPolyline:
-    case dxLWPolyline: {
-        const DPolyline& e = r.Type == dxPolyline ? ents.Polylines[r.Index] : ents.LWPolylines[r.Index];
-        for (std::size_t i = r.Type == dxPolyline ? 1 : 0; i < e.Points.size() && !pts.Cut; ++i)
-            pts.add(e.Points[i].x, e.Points[i].y);
-        break;
-    }
-    case dxCircle: {
-        const DCircle& e = ents.Circles[r.Index];
-        for (int q = 0; q <= 61; ++q)
-            pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
-        break;
-    }
-    case dxEllipse: {
-        const DEllipse& e = ents.Ellipses[r.Index];
-        const double a = nearest(std::hypot(e.MajorAxis.x, e.MajorAxis.y));
-        if (a == 0) { // too small to have a direction: its centre stands for it
-            pts.add(e.Centre.x, e.Centre.y);
-            break;
-        }
-        const double b = nearest(a * e.AxisRatio);
-        const double cs = e.MajorAxis.x / a, sn = e.MajorAxis.y / a;
-        for (int q = 0; q <= 61; ++q) {
-            const double t = q / 10.0;
-            pts.add(e.Centre.x + a * std::cos(t) * cs - b * std::sin(t) * sn,
-                    e.Centre.y + a * std::cos(t) * sn + b * std::sin(t) * cs);
-        }
-        break;
-    }
-    case dxArc: {
-        const DArc& e = ents.Arcs[r.Index];
-        const double startDeg = NormalizedDegrees(e.StartAngle);
-        const int s = nearest(startDeg * 0.1745);
-        const int en = nearest((WholeTurn(e) ? startDeg + 360.0 : NormalizedDegrees(e.EndAngle)) * 0.1745);
-        auto at = [&](int q) {
-            pts.add(e.Centre.x + e.Radius * std::cos(q / 10.0), e.Centre.y + e.Radius * std::sin(q / 10.0));
-        };
-        if (s < en) {
-            for (int q = s; q <= en; ++q) at(q);
-        } else {
-            for (int q = s; q <= 62; ++q) at(q);
-            for (int q = 0; q <= en; ++q) at(q);
-        }
-        break;
-    }
-    case dxSpline: {
-        DSpline& e = ents.Splines[r.Index];
-        if (SplineCurveBound(e) <= pts.Limit - pts.Points.size()) {
-            const std::size_t before = pts.Points.size();
-            SplinePoints(e, pts.Points);
-            pts.Offered += pts.Points.size() - before;
-        } else {
-            // One point past the room tells that the curve was cut.
-            const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
-            SplinePoints(e, [&](const DPunkt& p) { pts.add(p.x, p.y); }, room + 1);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// The points of the boundary entities that more than one hatch path names,
-// each worked out once per import (a large spline named by every path of a
-// hatch would else be worked out for each) and charged once to the budget.
-// Each keeps as many points as the path that works it out may take, which
-// no later path passes; it is let go once the last path naming it took them.
-class WorkedSources {
-public:
-    WorkedSources(const DTempDxf& buf, const HandleIndex& index, DxfBudget* budget) : budget_(budget)
-    {
-        uses_.assign(index.size(), 0);
-        for (const DHatch& h : buf.Entities.Hatches) {
-            const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
-            for (std::size_t p = 0; p < paths; ++p)
-                if (h.Paths[p].Outline.empty())
-                    ForSources(index, h.Paths[p], [&](const SourceRef& r) {
-                        uses_[r.Id] += uses_[r.Id] < kManyUses ? 1 : 0;
-                        return true;
-                    });
-        }
-        for (std::size_t i = 0; i < uses_.size(); ++i)
-            if (uses_[i] > 1)
-                worked_[i].Left = uses_[i];
-    }
-
-    // `f` with each entity the path names, in the order named, at most
-    // DxfMaxHatchPathSources of them, while it returns true; how many it took.
-    template <class F> static std::size_t ForSources(const HandleIndex& index, const DGranica& path, F&& f)
-    {
-        const std::size_t sources =
-            std::min<std::size_t>(std::size_t(std::max(path.SourceCount, 0)), path.SourceHandles.size());
-        std::size_t taken = 0;
-        for (std::size_t j = 0; j < sources; ++j) {
-            const auto* refs = index.find(path.SourceHandles[j]);
-            if (!refs)
-                continue;
-            for (const SourceRef& r : *refs) {
-                if (taken >= DxfMaxHatchPathSources || !f(r))
-                    return taken;
-                ++taken;
-            }
-        }
-        return taken;
-    }
-
-    // The source's points added to `pts`, worked out now unless kept from
-    // before; false when the budget has no room for keeping them.
-    bool add(DEntities& ents, const SourceRef& r, Strung& pts, DxfConvertNotes& notes)
-    {
-        if (r.Type == dxSpline && budget_
-            && !budget_->scratch(DxfBudget::CurveWork, SplineWorkBytes(ents.Splines[r.Index])))
-            return false;
-        const auto it = uses_[r.Id] > 1 ? worked_.find(r.Id) : worked_.end();
-        if (it == worked_.end()) {
-            SourcePoints(ents, r, pts);
-            notes.BoundaryPointsWorkedOut += pts.Offered;
-            pts.Offered = 0;
-            return true;
-        }
-        Worked& w = it->second;
-        if (!w.Made) {
-            // No later path takes more than this one may.
-            const std::size_t keep = std::min(SourcePointsBound(ents, r), pts.Limit);
-            if (budget_ && !budget_->take(keep * sizeof(DPunkt)))
-                return false;
-            w.Points.reserve(keep);
-            Strung own{w.Points, keep};
-            SourcePoints(ents, r, own);
-            w.More = own.Cut;
-            w.Made = true;
-            notes.BoundaryPointsWorkedOut += own.Offered;
-        }
-        const std::size_t room = pts.Limit - std::min(pts.Limit, pts.Points.size());
-        const std::size_t n = std::min(room, w.Points.size());
-        pts.Points.insert(pts.Points.end(), w.Points.begin(), w.Points.begin() + std::ptrdiff_t(n));
-        pts.Cut = pts.Cut || n < w.Points.size() || w.More;
-        return true;
-    }
-    // The path is strung: the sources it names that no path after it
-    // names are let go.
-    void done(const HandleIndex& index, const DGranica& path)
-    {
-        if (worked_.empty())
-            return;
-        ForSources(index, path, [&](const SourceRef& r) {
-            const auto it = uses_[r.Id] > 1 && uses_[r.Id] < kManyUses ? worked_.find(r.Id) : worked_.end();
-            if (it != worked_.end() && --it->second.Left == 0)
-                worked_.erase(it);
-            return true;
-        });
-    }
-
-private:
-    // Uses counted up to this many; a source of so many is kept to the end.
-    static constexpr std::uint32_t kManyUses = 0xFFFFFFFFu;
-    struct Worked {
-        std::vector<DPunkt> Points;
-        std::uint32_t Left = 0; // paths still to take them
-        bool Made = false;
-        bool More = false; // the source has points beyond those kept
-    };
-    DxfBudget* budget_;
-    std::vector<std::uint32_t> uses_; // paths naming each source
-    std::unordered_map<std::size_t, Worked> worked_; // by Id, the sources named twice or more
-};
-
-// The entities a path names (at most DxfMaxHatchPathSources of them): the
-// colour of the last one found, and, when `pts` is given, their points
-// strung together in the order named (at most `pts->Limit` points); true
-// when any was found. False in `charged` when the budget had no room for
-// the points of a source kept for other paths.
-bool HatchFromSources(DTempDxf& buf, const HandleIndex& index, const DGranica& path, Lookups& look, Strung* pts,
-                      TColor& color, WorkedSources* worked = nullptr, DxfConvertNotes* notes = nullptr,
-                      bool* charged = nullptr)
-{
-    const std::size_t taken = WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
-        if (pts && pts->Cut)
-            return false;
-        color = SourceColor(buf.Entities, r, look);
-        if (pts && !worked->add(buf.Entities, r, *pts, *notes)) {
-            *charged = false;
-            return false;
-        }
-        return true;
-    });
-    return taken > 0;
-}
-
-// Points strung from source entities, or copied from paths of several
-// loops, that one hatch holds at once while its islands are sought; a hatch
-// of more is filled loop by loop.
-constexpr std::size_t kMaxHeldHatchPoints = 4 * DxfMaxElementPoints;
-
-// Notes a shape that was simplified to fit one element.
-void NoteSimplified(const DxfSimplified& s, double tolerance, DxfConvertNotes& notes)
-{
-    if (!s.Simplified)
-        return;
-    ++notes.ShapesSimplified;
-    if (s.Tolerance > tolerance)
-        notes.CoarsestSimplificationPixels =
-            std::max(notes.CoarsestSimplificationPixels, s.Tolerance / tolerance * DxfSimplifyPixels);
-}
-
-// False when the budget had no room for the points of the boundary sources
-// kept for the paths that name them.
-bool ConvertHatches(DTempDxf& buf, Lookups& look, std::vector<GElement>& out, const std::function<bool()>& settle,
-                    double tolerance, std::size_t islandWork, DxfBudget* budget, DxfConvertNotes& notes)
-{
-    if (buf.Entities.Hatches.empty())
-        return true;
-    if (budget && !budget->take(HandleIndex::bytesFor(buf.Entities)))
-        return false;
-    const HandleIndex index(buf.Entities);
-    WorkedSources worked(buf, index, budget);
-    bool charged = true;
-    // Each closed loop of the hatch's paths, and the path it belongs to.
-    struct Loop {
-        const std::vector<DPunkt>* Points;
-        std::size_t Path;
-    };
-    std::vector<Loop> loops;
-    // Loops strung from source entities, copied out of a path, or simplified.
-    std::deque<std::vector<DPunkt>> made;
-    std::vector<const std::vector<DPunkt>*> outlines;
-    std::vector<TColor> lineColors;
-    std::vector<char> bounded;
-    std::vector<DPunkt> fitted;
-    HatchRegions regions;
-    std::size_t strungLeft = DxfMaxStrungHatchPoints;
-    // The points the loops of the hatch at hand hold (strung, copied or
-    // simplified), charged at the largest a hatch holds.
-    std::size_t heldBytes = 0;
-    auto hold = [&](std::size_t points) {
-        heldBytes += points * sizeof(DPunkt);
-        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes))
-            charged = false;
-        return charged;
-    };
-    // The outline simplified into `fitted` to fit one element; false when it
-    // cannot be, its fixed points being too many.
-    auto simplify = [&](const std::vector<DPunkt>& whole, const std::vector<char>* fixed) {
-        const DxfSimplified s = SimplifyOutline(PointsOf(whole), tolerance, kMaxPoints, true, fitted, fixed);
-        if (s.Fits)
-            NoteSimplified(s, tolerance, notes);
-        return s.Fits;
-    };
-    // Joining a path with its islands copies their loops and grows the
-    // outline it walks (room doubling as it fills): four times their points
-    // and the walks' bound it, charged before with the loops held.
-    auto holdJoined = [&](const std::vector<const std::vector<DPunkt>*>& rings, const HatchRingGroup& group) {
-        std::size_t points = 0;
-        for (const std::size_t m : group.Paths)
-            points += rings[m]->size() + 3;
-        if (budget && !budget->scratch(DxfBudget::HatchLoops, heldBytes + 4 * points * sizeof(DPunkt)))
-            charged = false;
-        return charged;
-    };
-    for (DHatch& h : buf.Entities.Hatches) {
-        h.Konwertuj();
-        const std::size_t paths = std::min<std::size_t>(std::size_t(std::max(h.PathCount, 0)), h.Paths.size());
-        const TColor fill = look.color(h.Color, h.Layer);
-        loops.clear();
-        made.clear();
-        heldBytes = 0;
-        lineColors.assign(paths, 0);
-        bounded.assign(paths, 0);
-        // The loops of path p, the colour of its lines, and whether it found
-        // boundary entities; the points it made.
-        auto gather = [&](std::size_t p) {
-            const DGranica& path = h.Paths[p];
-            // A loop of more points than one element holds is simplified
-            // before its islands are sought.
-            auto add = [&](const std::vector<DPunkt>* loop) {
-                if (loop->size() > kMaxPoints && simplify(*loop, nullptr)) {
-                    made.emplace_back().swap(fitted);
-                    loop = &made.back();
-                    hold(loop->size());
-                }
-                loops.push_back(Loop{loop, p});
-            };
-            // A path is filled from its own geometry; its entities (of an
-            // associative hatch) give it only its lines. A path of nothing
-            // but handles strings the entities' points together.
-            if (path.Outline.empty()) {
-                // Room for the most the path strings, charged first.
-                const std::size_t limit = kMaxPoints + strungLeft;
-                std::size_t most = 0;
-                WorkedSources::ForSources(index, path, [&](const SourceRef& r) {
-                    most = std::min(limit, most + std::min(limit, SourcePointsBound(buf.Entities, r)));
-                    return most < limit;
-                });
-                if (!hold(most))
-                    return std::size_t(0);
-                std::vector<DPunkt>& pts = made.emplace_back();
-                pts.reserve(most);
-                Strung sources{pts, limit};
-                bounded[p] = HatchFromSources(buf, index, path, look, &sources, lineColors[p], &worked, &notes, &charged);
-                worked.done(index, path);
-                strungLeft -= pts.size() - std::min(pts.size(), kMaxPoints);
-                notes.HatchPathsCut += sources.Cut ? 1 : 0;
-                add(&pts);
-                return pts.size();
-            }
-            bounded[p] = h.Associative && HatchFromSources(buf, index, path, look, nullptr, lineColors[p]);
-            if (!bounded[p])
-                lineColors[p] = fill;
-            if (path.LoopStarts.empty()) {
-                add(&path.Outline);
-                return loops.back().Points == &path.Outline ? std::size_t(0) : loops.back().Points->size();
-            }
-            std::size_t begin = 0;
-            for (std::size_t l = 0; l <= path.LoopStarts.size(); ++l) {
-                const std::size_t end = l < path.LoopStarts.size() ? path.LoopStarts[l] : path.Outline.size();
-                if (!hold(end - begin))
-                    return std::size_t(0);
-                made.emplace_back(path.Outline.begin() + std::ptrdiff_t(begin),
-                                  path.Outline.begin() + std::ptrdiff_t(end));
-                add(&made.back());
-                begin = end;
-            }
-            return path.Outline.size();
-        };
-        // CAD draws no line round a hatch: the lines there are the boundary
-        // entities' own, and only the outline over them is drawn, where
-        // every path of the element has them (an island without would be
-        // framed by the outline's loop round it).
-        auto place = [&](const std::vector<DPunkt>& pts, std::size_t path, bool outlined) {
-            GElement g;
-            g.Kind = 6;
-            g.LayerName = look.layerName(h.Layer);
-            g.FillColor = fill;
-            g.LineWidth = 1;
-            g.LineStyle = outlined ? lsSolid : lsClear;
-            g.FillStyle = HatchElementFillStyle(h);
-            g.LineColor = lineColors[path];
-            // A path joined with its islands may pass what one element holds:
-            // simplified, the walks between them kept as they are (nothing is
-            // left out when even that does not fit).
-            const std::vector<DPunkt>* points = &pts;
-            if (pts.size() > kMaxPoints) {
-                const std::vector<char> walks = RepeatedPoints(pts);
-                if (simplify(pts, &walks))
-                    points = &fitted;
-            }
-            g.Points = *points;
-            // Most hatch elements come beyond the list's room of one an
-            // entity: a move of the full list is charged before it.
-            if (out.size() == out.capacity() && budget
-                && !budget->scratch(DxfBudget::ListMove, out.size() * sizeof(GElement))) {
-                charged = false;
-                return false;
-            }
-            out.push_back(std::move(g));
-            return settle();
-        };
-        std::size_t gathered = 0, held = 0;
-        while (gathered < paths && held <= kMaxHeldHatchPoints && charged)
-            held += gather(gathered++);
-        if (!charged)
-            return false;
-        if (held <= kMaxHeldHatchPoints) {
-            // A loop inside another is filled with it, as CAD fills an island.
-            outlines.clear();
-            for (const Loop& l : loops)
-                outlines.push_back(l.Points);
-            bool sought = true;
-            const auto groups = GroupHatchRings(outlines, h.Style, islandWork, &sought);
-            // Paths that cross are filled by the area the style gives them,
-            // outlined anew.
-            const HatchRegionsResult crossing = sought ? RedrawCrossingHatchRings(outlines, h.Style, groups, regions,
-                                                                                  islandWork)
-                                                       : HatchRegionsResult::AsGrouped;
-            notes.HatchesWithoutIslands += !sought || crossing == HatchRegionsResult::NotWorkedOut;
-            if (crossing == HatchRegionsResult::Redrawn) {
-                std::vector<const std::vector<DPunkt>*> rings;
-                for (const std::vector<DPunkt>& r : regions.Rings)
-                    rings.push_back(&r);
-                const bool outlined = std::all_of(loops.begin(), loops.end(),
-                                                  [&](const Loop& l) { return bounded[l.Path] != 0; });
-                for (const HatchRingGroup& group : regions.Groups) {
-                    if (group.Paths.size() > 1 && !holdJoined(rings, group))
-                        return false;
-                    const bool placed = group.Paths.size() > 1
-                                            ? place(JoinHatchRings(rings, group), loops[0].Path, outlined)
-                                            : place(*rings[group.Paths[0]], loops[0].Path, outlined);
-                    if (!placed)
-                        return charged;
-                }
-                continue;
-            }
-            for (const HatchRingGroup& group : groups) {
-                if (group.Paths.size() > 1 && !holdJoined(outlines, group))
-                    return false;
-                const std::size_t first = loops[group.Paths[0]].Path;
-                const bool outlined = std::all_of(group.Paths.begin(), group.Paths.end(),
-                                                  [&](std::size_t l) { return bounded[loops[l].Path] != 0; });
-                const bool placed = group.Paths.size() > 1 ? place(JoinHatchRings(outlines, group), first, outlined)
-                                                           : place(*outlines[group.Paths[0]], first, outlined);
-                if (!placed)
-                    return charged;
-            }
-            continue;
-        }
-        notes.HatchesWithoutIslands += paths > 1 || loops.size() > 1;
-        for (std::size_t p = gathered;; ++p) {
-            for (const Loop& l : loops)
-                if (!place(*l.Points, l.Path, bounded[l.Path] != 0))
-                    return charged;
-            loops.clear();
-            made.clear();
-            heldBytes = 0;
-            if (p >= paths)
-                break;
-            gather(p);
-            if (!charged)
-                return false;
-        }
-    }
-    return true;
 }
 
 // The read part of a large entity array handed back to the kernel while its
@@ -1808,7 +1288,7 @@ bool ConvertDxfEntities(DTempDxf& buf, DxfLinetypes& lt, std::vector<GElement>& 
             return false;
     }
     const std::size_t beforeHatches = out.size();
-    const bool settled = ConvertHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, budget, noted) && settle();
+    const bool settled = ConvertDxfHatches(buf, look, out, settle, tolerance, o.HatchIslandWork, budget, noted) && settle();
     if (hatchElements)
         *hatchElements = out.size() - beforeHatches;
     return settled;

@@ -1,5 +1,6 @@
 #include "dxf/HatchBoundary.h"
 
+#include "dxf/DTempDxf.h"
 #include "dxf/Limits.h"
 
 #include <clipper.hpp>
@@ -153,6 +154,16 @@ public:
         return true;
     }
     bool spent() const { return spent_; }
+    // Work that can be done without: false when it does not fit, and the
+    // budget is left to what follows.
+    bool takeIfFits(std::size_t units)
+    {
+        if (units > left_)
+            return false;
+        left_ -= units;
+        return true;
+    }
+    void giveBack(std::size_t units) { left_ += units; }
 
 private:
     std::size_t& left_;
@@ -1012,10 +1023,11 @@ public:
             for (const auto& [edge, ends] : {std::pair(before, endsBefore), std::pair(after, endsAfter)}) {
                 if (ends)
                     continue;
+                // An edge starting on one in the sweep lies next to it, or
+                // next to another through that point: the neighbours tell.
                 const Edge e{v.ring, edge};
-                degenerate_ = false;
                 const auto [at, placed] = status.insert(e);
-                if (!placed || degenerate_)
+                if (!placed)
                     return true;
                 places_[first_[v.ring] + edge] = at;
                 if (at != status.begin() && meet(*std::prev(at), e))
@@ -1048,28 +1060,23 @@ private:
         return LexLess(a, b) ? std::pair(a, b) : std::pair(b, a);
     }
     // Whether edge a lies below edge b where the sweep stands (both reach
-    // it): judged at the start of the one that starts later. A start on the
-    // other edge is a meeting, noted as one.
+    // it): judged at the start of the one that starts later. It only
+    // compares: a start on the other edge is found by the neighbours.
     struct Below {
-        ContactSweep* sweep;
+        const ContactSweep* sweep;
         bool operator()(const Edge& i, const Edge& j) const
         {
             if (i.ring == j.ring && i.index == j.index)
                 return false;
             const auto [alo, ahi] = sweep->ends(i);
             const auto [blo, bhi] = sweep->ends(j);
-            if (alo == blo) {
-                const int o = Orient(alo, ahi, bhi);
-                sweep->degenerate_ = sweep->degenerate_ || o == 0;
-                return o > 0;
-            }
+            if (alo == blo)
+                return Orient(alo, ahi, bhi) > 0;
             if (LexLess(alo, blo)) {
                 const int o = Orient(alo, ahi, blo);
-                sweep->degenerate_ = sweep->degenerate_ || o == 0;
                 return o != 0 ? o > 0 : Orient(alo, ahi, bhi) > 0;
             }
             const int o = Orient(blo, bhi, alo);
-            sweep->degenerate_ = sweep->degenerate_ || o == 0;
             return o != 0 ? o < 0 : Orient(blo, bhi, ahi) < 0;
         }
     };
@@ -1100,12 +1107,87 @@ private:
         return SegmentsMeet(a, b, c, d);
     }
 
+    // An edge with its ends, the first by x then y first.
+    struct Span {
+        GridPoint lo, hi;
+        Edge edge;
+    };
+
+public:
+    // The memory of the sweep, each point of the paths (an event, the place
+    // and the set node of its edge), and that of the count besides (the
+    // edge with its ends, its entry among those it is set against).
+    static constexpr std::size_t kSweepBytesPerPoint =
+        sizeof(Vertex) + sizeof(Status::iterator) + sizeof(Edge) + 4 * sizeof(void*);
+    static constexpr std::size_t kCountBytesPerPoint = sizeof(Span) + sizeof(std::uint32_t);
+
+    // How many pairs of edges meet where they may not (as `any` finds the
+    // first), counted up to `cap`: the edges taken by their first end, each
+    // set against those before it whose span by x still reaches its start.
+    // A pair looked at is a unit of work, taken in steps before it is done;
+    // false when the work ran out first, and the count is not known.
+    bool count(const std::vector<std::vector<GridPoint>>& rings, std::size_t cap, Work& work, std::size_t& found)
+    {
+        rings_ = &rings;
+        found = 0;
+        std::vector<Span> spans;
+        for (std::uint32_t r = 0; r < rings.size(); ++r)
+            for (std::uint32_t k = 0; k < rings[r].size(); ++k) {
+                const Edge e{r, k};
+                const auto [lo, hi] = ends(e);
+                spans.push_back(Span{lo, hi, e});
+            }
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return LexLess(a.lo, b.lo); });
+        constexpr std::size_t kStep = std::size_t(1) << 16;
+        std::size_t granted = 0;
+        std::vector<std::uint32_t> open; // the spans that may still reach the next
+        for (std::uint32_t i = 0; i < spans.size() && found < cap; ++i) {
+            const Span& s = spans[i];
+            if (granted < open.size()) {
+                const std::size_t more = std::max(open.size(), kStep);
+                if (!work.takeIfFits(more)) {
+                    work.giveBack(granted);
+                    return false;
+                }
+                granted += more;
+            }
+            granted -= open.size();
+            const auto [slo, shi] = std::minmax(s.lo.y, s.hi.y);
+            std::size_t kept = 0;
+            for (const std::uint32_t j : open) {
+                const Span& t = spans[j];
+                if (LexLess(t.hi, s.lo))
+                    continue; // ended before this one starts
+                open[kept++] = j;
+                const auto [tlo, thi] = std::minmax(t.lo.y, t.hi.y);
+                if (found < cap && tlo <= shi && slo <= thi && meet(t.edge, s.edge))
+                    ++found;
+            }
+            open.resize(kept);
+            open.push_back(i);
+        }
+        work.giveBack(granted);
+        return true;
+    }
+
+private:
     const std::vector<std::vector<GridPoint>>* rings_ = nullptr;
     std::vector<Vertex> points_;
     std::vector<std::uint32_t> first_; // where each ring's edges start in places_
     std::vector<Status::iterator> places_;
-    bool degenerate_ = false;
 };
+
+// What the polygon library holds for each edge (its edge record, local
+// minimum and scanbeam, the points handed in and out by the four operations
+// below) and for each place where edges meet (the node of the meeting, the
+// points it adds to each result, the joins and outlines it opens), and its
+// work for each such place (the outlines it cuts are joined, fixed up and
+// ordered into holes at a cost that grows faster than their count).
+// A hatch at the bound of those places takes a quarter of a file's island
+// work, and under a second.
+constexpr std::size_t kClipperBytesPerEdge = 1024;
+constexpr std::size_t kClipperBytesPerCrossing = 1024;
+constexpr std::size_t kClipperWorkPerCrossing = DxfMaxHatchIslandWork / 4 / HatchMaxCrossings;
 
 ClipperLib::Path ToClipper(const std::vector<GridPoint>& ring)
 {
@@ -1116,27 +1198,37 @@ ClipperLib::Path ToClipper(const std::vector<GridPoint>& ring)
     return p;
 }
 
+// The outlines of an operation, or (given `tree`) its outer outlines with
+// the holes right in them. The tree is made by the operation itself: made
+// again from its outlines, which touch where paths crossed, the library
+// sorts the holes at a cost that grows with the square of the outlines.
 ClipperLib::Paths Execute(ClipperLib::ClipType type, const ClipperLib::Paths& subject, const ClipperLib::Paths& clip,
-                          ClipperLib::PolyFillType fill)
+                          ClipperLib::PolyFillType fill, ClipperLib::PolyTree* tree = nullptr)
 {
     ClipperLib::Clipper c;
     c.AddPaths(subject, ClipperLib::ptSubject, true);
     if (!clip.empty())
         c.AddPaths(clip, ClipperLib::ptClip, true);
     ClipperLib::Paths out;
-    c.Execute(type, out, fill, fill);
+    if (!tree) {
+        c.Execute(type, out, fill, fill);
+        return out;
+    }
+    c.Execute(type, *tree, fill, fill);
+    ClipperLib::PolyTreeToPaths(*tree, out);
     return out;
 }
 
-// The area the style fills, from the paths on the grid.
-ClipperLib::Paths StyleArea(const std::vector<std::vector<GridPoint>>& rings, int style)
+// The area the style fills, from the paths on the grid, in outlines and in
+// a tree of them.
+ClipperLib::Paths StyleArea(const std::vector<std::vector<GridPoint>>& rings, int style, ClipperLib::PolyTree& tree)
 {
     ClipperLib::Paths all;
     for (const std::vector<GridPoint>& r : rings)
         if (!r.empty())
             all.push_back(ToClipper(r));
     if (style != 1 && style != 2)
-        return Execute(ClipperLib::ctUnion, all, {}, ClipperLib::pftEvenOdd);
+        return Execute(ClipperLib::ctUnion, all, {}, ClipperLib::pftEvenOdd, &tree);
     // Each path's own area, turned so that k counts the paths round a point.
     ClipperLib::Paths own;
     for (const ClipperLib::Path& p : all) {
@@ -1144,15 +1236,15 @@ ClipperLib::Paths StyleArea(const std::vector<std::vector<GridPoint>>& rings, in
         ClipperLib::SimplifyPolygon(p, one, ClipperLib::pftEvenOdd);
         own.insert(own.end(), one.begin(), one.end());
     }
-    ClipperLib::Paths some = Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftNonZero);
     if (style == 2)
-        return some;
+        return Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftNonZero, &tree);
+    const ClipperLib::Paths some = Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftNonZero);
     // Where k is 2 or more: k - 1 above zero, a box round everything turned
     // the other way taking one off.
     constexpr ClipperLib::cInt far = ClipperLib::cInt(1) << 50;
     own.push_back({{-far, -far}, {-far, far}, {far, far}, {far, -far}});
     const ClipperLib::Paths many = Execute(ClipperLib::ctUnion, own, {}, ClipperLib::pftPositive);
-    return Execute(ClipperLib::ctDifference, some, many, ClipperLib::pftNonZero);
+    return Execute(ClipperLib::ctDifference, some, many, ClipperLib::pftNonZero, &tree);
 }
 
 double AreaOf(const ClipperLib::Paths& paths)
@@ -1167,27 +1259,48 @@ double AreaOf(const ClipperLib::Paths& paths)
 
 HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
                                             const std::vector<HatchRingGroup>& groups, HatchRegions& regions,
-                                            std::size_t& workLeft)
+                                            std::size_t& workLeft, DxfBudget* budget)
 {
     regions.Rings.clear();
     regions.Groups.clear();
     HatchGrid grid;
     if (!grid.fit(paths))
         return HatchRegionsResult::AsGrouped;
-    std::vector<std::vector<GridPoint>> rings(paths.size());
     std::size_t edges = 0;
+    for (const std::vector<DPunkt>* p : paths)
+        edges += p ? p->size() : 0;
+    // The paths on the grid and the sweep over them, charged first; without
+    // the room the paths are taken as they are grouped.
+    const std::size_t gridBytes = edges * sizeof(GridPoint) + paths.size() * sizeof(std::vector<GridPoint>);
+    if (budget && !budget->scratchIfFits(DxfBudget::HatchArea, gridBytes + edges * ContactSweep::kSweepBytesPerPoint))
+        return HatchRegionsResult::NotWorkedOut;
+    std::vector<std::vector<GridPoint>> rings(paths.size());
+    edges = 0;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         OnGrid(grid, paths[i], rings[i]);
         edges += rings[i].size();
     }
     // The sweep grows with the edges alone (n log n), as reading them does:
     // it takes no work of the island search.
-    ContactSweep sweep;
-    if (!sweep.any(rings))
-        return HatchRegionsResult::AsGrouped;
+    std::size_t crossings = 0;
+    Work work(workLeft);
+    {
+        ContactSweep sweep;
+        if (!sweep.any(rings))
+            return HatchRegionsResult::AsGrouped;
+        // The polygon library's work follows the places where the edges
+        // meet, which the count stops at past the bound.
+        const std::size_t counting =
+            gridBytes + edges * (ContactSweep::kSweepBytesPerPoint + ContactSweep::kCountBytesPerPoint);
+        if (edges > HatchMaxCrossingEdges || (budget && !budget->scratchIfFits(DxfBudget::HatchArea, counting))
+            || !sweep.count(rings, HatchMaxCrossings, work, crossings) || crossings >= HatchMaxCrossings)
+            return HatchRegionsResult::NotWorkedOut;
+    }
 
-    // The area worked out anew takes a step for each edge at each height
-    // of a point within its reach.
+    // The polygon library takes a step for each edge at each height of a
+    // point within its reach (its scanbeams), and work and memory for each
+    // place where edges meet (the outlines cut there, their joins); charged
+    // before it starts, and left to the hatches after when they do not fit.
     std::vector<std::int64_t> heights;
     for (const std::vector<GridPoint>& r : rings)
         for (const GridPoint& g : r)
@@ -1201,17 +1314,16 @@ HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<
             steps += std::size_t(std::upper_bound(heights.begin(), heights.end(), hi)
                                  - std::lower_bound(heights.begin(), heights.end(), lo));
         }
-    // Edges lying along one another (alike paths, a path named twice) or
-    // crossing many others make the polygon library's work grow faster than
-    // the square of the edges: the hatch's edges are bounded, and their
-    // square is charged many times over, so a file's share stays within
-    // seconds whatever its hatches are.
-    Work work(workLeft);
-    if (edges > HatchMaxCrossingEdges || !work.take(4 * steps + 4 * edges) || !work.take(16 * edges * edges))
+    heights = {};
+    const std::size_t bytes = gridBytes + edges * kClipperBytesPerEdge + crossings * kClipperBytesPerCrossing;
+    if (budget && !budget->scratchIfFits(DxfBudget::HatchArea, bytes))
+        return HatchRegionsResult::NotWorkedOut;
+    if (!work.takeIfFits(4 * steps + 4 * edges + kClipperWorkPerCrossing * crossings))
         return HatchRegionsResult::NotWorkedOut;
 
     try {
-        const ClipperLib::Paths wanted = StyleArea(rings, style);
+        ClipperLib::PolyTree tree;
+        const ClipperLib::Paths wanted = StyleArea(rings, style, tree);
         // What the groups fill, each on its own (the winding rule, as they
         // are painted), all of them together.
         ClipperLib::Paths grouped, one, perimeter;
@@ -1236,10 +1348,6 @@ HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<
             return HatchRegionsResult::AsGrouped;
 
         // Each outer outline with the holes right in it.
-        ClipperLib::Clipper c;
-        c.AddPaths(wanted, ClipperLib::ptSubject, true);
-        ClipperLib::PolyTree tree;
-        c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         auto back = [&](const ClipperLib::Path& p) {
             std::vector<DPunkt>& r = regions.Rings.emplace_back();
             r.reserve(p.size());

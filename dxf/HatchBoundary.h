@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+class DxfBudget;
+
 // How far apart two edge ends may lie and still meet (sheet units: half a
 // tenth of a millimetre on the sheet).
 inline constexpr double DxfHatchJoinTolerance = 0.5;
@@ -19,6 +21,10 @@ inline constexpr std::size_t HatchMaxGroupedPaths = 4096;
 // Edges of one hatch, at most, whose paths are filled by their count where
 // they cross; a hatch of more is filled as its paths are grouped.
 inline constexpr std::size_t HatchMaxCrossingEdges = 4096;
+// Places where two edges of one hatch meet, at most, for that fill: the
+// polygon library's time and memory follow them (and the outlines they cut
+// the area into), not the edges. They are counted up to this many.
+inline constexpr std::size_t HatchMaxCrossings = std::size_t(1) << 14;
 
 // One edge of a boundary path: the points outline[Begin] .. outline[End - 1].
 // Neighbouring edges may share their joint point.
@@ -81,11 +87,15 @@ std::vector<DPunkt> JoinHatchRings(const std::vector<const std::vector<DPunkt>*>
 // outer (1) where k is 1, ignore (2) where k is at least 1. When that area
 // is the one the groups fill (paths that only touch), they stand; else the
 // area's outlines, each outer one with the holes right inside it, take
-// their place in `regions`. The work comes from `workLeft`.
+// their place in `regions`. The work (the pairs of edges looked at to count
+// where they meet; then the polygon library's, by the edges and those
+// places) comes from `workLeft`, the memory from `budget` (scratch of its
+// own), each taken before it is done; what does not fit is not taken, and
+// the groups stand.
 enum class HatchRegionsResult {
     AsGrouped,   // the groups fill as the style says
     Redrawn,     // `regions` holds the outlines to fill instead
-    NotWorkedOut // the paths cross, but past the work left: the groups stand
+    NotWorkedOut // the paths cross, but past the bounds, the work or the memory left: the groups stand
 };
 struct HatchRegions {
     std::vector<std::vector<DPunkt>> Rings;
@@ -93,4 +103,4 @@ struct HatchRegions {
 };
 HatchRegionsResult RedrawCrossingHatchRings(const std::vector<const std::vector<DPunkt>*>& paths, int style,
                                             const std::vector<HatchRingGroup>& groups, HatchRegions& regions,
-                                            std::size_t& workLeft);
+                                            std::size_t& workLeft, DxfBudget* budget = nullptr);

@@ -3,6 +3,8 @@
 
 #include "DxfTestUtil.h"
 
+#include "common/RandomShapes.h"
+
 #include "drawing/OutlineBridges.h"
 #include "dxf/DxfToElements.h"
 #include "dxf/HatchBoundary.h"
@@ -692,26 +694,7 @@ TEST(HatchIslands, NestingAgreesWithTheAreasOfRandomDrawings)
     auto sample = [](int i, int j) { return DPunkt{i / 4.0 + 0.125, j / 4.0 + 0.0625}; };
     std::mt19937 random(48);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    auto shape = [&]() -> Points {
-        switch (pick(0, 2)) {
-        case 0: {
-            const int x = pick(0, kSide - 1), y = pick(0, kSide - 1);
-            return Box(x, y, pick(x + 1, kSide), pick(y + 1, kSide));
-        }
-        case 1: {
-            const int r = pick(1, kSide / 2);
-            return Diamond(pick(r, kSide - r), pick(r, kSide - r), r);
-        }
-        default: {
-            const int a = pick(1, kSide), x = pick(0, kSide - a), y = pick(0, kSide - a);
-            Points t = {{0, 0}, {double(a), 0}, {0, double(a)}};
-            const int corner = pick(0, 3);
-            for (DPunkt& q : t)
-                q = DPunkt{x + (corner & 1 ? a - q.x : q.x), y + (corner & 2 ? a - q.y : q.y)};
-            return t;
-        }
-        }
-    };
+    auto shape = [&] { return RandomGridShape(random, kSide, false); };
     int drawings = 0;
     while (drawings < 1500) {
         std::vector<Points> drawn(std::size_t(pick(2, 6)));
@@ -920,31 +903,7 @@ TEST(HatchIslands, RandomCrossingDrawingsAreFilledByTheirCount)
     auto sample = [](int i, int j) { return DPunkt{i / 4.0 + 0.12373, j / 4.0 + 0.06151}; };
     std::mt19937 random(54);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    auto shape = [&]() -> Points {
-        switch (pick(0, 3)) {
-        case 0: {
-            const int x = pick(0, kSide - 1), y = pick(0, kSide - 1);
-            return Box(x, y, pick(x + 1, kSide), pick(y + 1, kSide));
-        }
-        case 1: {
-            const int r = pick(1, kSide / 2);
-            return Diamond(pick(r, kSide - r), pick(r, kSide - r), r);
-        }
-        case 2: {
-            const int a = pick(1, kSide), x = pick(0, kSide - a), y = pick(0, kSide - a);
-            Points t = {{0, 0}, {double(a), 0}, {0, double(a)}};
-            const int corner = pick(0, 3);
-            for (DPunkt& q : t)
-                q = DPunkt{x + (corner & 1 ? a - q.x : q.x), y + (corner & 2 ? a - q.y : q.y)};
-            return t;
-        }
-        default: {
-            const int x = pick(0, kSide - 2), y = pick(0, kSide - 2);
-            const double x1 = pick(x + 2, kSide), y1 = pick(y + 2, kSide);
-            return {{double(x), double(y)}, {x1, y1}, {x1, double(y)}, {double(x), y1}};
-        }
-        }
-    };
+    auto shape = [&] { return RandomGridShape(random, kSide, true); };
     int crossing = 0;
     for (int drawing = 0; drawing < 1500; ++drawing) {
         std::vector<Points> drawn(std::size_t(pick(1, 5)));
@@ -1167,6 +1126,214 @@ TEST(HatchIslands, TheImportSaysWhenIslandsAreNotSought)
     DxfConvertNotes one;
     one.HatchesWithoutIslands = 1;
     EXPECT_TRUE(im.Warnings.contains(DxfConvertNotesMessages(one).value(0))) << im.Warnings.join('\n').toStdString();
+}
+
+// Hatches whose paths cross many times, one family each: a star polygon
+// {n/(n/2-1)}, whose every edge crosses nearly all the others; a road grid
+// of thin strips; one path through random points; overlapping squares.
+Points Star(int n)
+{
+    Points p;
+    const int step = n / 2 - 1;
+    for (int k = 0; k < n; ++k)
+        p.push_back(DPunkt{100 * std::cos(2 * M_PI * k * step / n), 100 * std::sin(2 * M_PI * k * step / n)});
+    return p;
+}
+std::vector<Points> StripGrid(int strips)
+{
+    std::vector<Points> grid;
+    const double gap = 200.0 / (strips / 2);
+    for (int k = 0; k < strips / 2; ++k) {
+        const double at = -100 + gap * (k + 0.25);
+        grid.push_back(Box(-100, at, 100, at + gap / 5));
+        grid.push_back(Box(at, -100, at + gap / 5, 100));
+    }
+    return grid;
+}
+Points RandomWalk(int points, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(-100, 100);
+    Points p;
+    for (int k = 0; k < points; ++k) {
+        const double x = place(random);
+        p.push_back(DPunkt{x, place(random)});
+    }
+    return p;
+}
+std::vector<Points> OverlappingSquares(int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(-100, 70), side(10, 30);
+    std::vector<Points> squares;
+    for (int k = 0; k < count; ++k) {
+        const double x = place(random), y = place(random);
+        const double a = side(random);
+        squares.push_back(Box(x, y, x + a, y + a));
+    }
+    return squares;
+}
+
+std::vector<const Points*> PathsOf(const std::vector<Points>& drawn)
+{
+    std::vector<const Points*> paths;
+    for (const Points& p : drawn)
+        paths.push_back(&p);
+    return paths;
+}
+
+// Each family: crossing within the bound, filled by the count of paths
+// round each point (sampled off every edge); crossing past it, filled as
+// grouped, the count stopped early, so that the island work of the file
+// is left nearly whole, and within the memory of a small file's import.
+TEST(HatchCrossings, EachFamilyIsFilledByParityOrGroupedWithinItsBounds)
+{
+    struct Case {
+        const char* name;
+        std::vector<Points> drawn;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"star of 11", {Star(11)}, true},
+        {"star of 101", {Star(101)}, true},
+        {"star of 1,001", {Star(1001)}, false},
+        {"grid of 8 strips", StripGrid(8), true},
+        {"grid of 40 strips", StripGrid(40), true},
+        {"grid of 800 strips", StripGrid(800), false},
+        {"path through 12 random points", {RandomWalk(12, 1)}, true},
+        {"path through 100 random points", {RandomWalk(100, 2)}, true},
+        {"path through 2,000 random points", {RandomWalk(2000, 3)}, false},
+        {"6 overlapping squares", OverlappingSquares(6, 4), true},
+        {"100 overlapping squares", OverlappingSquares(100, 5), true},
+        {"1,000 overlapping squares", OverlappingSquares(1000, 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<const Points*> paths = PathsOf(c.drawn);
+        const auto groups = Group(paths);
+        HatchRegions regions;
+        std::size_t work = DxfMaxHatchIslandWork;
+        DxfBudget budget(DxfImportMinimumBytes);
+        const HatchRegionsResult result = RedrawCrossingHatchRings(paths, 0, groups, regions, work, &budget);
+        EXPECT_FALSE(budget.over());
+        EXPECT_GT(budget.ScratchHigh[DxfBudget::HatchArea], 0u);
+        if (!c.redrawn) {
+            EXPECT_EQ(result, HatchRegionsResult::NotWorkedOut);
+            EXPECT_GT(work, DxfMaxHatchIslandWork - DxfMaxHatchIslandWork / 32);
+            continue;
+        }
+        ASSERT_EQ(result, HatchRegionsResult::Redrawn);
+        const std::vector<Points> outlines = Outlines(PathsOf(regions.Rings), regions.Groups);
+        for (int i = 0; i < 60; ++i)
+            for (int j = 0; j < 60; ++j) {
+                const DPunkt q{-105 + i * 3.5 + 0.0123, -105 + j * 3.5 + 0.0371};
+                ASSERT_EQ(Filled(outlines, q), StyleFills(paths, 0, q)) << q.x << " " << q.y;
+            }
+    }
+}
+
+// A hatch at the bound of edges is worked out on the work and memory of a
+// fresh import: two circles of 2,048 edges crossing leave their lens clear.
+// With one edge more, or memory for the sweep but not for the polygon
+// library, they are filled as grouped, and the budget is left as it was.
+TEST(HatchCrossings, TheBoundOfEdgesIsReachedAndARefusalTakesNothing)
+{
+    const Points left = Circle(0, 0, 100, 2048), right = Circle(100, 0, 100, 2048), more = Circle(100, 0, 100, 2049);
+    ASSERT_EQ(left.size() + right.size(), HatchMaxCrossingEdges);
+    auto redraw = [](const std::vector<const Points*>& paths, std::size_t& work, DxfBudget& budget,
+                     HatchRegions& regions) {
+        return RedrawCrossingHatchRings(paths, 0, Group(paths), regions, work, &budget);
+    };
+    HatchRegions regions;
+    std::size_t work = DxfMaxHatchIslandWork;
+    DxfBudget budget(DxfImportMinimumBytes);
+    ASSERT_EQ(redraw({&left, &right}, work, budget, regions), HatchRegionsResult::Redrawn);
+    const std::vector<Points> outlines = Outlines(PathsOf(regions.Rings), regions.Groups);
+    EXPECT_FALSE(Filled(outlines, {50, 0}));
+    EXPECT_TRUE(Filled(outlines, {-50, 0}));
+    EXPECT_TRUE(Filled(outlines, {150, 0}));
+    const std::size_t areaBytes = budget.ScratchHigh[DxfBudget::HatchArea];
+
+    work = DxfMaxHatchIslandWork;
+    DxfBudget fresh(DxfImportMinimumBytes);
+    EXPECT_EQ(redraw({&left, &more}, work, fresh, regions), HatchRegionsResult::NotWorkedOut);
+    EXPECT_EQ(work, DxfMaxHatchIslandWork);
+
+    // Room for the sweep alone: the polygon library's memory is refused.
+    // Paths apart are swept on memory charged first; without it, they are
+    // not, and nothing is taken.
+    const Points apart = Circle(300, 0, 100, 2048);
+    struct Tight {
+        const Points* second;
+        std::size_t limit;
+        HatchRegionsResult result;
+        bool swept; // the sweep's memory taken
+    };
+    for (const Tight& t : {Tight{&right, areaBytes - 1, HatchRegionsResult::NotWorkedOut, true},
+                           Tight{&apart, DxfImportMinimumBytes, HatchRegionsResult::AsGrouped, true},
+                           Tight{&apart, 1024, HatchRegionsResult::NotWorkedOut, false}}) {
+        SCOPED_TRACE(t.limit);
+        work = DxfMaxHatchIslandWork;
+        DxfBudget tight(t.limit);
+        EXPECT_EQ(redraw({&left, t.second}, work, tight, regions), t.result);
+        EXPECT_FALSE(tight.over());
+        EXPECT_EQ(tight.Used != 0, t.swept);
+        EXPECT_LT(tight.Used, t.limit);
+    }
+}
+
+// A parcel hatch with a building inside, as the reader leaves it.
+const std::vector<Points> kParcel = {Box(1000, 0, 1100, 100), Box(1020, 20, 1080, 80)};
+
+// Whether the last element is the parcel filled round its clear building.
+void ExpectParcelWithItsBuilding(const std::vector<GElement>& out)
+{
+    ASSERT_FALSE(out.empty());
+    const Points last = out.back().Points.toVector();
+    EXPECT_NE(WindingNumber(last, {1010, 10}), 0);
+    EXPECT_EQ(WindingNumber(last, {1050, 50}), 0);
+}
+
+// Crossing hatches before a parcel in one file: worked out, they leave the
+// file's island work to it; refused for their work, or past the bound of
+// their crossings, they take nothing from it but the count, and are told.
+TEST(HatchCrossings, CrossingHatchesLeaveTheWorkToTheHatchesAfter)
+{
+    const std::vector<Points> lens = {Circle(0, 0, 100, 1300), Circle(100, 0, 100, 1300)};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Points>> crossing;
+        std::size_t work;
+        std::size_t without;
+    };
+    const Case cases[] = {
+        {"three of 2,600 edges", {lens, lens, lens}, DxfMaxHatchIslandWork, 0},
+        {"three refused for their work", {{Star(181)}, {Star(181)}, {Star(181)}}, DxfMaxHatchIslandWork / 1024, 3},
+        {"the four families past the bound",
+         {{Star(1001)}, StripGrid(800), {RandomWalk(2000, 3)}, OverlappingSquares(1000, 6)},
+         DxfMaxHatchIslandWork,
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DTempDxf b;
+        for (const std::vector<Points>& paths : c.crossing)
+            b.Entities.Hatches.push_back(HatchOf(paths));
+        b.Entities.Hatches.push_back(HatchOf(kParcel));
+        DxfLinetypes lt;
+        DxfConvertOptions o;
+        o.HatchIslandWork = c.work;
+        std::vector<GElement> out;
+        DxfConvertNotes notes;
+        DxfBudget budget(DxfImportMinimumBytes);
+        ASSERT_TRUE(ConvertDxfEntities(b, lt, out, o, &budget, nullptr, &notes));
+        EXPECT_FALSE(budget.over());
+        EXPECT_EQ(notes.HatchesWithoutIslands, c.without);
+        ExpectParcelWithItsBuilding(out);
+        if (c.without == 0) // each lens clear
+            for (std::size_t k = 0; k + 1 < out.size(); ++k)
+                EXPECT_EQ(WindingNumber(out[k].Points.toVector(), {50, 0}), 0) << k;
+    }
 }
 
 } // namespace
