@@ -42,9 +42,9 @@ bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, i
 {
     if (count < 3 || width <= 0 || height <= 0)
         return false;
-    // Cells per row as Qt's rasterizer makes them: one where an edge crosses
-    // the row and one for each pixel it runs along it; cells off the
-    // device's sides fold into one at its edge.
+    // Cells per row as Qt's rasterizer adds them: one each time an edge
+    // passes into another pixel, down a row or along it (an edge within a
+    // pixel adds none); cells off the device's sides fold into one at its edge.
     std::vector<double>& rows = scratch.rows;
     rows.assign(std::size_t(height) + 1, 0.0);
     QPointF a = onDevice(toDevice, points[count - 1], width, height);
@@ -58,19 +58,21 @@ bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, i
         const double y0 = std::max(0.0, top.y()), y1 = std::min(double(height), bottom.y());
         auto xAt = [&](double y) { return dy > 0 ? top.x() + (bottom.x() - top.x()) * (y - top.y()) / dy : top.x(); };
         const double xa = xAt(y0), xb = dy > 0 ? xAt(y1) : bottom.x();
-        const double along = std::max(0.0, std::min(std::max(xa, xb), double(width)) - std::max(std::min(xa, xb), 0.0));
+        auto column = [&](double x) { return std::floor(std::clamp(x, -1.0, double(width))); };
+        const double along = std::fabs(column(xb) - column(xa));
         const int r0 = int(y0), r1 = std::min(height - 1, int(y1));
-        const double perRow = 1.0 + along / double(r1 - r0 + 1);
+        const double perRow = (along + (r1 - r0)) / double(r1 - r0 + 1);
         rows[std::size_t(r0)] += perRow;
         rows[std::size_t(r1) + 1] -= perRow;
     }
-    double cells = 0, weighted = 0, run = 0;
+    // Each cell added walks the row's cells before it, at most the row's
+    // pixels (cells of one pixel are one).
+    double work = 0, run = 0;
     for (int r = 0; r < height; ++r) {
         run += rows[std::size_t(r)];
-        cells += run;
-        weighted += run * run;
+        work += run * std::min(run, double(width) + 2);
     }
-    return weighted > CrowdedMinWork && weighted > CrowdedRowCells * cells;
+    return work > std::max(CrowdedMinWork, CrowdedRowWork * height);
 }
 
 void FillCrowded(QPainter& painter, const QPointF* points, int count, bool winding, const QBrush* brushes,

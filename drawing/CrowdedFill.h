@@ -39,16 +39,16 @@ struct CrowdedFillScratch {
 };
 
 // Whether the closed polygon (points mapped to the device by `toDevice`) laid
-// on a device of `width` x `height` pixels would cost Qt's rasterizer far more
-// than its crossings: its rows' cells, weighted by how many cells each row
-// holds, average more than CrowdedRowCells. Cost: the points and the rows.
+// on a device of `width` x `height` pixels would cost Qt's rasterizer more
+// than CrowdedRowWork steps a row on average and CrowdedMinWork in all: a
+// fill crossed by hundreds of edges on every row. An ordinary fill, whose
+// rows few edges cross, or a shape with a few rows along long edges, never
+// is. Cost of the measure: the points and the rows.
 bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, int width, int height,
                  CrowdedFillScratch& scratch);
 
-// Average cells a row holds, weighted by cells, above which a fill is crowded;
-// and the whole work below which it never is (a small shape fills at once).
-inline constexpr double CrowdedRowCells = 192.0;
-inline constexpr double CrowdedMinWork = double(1 << 22);
+inline constexpr double CrowdedRowWork = double(1 << 17);
+inline constexpr double CrowdedMinWork = double(1 << 25);
 
 // Fills the closed polygon on the painter's device (a raster one) with the
 // brushes in order (a hatch's back colour, then the hatch), under the winding
