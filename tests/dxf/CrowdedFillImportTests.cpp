@@ -172,11 +172,7 @@ TEST(CrowdedFillImport, CrowdedHatchesPaintWhatTheyEncloseAfterImportAndOpen)
         const QString dxf = dir.filePath(QStringLiteral("kreskowanie.dxf"));
         ASSERT_TRUE(SaveFileAtomically(dxf, c.dxf));
         Document imported;
-        BackgroundImportHooks hooks;
-        QStringList messages;
-        hooks.ShowMessage = [&](const QString& m) { messages << m; };
-        ASSERT_EQ(ImportBackground(imported, dxf, hooks), BackgroundImportResult::Imported)
-            << messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(ImportsAsBackground(imported, dxf));
         GGrafika& before = imported.Project.Background.Vector;
         before.UstalMinMax();
         const View views[] = {Fit(before), Closer(before, c.closer, 0.37, 0.52), Closer(before, c.closer, 0.81, 0.13)};
