@@ -13,16 +13,12 @@ namespace {
 // and the picture laid with the brush are this big, whatever the device.
 constexpr std::int64_t StripPixels = std::int64_t(1) << 21;
 
-// A coordinate far off the device, kept finite and small enough to be exact.
-double offDevice(double v, double size)
-{
-    return std::isfinite(v) ? std::clamp(v, -4.0 - size, 2.0 * size + 4.0) : 0.0;
-}
-
-QPointF onDevice(const QTransform& t, const QPointF& p, int width, int height)
+// A point on the device; a point that maps to no finite place takes the
+// origin (the readers refuse such coordinates, a bad mapping must not hang).
+QPointF onDevice(const QTransform& t, const QPointF& p)
 {
     const QPointF d = t.map(p);
-    return QPointF(offDevice(d.x(), width), offDevice(d.y(), height));
+    return std::isfinite(d.x()) && std::isfinite(d.y()) ? d : QPointF();
 }
 
 // a * alpha / 255 for the four channels of a premultiplied pixel.
@@ -47,9 +43,9 @@ bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, i
     // pixel adds none); cells off the device's sides fold into one at its edge.
     std::vector<double>& rows = scratch.rows;
     rows.assign(std::size_t(height) + 1, 0.0);
-    QPointF a = onDevice(toDevice, points[count - 1], width, height);
+    QPointF a = onDevice(toDevice, points[count - 1]);
     for (int i = 0; i < count; ++i) {
-        const QPointF b = onDevice(toDevice, points[i], width, height);
+        const QPointF b = onDevice(toDevice, points[i]);
         const QPointF top = a.y() <= b.y() ? a : b, bottom = a.y() <= b.y() ? b : a;
         a = b;
         if (bottom.y() < 0 || top.y() >= height)
@@ -101,9 +97,9 @@ void FillCrowded(QPainter& painter, const QPointF* points, int count, bool windi
     std::vector<int>& leftWinding = scratch.leftWinding;
     leftWinding.assign(std::size_t(lines) + 1, 0);
     bool wound = false;
-    QPointF a = onDevice(dt, points[count - 1], width, height);
+    QPointF a = onDevice(dt, points[count - 1]);
     for (int i = 0; i < count; ++i) {
-        const QPointF b = onDevice(dt, points[i], width, height);
+        const QPointF b = onDevice(dt, points[i]);
         const bool down = b.y() > a.y();
         const QPointF top = down ? a : b, bottom = down ? b : a;
         a = b;
@@ -111,15 +107,22 @@ void FillCrowded(QPainter& painter, const QPointF* points, int count, bool windi
             continue;
         if (std::max(top.x(), bottom.x()) < 0) {
             // Lines (k + 0.5) / CrowdedFillSubRows within [top, bottom).
-            const int from = std::clamp(int(std::ceil(top.y() * CrowdedFillSubRows - 0.5)), 0, lines);
-            const int to = std::clamp(int(std::ceil(bottom.y() * CrowdedFillSubRows - 0.5)), 0, lines);
+            auto line = [&](double y) {
+                return int(std::clamp(std::ceil(y * CrowdedFillSubRows - 0.5), 0.0, double(lines)));
+            };
+            const int from = line(top.y()), to = line(bottom.y());
             leftWinding[std::size_t(from)] += down ? 1 : -1;
             leftWinding[std::size_t(to)] -= down ? 1 : -1;
             wound = true;
             continue;
         }
-        edges.push_back({top.x(), top.y(), (bottom.x() - top.x()) / (bottom.y() - top.y()), bottom.y(),
-                         down ? 1 : -1});
+        // Kept from where it enters the device's rows, worked out from the
+        // nearer end, so that a far end does not cost the edge its precision.
+        const double slope = (bottom.x() - top.x()) / (bottom.y() - top.y());
+        const double y0 = std::max(top.y(), 0.0);
+        const double x0 = y0 - top.y() <= bottom.y() - y0 ? top.x() + (y0 - top.y()) * slope
+                                                           : bottom.x() - (bottom.y() - y0) * slope;
+        edges.push_back({x0, y0, slope, bottom.y(), down ? 1 : -1});
     }
     if (edges.empty() && !wound)
         return;
@@ -204,7 +207,7 @@ void FillCrowded(QPainter& painter, const QPointF* points, int count, bool windi
     const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
     std::vector<std::uint8_t> mask;
     const float toAlpha = 255.0f / float(CrowdedFillSubRows);
-    const int firstRow = wound || edges.empty() ? 0 : std::max(0, int(edges.front().y0));
+    const int firstRow = wound || edges.empty() ? 0 : int(std::max(0.0, std::floor(edges.front().y0)));
     for (int sy = firstRow; sy < height; sy += stripRows) {
         if (next >= edges.size() && active.empty() && !wound)
             break;

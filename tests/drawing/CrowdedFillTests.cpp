@@ -84,6 +84,7 @@ TEST(CrowdedFill, CoversWhatQtsFillCoversUpToTheSmoothedEdges)
     const std::vector<QPointF> ring = {{5, 5}, {95, 5}, {95, 95}, {5, 95}, {5, 5}, {30, 30},
                                        {30, 70}, {70, 70}, {70, 30}, {30, 30}};
     const std::vector<QPointF> slanted = {{-30, 10}, {130, 20.3}, {90, 140}, {10.6, 60.2}};
+    const std::vector<QPointF> farCorner = {{-1e9, 50}, {80, 10.5}, {80.5, 90.5}, {1e8, -3e8}};
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-10, 110);
     std::vector<QPointF> scattered;
@@ -100,6 +101,7 @@ TEST(CrowdedFill, CoversWhatQtsFillCoversUpToTheSmoothedEdges)
         {"ring with its bridge", &ring, true, QTransform::fromTranslate(3.3, 2.7)},
         {"beyond the sides", &slanted, true, {}},
         {"flipped and scaled", &slanted, true, QTransform(0.7, 0, 0, -0.8, 5.5, 110.25)},
+        {"a corner far off", &farCorner, true, {}},
         {"scattered points, winding", &scattered, true, {}},
         {"scattered points, odd-even", &scattered, false, QTransform::fromTranslate(0.5, 0.25)},
     };
