@@ -1,5 +1,7 @@
 #include "drawing/CrowdedFill.h"
 
+#include "drawing/Limits.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -8,10 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Pixels of the device one strip of the fill covers at most: the coverage
-// and the picture laid with the brush are this big, whatever the device.
-constexpr std::int64_t StripPixels = std::int64_t(1) << 21;
 
 // A point on the device; a point that maps to no finite place takes the
 // origin (the readers refuse such coordinates, a bad mapping must not hang).
@@ -204,7 +202,7 @@ void FillCrowded(QPainter& painter, const QPointF* points, int count, bool windi
             addSpan(from, W);
     };
 
-    const int stripRows = int(std::clamp<std::int64_t>(StripPixels / width, 1, height));
+    const int stripRows = int(std::clamp<std::int64_t>(CrowdedFillStripPixels / width, 1, height));
     std::vector<std::uint8_t> mask;
     const float toAlpha = 255.0f / float(CrowdedFillSubRows);
     const int firstRow = wound || edges.empty() ? 0 : int(std::max(0.0, std::floor(edges.front().y0)));

@@ -25,7 +25,8 @@ class QPainter;
 // Sample lines per pixel row of the crowded fill.
 inline constexpr int CrowdedFillSubRows = 4;
 
-// Reused memory of the measure and the fill; one per painting thread.
+// Reused memory of the measure and the fill; one per canvas (a band's
+// painter has its own).
 struct CrowdedFillScratch {
     std::vector<double> rows;
     struct Edge {
@@ -33,7 +34,6 @@ struct CrowdedFillScratch {
         int dir;
     };
     std::vector<Edge> edges;
-    std::vector<std::uint32_t> active;
     std::vector<int> leftWinding;
     std::vector<float> cover, run;
 };
@@ -44,11 +44,9 @@ struct CrowdedFillScratch {
 // fill crossed by hundreds of edges on every row. An ordinary fill, whose
 // rows few edges cross, or a shape with a few rows along long edges, never
 // is. Cost of the measure: the points and the rows.
+// (CrowdedRowWork and CrowdedMinWork are caps of Limits.h.)
 bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, int width, int height,
                  CrowdedFillScratch& scratch);
-
-inline constexpr double CrowdedRowWork = double(1 << 17);
-inline constexpr double CrowdedMinWork = double(1 << 25);
 
 // Fills the closed polygon on the painter's device (a raster one) with the
 // brushes in order (a hatch's back colour, then the hatch), under the winding
