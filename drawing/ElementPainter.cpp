@@ -1200,8 +1200,20 @@ namespace {
 // Rows of a band: a whole number of hatch pattern rows, so that every band
 // lays its hatches as one picture would.
 constexpr int BandRowUnit = 8;
-// Below this many elements to paint one thread does it sooner.
+// Below this many elements to paint one thread does it sooner, unless they
+// hold this many points (a long outline or a crowded fill alone).
 constexpr size_t BandedFrom = 500;
+constexpr size_t BandedFromPoints = 20000;
+
+bool WorthBands(std::span<const GElement* const> items)
+{
+    if (items.size() >= BandedFrom)
+        return true;
+    size_t points = 0;
+    for (const GElement* e : items)
+        points += e->Points.size();
+    return points >= BandedFromPoints;
+}
 
 // The device rows an element may touch: its bounds widened by how far past
 // them it paints (`reach`, sheet units) and a pixel of smoothing; kinds whose
@@ -1248,7 +1260,7 @@ PaintedElements NarysujWidoczne(QPainter& painter, const GGrafika& g, const Elem
         const std::span<const GElement* const> items =
             std::span<const GElement* const>(planner.m_visible).subspan(start);
         const QRectF clip = planner.fillClip(viewWidth, viewHeight);
-        if (items.size() < BandedFrom) {
+        if (!WorthBands(items)) {
             planner.paintVisible(items, clip, kept != nullptr, xOffset, yOffset, zoom);
             return painted;
         }

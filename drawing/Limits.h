@@ -116,3 +116,14 @@ inline constexpr int QtTextCharsChecked = 16;
 // The end of a PDF document embeds its fonts, which Qt does in blocks of up
 // to some hundred kilobytes taken unchecked: this much is asked for first.
 inline constexpr std::size_t QtDocumentEndBytes = std::size_t(2) << 20;
+
+// ---- fills crowded on the pixel rows
+// A fill is laid by the scanline fill when Qt's rasterizer would walk more
+// than this many cells a device row on average, and more than the floor in
+// all (an ordinary fill walks far fewer; a few rows along a long edge are
+// below the floor).
+inline constexpr double CrowdedRowWork = double(1 << 17);
+inline constexpr double CrowdedMinWork = double(1 << 25);
+// Pixels of the device one strip of that fill covers at most: its coverage
+// and the picture laid with the brush are this big, whatever the device.
+inline constexpr std::int64_t CrowdedFillStripPixels = std::int64_t(1) << 21;

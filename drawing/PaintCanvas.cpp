@@ -1,5 +1,6 @@
 #include "drawing/PaintCanvas.h"
 
+#include "drawing/CrowdedFill.h"
 #include "drawing/DrawingTypes.h"
 #include "drawing/Limits.h"
 #include "drawing/Numbers.h"
@@ -74,7 +75,8 @@ void EnsureRoomForText(const QString& text)
 
 // ---------------------------------------------------------------- QPainterCanvas
 
-QPainterCanvas::QPainterCanvas(QPainter& painter) : m_painter(painter)
+QPainterCanvas::QPainterCanvas(QPainter& painter)
+    : m_painter(painter), m_crowded(std::make_unique<CrowdedFillScratch>())
 {
     // Text pictures only suit pixel targets; a vector device (PDF) keeps its texts.
     m_rasterTarget = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -254,6 +256,8 @@ void QPainterCanvas::drawPolyline(const QPointF* points, int count)
     if (count < 2)
         return;
     applyPen();
+    if (strokeCrowded(points, count, false))
+        return;
     EnsureRoomForShape(count);
     m_painter.drawPolyline(points, count);
 }
@@ -272,11 +276,37 @@ void fillWith(QPainter& p, const BrushSpec& brush, const QPainterPath& path)
 
 } // namespace
 
+bool QPainterCanvas::crowded(const QPointF* points, int count)
+{
+    const QPaintDevice* device = m_painter.device();
+    return m_rasterTarget && device
+        && RowsCrowded(points, count, m_painter.deviceTransform(), device->width(), device->height(), *m_crowded);
+}
+
+bool QPainterCanvas::strokeCrowded(const QPointF* points, int count, bool closed)
+{
+    // A wide pen's outline is filled as one shape, crowded as the shape is;
+    // its edges go as lines, each laid alone (their corners are not joined).
+    // A thin pen's stroke costs its pixels.
+    if (m_painter.pen().isCosmetic() || m_painter.pen().style() == Qt::NoPen || !crowded(points, count))
+        return false;
+    std::vector<QLineF> lines;
+    lines.reserve(std::size_t(count));
+    for (int i = 1; i < count; ++i)
+        lines.emplace_back(points[i - 1], points[i]);
+    if (closed)
+        lines.emplace_back(points[count - 1], points[0]);
+    drawLines(lines.data(), int(lines.size()));
+    return true;
+}
+
 void QPainterCanvas::strokePolygon(const QPointF* points, int count)
 {
     if (count < 2)
         return;
     applyPen();
+    if (strokeCrowded(points, count, true))
+        return;
     EnsureRoomForShape(count);
     QPainterPath path;
     path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
@@ -305,6 +335,12 @@ void QPainterCanvas::fillPolygon(const QPointF* points, int count)
     if (count < 3)
         return;
     applyBrush();
+    if (m_brush.kind != BrushKind::None && crowded(points, count)) {
+        const QBrush brushes[2] = {QBrush(ColorToGdiPlusColor(m_brush.backColor, m_brush.alpha)), m_painter.brush()};
+        const bool back = m_brush.kind == BrushKind::Hatch && m_brush.opaqueBack;
+        FillCrowded(m_painter, points, count, true, back ? brushes : brushes + 1, back ? 2 : 1, *m_crowded);
+        return;
+    }
     EnsureRoomForShape(count);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

@@ -21,9 +21,11 @@
 #include <QTransform>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QPainter;
+struct CrowdedFillScratch;
 
 // Pen styles share the codes of TLineStyle; a non-empty dash pattern wins
 // over the style (lengths in pen widths, flat caps).
@@ -174,10 +176,15 @@ private:
     void shape(ArcShape kind, const QRectF& box, const QPointF& start, const QPointF& end);
     double deviceScale() const;
     void updateDeviceScale();
+    // Whether the polygon's edges crowd the device's rows (a raster device).
+    bool crowded(const QPointF* points, int count);
+    // A crowded outline with a wide pen, stroked as lines; false when not crowded.
+    bool strokeCrowded(const QPointF* points, int count, bool closed);
     QImage textImage(const TextSpec& text);
     void buildFont();
 
     QPainter& m_painter;
+    std::unique_ptr<CrowdedFillScratch> m_crowded;
     PenSpec m_pen;
     std::vector<float> m_penDashes;
     BrushSpec m_brush;

@@ -1,8 +1,11 @@
 #pragma once
 // Inline DXF fixtures: "0|LINE|10|1" becomes one line per field.
 
+#include "dxf/BackgroundImport.h"
 #include "dxf/DTempDxf.h"
 #include "dxf/DxfImport.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -81,4 +84,16 @@ inline int WindingNumber(const std::vector<DPunkt>& p, const DPunkt& q)
             --w;
     }
     return w;
+}
+
+// The background import of the file into the document, as the command runs
+// it; a refusal carries the messages shown.
+inline ::testing::AssertionResult ImportsAsBackground(Document& doc, const QString& path)
+{
+    BackgroundImportHooks hooks;
+    QStringList messages;
+    hooks.ShowMessage = [&](const QString& m) { messages << m; };
+    if (ImportBackground(doc, path, hooks) == BackgroundImportResult::Imported)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << messages.join(QLatin1Char('\n')).toStdString();
 }
