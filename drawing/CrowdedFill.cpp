@@ -39,8 +39,12 @@ bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, i
     // Cells per row as Qt's rasterizer adds them: one each time an edge
     // passes into another pixel, down a row or along it (an edge within a
     // pixel adds none); cells off the device's sides fold into one at its edge.
+    // The rows are kept zero between shapes, so that a small shape costs its
+    // own rows only, not the device's height.
     std::vector<double>& rows = scratch.rows;
-    rows.assign(std::size_t(height) + 1, 0.0);
+    if (rows.size() != std::size_t(height) + 1)
+        rows.assign(std::size_t(height) + 1, 0.0);
+    int first = height, last = -1;
     QPointF a = onDevice(toDevice, points[count - 1]);
     for (int i = 0; i < count; ++i) {
         const QPointF b = onDevice(toDevice, points[i]);
@@ -58,14 +62,18 @@ bool RowsCrowded(const QPointF* points, int count, const QTransform& toDevice, i
         const double perRow = (along + (r1 - r0)) / double(r1 - r0 + 1);
         rows[std::size_t(r0)] += perRow;
         rows[std::size_t(r1) + 1] -= perRow;
+        first = std::min(first, r0);
+        last = std::max(last, r1);
     }
     // Each cell added walks the row's cells before it, at most the row's
     // pixels (cells of one pixel are one).
     double work = 0, run = 0;
-    for (int r = 0; r < height; ++r) {
+    for (int r = first; r <= last; ++r) {
         run += rows[std::size_t(r)];
         work += run * std::min(run, double(width) + 2);
     }
+    if (last >= first)
+        std::fill(rows.begin() + first, rows.begin() + last + 2, 0.0);
     return work > std::max(CrowdedMinWork, CrowdedRowWork * height);
 }
 
@@ -215,8 +223,13 @@ void FillCrowded(QPainter& painter, const QPointF* points, int count, bool windi
         for (int r = 0; r < rows; ++r) {
             const int y = sy + r;
             if (active.empty() && (next >= edges.size() || edges[next].y0 >= y + 1)) {
-                // No edge here: the row is inside or outside as a whole.
-                if (leftWinding[std::size_t(y) * CrowdedFillSubRows] == 0)
+                // No edge here: each sample line is inside or outside as a
+                // whole; edges left of the device may still start or end
+                // between them.
+                bool empty = true;
+                for (int s = 0; s < CrowdedFillSubRows; ++s)
+                    empty = empty && leftWinding[std::size_t(y) * CrowdedFillSubRows + std::size_t(s)] == 0;
+                if (empty)
                     continue;
             }
             spanLo = width;

@@ -296,7 +296,28 @@ bool QPainterCanvas::strokeCrowded(const QPointF* points, int count, bool closed
         lines.emplace_back(points[i - 1], points[i]);
     if (closed)
         lines.emplace_back(points[count - 1], points[0]);
-    drawLines(lines.data(), int(lines.size()));
+    const bool solid = m_pen.dashCount == 0 && m_pen.style == lsSolid;
+    if (solid) {
+        drawLines(lines.data(), int(lines.size()));
+        return true;
+    }
+    // A dash pattern over the whole outline would be stroked as one shape,
+    // crowded again: it goes in pieces, each starting where the pattern
+    // stood at the end of the piece before.
+    const QPen pen = m_painter.pen();
+    const double width = pen.widthF() > 0 ? pen.widthF() : 1.0;
+    double along = 0;
+    for (std::size_t from = 0; from < lines.size(); from += std::size_t(QtLinesPerCall)) {
+        const std::size_t n = std::min(std::size_t(QtLinesPerCall), lines.size() - from);
+        QPen piece = pen;
+        piece.setDashOffset(pen.dashOffset() + along / width);
+        m_painter.setPen(piece);
+        EnsureRoomForShape(2 * int(n));
+        m_painter.drawLines(lines.data() + from, int(n));
+        for (std::size_t i = from; i < from + n; ++i)
+            along += lines[i].length();
+    }
+    m_painter.setPen(pen);
     return true;
 }
 
@@ -474,7 +495,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
     const TextSize size{t.fontName, emSized ? 0.0 : cellPx, emSized ? emPx : 0.0,
                         t.charWidth > 0 ? nearest(t.charWidth * scale) : 0, std::clamp(t.weight, 1, 1000), t.italic,
                         t.underline, t.strikeOut};
-    if (!(size == m_textSize) || !m_fontValid) {
+    if (!m_fontValid || !(size == m_textSize)) {
         const QString family = SubstituteFontFamily(t.fontName);
         double fontPx = emPx;
         if (!emSized) {
@@ -499,7 +520,7 @@ void QPainterCanvas::drawText(const TextSpec& t)
                           size.weight,      size.italic, size.underline, size.strikeOut};
         // The font itself is built when a text is laid out; a redraw that
         // finds every picture in the cache never needs it.
-        if (!(key == m_fontKey) || !m_fontValid)
+        if (!m_fontValid || !(key == m_fontKey))
             m_fontBuilt = false;
         m_fontKey = key;
         m_textSize = size;

@@ -206,19 +206,19 @@ private:
     // the same reuse what was worked out for the first.
     struct TextSize {
         QString name;
-        double cellPx, emPx; // one of them is 0
-        int charWidthPx, weight;
-        bool italic, underline, strikeOut;
+        double cellPx = 0, emPx = 0; // one of them is 0
+        int charWidthPx = 0, weight = 0;
+        bool italic = false, underline = false, strikeOut = false;
         bool operator==(const TextSize&) const = default;
     };
     // What the font and a text's picture are really made with: two sizes that
     // round to one cell can still give fonts of different sizes.
     struct FontKey {
         QString family;
-        int pixelSize;
-        double scale; // drawn at pixelSize, scaled by this
-        int charWidthPx, weight;
-        bool italic, underline, strikeOut;
+        int pixelSize = 1;
+        double scale = 1.0; // drawn at pixelSize, scaled by this
+        int charWidthPx = 0, weight = 400;
+        bool italic = false, underline = false, strikeOut = false;
         bool operator==(const FontKey&) const = default;
     };
     TextSize m_textSize;

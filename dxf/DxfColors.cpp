@@ -220,8 +220,11 @@ std::string StripMTextFormatting(std::string_view t)
             std::size_t e = nextSemi(i + 1);
             if (e == std::string_view::npos)
                 e = t.size();
-            // CAD sets the fraction beside a whole number before it: "1 1/2", not "11/2".
-            if (e > i + 1 && !out.empty() && out.back() >= '0' && out.back() <= '9')
+            // CAD sets a fraction beside a whole number before it: "1 1/2", not
+            // "11/2"; a superscript or subscript ("2^", "^2") stays at its number.
+            const std::size_t bar = t.substr(i + 1, e - i - 1).find_first_of("/#^");
+            const bool fraction = bar != std::string_view::npos && bar > 0 && i + 1 + bar + 1 < e;
+            if (fraction && !out.empty() && out.back() >= '0' && out.back() <= '9')
                 out.push_back(' ');
             for (std::size_t k = i + 1; k < e; ++k)
                 out.push_back(t[k] == '^' || t[k] == '#' ? '/' : t[k]);

@@ -164,6 +164,7 @@ public:
         return true;
     }
     void giveBack(std::size_t units) { left_ += units; }
+    std::size_t left() const { return left_; }
 
 private:
     std::size_t& left_;
@@ -1144,7 +1145,9 @@ public:
         for (std::uint32_t i = 0; i < spans.size() && found < cap; ++i) {
             const Span& s = spans[i];
             if (granted < open.size()) {
-                const std::size_t more = std::max(open.size(), kStep);
+                // A step, or what is left of the work where that is less:
+                // only the spans at hand must fit.
+                const std::size_t more = std::max(open.size(), std::min(kStep, work.left()));
                 if (!work.takeIfFits(more)) {
                     work.giveBack(granted);
                     return false;

@@ -270,3 +270,57 @@ TEST(CrowdedFill, AWidePenStrokesACrowdedOutline)
         EXPECT_EQ(QColor(picture.pixel(i * 12 + 9, 60)), QColor(Qt::white)) << i;
     }
 }
+
+TEST(CrowdedFill, ARowOnlyPartlyInsideABodyBeyondBothSidesKeepsItsPart)
+{
+    // No edge of this body crosses the device: its sides lie beyond both of
+    // them and its top and bottom are level, half way down rows 10 and 89.
+    for (const bool winding : {true, false}) {
+        SCOPED_TRACE(winding ? "winding" : "odd-even");
+        const std::vector<QPointF> body = {{-50, 10.5}, {150, 10.5}, {150, 89.5}, {-50, 89.5}};
+        QImage qt(100, 100, QImage::Format_RGB32), ours(100, 100, QImage::Format_RGB32);
+        qt.fill(Qt::white);
+        ours.fill(Qt::white);
+        const QColor fill(0, 0, 0);
+        {
+            QPainter p(&qt);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(PathOf(body, winding), fill);
+        }
+        {
+            QPainter p(&ours);
+            CrowdedFillScratch scratch;
+            const QBrush brush(fill);
+            FillCrowded(p, body.data(), int(body.size()), winding, &brush, 1, scratch);
+        }
+        for (const int y : {9, 10, 11, 50, 88, 89, 90})
+            for (const int x : {0, 50, 99})
+                EXPECT_NEAR(qRed(ours.pixel(x, y)), qRed(qt.pixel(x, y)), 40) << x << ", " << y;
+    }
+}
+
+TEST(CrowdedFill, ADashedWidePenStrokesACrowdedOutlineInDashes)
+{
+    // The dashes go in pieces of the outline: every tooth, early or late in
+    // the outline, still shows dashes and gaps along its side.
+    const std::vector<QPointF> comb = Comb(400, 12, 10, 110);
+    QImage picture(4800, 120, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        QPainterCanvas canvas(p);
+        PenSpec pen;
+        pen.width = 3;
+        pen.style = lsDash;
+        canvas.setPen(pen);
+        canvas.strokePolygon(comb.data(), int(comb.size()));
+        canvas.End();
+    }
+    for (int i = 1; i < 400; i += 37) {
+        int dark = 0, light = 0;
+        for (int y = 15; y < 105; ++y)
+            (qRed(picture.pixel(i * 12, y)) < 128 ? dark : light) += 1;
+        EXPECT_GT(dark, 15) << i;
+        EXPECT_GT(light, 15) << i;
+    }
+}

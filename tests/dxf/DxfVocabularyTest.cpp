@@ -102,6 +102,9 @@ TEST(DxfMText, AStackedFractionKeepsItsWholeNumberApart)
             {"1\\~" + half, "1\u00A01/2"},
             {"1\\P" + half, "1\\P1/2"},
             {"1" + half + " i 3" + half, "1 1/2 i 3 1/2"},
+            // A superscript or a subscript has one side only: no whole number to keep apart.
+            {std::string("10\\S3") + sep + ";", "103/"},
+            {std::string("10\\S") + sep + "2;", "10/2"},
         };
         for (const auto& c : cases) {
             DMText m;
